@@ -4,6 +4,7 @@
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
+#include "core/time/periodwords.h"
 #include "crops/dialogparts.h"
 #include "platform/ui/maskedit.h"
 
@@ -78,8 +79,8 @@ void TOmgDelForm::ApplyLanguage(DeleteCaller Caller)
         Label1->setText(ProgramText("Fr.o.m startdag", "From start day"));
         Label2->setText(ProgramText("T.o.m startdag", "To start day"));
     } else {
-        Label1->setText(ProgramText("Fr.o.m startvecka", "From start week"));
-        Label2->setText(ProgramText("T.o.m startvecka", "To start week"));
+        Label1->setText(PeriodLabel("Fr.o.m start", "From start", Gnd.PeriodsPerYear));
+        Label2->setText(PeriodLabel("T.o.m start", "To start", Gnd.PeriodsPerYear));
     }
     for (QPushButton *first : {Button3, Button6})
         first->setText(ProgramText("Första", "First"));

@@ -37,6 +37,10 @@ TOmgInsForm::TOmgInsForm(QWidget *parent) : Dialog(parent)
     Label2->setBuddy(Edit2);
     UnitLabel = new QLabel(this);
     UnitLabel->setObjectName(QStringLiteral("UnitLabel"));
+    QuantityNote = new QLabel(this);
+    QuantityNote->setObjectName(QStringLiteral("QuantityNote"));
+    QuantityNote->setWordWrap(true);
+    QuantityNote->hide();
     Label3 = new QLabel(this);
     DBGrid1 = new DbGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -54,9 +58,10 @@ TOmgInsForm::TOmgInsForm(QWidget *parent) : Dialog(parent)
     grid->addWidget(Label2, 1, 0);
     grid->addWidget(Edit2, 1, 1);
     grid->addWidget(UnitLabel, 1, 2);
-    grid->addWidget(Label3, 2, 0, 1, 3);
-    grid->addWidget(DBGrid1, 3, 0, 1, 3);
-    grid->addLayout(OkCancelRow(*this, Button1, Button2), 4, 0, 1, 3);
+    grid->addWidget(QuantityNote, 2, 0, 1, 3);
+    grid->addWidget(Label3, 3, 0, 1, 3);
+    grid->addWidget(DBGrid1, 4, 0, 1, 3);
+    grid->addLayout(OkCancelRow(*this, Button1, Button2), 5, 0, 1, 3);
     setTabOrder(Edit1, Edit2);
     setTabOrder(Edit2, DBGrid1);
     setTabOrder(DBGrid1, Button1);
@@ -65,7 +70,6 @@ TOmgInsForm::TOmgInsForm(QWidget *parent) : Dialog(parent)
     ExitValidator::Attach(Edit1, [this] { return Edit1Exit(); });
     ExitValidator::Attach(Edit2, [this] { return Edit2Exit(); });
     ApplyLanguage();
-    Label1->setText(NewBatchTimeLabel(0, false));
 }
 
 DataSource *TOmgInsForm::TemplateSource()
@@ -91,11 +95,6 @@ QString TOmgInsForm::Caption() const
     return ProgramText("Skapa omgång", "Create batch");
 }
 
-QString TOmgInsForm::TimeLabel() const
-{
-    return NewBatchTimeLabel(Gnd.MallTyp, DayPlan());
-}
-
 void TOmgInsForm::ApplyLanguage()
 {
     setWindowTitle(Caption());
@@ -115,8 +114,10 @@ void TOmgInsForm::Propose(Dataset &Batches)
         empty ? QString() : Batches.FieldByName(QStringLiteral("TmSSlut")).AsString()));
     Edit2->setText(
         PlantCountText(empty ? 0.0 : Batches.FieldByName(QStringLiteral("Antal")).AsFloat()));
-    if (const QString label = TimeLabel(); !label.isEmpty())
-        Label1->setText(label);
+    Label1->setText(NewBatchTimeLabel(Gnd.MallTyp, Gnd.PeriodsPerYear));
+    QuantityNote->clear();
+    QuantityNote->hide();
+    Proposed();
 }
 
 NewBatchAnswer TOmgInsForm::Ask(Dataset &Batches)
@@ -129,9 +130,18 @@ NewBatchAnswer TOmgInsForm::Ask(Dataset &Batches)
     NewBatchAnswer answer;
     answer.ok = ShowModal() == ModalResult::Ok;
     answer.TmS = Edit1->text();
-    double antal = 0;
-    answer.Antal = TryStrToFloat(Edit2->text(), antal) ? antal : 0;
+    const TypedQuantity antal = ReadQuantity(Edit2->text());
+    answer.Antal = antal.Number && antal.Problem.isEmpty() ? antal.Thousands : 0;
     return answer;
+}
+
+TOmgInsForm::TypedQuantity TOmgInsForm::ReadQuantity(const QString &Text) const
+{
+    TypedQuantity q;
+    q.Number = TryStrToFloat(Text, q.Thousands);
+    if (q.Number)
+        q.Problem = BatchQuantityProblem(q.Thousands, Label2->text());
+    return q;
 }
 
 bool TOmgInsForm::Edit1Exit()
@@ -145,17 +155,16 @@ bool TOmgInsForm::Edit1Exit()
 
 bool TOmgInsForm::Edit2Exit()
 {
-    double antal = 0;
-    if (TryStrToFloat(Edit2->text(), antal)) {
+    const TypedQuantity antal = ReadQuantity(Edit2->text());
+    if (antal.Number) {
         // A quantity no batch can hold is refused as letters are, and the
         // text stays for correction.
-        if (const QString problem = BatchQuantityProblem(antal, Label2->text());
-            !problem.isEmpty()) {
-            SystemMessageBox(problem + QLatin1Char('.'),
+        if (!antal.Problem.isEmpty()) {
+            SystemMessageBox(antal.Problem + QLatin1Char('.'),
                              ProgramText("Felaktigt värde", "Invalid value"));
             return false;
         }
-        Edit2->setText(PlantCountText(antal));
+        Edit2->setText(PlantCountText(antal.Thousands));
         return true;
     }
     SystemMessageBox(

@@ -24,11 +24,12 @@ class TOmgInsForm : public Dialog {
 public:
     explicit TOmgInsForm(QWidget *parent = nullptr);
 
-    QLabel *Label1 = nullptr;       // caption of the time point, by template use
+    QLabel *Label1 = nullptr;       // caption of the time point, by template use and periods
     QLineEdit *Edit1 = nullptr;     // the time point
     QLabel *Label2 = nullptr;       // "Antal"
     QLineEdit *Edit2 = nullptr;     // the number of plants
     QLabel *UnitLabel = nullptr;    // its unit, "1000 plantor" for pot plants
+    QLabel *QuantityNote = nullptr; // where the proposed number comes from; hidden when empty
     QLabel *Label3 = nullptr;       // "Odlingsmall används"
     DbGrid *DBGrid1 = nullptr;      // the crop's template (IDK, IDP), read-only
     QPushButton *Button1 = nullptr; // "OK"
@@ -45,13 +46,26 @@ public:
     bool Edit1Exit();
     bool Edit2Exit();
 
+    // A number typed as the batch's quantity: its thousands of plants, or
+    // why it cannot be one (Number false: no number at all).
+    struct TypedQuantity {
+        bool Number = false;
+        QString Problem;
+        double Thousands = 0;
+    };
+
 protected:
+    // After the proposal of a showing: a dialog of another planning may
+    // propose its own number (and say so in QuantityNote).
+    virtual void Proposed() {}
+    // Reads the text of the quantity field; here a number of thousands.
+    // What cannot be read, or cannot be a batch's quantity, is handed back
+    // as 0.
+    virtual TypedQuantity ReadQuantity(const QString &Text) const;
     // What a dialog of the same layout for another planning changes: the
-    // source of the template grid, the caption, the time field's label
-    // (empty keeps it) and whether template use 4 proposes from the end.
+    // source of the template grid and the caption.
     virtual DataSource *TemplateSource();
     virtual QString Caption() const;
-    virtual QString TimeLabel() const;
     // The crop type of the crop the batch is made for (0: none known).
     virtual int CropType() const;
     // The type of the current crop of Crops (0 without one).

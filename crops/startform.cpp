@@ -102,7 +102,7 @@ TStartForm::TStartForm(QWidget *parent) : Form(parent)
     TbStartOmgR.SetIndexFieldNames(QStringLiteral("OmgRnum;RadNr"));
 
     TbStartOmg.AddCalculatedField(QStringLiteral("Rad"), FieldType::Integer);
-    TbStartOmg.AddCalculatedField(QStringLiteral("Brickor"), FieldType::String, 4);
+    TbStartOmg.AddCalculatedField(QStringLiteral("Brickor"), FieldType::String, kTrayTextWidth);
     const QString rowKey = QStringLiteral("HGrupp;IDK;RadNr");
     TbStartOmgR.AddLookupField(QStringLiteral("KltSkord"), FieldType::Float, rowKey, &TbStartArbRad,
                                rowKey, QStringLiteral("Skord"));

@@ -3,24 +3,25 @@
 #include "core/db/maindatamodule.h"
 #include "core/messages.h"
 #include "core/planfile/globsettings.h"
-#include "devplan/data/devdatamodule.h"
 #include "crops/templatecheckcommand.h"
 #include "devplan/batchrangecommands.h"
+#include "devplan/data/croplists.h"
+#include "devplan/data/devdatamodule.h"
 #include "devplan/data/devtimematrix.h"
 #include "devplan/devkultformcrops.h"
 #include "devplan/devtablecommands.h"
 #include "devplan/rules/planninggrid.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dbcontrols.h"
-#include "platform/ui/openedits.h"
-#include "print/core/utskrifter.h"
-#include "print/lineprod/marvotextutskrift.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/flowlayout.h"
 #include "platform/ui/maskedit.h"
+#include "platform/ui/openedits.h"
 #include "platform/ui/pagecontrol.h"
 #include "platform/ui/popupmenu.h"
+#include "print/core/utskrifter.h"
+#include "print/lineprod/marvotextutskrift.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -282,7 +283,7 @@ void TDevKultForm::BuildHeader(QWidget *Panel)
         crop->addWidget(DBEdit37);
         ComboBox1 = new QComboBox(Panel);
         ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-        ComboBox1->addItems({QStringLiteral("konv"), QStringLiteral("eko"), QStringLiteral("krydd")});
+        ComboBox1->addItems(CropListNames());
         crop->addWidget(Caption(Panel, "Lista", "List"));
         crop->addWidget(ComboBox1);
     } else {

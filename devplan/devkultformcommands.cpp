@@ -3,14 +3,15 @@
 #include "core/db/maindatamodule.h"
 #include "core/messages.h"
 #include "core/model/planloader.h"
+#include "core/model/templateschedule.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/rules/ordernumbers.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
-#include "crops/rules/cropformrules.h"
 #include "crops/kltseqform.h"
 #include "crops/omgseqform.h"
+#include "crops/rules/cropformrules.h"
 #include "devplan/data/devdatamodule.h"
 #include "devplan/data/devtimeformulas.h"
 #include "devplan/laneformfields.h"
@@ -19,16 +20,16 @@
 #include "devplan/rules/lanesort.h"
 #include "devplan/rules/planninggrid.h"
 #include "platform/db/silentabort.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dbnavigator.h"
 #include "platform/ui/openedits.h"
+#include "platform/ui/waitcursor.h"
 #include "print/choicedialogs.h"
 #include "print/core/utskrifter.h"
 #include "print/lineprod/banoversikt.h"
 #include "print/lists/sowingplans.h"
 #include "print/marvoutskform.h"
 #include "print/printoutentries.h"
-#include "platform/ui/dbgrid.h"
-#include "platform/ui/dbnavigator.h"
-#include "platform/ui/waitcursor.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -542,7 +543,7 @@ void TDevKultForm::DBGrid1Enter()
         const int end = ParsePeriodText(FieldText(Data.TBHusOmg, "TmSSlut"));
         if (end != 0)
             Data.TbUtvTidRad.Locate(QStringLiteral("TmSTPkt"),
-                                    HarvestWeekSun(end, Gnd.PeriodsPerYear));
+                                    HarvestWeekText(end, Gnd.PeriodsPerYear));
     }
     const int c = DevRowColumnClamp(DBGrid1->SelectedIndex());
     if (c != DBGrid1->SelectedIndex())

@@ -17,6 +17,7 @@
 #include "crops/rules/cropformrules.h"
 #include "crops/rules/formhouses.h"
 #include "crops/valjklt.h"
+#include "devplan/data/croplists.h"
 #include "devplan/data/devdatamodule.h"
 #include "devplan/data/devtimematrix.h"
 #include "devplan/laneformfields.h"
@@ -26,6 +27,7 @@
 #include "devplan/rules/phaseweeks.h"
 #include "devplan/rules/planninggrid.h"
 #include "platform/db/silentabort.h"
+#include "platform/text/numformat.h"
 #include "platform/ui/datepicker.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
@@ -35,7 +37,6 @@
 #include "platform/ui/pagecontrol.h"
 #include "platform/ui/validateonexit.h"
 #include "platform/ui/waitcursor.h"
-#include "platform/text/numformat.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -671,8 +672,12 @@ void TDevKultForm::SetTypLabels()
         return;
     const Field &type = Data.TbKlt.FieldByName(QStringLiteral("KulturTyp"));
     const int t = type.IsNull() ? 0 : type.AsInteger();
-    if (ComboBox1 && !Data.TbKlt.FieldByName(QStringLiteral("KrukTyp")).IsNull())
-        ComboBox1->setCurrentText(FieldText(Data.TbKlt, "Lista"));
+    // The crop's own list (in any case, as the sowing list compares it),
+    // the default one when it has none; a list the box does not offer
+    // shows as none rather than as the last crop's.
+    if (ComboBox1)
+        ComboBox1->setCurrentIndex(
+            ComboBox1->findText(CropListOf(FieldText(Data.TbKlt, "Lista")), Qt::MatchFixedString));
     for (QLabel *label : UnitLabels)
         if (label)
             label->setText(TypeUnitName(t));

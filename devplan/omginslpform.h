@@ -3,9 +3,12 @@
 // "Skapa omgång (LP)": the time point and number of plants of one new batch
 // of a development-time planning form, asked by the batch insert rule of
 // the planning's data module when the crop has a growing template. It is
-// the general new-batch dialog on the asking module's template, proposing
-// from the end in development-time planning too and labelling the time
-// point by the planning's template use.
+// the general new-batch dialog on the asking module's template, its time
+// point labelled by the planning's template use and periods. In line
+// production with development times (template use 4) it proposes the
+// lane's normal quantity for the harvest period typed, the batch's own in a
+// plan of weeks or months, and says so beside the number; the number is
+// read as the lane's quantities are (lanequantity.h).
 
 #include "crops/omginsform.h"
 #include "platform/ui/forminstance.h"
@@ -26,17 +29,20 @@ public:
 protected:
     DataSource *TemplateSource() override;
     QString Caption() const override;
-    QString TimeLabel() const override;
     int CropType() const override;
+    // In the line-production module the lane's reading of a typed
+    // quantity (lanequantity.h): a whole number counts trays.
+    TypedQuantity ReadQuantity(const QString &Text) const override;
+    void Proposed() override;
 
 private:
-    TDevData *data_ = nullptr;
-};
+    // The normal quantity for the time point in Edit1, in QuantityNote
+    // and, unless the grower typed a number of his own, in Edit2.
+    void ShowNormalQuantity();
 
-// The caption of the time field for template use MallTyp in a plan of
-// PeriodsPerYear periods: "Slutdag"/"Slutvecka" (1), "Startdag"/
-// "Startvecka" (2), "Slutdag" (3, 4); empty for 0 (the caption stays).
-QString LaneBatchTimeLabel(int MallTyp, int PeriodsPerYear);
+    TDevData *data_ = nullptr;
+    QString proposedAntal_; // the number the dialog last put in Edit2
+};
 
 extern FormInstance<TOmgInsLPForm> OmgInsLPForm;
 

@@ -5,6 +5,7 @@
 #include "core/planfile/globsettings.h"
 #include "core/planfile/headerfieldrules.h"
 #include "core/planfile/planheader.h"
+#include "core/time/budgetperiods.h"
 #include "core/time/periods.h"
 #include "economy/budform.h"
 #include "economy/calc/budgetpayments.h"
@@ -15,9 +16,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -119,6 +122,17 @@ TBudSetForm::TBudSetForm(QWidget *parent) : Form(parent)
     printingLayout->addStretch();
     PageControl1->addTab(printing, QString());
 
+    // "OK" closes the window as its close button does: every field is
+    // checked and the header written, or the window stays on the field.
+    OkButton = new QPushButton(QStringLiteral("OK"), this);
+    OkButton->setObjectName(QStringLiteral("OkButton"));
+    OkButton->setDefault(true);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OkButton);
+    outer->addLayout(buttons);
+    connect(OkButton, &QPushButton::clicked, this, [this] { CloseForm(); });
+
     // Each field is checked and taken as it is left.
     ExitValidator::Attach(Edit17, [this] {
         if (!KollaRtaPer())
@@ -179,6 +193,7 @@ void TBudSetForm::FormActivate()
     Edit18->setText(Whole(Gnd.RanteManad));
     Edit19->setText(Whole(Gnd.IngLikvida));
     Edit20->setText(PeriodCodeToText(Gnd.PlanStartMonth));
+    FollowPlanBudgetMonths(); // as the printouts will count them
     Edit21->setText(Whole(Gnd.BudPerioder));
     CheckBox1->setChecked(Gnd.BudAckumulerad);
     CheckBox2->setChecked(Gnd.ResBudOanvanda);

@@ -4,8 +4,9 @@
 // interest rates and the interest payment schedule, the opening liquid
 // funds and the printout choices of the budgets, kept in the plan header;
 // the budget period and the six system accounts are shown. Each field is
-// checked as it is left; closing checks them all, writes the header and,
-// when the interest schedule changed, re-times the interest rows.
+// checked as it is left; closing (its close button or "OK") checks them
+// all, writes the header and, when the interest schedule changed, re-times
+// the interest rows.
 
 #include "platform/ui/form.h"
 #include "platform/ui/forminstance.h"
@@ -15,6 +16,7 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 
 namespace brumeo {
 
@@ -39,6 +41,7 @@ public:
     QCheckBox *CheckBox1 = nullptr, *CheckBox2 = nullptr, *CheckBox3 = nullptr;
     QComboBox *ComboBox4 = nullptr, *ComboBox5 = nullptr, *ComboBox6 = nullptr,
               *ComboBox7 = nullptr, *ComboBox8 = nullptr, *ComboBox9 = nullptr;
+    QPushButton *OkButton = nullptr; // closes the window as its close button does
 
     bool KollaRtaPer();
     bool KollaBetManad();

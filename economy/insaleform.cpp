@@ -472,9 +472,7 @@ void TInSaleForm::Button3Click()
                                         "Abandoned: no batch has been created."));
         return;
     }
-    StatusBar1->setText(ProgramText("%1 omgångar skapade (se %2).", "%1 batches created (see %2).")
-                            .arg(result.Made)
-                            .arg(QString::fromLatin1(kNewBatchesReport)));
+    StatusBar1->setText(SalesBatchStatus(result, *choice));
     if (result.Made > 0 && PlanChanged)
         PlanChanged();
 }

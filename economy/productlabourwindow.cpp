@@ -5,6 +5,7 @@
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
+#include "core/time/periodwords.h"
 #include "economy/calc/productplan.h"
 #include "economy/kastvalform.h"
 #include "economy/valjpro3.h"
@@ -371,7 +372,7 @@ void ProductLabourWindow::SetLanguage()
     Button2->setText(Text("Gå till ", "Go to ") + PeriodCodeToText(Gnd.PlanStart).trimmed());
     Button2->setToolTip(Text("Gå till planens början", "Go to the start of the plan"));
     Button3->setText(Text("Gå till ", "Go to ") + CurrentPeriodText());
-    Button3->setToolTip(Text("Gå till nuvarande vecka", "Go to the current week"));
+    Button3->setToolTip(PeriodLabel("Gå till nuvarande ", "Go to the current", Gnd.PeriodsPerYear));
     Button5->setText(ComputeCaption(CurrentProduct()));
     const bool dayPlan = Gnd.PeriodsPerYear == 366;
     for (std::size_t g = 0; g < grids_.size(); ++g) {

@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "crops/rules/batchproposals.h"
 #include "economy/saleslimitform.h"
 
 #include <QGridLayout>
@@ -69,7 +70,7 @@ std::optional<NewSalesBatches> TSalesBatchForm::Checked(bool tell)
                                  + Edit1->text());
     NewSalesBatches choice;
     choice.Antal = *antal;
-    if (Gnd.Linjeproduktion) {
+    if (WeekdayChoiceApplies()) {
         choice.Weekdays = Edit2->text().trimmed();
         for (const QChar c : choice.Weekdays)
             if (c < QLatin1Char('0') || c > QLatin1Char('6'))
@@ -88,8 +89,10 @@ bool TSalesBatchForm::FormCloseQuery()
 std::optional<NewSalesBatches> TSalesBatchForm::Choose()
 {
     SetLanguage();
-    label2_->setVisible(Gnd.Linjeproduktion);
-    Edit2->setVisible(Gnd.Linjeproduktion);
+    // Weekdays only where the periods are days: a week or a month holds
+    // every weekday.
+    label2_->setVisible(WeekdayChoiceApplies());
+    Edit2->setVisible(WeekdayChoiceApplies());
     Edit1->setFocus();
     Edit1->selectAll();
     if (ShowModal() != ModalResult::Ok)

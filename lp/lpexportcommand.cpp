@@ -43,7 +43,8 @@ void RunLpExport(LpExportForm Form)
     } catch (const LpExportRefused &refused) {
         if (LPinfo)
             LPinfo->ShowText(QString());
-        ShowInfo(0, refused.message());
+        if (!refused.message().isEmpty())
+            ShowInfo(0, refused.message());
         return;
     }
     emit LpCommandEvents().BatchesRecomputed();

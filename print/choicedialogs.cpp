@@ -605,7 +605,12 @@ TBanUseValForm::TBanUseValForm(QWidget *parent) : RangeDialog(parent, RangeTexts
 void TBanUseValForm::Button3Click()
 {
     Exchange(ComboBox1, Button3);
-    Button4->setText(AddWeeksText(ComboBox1->currentText().trimmed(), 41));
+    // The To button keeps the week it shows, so that the two buttons give
+    // the weeks they showed when clicked one after the other; only a week
+    // before the new From gives way to the 42 weeks from it.
+    const QString from = ComboBox1->currentText().trimmed();
+    if (Button4->text().trimmed() < from)
+        Button4->setText(AddWeeksText(from, 41));
 }
 
 WeekChoice TBanUseValForm::Choose()

@@ -40,9 +40,9 @@ TMarvoUtskForm::TMarvoUtskForm(QWidget *parent) : Form(parent)
     Button8 = button("8 - Produktionsprognos per produkt", "8 - Production forecast per product",
                      "Button8");
     Button9 = button("9 - Banutnyttjande", "9 - Lane utilisation", "Button9");
-    // The tenth button stands last, after "9 -"; its caption is the menu's
-    // own text, "2 -" and all.
-    Button10 = button("2 - Produktöversikt", "2 - Product overview", "Button10");
+    // The tenth button stands last, numbered on after "9 -" so that no two
+    // buttons share a number.
+    Button10 = button("10 - Produktöversikt", "10 - Product overview", "Button10");
     layout->addStretch();
 
     const auto on = [this](QPushButton *b, void (TMarvoUtskForm::*handler)()) {

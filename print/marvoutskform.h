@@ -37,7 +37,7 @@ public:
     QPushButton *Button7 = nullptr;  // "7 - Planstatus"
     QPushButton *Button8 = nullptr;  // "8 - Produktionsprognos per produkt"
     QPushButton *Button9 = nullptr;  // "9 - Banutnyttjande"
-    QPushButton *Button10 = nullptr; // "2 - Produktöversikt"
+    QPushButton *Button10 = nullptr; // "10 - Produktöversikt"
 
     // The day of the plan status: the program's calendar with the caption
     // given; false after Cancel. Set by the program at start.

@@ -3,12 +3,15 @@
 #include "core/db/maindatamodule.h"
 #include "core/db/sqlhelpers.h"
 #include "core/messages.h"
+#include "core/model/plancaption.h"
 #include "core/model/planloader.h"
 #include "core/planfile/planheader.h"
 #include "core/time/budgetperiods.h"
 #include "core/time/periods.h"
+#include "core/time/periodwords.h"
 #include "core/time/timeaxis.h"
 #include "platform/db/silentabort.h"
+#include "platform/text/language.h"
 #include "platform/text/numformat.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dbcontrols.h"
@@ -30,7 +33,10 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -74,6 +80,9 @@ private:
 // typing into it on a stored group renames nothing.
 class StoredGroupCodeLock : public DataLink {
 public:
+    // Shows the code's edit as it may be used (GroupCodeEdit).
+    std::function<void(bool Locked)> OnLock;
+
     void ActiveChanged() override { Apply(); }
     void DataSetChanged() override { Apply(); }
     void DataSetScrolled() override { Apply(); }
@@ -83,9 +92,73 @@ private:
     void Apply()
     {
         Dataset *ds = DataSet();
-        if (Field *code = ds && ds->Active() ? ds->FindField(QStringLiteral("ID")) : nullptr)
-            code->ReadOnly = ds->State() != DatasetState::Insert;
+        Field *code = ds && ds->Active() ? ds->FindField(QStringLiteral("ID")) : nullptr;
+        if (!code)
+            return;
+        code->ReadOnly = ds->State() != DatasetState::Insert;
+        if (OnLock)
+            OnLock(code->ReadOnly);
     }
+};
+
+// Why a stored group's code cannot be typed over: in full for the edit's
+// tooltip, in short for the status line.
+QString GroupCodeLockedText(bool Short)
+{
+    if (Short)
+        return Gnd.Linjeproduktion
+                   ? ProgramText("En sparad banas kod kan inte ändras; en ny bana får kod med +.",
+                                 "A stored lane's code cannot be changed; a new lane gets one "
+                                 "with +.")
+                   : ProgramText("En sparad husgrupps kod kan inte ändras; en ny får kod med +.",
+                                 "A stored house group's code cannot be changed; a new one gets "
+                                 "one with +.");
+    return Gnd.Linjeproduktion
+               ? ProgramText("En sparad banas kod kan inte ändras: kulturer, omgångar och "
+                             "LP-låsningar hänvisar till den. En ny bana får sin kod när den "
+                             "läggs till (+).",
+                             "A stored lane's code cannot be changed: crops, batches and LP locks "
+                             "refer to it. A new lane gets its code when it is added (+).")
+               : ProgramText("En sparad husgrupps kod kan inte ändras: kulturer och omgångar "
+                             "hänvisar till den. En ny husgrupp får sin kod när den läggs till "
+                             "(+).",
+                             "A stored house group's code cannot be changed: crops and batches "
+                             "refer to it. A new house group gets its code when it is added (+).");
+}
+
+// The code's edit of a stored group is read-only and shown so, with the
+// reason on it; a key typed into it puts the reason in the status line.
+class GroupCodeEdit : public QObject {
+public:
+    GroupCodeEdit(QLineEdit &Edit, QStatusBar &Status)
+        : QObject(&Edit), edit_(Edit), status_(Status), normal_(Edit.palette())
+    {
+        Edit.installEventFilter(this);
+    }
+
+    void Show(bool Locked)
+    {
+        edit_.setReadOnly(Locked);
+        QPalette palette = normal_;
+        if (Locked)
+            palette.setColor(QPalette::Base, normal_.color(QPalette::Window));
+        edit_.setPalette(palette);
+        edit_.setToolTip(Locked ? GroupCodeLockedText(false) : QString());
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && edit_.isReadOnly()
+            && !static_cast<QKeyEvent *>(event)->text().trimmed().isEmpty())
+            status_.showMessage(GroupCodeLockedText(true), 10000);
+        return false;
+    }
+
+private:
+    QLineEdit &edit_;
+    QStatusBar &status_;
+    QPalette normal_;
 };
 
 QString CurrentGroupCode()
@@ -101,7 +174,7 @@ void ShowGroupCaption()
 {
     if (!MainForm || PlanFile.isEmpty())
         return;
-    MainForm->setWindowTitle(TMainForm::PlanCaption());
+    MainForm->setWindowTitle(PlanCaption());
     if (Gnd.Linjeproduktion)
         MainForm->ShowPlanTypeItems();
 }
@@ -114,10 +187,25 @@ void WriteHeaderOfOpenPlan()
 
 } // namespace
 
-std::vector<Form *> &THusGruppForm::FormsClosedOnActivate()
+std::vector<std::function<Form *()>> &THusGruppForm::FormsClosedOnActivate()
 {
-    static std::vector<Form *> forms;
+    static std::vector<std::function<Form *()>> forms;
     return forms;
+}
+
+void THusGruppForm::CloseGroupWindows()
+{
+    for (const std::function<Form *()> &window : FormsClosedOnActivate())
+        if (Form *form = window(); form && form != this && form->isVisible())
+            form->CloseForm();
+}
+
+void THusGruppForm::SetGroup(const QString &Group)
+{
+    const QString before = CurrentGroupCode();
+    Gnd.AktHusGrupp = Group;
+    if (CurrentGroupCode() != before)
+        CloseGroupWindows();
 }
 
 QString THusGruppForm::GroupChoiceText(const QString &group)
@@ -244,8 +332,11 @@ void THusGruppForm::BindData()
         ActiveSource.SetDataSet(&m.TbHusGr);
         // Linked before the code's edit, so that the edit reads the lock
         // as the group's state changes.
-        groupCodeLock_ = std::make_unique<StoredGroupCodeLock>();
-        groupCodeLock_->SetDataSource(&m.HusGSrc);
+        auto lock = std::make_unique<StoredGroupCodeLock>();
+        auto *codeEdit = new GroupCodeEdit(*DBEdit1, *StatusBar1);
+        lock->OnLock = [codeEdit](bool Locked) { codeEdit->Show(Locked); };
+        lock->SetDataSource(&m.HusGSrc);
+        groupCodeLock_ = std::move(lock);
         DBEdit1->SetDataSource(&m.HusGSrc);
         DBEdit1->SetDataField(QStringLiteral("ID"));
         DBEdit2->SetDataSource(&m.HusGSrc);
@@ -293,16 +384,9 @@ void THusGruppForm::SetCaptions()
     Button2->setText(lane ? QStringLiteral("Bana 0") : QStringLiteral("Husg. 0"));
     CaptionButton5();
     // The planning period and length in the plan's own periods.
-    if (Gnd.PeriodsPerYear >= 100) {
-        StartLabel->setText(ProgramText("Första \nplaneringsdag", "First \nplanning day"));
-        LengthLabel->setText(ProgramText("Antal dagar\ni planen", "Days\nin the plan"));
-    } else if (Gnd.PeriodsPerYear < 20) {
-        StartLabel->setText(ProgramText("Första \nplaneringsmånad", "First \nplanning month"));
-        LengthLabel->setText(ProgramText("Antal månader\ni planen", "Months\nin the plan"));
-    } else {
-        StartLabel->setText(ProgramText("Första \nplaneringsvecka", "First \nplanning week"));
-        LengthLabel->setText(ProgramText("Antal veckor\ni planen", "Weeks\nin the plan"));
-    }
+    StartLabel->setText(PeriodLabel("Första \nplanerings", "First \nplanning", Gnd.PeriodsPerYear));
+    LengthLabel->setText(PeriodLabel("Antal ", "", Gnd.PeriodsPerYear, true)
+                         + TextInLanguage("\ni planen", "\nin the plan"));
 }
 
 void THusGruppForm::CaptionButton5()
@@ -342,9 +426,7 @@ void THusGruppForm::SwitchToMembers(bool members)
 
 void THusGruppForm::FormActivate()
 {
-    for (Form *form : FormsClosedOnActivate())
-        if (form && form != this && form->isVisible())
-            form->CloseForm();
+    CloseGroupWindows();
     // The period fields are refilled when the plan's period settings changed
     // since they were filled (another window, a reload); a return from one of
     // this window's own message boxes keeps what the user typed.
@@ -408,7 +490,7 @@ void THusGruppForm::ComboBox1Enter()
 
 void THusGruppForm::SetGroupFromChoice()
 {
-    Gnd.AktHusGrupp = ChosenGroup();
+    SetGroup(ChosenGroup());
 }
 
 bool THusGruppForm::ComboBox1Exit()
@@ -430,7 +512,7 @@ void THusGruppForm::Button2Click()
         CaptionButton5();
     }
     ComboBox1->setCurrentIndex(ComboBox1->findText(kAllHouses));
-    Gnd.AktHusGrupp = QStringLiteral("0");
+    SetGroup(QStringLiteral("0"));
     WriteHeaderOfOpenPlan();
 }
 
@@ -443,7 +525,7 @@ void THusGruppForm::Button5Click()
     if (ComboBox1->findText(choice) < 0)
         ComboBox1->addItem(choice);
     ComboBox1->setCurrentIndex(ComboBox1->findText(choice));
-    Gnd.AktHusGrupp = last;
+    SetGroup(last);
     WriteHeaderOfOpenPlan();
 }
 

@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -72,11 +73,13 @@ public:
     bool CalcSista();
     void BudBerPeriod();
 
-    // The windows that must not stay open while groups change (crop data,
-    // LP and lane planning, area planning); each subsystem adds its own at
-    // start-up. The window closes those that are shown when it is
-    // activated.
-    static std::vector<Form *> &FormsClosedOnActivate();
+    // The windows that show one group's data and must not stay open while
+    // groups change (crop data, LP and lane planning, area planning): each
+    // gives the window when it is made, else null; the start-up adds them.
+    // The window closes those that are shown when it is activated and when
+    // the group in force changes, so that none goes on showing the group
+    // that was.
+    static std::vector<std::function<Form *()>> &FormsClosedOnActivate();
 
     // "0 - alla ytor" for group "0", else the code.
     static QString GroupChoiceText(const QString &group);
@@ -91,6 +94,9 @@ private:
     // Binds the controls to the main data module once it exists.
     void BindData();
     void SetGroupFromChoice();
+    // Makes Group the group in force; a change closes the group's windows.
+    void SetGroup(const QString &Group);
+    void CloseGroupWindows();
     // The group chosen in ComboBox1: its code, "0" for all houses.
     QString ChosenGroup() const;
     // Posts the group and house rows still being typed; false when a rule

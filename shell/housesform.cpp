@@ -19,6 +19,7 @@
 #include "platform/ui/pagecontrol.h"
 #include "platform/ui/waitcursor.h"
 #include "shell/mainform.h"
+#include "shell/slackhouse.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -133,49 +134,27 @@ double HeatFactorOf(const HeatFactorInputs &In)
 
 HouseMeans HouseMeansOf(const Dataset &Hus)
 {
-    HouseMeans m;
-    const char *names[7] = {"Watt",   "CO2VaxtKons", "Luftbyten",     "LuftVolym",
-                            "KVarde", "GyBy",        "RorligSparProc"};
-    const Field *fields[7];
-    for (int i = 0; i < 7; ++i)
-        fields[i] = &Hus.FieldByName(QString::fromLatin1(names[i]));
-    const Field &net = Hus.FieldByName(QStringLiteral("YtaN"));
-    const Field &gross = Hus.FieldByName(QStringLiteral("YtaB"));
-    double sums[7] = {};
-    double weights[7] = {};
+    std::array<const Field *, kHouseMeanColumns.size()> fields;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        fields[i] = &Hus.FieldByName(QString::fromLatin1(kHouseMeanColumns[i]));
+    HouseMeansSum sum;
     for (int row = 0; row < Hus.RecordCount(); ++row) {
-        const double w = Hus.RowValue(row, gross).toDouble();
-        if (w <= 0)
-            continue;
-        m.TotNetto += Hus.RowValue(row, net).toDouble();
-        m.TotBrutto += w;
-        for (int i = 0; i < 7; ++i) {
-            const QVariant v = Hus.RowValue(row, *fields[i]);
-            if (v.isNull())
-                continue; // an empty value counts nowhere
-            const double value = v.toDouble();
-            if (value > 0.0001) {
-                sums[i] += value * w;
-                weights[i] += w;
-            }
-        }
+        std::array<QVariant, kHouseMeanColumns.size()> values;
+        for (std::size_t i = 0; i < values.size(); ++i)
+            values[i] = Hus.RowValue(row, *fields[i]);
+        sum.Add(values);
     }
-    double *const means[7] = {&m.Watt,   &m.CO2,  &m.Luftbyten, &m.LuftVolym,
-                              &m.KVarde, &m.GyBy, &m.Vav};
-    for (int i = 0; i < 7; ++i)
-        *means[i] = weights[i] > 0 ? sums[i] / weights[i] : 0;
-    m.GrossNet = m.TotNetto > 0 ? m.TotBrutto / m.TotNetto : 1;
-    return m;
+    return sum.Result();
 }
 
 int RebuildHouseRowTexts(Connection &Conn, const std::function<void(const QString &)> &Progress)
 {
-    // Batches by Rnum, as the Part's walk goes; growing templates by Recnum.
-    // A template's texts are what its new batches start with, so they
-    // follow the houses as the batches' do.
+    // Batches in their planning order, growing templates by Recnum; each
+    // row written by its key. A template's texts are what its new batches
+    // start with, so they follow the houses as the batches' do.
     const struct {
         const char *table;
-        const char *key;
+        const char *order;
         const char *label; // shown as the progress
         const char *moves; // the five move points, for the phases
     } tables[] = {
@@ -190,9 +169,10 @@ int RebuildHouseRowTexts(Connection &Conn, const std::function<void(const QStrin
     int count = 0;
     for (std::size_t t = 0; t < std::size(tables); ++t) {
         Statement select = Conn.prepare(
-            QStringLiteral("SELECT %1, %2, HVal, %3, HusVal0, HusVal1, HusVal2 FROM %4 ORDER BY %1")
-                .arg(QLatin1String(tables[t].key), QLatin1String(tables[t].label),
-                     QLatin1String(tables[t].moves), QLatin1String(tables[t].table)));
+            QStringLiteral(
+                "SELECT Recnum, %1, HVal, %2, HusVal0, HusVal1, HusVal2 FROM %3 ORDER BY %4")
+                .arg(QLatin1String(tables[t].label), QLatin1String(tables[t].moves),
+                     QLatin1String(tables[t].table), QLatin1String(tables[t].order)));
         while (select.step()) {
             if (Progress && count++ % 64 == 0)
                 Progress(select.columnText(1).trimmed());
@@ -227,8 +207,8 @@ int RebuildHouseRowTexts(Connection &Conn, const std::function<void(const QStrin
         if (changes[t].empty())
             continue;
         Statement update = Conn.prepare(
-            QStringLiteral("UPDATE %1 SET HusVal0 = ?, HusVal1 = ?, HusVal2 = ? WHERE %2 = ?")
-                .arg(QLatin1String(tables[t].table), QLatin1String(tables[t].key)));
+            QStringLiteral("UPDATE %1 SET HusVal0 = ?, HusVal1 = ?, HusVal2 = ? WHERE Recnum = ?")
+                .arg(QLatin1String(tables[t].table)));
         for (const Change &c : changes[t]) {
             update.reset();
             update.bind({c.rows[0], c.rows[1], c.rows[2], c.key});
@@ -318,6 +298,11 @@ TYtor::TYtor(QWidget *parent) : Form(parent)
     TabYtor = BuildHouseTab();
     TabUppv = BuildHeatingTab();
     TabKommentar = BuildNotesTab();
+    slackMarks_ = std::make_unique<SlackHouseMarks>(MastData->HusSrc, *SlackNote, *SlackPageNote);
+    DBGrid1->OnCellColors = [this](DbGrid &, int row, int, bool selected,
+                                   DbGridCellColors &colors) {
+        slackMarks_->Colour(row, selected, colors);
+    };
     PageControl1->addTab(TabOversikt, QStringLiteral("Ytöversikt"));
     PageControl1->addTab(TabYtor, QStringLiteral("Odlingsytor"));
     PageControl1->addTab(TabUppv, QStringLiteral("Uppvärmningssystem"));
@@ -338,6 +323,8 @@ TYtor::TYtor(QWidget *parent) : Form(parent)
     };
     previousPage_ = TabOversikt;
 }
+
+TYtor::~TYtor() = default;
 
 QWidget *TYtor::BuildOverview()
 {
@@ -406,6 +393,8 @@ QWidget *TYtor::BuildOverview()
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(DBNavigator1);
     layout->addWidget(DBGrid1);
+    SlackNote = Named<QLabel>(page, "SlackNote");
+    layout->addWidget(SlackNote);
     layout->addWidget(StatusBar1);
     return page;
 }
@@ -474,6 +463,8 @@ QWidget *TYtor::BuildHouseTab()
     marvo->addRow(QStringLiteral("Antal rännor (st)"), EditRannAnt);
     marvo->addRow(QStringLiteral("Brickor i BK (st)"), EditBrickorIBK);
     auto *left = new QVBoxLayout;
+    SlackPageNote = Named<QLabel>(page, "SlackPageNote");
+    left->addWidget(SlackPageNote);
     left->addLayout(keys);
     left->addLayout(inputs);
     left->addWidget(MarvoGroup);

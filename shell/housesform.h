@@ -6,6 +6,7 @@
 // CO2 settings and the values used for batches that are not placed in
 // houses.
 
+#include "core/rules/housemeans.h"
 #include "platform/ui/form.h"
 #include "platform/ui/forminstance.h"
 
@@ -13,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QGroupBox;
@@ -31,6 +33,7 @@ class DbGrid;
 class DbMemo;
 class DbNavigator;
 class PageControl;
+class SlackHouseMarks;
 
 // ---- The calculations ---------------------------------------------------------
 
@@ -66,15 +69,8 @@ HouseGeometry HouseGeometryOf(const HeatFactorInputs &In);
 // series, corrected by 8.8 % per m/s of wind above 4 m/s.
 double HeatFactorOf(const HeatFactorInputs &In);
 
-// Area-weighted means of the houses (weights: gross area YtaB; houses
-// without gross area count nowhere). A mean is 0 when nothing was weighed;
-// GrossNet is 1 without any net area.
-struct HouseMeans {
-    double TotNetto = 0, TotBrutto = 0;
-    double Watt = 0, CO2 = 0, Luftbyten = 0, LuftVolym = 0, KVarde = 0, GyBy = 0, Vav = 0;
-    double GrossNet = 1;
-};
-// Reads every visible row of Hus without moving its cursor.
+// The means (core/rules/housemeans.h) of every visible row of Hus, read
+// without moving its cursor.
 HouseMeans HouseMeansOf(const Dataset &Hus);
 
 // Rewrites the house-row texts (HusVal0..2) of every batch and growing
@@ -96,6 +92,7 @@ class TYtor : public Form {
     Q_OBJECT
 public:
     explicit TYtor(QWidget *parent = nullptr);
+    ~TYtor() override;
 
     // Reads the inputs from the house's edit fields.
     void DataToKV();
@@ -124,6 +121,9 @@ public:
     DbGrid *DBGrid1;
     DbNavigator *DBNavigator1;
     QStatusBar *StatusBar1;
+    // The plan's last house, the slack area of the area calculation: named
+    // under the grid (its row shaded) and on its own page.
+    QLabel *SlackNote = nullptr, *SlackPageNote = nullptr;
 
     // Tab "Odlingsytor": Nr, ID, Namn and the thirteen inputs in the order of
     // HeatFactorInputs.
@@ -176,6 +176,7 @@ private:
     QWidget *climatePanel_ = nullptr;
     std::array<QLabel *, 6> notesLabels_{}; // key captions of the notes tab
     QWidget *previousPage_ = nullptr;
+    std::unique_ptr<SlackHouseMarks> slackMarks_;
 };
 
 extern FormInstance<TYtor> Ytor;

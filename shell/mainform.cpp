@@ -7,7 +7,6 @@
 #include "core/planfile/recentplans.h"
 #include "core/time/climatefiles.h"
 #include "core/time/periods.h"
-#include "core/time/timeaxis.h"
 #include "platform/text/formatsettings.h"
 #include "platform/text/language.h"
 #include "platform/ui/application.h"
@@ -316,34 +315,6 @@ QString TMainForm::StartCaption()
 QString TMainForm::ClosedCaption()
 {
     return QStringLiteral("Brumeo");
-}
-
-QString TMainForm::PlanCaption(int Blanks)
-{
-    const QString first = PeriodCodeToText(Gnd.PlanStart);
-    // The plan's last period lies PlanLength - 1 steps after its first one
-    // on the time axis; past the axis's end it is counted as the axis would
-    // go on, over the year ends of the plan's kind of periods.
-    const int steps = std::max<int>(Gnd.PlanLength, 1) - 1;
-    const int start = PeriodCodeToIndex(Gnd.PlanStart);
-    QString last;
-    if (start > 0 && start + steps <= TimeAxisCount())
-        last = TimeAxis[start + steps].TmSW;
-    else if (const int code =
-                 Gnd.PlanStart == 0 ? 0 : AxisPeriodAfter(Gnd.PlanStart, steps, Gnd.PeriodsPerYear))
-        last = PeriodCodeToText(code);
-    if (Gnd.Linjeproduktion)
-        return QStringLiteral("Brumeo - %1     Bana %2  %3 - %4")
-            .arg(PlanFile, Gnd.AktHusGrupp.str(), first, last);
-    // A plain plan working with one house group names it, so the group in
-    // force is always in sight.
-    QString name = PlanFile;
-    const QString group = Gnd.AktHusGrupp.str().trimmed();
-    if (!group.isEmpty() && group != QLatin1String("0"))
-        name += QStringLiteral("  ") + TextInLanguage("Husgrupp", "Area group") + QLatin1Char(' ')
-                + group;
-    return QStringLiteral("Brumeo - %1%2%3 - %4")
-        .arg(name, QString(Blanks, QLatin1Char(' ')), first, last);
 }
 
 // ---- Other commands -------------------------------------------------------

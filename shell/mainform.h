@@ -88,13 +88,10 @@ public:
     // Puts the plan first in the recent list and writes the global settings.
     void AddRecentPlan(const QString &Path);
 
-    // Captions: at start, with no plan, and with the open plan's path and
-    // its first and last period. The plain form has Blanks blanks between
-    // the path and the periods: four after an open, two after the plan
-    // settings close.
+    // Captions at start and with no plan; an open plan's caption is
+    // PlanCaption (core/model/plancaption.h).
     static QString StartCaption();
     static QString ClosedCaption();
-    static QString PlanCaption(int Blanks = 4);
 
     // Plan life cycle (planlife.cpp).
     void FileNew();

@@ -4,8 +4,10 @@
 #include "shell/mainform.h"
 
 #include "core/db/maindatamodule.h"
+#include "core/db/planschema.h"
 #include "core/db/schemamodule.h"
 #include "core/messages.h"
+#include "core/model/plancaption.h"
 #include "core/model/planloader.h"
 #include "core/planfile/fileerror.h"
 #include "core/planfile/globsettings.h"
@@ -148,10 +150,23 @@ void TellWhenPlanCannotBeWritten()
                         .arg(PlanFile, SystemReason(error)));
 }
 
+// A plan made before a search index of the layout existed gets it once
+// it is up to date (an older plan is upgraded by its load): the look-ups a
+// pass makes once per batch find their rows by it instead of reading the
+// whole table each time. A plan that cannot be written opens without it,
+// only slower.
+void AddLookupIndexes(Connection &Conn)
+{
+    try {
+        AddSearchIndexes(Conn);
+    } catch (const DbError &) {}
+}
+
 // Loads the plan just opened into memory and builds the name lists.
 void LoadOpenedPlan()
 {
     DataModule3->ReadAccessData();
+    AddLookupIndexes(MastData->ADOConn);
     DataModule3->LoadPriNames(true);
     DataModule3->LoadKltNames(true);
     DataModule3->LoadOmgNames(true);

@@ -1,5 +1,6 @@
 #include "shell/pricedeleteform.h"
 
+#include "core/time/periodorder.h"
 #include "platform/db/connection.h"
 #include "platform/ui/maskedit.h"
 
@@ -49,8 +50,9 @@ std::optional<PeriodRange> TPrisDelForm::Choose(Connection &Conn, const QString 
     if (first.isNull())
         return std::nullopt;
     const QVariant before =
-        Conn.queryValue(QStringLiteral("SELECT TmSPeriod FROM Pris WHERE ProduktKod = ? AND "
-                                       "TmSPeriod < ? ORDER BY TmSPeriod DESC"),
+        Conn.queryValue(QStringLiteral("SELECT TmSPeriod FROM Pris WHERE ProduktKod = ? AND ")
+                            + PeriodTimeSql(u"TmSPeriod", PeriodOrder::Before)
+                            + QStringLiteral(" ORDER BY TmSPeriod DESC"),
                         {product, CurrentPeriod.trimmed()});
     MaskEdit1->SetValue(first.toString().trimmed());
     MaskEdit2->SetValue(before.isNull() ? QString() : before.toString().trimmed());

@@ -1,13 +1,16 @@
 #include "shell/settingsform.h"
 
 #include "core/messages.h"
+#include "core/model/plancaption.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/installfile.h"
 #include "core/planfile/planheader.h"
 #include "core/time/budgetperiods.h"
 #include "core/time/climatefiles.h"
 #include "core/time/periods.h"
+#include "core/time/periodwords.h"
 #include "core/time/timeaxis.h"
+#include "platform/db/entryproblem.h"
 #include "platform/text/language.h"
 #include "platform/text/numformat.h"
 #include "platform/ui/application.h"
@@ -634,7 +637,9 @@ bool TSettingsForm::StoreReal(QLineEdit *edit, double &target, double low, doubl
 {
     double value = 0;
     if (!TryStrToFloat(edit->text().trimmed(), value)) {
-        Refuse(edit, QStringLiteral("'%1' är inte ett giltigt tal.").arg(edit->text()));
+        Refuse(edit, TextInLanguage("'%1' är inte ett giltigt tal", "'%1' is not a valid number")
+                             .arg(edit->text())
+                         + DecimalSignHint(edit->text()) + QLatin1Char('.'));
         return false;
     }
     if (const QString problem = HeaderNumberProblem(value, low, high); !problem.isEmpty()) {
@@ -741,13 +746,15 @@ bool TSettingsForm::BudBerPeriod()
     };
     const QString lastMonth = last > 0 ? P(TimeAxis[last].M) : QString();
     const QString blanks(37, QLatin1Char(' '));
+    // The budget is computed over the plan's own periods.
+    const QString period = PeriodWord(Gnd.PeriodsPerYear, english_);
     if (english_) {
         Label6->setText(
             QStringLiteral("Budget printout     from month %1   to month %2    %3 periods")
                 .arg(P(Gnd.PlanStartMonth), lastMonth)
                 .arg(Gnd.BudPerioder));
-        Label7->setText(QStringLiteral("Budget calculation from week %1   to week  %2")
-                            .arg(P(Gnd.BudStart), P(Gnd.BudEnd)));
+        Label7->setText(QStringLiteral("Budget calculation from %3 %1   to %3  %2")
+                            .arg(P(Gnd.BudStart), P(Gnd.BudEnd), period));
         Label8->setText(
             blanks + QStringLiteral("month %1       month %2").arg(m(Gnd.BudStart), m(Gnd.BudEnd)));
     } else {
@@ -755,8 +762,8 @@ bool TSettingsForm::BudBerPeriod()
             QStringLiteral("Budgetutskrift      fr.o.m månad %1 t.o.m månad %2  %3 perioder")
                 .arg(P(Gnd.PlanStartMonth), lastMonth)
                 .arg(Gnd.BudPerioder));
-        Label7->setText(QStringLiteral("Budgetberäkning fr.o.m vecka %1 t.o.m vecka  %2")
-                            .arg(P(Gnd.BudStart), P(Gnd.BudEnd)));
+        Label7->setText(QStringLiteral("Budgetberäkning fr.o.m %3 %1 t.o.m %3  %2")
+                            .arg(P(Gnd.BudStart), P(Gnd.BudEnd), period));
         Label8->setText(
             blanks
             + QStringLiteral("månad %1          månad %2").arg(m(Gnd.BudStart), m(Gnd.BudEnd)));
@@ -765,6 +772,29 @@ bool TSettingsForm::BudBerPeriod()
 }
 
 // ---- Closing -------------------------------------------------------------
+
+bool TSettingsForm::TakeTypedNumbers()
+{
+    // A number typed and not yet taken (the window closed by its close
+    // button while the field had the focus) is checked as leaving its field
+    // checks it; the first refusal keeps the window open on that field.
+    const std::pair<MaskEdit *, std::function<bool()>> fields[] = {
+        {MaskEdit1, [this] { return MaskEdit1Exit(); }},
+        {MaskEdit2, [this] { return MaskEdit2Exit(); }},
+        {MaskEdit3, [this] { return MaskEdit3Exit(); }},
+        {MaskEdit4, [this] { return MaskEdit4Exit(); }},
+    };
+    const int stored[] = {Gnd.PlanLength, Gnd.ScreenPeriods, Gnd.XSkala, Gnd.MaxKulturLangd};
+    for (std::size_t i = 0; i < std::size(fields); ++i) {
+        const auto &[edit, take] = fields[i];
+        if (edit->Value().trimmed() == QString::number(stored[i]) || take())
+            continue;
+        PageControl1->SetActivePage(TabPlan);
+        edit->setFocus();
+        return false;
+    }
+    return true;
+}
 
 bool TSettingsForm::FormCloseQuery()
 {
@@ -787,18 +817,8 @@ bool TSettingsForm::FormCloseQuery()
     if (ComboBox3->currentIndex() >= 0)
         Gnd.Produktionstyp = ComboBox3->currentIndex();
 
-    if (CheckPlanStart() && CheckTomYtaFrom()) {
-        int n = 0;
-        if (CalcSista() && TryStrToInt(MaskEdit1->Value().trimmed(), n) && n >= 1
-            && n <= Gnd.ScreenPeriods) {
-            const std::uint16_t saved = Gnd.PlanLength;
-            Gnd.PlanLength = static_cast<std::uint16_t>(n);
-            if (CalcBudgetPeriods(true) == BudgetPeriodResult::AxisTooShort)
-                Gnd.PlanLength = saved;
-        }
-    } else {
+    if (!CheckPlanStart() || !CheckTomYtaFrom() || !TakeTypedNumbers())
         ok = false;
-    }
     Gnd.WholeMonths = !PlanStartsInsideMonth() && !PlanEndsInsideMonth();
     WritePlanHeader();
     RememberGnd();
@@ -806,7 +826,7 @@ bool TSettingsForm::FormCloseQuery()
         // Line production switched on or off shows or hides the lanes at
         // once, as opening the plan would.
         MainForm->ShowPlanTypeItems();
-        MainForm->setWindowTitle(TMainForm::PlanCaption(2));
+        MainForm->setWindowTitle(PlanCaption());
     }
     return ok;
 }

@@ -117,6 +117,10 @@ private:
                    ShortString<N> &target);
     void Refuse(QWidget *control, const QString &message);
     bool StoreEconomy();
+    // Closing: the numbers of the planning period typed and not yet taken,
+    // each checked as its field's exit checks it; false after the first
+    // refusal, with that field in focus.
+    bool TakeTypedNumbers();
     void StoreRadioGroups();
     void RememberGnd();
 

@@ -238,7 +238,9 @@ void CreateDevelopmentTimeModules()
     AttachDevPlanRules(*LpData);
     KData->TemplateViews[QStringLiteral("MarvoData")] = &MarvoData->TbOdl;
     KData->TemplateViews[QStringLiteral("LpData")] = &LpData->TbOdl;
-    KData->LaneNormalPlants = [](int Days) { return CalcNormPlantor(*MarvoData, Days); };
+    KData->LaneNormalPlants = [](int Days, int HarvestPeriod) {
+        return CalcNormPlantor(*MarvoData, Days, HarvestPeriod);
+    };
     QObject::connect(MastData, &TMastData::ConnectionClosing, MarvoData, [] {
         MarvoData->CloseAll();
         LpData->CloseAll();
@@ -382,13 +384,10 @@ void ConnectDataModules()
             timeAxis->ShowRowCount(rows);
     });
     TDataModule3 &loader = MastData->Loader();
-    // A load of a line-production plan (Banor's OK, area planning, LP
-    // optimisation) keeps the lane in the caption and the lane's buttons.
+    // Every load of the plan (budget, area planning, gross-margin stepping,
+    // the house groups, LP optimisation) gives the caption of the open plan.
     QObject::connect(&loader, &TDataModule3::MainCaptionChanged, MainForm,
-                     [](const QString &caption) {
-                         MainForm->setWindowTitle(Gnd.Linjeproduktion ? TMainForm::PlanCaption()
-                                                                      : caption);
-                     });
+                     [](const QString &caption) { MainForm->setWindowTitle(caption); });
     QObject::connect(&loader, &TDataModule3::HouseGroupButtonShown, MainForm, [](bool visible) {
         if (Gnd.Linjeproduktion)
             MainForm->ShowPlanTypeItems();
@@ -554,6 +553,14 @@ void CreateForms()
         form->OnRowsStored = [] { emit MastData->HouseChoicesStored(); };
         return form;
     });
+    // The windows of one house group (lane), closed when the groups window
+    // opens or changes the group in force.
+    THusGruppForm::FormsClosedOnActivate() = {
+        [] { return static_cast<Form *>(KultForm.Made()); },
+        [] { return static_cast<Form *>(LpKultForm.Made()); },
+        [] { return static_cast<Form *>(MarvoKultForm.Made()); },
+        [] { return static_cast<Form *>(AreaPlanning.Made()); },
+    };
     OnFirstUse(EAform, [] { return new TRateForm(RateTable::LabourEnergy); });
     OnFirstUse(ProcForm, [] { return new TRateForm(RateTable::Supplies); });
     OnFirstUse(ArbMomForm);

@@ -6,6 +6,7 @@
 #include "core/planfile/planheader.h"
 #include "core/rules/olddatadeletion.h"
 #include "core/rules/timeaxisrules.h"
+#include "core/time/periodorder.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "platform/db/transaction.h"
@@ -30,6 +31,18 @@ FormInstance<TTidForm> TidForm;
 
 namespace {
 
+// Deletes the rows of Table dated at or before the first parameter (an
+// empty date lies before no period), with the further condition More.
+void DeleteDatedUpTo(Connection &Conn, const char *Table, const char *Column,
+                     const SqlParams &Params, const QString &More = QString())
+{
+    Conn.execute(QStringLiteral("DELETE FROM %1 WHERE %2%3")
+                     .arg(QLatin1String(Table),
+                          PeriodTimeSql(QString::fromLatin1(Column), PeriodOrder::AtOrBefore),
+                          More),
+                 Params);
+}
+
 // Keeps the price in force at T2 in a table of dated prices: the last row
 // dated at or before T2 (among the rows of one article when Article is
 // set) is re-dated to T2 when it is older, and the rows dated at or before
@@ -38,6 +51,7 @@ void KeepPriceAt(Connection &Conn, const char *Table, const char *Column, const 
                  const QString &T2, const QString &Article = QString())
 {
     const QString article = Article.isNull() ? QString() : QStringLiteral(" AND MatKod = ?");
+    const QString column = QString::fromLatin1(Column);
     SqlParams last{T2};
     if (!Article.isNull())
         last.push_back(Article);
@@ -46,8 +60,9 @@ void KeepPriceAt(Connection &Conn, const char *Table, const char *Column, const 
     {
         Statement s = Conn.prepare(
             QStringLiteral(
-                "SELECT Recnum, %2 FROM %1 WHERE %2 <= ?%3 ORDER BY %2 DESC, Recnum DESC LIMIT 1")
-                .arg(QLatin1String(Table), QLatin1String(Column), article));
+                "SELECT Recnum, %2 FROM %1 WHERE %3%4 ORDER BY %2 DESC, Recnum DESC LIMIT 1")
+                .arg(QLatin1String(Table), column, PeriodTimeSql(column, PeriodOrder::AtOrBefore),
+                     article));
         s.bind(last);
         if (!s.step())
             return;
@@ -56,14 +71,12 @@ void KeepPriceAt(Connection &Conn, const char *Table, const char *Column, const 
     }
     if (dated < T2)
         Conn.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE Recnum = ?")
-                         .arg(QLatin1String(Table), QLatin1String(Column)),
+                         .arg(QLatin1String(Table), column),
                      {T2, recnum});
     SqlParams old{T};
     if (!Article.isNull())
         old.push_back(Article);
-    Conn.execute(QStringLiteral("DELETE FROM %1 WHERE %2 <= ?%3")
-                     .arg(QLatin1String(Table), QLatin1String(Column), article),
-                 old);
+    DeleteDatedUpTo(Conn, Table, Column, old, article);
 }
 
 } // namespace
@@ -84,18 +97,20 @@ bool DeleteAxisHistory(Connection &Conn, const QString &Period, bool LineProduct
     const QString T2 = next.toString().trimmed();
 
     Transaction transaction(Conn);
-    Conn.execute(QStringLiteral("DELETE FROM TidAxel WHERE TmSW <= ?"), {T});
-    Conn.execute(QStringLiteral("DELETE FROM Pris WHERE TmSPeriod <= ?"), {T});
-    // Batch rows go with their batches through the delete cascade.
-    Conn.execute(QStringLiteral("DELETE FROM Omg WHERE TmSStart <= ?"), {T});
-    Conn.execute(QStringLiteral("DELETE FROM Omg WHERE TmSUtv0 <= ?"), {T});
+    DeleteDatedUpTo(Conn, "TidAxel", "TmSW", {T});
+    DeleteDatedUpTo(Conn, "Pris", "TmSPeriod", {T});
+    // Batch rows go with their batches through the delete cascade; a batch
+    // without a start or first time point lies in no cut period and stays.
+    DeleteDatedUpTo(Conn, "Omg", "TmSStart", {T});
+    DeleteDatedUpTo(Conn, "Omg", "TmSUtv0", {T});
     RenumberBatchesDense(Conn);
     KeepPriceAt(Conn, "EAPris", "TmSPeriod", T, T2);
     KeepPriceAt(Conn, "ProcPris", "TmSPeriod", T, T2);
     std::vector<QString> articles;
     {
-        Statement s = Conn.prepare(QStringLiteral(
-            "SELECT DISTINCT MatKod FROM MaterialPris WHERE TmSTPkt <= ? ORDER BY MatKod"));
+        Statement s = Conn.prepare(
+            QStringLiteral("SELECT DISTINCT MatKod FROM MaterialPris WHERE %1 ORDER BY MatKod")
+                .arg(PeriodTimeSql(u"TmSTPkt", PeriodOrder::AtOrBefore)));
         s.bind({T2});
         while (s.step())
             articles.push_back(s.isNull(0) ? QString(QLatin1String("")) : s.columnText(0));
@@ -103,13 +118,12 @@ bool DeleteAxisHistory(Connection &Conn, const QString &Period, bool LineProduct
     for (const QString &article : articles)
         KeepPriceAt(Conn, "MaterialPris", "TmSTPkt", T, T2, article);
     for (const char *book : {"Dagbok", "Vattenbok", "Sprutbok"})
-        Conn.execute(QStringLiteral("DELETE FROM %1 WHERE TPkt <= ?").arg(QLatin1String(book)),
-                     {T});
+        DeleteDatedUpTo(Conn, book, "TPkt", {T});
     // The weekly rows go through the week that holds the cut period's last
     // day.
     if (LineProduction)
-        Conn.execute(QStringLiteral("DELETE FROM VeckoProd WHERE TmSVecka <= ?"),
-                     {PeriodEndWeekText(ParsePeriodText(T), PeriodsPerYear)});
+        DeleteDatedUpTo(Conn, "VeckoProd", "TmSVecka",
+                        {PeriodEndWeekText(ParsePeriodText(T), PeriodsPerYear)});
     transaction.commit();
     return true;
 }

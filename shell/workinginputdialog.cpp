@@ -1,6 +1,8 @@
 #include "shell/workinginputdialog.h"
 
 #include "core/planfile/globsettings.h"
+#include "core/planfile/planheader.h"
+#include "core/time/periodwords.h"
 #include "platform/ui/maskedit.h"
 
 #include <QGridLayout>
@@ -56,8 +58,9 @@ std::optional<WorkingTimeChoice> TArbInpForm::Choose(const QString &Caption, con
 {
     const bool english = GlobSettings.EngelskText;
     setWindowTitle(Caption);
-    fromLabel_->setText(english ? QStringLiteral("&From period") : QStringLiteral("&Fr.o.m vecka"));
-    toLabel_->setText(english ? QStringLiteral("&To period") : QStringLiteral("&T.o.m vecka"));
+    // The periods of the plan's kind; the working time stays hours a week.
+    fromLabel_->setText(PeriodLabel("&Fr.o.m ", "&From", Gnd.PeriodsPerYear));
+    toLabel_->setText(PeriodLabel("&T.o.m ", "&To", Gnd.PeriodsPerYear));
     hoursLabel_->setText(english ? QStringLiteral("&Working time") : QStringLiteral("&Arbetstid"));
     unitLabel_->setText(english ? QStringLiteral("hours/week") : QStringLiteral("tim/vecka"));
     FromEdit->SetValue(From);

@@ -11,7 +11,8 @@
 // The gross-margin run and the lane calculation each keep one per run:
 //     OverfullPeriods batches;
 //     batches.Add(QStringLiteral("Omgången får ej plats i valda hus ") + name
-//                 + QStringLiteral(" vecka "), p);
+//                 + QLatin1Char(' ') + PeriodWord(Gnd.PeriodsPerYear, false)
+//                 + QLatin1Char(' '), p);
 //     ...
 //     AreaRunMessages box; for (line : batches.Lines()) box.Add(line); box.Show();
 

@@ -8,6 +8,7 @@
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
+#include "core/time/periodwords.h"
 #include "core/time/timeaxis.h"
 
 #include <algorithm>
@@ -27,6 +28,12 @@ bool InRange(int Column, int Low, int High)
 int HouseCountOfPlan()
 {
     return std::clamp<int>(Gnd.GN[kGNHouses].N, 0, MaxHouses);
+}
+
+// A nursery house: no gutters, its room counted in trays.
+bool IsNurseryHouse(const HouseType &House)
+{
+    return House.RannAnt <= 0 && House.BrickorIBK > 0;
 }
 
 } // namespace
@@ -191,7 +198,6 @@ bool TYtCalcBase::CalcAreaFuelInHouse(BatchWork &W, double OmgRelAvk)
         return false;
     }
     const MovePointIndices del = MovePointsOf(e.TmSDel1, e.TmSDel2, e.TmSDel3);
-    const bool lineSpacing = Gnd.Linjeproduktion && (crop.KulturTyp == 1 || crop.KulturTyp == 8);
     const bool linear = Gnd.Linjar;
     const int planLength = Gnd.PlanLength;
     YieldProgress yield;
@@ -208,22 +214,41 @@ bool TYtCalcBase::CalcAreaFuelInHouse(BatchWork &W, double OmgRelAvk)
             const bool inPlace = p >= W.StartIndex && p <= W.EndIndex;
             if (!BooksOutsideStartEnd(crop.KulturTyp) && !inPlace)
                 continue;
-            double a = lineSpacing && row.MomTyp == 3
-                           ? SpacingArea(W, row)
-                           : AreaPer1000(crop.KulturTyp, row, W.F, inPlace);
-            a = ReducedArea(a, crop.ArealMinskn, OmgRelAvk, yield.Before);
+            W.Stage = StageOfPeriod(p, del);
+            const SlotRange stageSlots = Slots(del.Stages, W.Stage);
+            const double a = ReducedArea(RowArea(W, row, stageSlots, inPlace), crop.ArealMinskn,
+                                         OmgRelAvk, yield.Before);
             const double need = a * e.Antal;
             if (W.Selected && InRange(p - W.SpanStart, 0, MaxBatchPeriods))
                 state_.GMResult.BatchAreaSeries[p - W.SpanStart] = need;
             if (!InRange(p - planStart_, RlView::low(), RlView::high()))
                 continue;
             const int column = BookingColumn(p, planStart_, linear, planLength);
-            W.Stage = StageOfPeriod(p, del);
-            Pour(W, row, p, column, Slots(del.Stages, W.Stage), need);
+            Pour(W, row, p, column, stageSlots, need);
         }
     }
     AfterBatch(W);
     return true;
+}
+
+double TYtCalcBase::RowArea(BatchWork &W, const WorkRowType &Row, SlotRange, bool InPlace)
+{
+    const AreaCrop &crop = *W.Crop;
+    if (Gnd.Linjeproduktion && (crop.KulturTyp == 1 || crop.KulturTyp == 8) && Row.MomTyp == 3)
+        return SpacingArea(W, Row);
+    return AreaPer1000(crop.KulturTyp, Row, W.F, InPlace);
+}
+
+int TYtCalcBase::FirstHouseOf(const BatchWork &W, SlotRange Slots) const
+{
+    for (int s = Slots.First; s <= Slots.Last; ++s) {
+        if (!W.Entry->Till.contains(s))
+            continue;
+        const int h = W.Entry->HVal[static_cast<size_t>(s)];
+        if (h >= 1 && h <= houses_)
+            return h;
+    }
+    return 0;
 }
 
 void TYtCalcBase::Pour(BatchWork &W, const WorkRowType &Row, int p, int Column, SlotRange Slots,
@@ -266,6 +291,7 @@ void TYtCalcSnabb::Run(IndexedArray<BatchListType, 0, MaxBatchEntries> &List, in
     batchesOver_.Clear();
     lanesOver_.Clear();
     noHouse_.clear();
+    noTrays_.clear();
     std::vector<int> entries;
     const int count = std::clamp(Count, 0, MaxBatchEntries);
     entries.reserve(static_cast<size_t>(count));
@@ -291,10 +317,31 @@ double TYtCalcSnabb::SpacingArea(const BatchWork &W, const WorkRowType &Row) con
     return perGutter > 0 ? Row.AktAntal * W.F / perGutter : 0.0;
 }
 
+// A period whose need pours first into a nursery counts trays: the plants
+// alive of 1000 started over the crop's plants per tray, whatever the row's
+// plants per square metre. Without plants per tray the trays cannot be
+// counted: the crop is named and nothing is booked.
+double TYtCalcSnabb::RowArea(BatchWork &W, const WorkRowType &Row, SlotRange Slots, bool InPlace)
+{
+    const int first = FirstHouseOf(W, Slots);
+    if (first == 0 || !IsNurseryHouse(Houses[first]))
+        return TYtCalcBase::RowArea(W, Row, Slots, InPlace);
+    const AreaCrop &crop = *W.Crop;
+    if (crop.KulturTyp < 1 || crop.KulturTyp > 8)
+        return 0.0;
+    const double plants = Row.AktAntal * W.F;
+    if (crop.AntPerBratt > 0)
+        return plants / crop.AntPerBratt;
+    if (const QString idk = W.Entry->IDK.trimmed();
+        plants > 0 && W.Entry->Antal > 0 && !noTrays_.contains(idk))
+        noTrays_ << idk;
+    return 0.0;
+}
+
 double TYtCalcSnabb::FreeIn(BatchWork &W, int h, int Column)
 {
     const HouseType &house = Houses[h];
-    if (house.RannAnt <= 0 && house.BrickorIBK > 0 && W.NurseryHouse == 0)
+    if (IsNurseryHouse(house) && W.NurseryHouse == 0)
         W.NurseryHouse = h;
     const double capacity = house.RannAnt > 0 ? house.RannAnt : house.BrickorIBK;
     if (capacity > 0 && W.PourHouse == 0)
@@ -302,11 +349,13 @@ double TYtCalcSnabb::FreeIn(BatchWork &W, int h, int Column)
     return capacity - state_.HouseOccupancy[h][Column];
 }
 
-void TYtCalcSnabb::Book(BatchWork &W, const WorkRowType &Row, int h, int Column, double Take)
+// The trays of a nursery also count as gutters, for the lane's total: the
+// plants on them over the crop's plants per gutter.
+void TYtCalcSnabb::Book(BatchWork &W, const WorkRowType &, int h, int Column, double Take)
 {
     state_.HouseOccupancy[h][Column] += Take;
     if (Houses[h].RannAnt == 0 && W.Crop->HalPerRanna > 0)
-        state_.LaneOccupancy[h][Column] += Take * Row.Yta / W.Crop->HalPerRanna;
+        state_.LaneOccupancy[h][Column] += Take * W.Crop->AntPerBratt / W.Crop->HalPerRanna;
 }
 
 // What does not fit is booked nowhere. It is kept at the stage's first
@@ -331,7 +380,8 @@ void TYtCalcSnabb::LeftOver(BatchWork &W, const WorkRowType &, int p, int Column
     if (W.PourHouse == 0 && !Gnd.Linjeproduktion)
         return;
     batchesOver_.Add(QStringLiteral("Omgången får ej plats i valda hus X ") + BatchName(e)
-                         + QStringLiteral(" vecka "),
+                         + QLatin1Char(' ') + PeriodWord(Gnd.PeriodsPerYear, false)
+                         + QLatin1Char(' '),
                      p);
     if (W.PourHouse == 0)
         return;
@@ -395,6 +445,12 @@ QString NoHouseLine(const QString &Batch, const std::vector<int> &Phases)
 
 void TYtCalcSnabb::AddRunLines()
 {
+    for (const QString &crop : noTrays_)
+        Report(ProgramText("Kulturen %1 har inget antal per brätt (\"Antal krukor per "
+                           "såbrätt\"), så dess brickor i barnkammaren räknas inte.",
+                           "Crop %1 has no number per tray (\"Pots per sowing tray\"), so its "
+                           "trays in the nursery are not counted.")
+                   .arg(crop));
     for (const QString &line : LaneLines(lanesOver_))
         Report(line);
     for (const auto &[name, phases] : noHouse_)

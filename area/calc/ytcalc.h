@@ -7,7 +7,9 @@
 //
 //   TYtCalcSnabb    the lane calculation over LaneBatchList (or every
 //                   batch of the plan): a house holds gutters (RannAnt) or,
-//                   in a nursery, trays (BrickorIBK); results in
+//                   in a nursery, trays (BrickorIBK), a period poured into
+//                   a nursery counting the plants alive over the crop's
+//                   plants per tray (AntPerBratt); results in
 //                   HouseOccupancy, LaneOccupancy and OccupancyVector. Need
 //                   that does not fit is booked nowhere but kept in
 //                   HouseOverfill (at the first house of the stage with
@@ -96,6 +98,13 @@ protected:
     // Area per 1000 plants of a line-production spacing row (crop types 1
     // and 8, MomTyp 3) in the batch's lane house.
     virtual double SpacingArea(const BatchWork &W, const WorkRowType &Row) const = 0;
+    // Need per 1000 started plants of Row in a period whose need pours into
+    // Slots: a line-production spacing row counts by SpacingArea, any other
+    // row its area by the crop type.
+    virtual double RowArea(BatchWork &W, const WorkRowType &Row, SlotRange Slots, bool InPlace);
+    // The house of the first slot of Slots in use that names a house of the
+    // plan; 0 when none does.
+    int FirstHouseOf(const BatchWork &W, SlotRange Slots) const;
     // What house h can still take in the column (met in the pour).
     virtual double FreeIn(BatchWork &W, int h, int Column) = 0;
     // Books Take into house h.
@@ -165,6 +174,7 @@ protected:
     void ClearTables() override;
     SlotRange Slots(int Stages, int Stage) const override;
     double SpacingArea(const BatchWork &W, const WorkRowType &Row) const override;
+    double RowArea(BatchWork &W, const WorkRowType &Row, SlotRange Slots, bool InPlace) override;
     double FreeIn(BatchWork &W, int h, int Column) override;
     void Book(BatchWork &W, const WorkRowType &Row, int h, int Column, double Take) override;
     void LeftOver(BatchWork &W, const WorkRowType &Row, int p, int Column, double Need) override;
@@ -175,6 +185,9 @@ private:
     void Run(IndexedArray<BatchListType, 0, MaxBatchEntries> &List, int Count, int OmgNr);
 
     OverfullPeriods batchesOver_, lanesOver_;
+    // Crops whose nursery trays cannot be counted (no plants per tray), in
+    // the order met.
+    QStringList noTrays_;
     // Batches with a phase whose house rows name no house: the batch's
     // name and those phases, in the order met.
     std::vector<std::pair<QString, std::vector<int>>> noHouse_;

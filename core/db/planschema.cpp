@@ -267,6 +267,44 @@ const std::vector<AddedColumn> &UpgradeAddedColumns()
     return columns;
 }
 
+const std::vector<SearchIndexLayout> &PlanSearchIndexes()
+{
+    // The LP export and import and the batches' house texts find a batch
+    // by its planning number.
+    static const std::vector<SearchIndexLayout> indexes = {
+        {"IndexRnum_Omg", "Omg", "Rnum"},
+    };
+    return indexes;
+}
+
+std::vector<SearchIndexLayout> SearchIndexesOf(const QString &table)
+{
+    std::vector<SearchIndexLayout> out;
+    for (const SearchIndexLayout &index : PlanSearchIndexes())
+        if (table.compare(QLatin1String(index.Table), Qt::CaseInsensitive) == 0)
+            out.push_back(index);
+    return out;
+}
+
+int AddSearchIndexes(Connection &conn)
+{
+    int made = 0;
+    for (const SearchIndexLayout &index : PlanSearchIndexes()) {
+        const QString name = QString::fromLatin1(index.Name);
+        const bool there = conn.queryValue(QStringLiteral("SELECT EXISTS (SELECT 1 FROM "
+                                                          "sqlite_master WHERE type = 'index' "
+                                                          "AND name = ? COLLATE NOCASE)"),
+                                           {name})
+                               .toBool();
+        if (there || !conn.tableExists(QString::fromLatin1(index.Table)))
+            continue;
+        conn.execute(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                         .arg(name, QLatin1String(index.Table), QLatin1String(index.Columns)));
+        ++made;
+    }
+    return made;
+}
+
 QStringList MissingPlanSchema(Connection &conn)
 {
     QStringList missing;

@@ -36,12 +36,29 @@ struct AddedColumn {
     const char *Type;
 };
 
+// An index beyond a table's primary one, for a look-up that a pass over the
+// plan's rows makes once per row (a batch by its planning number, say). It
+// is not unique and changes nothing a reader of the plan sees: new plans
+// have it, and an opened plan that lacks it gets it (AddSearchIndexes).
+struct SearchIndexLayout {
+    const char *Name;
+    const char *Table;
+    const char *Columns;
+};
+
 // The 32 tables, parents before their children.
 const std::vector<TableLayout> &PlanTables();
 const TableLayout *FindTableLayout(const QString &table);
 const std::vector<ForeignKeyLayout> &PlanForeignKeys();
 std::vector<ForeignKeyLayout> ForeignKeysOf(const QString &table);
 const std::vector<AddedColumn> &UpgradeAddedColumns();
+const std::vector<SearchIndexLayout> &PlanSearchIndexes();
+std::vector<SearchIndexLayout> SearchIndexesOf(const QString &table);
+
+// Creates the search indexes that the plan database lacks, of the tables it
+// has; returns how many it made. Throws DbError (a database that cannot be
+// written, say).
+int AddSearchIndexes(Connection &conn);
 
 // What a plan database lacks of the current layout, in the layout's order:
 // "Table" for a missing table, "Table.Column" for a missing column of a

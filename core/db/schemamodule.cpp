@@ -48,6 +48,8 @@ void TDataModule2::DropCreate(const TSQLTable &table, const QString &IndexedFiel
     }
     conn_.execute("CREATE TABLE " + name + " (" + columns.join(',') + ")");
     conn_.execute("CREATE UNIQUE INDEX Index1_" + name + " ON " + name + " (" + IndexedField + ")");
+    for (const SearchIndexLayout &index : SearchIndexesOf(name))
+        conn_.execute(QString("CREATE INDEX %1 ON %2 (%3)").arg(index.Name, name, index.Columns));
     // The database accepts a relation to a table that does not exist yet and
     // fails only when rows are written; report it now, as the creation order
     // of the tables is wrong.

@@ -27,7 +27,8 @@ public:
 
     // Drops the table when it is there (a failure reaches the caller),
     // creates it with its columns and foreign keys, and gives it the unique
-    // primary index over IndexedField.
+    // primary index over IndexedField and its search indexes
+    // (PlanSearchIndexes).
     void DropCreate(const TSQLTable &table, const QString &IndexedField);
 
     // Inserts one row through the definition's INSERT head; values are bound

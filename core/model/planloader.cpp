@@ -5,6 +5,7 @@
 #include "core/db/sqlhelpers.h"
 #include "core/messages.h"
 #include "core/model/housechoice.h"
+#include "core/model/plancaption.h"
 #include "core/model/sharedtexts.h"
 #include "core/planfile/planheader.h"
 #include "core/time/axismargins.h"
@@ -1805,22 +1806,11 @@ void TDataModule3::OverforAllaHus(UsedHousesTyp &Till, const ValWeekNY &HVal, co
 
 void TDataModule3::SetMainCaption()
 {
-    const int p = PeriodCodeToIndex(Gnd.PlanStart);
-    const int lastIndex = p + Gnd.PlanLength - 1;
-    const QString t1 = PeriodCodeToText(Gnd.PlanStart);
-    const QString t2 = lastIndex >= 1 && lastIndex <= TimeAxisCount()
-                           ? PeriodCodeToText(TimeAxis[lastIndex].W)
-                           : QString();
-    const QString name = QStringLiteral("Brumeo - ") + PlanFile;
-    if (Gnd.PeriodsPerYear == 366) {
-        emit HouseGroupButtonShown(true);
-        emit MainCaptionChanged(name + QStringLiteral("     Husgrupp ") + Gnd.AktHusGrupp.str()
-                                + QStringLiteral("  ") + t1 + QStringLiteral(" - ") + t2);
-        return;
-    }
-    emit HouseGroupButtonShown(false);
+    emit HouseGroupButtonShown(Gnd.PeriodsPerYear == 366);
+    // The caption every window gives the open plan; with an empty axis it
+    // is left as it was.
     if (Gnd.GN[kGNTimeAxis].N > 0)
-        emit MainCaptionChanged(name + QStringLiteral("    ") + t1 + QStringLiteral(" - ") + t2);
+        emit MainCaptionChanged(PlanCaption());
 }
 
 void TDataModule3::PrepareGroupQuery(Dataset &Q, const QString &Table, const QString &Order)

@@ -183,7 +183,7 @@ public:
     void ReadPrisRows(const QString &IDP);
 
 signals:
-    // The main window's caption for the loaded plan.
+    // The main window's caption for the loaded plan (PlanCaption).
     void MainCaptionChanged(const QString &caption);
     // Whether the main window shows its house-group button.
     void HouseGroupButtonShown(bool visible);

@@ -1,6 +1,7 @@
 #include "core/model/templateschedule.h"
 
 #include "core/messages.h"
+#include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periodmessages.h"
 #include "core/time/periods.h"
@@ -54,16 +55,23 @@ std::span<const TemplateRowType> LoadedTemplateRows()
                                             static_cast<std::size_t>(n));
 }
 
+int HarvestWeekDay(int Code, int PeriodsPerYear)
+{
+    const int day = PeriodFirstDay(Code, PeriodsPerYear);
+    return DayOfWeek(day) == 6 ? day + 1 : day; // a Sunday: the week after
+}
+
 QString HarvestWeekText(int Code, int PeriodsPerYear)
 {
-    const int year = Code >> 16;
-    const int number = Code & 0xFFFF;
-    IsoWeekDate week{year, number};
-    if (PeriodsPerYear == 366)
-        week = IsoWeekOf(DayOfYearToJulDay(year, number));
-    else if (PeriodsPerYear == 12)
-        week = IsoWeekOf(JulDay(year, number, 15));
+    const IsoWeekDate week = IsoWeekOf(HarvestWeekDay(Code, PeriodsPerYear));
     return ZeroPadInt(week.Year, 4) + QLatin1Char('-') + ZeroPadInt(week.Week, 2);
+}
+
+QString DevelopmentRowMissingText(const QString &Week)
+{
+    return ProgramText("Utvecklingstidsrad saknas för skördevecka ",
+                       "Development-time row missing for harvest week ")
+           + Week;
 }
 
 int DevelopmentDaysToPeriods(int Days, int PeriodsPerYear)

@@ -42,8 +42,6 @@ inline constexpr char16_t kTemplateMissingText[] = u"Odlingsmall saknas";
 inline constexpr char16_t kSeasonMissingText[] = u"Uppgift för viss vecka saknas i odlingsprogram";
 inline constexpr char16_t kStartBeforeAxisText[] = u"Startvecka ligger före tidsaxelns början";
 inline constexpr char16_t kEndAfterAxisText[] = u"Slutvecka ligger efter tidsaxelns slut";
-inline constexpr char16_t kDevelopmentRowMissingText[] =
-    u"Utvecklingstidsrad saknas för skördevecka ";
 
 // The time axis as the scheduler reads it: its periods in order (slot 1 is
 // Slots[0]) and the plan's number of periods a year. The season of a slot is
@@ -74,10 +72,21 @@ struct DevelopmentTimes {
     int UtvInnanRannor = 0; // before the plants go into the gutters
 };
 
-// The ISO week text ("YYYY-WW") under which the development-time rows of a
-// harvest period are kept: the week of the day in a day plan, the week
-// itself in a week plan, the week of the month's 15th in a month plan.
+// The week text ("YYYY-WW") whose development-time row a batch harvested in
+// period Code takes: the week of the day the batch shows as its harvest
+// (the period's first day: the day itself, the week's Monday, the month's
+// 1st), a Sunday counted to the following week as the planning windows
+// show it ("sön-6"). So a week plan takes the week itself, and a month plan
+// the week of its 1st. New batches, their realignment, the week's
+// synchronisation and the messages naming a missing row all go by it.
 QString HarvestWeekText(int Code, int PeriodsPerYear);
+// A day of that week (calendar day number): the day shown, or the Monday
+// after it when it is a Sunday.
+int HarvestWeekDay(int Code, int PeriodsPerYear);
+
+// "Utvecklingstidsrad saknas för skördevecka " and the week, in the
+// program's language: no development-time row for harvest week Week.
+QString DevelopmentRowMissingText(const QString &Week);
 
 // Development-time rows give days; a week or month plan counts them in its
 // own periods (rounded to the nearest whole period).

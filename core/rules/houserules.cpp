@@ -6,6 +6,7 @@
 #include "core/model/planloader.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/rules/housemeans.h"
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
 #include "platform/notify/usernotices.h"
@@ -240,13 +241,15 @@ void HusBeforeDelete(Dataset &Hus, const std::function<bool()> &SettleOpenEdits)
         BusySpell wait;
         // Batches without their house are not placed as the area planning
         // left them: the areas are unchecked until it runs again, in the
-        // header written with the delete, so that the two never disagree.
+        // header written with the delete (with the count and the areas of
+        // the houses left), so that the two never disagree.
         ChangeDatabaseAndHeader(conn, [&] {
             conn.execute(QStringLiteral("DELETE FROM Hus WHERE Nr = ?"), {c});
             ShiftHouseNumbers(conn, c + 1, -1);
             lost = RemoveHouseFromChoices(conn, c);
             if (lost.Batches > 0)
                 ClearCalcFlag(kAreaPlanDone);
+            SetHouseHeaderValues(conn);
         });
     }
     HouseRules.SavedHouseNr = c;
@@ -481,15 +484,30 @@ void AttachHouseRules(TMastData &Mast, std::function<bool()> SettleOpenEdits)
         HouseRules.NewHouseRow = ds.RowValues();
     };
     hus.BeforePost = HusBeforePost;
+    // The house and the header's values that follow the houses (their
+    // count and areas, the budget out of date) are stored as one change.
+    hus.PostWrite = [](Dataset &ds, const std::function<void()> &Write) {
+        const bool adding = ds.State() == DatasetState::Insert;
+        Connection &conn = *ds.GetConnection();
+        ChangeDatabaseAndHeader(conn, [&] {
+            Write();
+            SetHouseHeaderValues(conn);
+        });
+        HouseRules.HouseAdded = adding;
+    };
     hus.AfterPost = [&Mast](Dataset &) {
         // A house posted between others has renumbered the houses after it
         // and the house choices with them: the houses in memory and
         // everything that holds a house choice take the new numbering at
         // once, as after a delete, so that a house typed by its code in
         // another window gets its new number and no window writes an old
-        // number back.
+        // number back. A house added after the others is known in memory
+        // at once too, as the count of houses the header holds now says.
+        const bool added = std::exchange(HouseRules.HouseAdded, false);
         if (std::exchange(HouseRules.HouseInsertedBetween, false))
             Mast.HousesRenumbered();
+        else if (added)
+            Mast.Loader().LoadHus();
         emit Mast.HousePosted();
     };
     hus.BeforeCancel = [](Dataset &ds) { HouseRules.SavedHouseNr = HouseNr(ds); };

@@ -26,7 +26,11 @@
 // (TMastData::HousesRenumbered). Before it, when batches or templates
 // exist, the edits the open windows have not posted are settled, so that
 // none of them writes an old house number back. A house that a house
-// group lists is not deleted: the membership must go first.
+// group lists is not deleted: the membership must go first. Every post
+// and delete of a house writes the plan header in the same change, with the
+// values that follow the houses (their count and areas, the budget out of
+// date: core/rules/housemeans.h), so that a program ended at any moment
+// leaves the two agreeing.
 
 #include <QString>
 #include <QVariant>
@@ -62,6 +66,8 @@ struct HouseRuleState {
     bool HouseInsertedBetween = false;
     // Number of the house being deleted or cancelled.
     int SavedHouseNr = 0;
+    // The house being posted is a new one (from its write to AfterPost).
+    bool HouseAdded = false;
     // What the grower is told once a delete is done (empty: nothing).
     QString LostNotice;
 };

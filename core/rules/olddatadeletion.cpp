@@ -2,6 +2,7 @@
 
 #include "core/planfile/planheader.h"
 #include "core/rules/ordernumbers.h"
+#include "core/time/periodorder.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 
@@ -9,35 +10,18 @@ namespace brumeo {
 
 bool BatchEventsOff = false;
 
-const OldDataKind OldBatchesEnding{"omgångar",
-                                   "som SLUTAR före",
-                                   "Omg",
-                                   "Det finns inga omgångar i planen!",
-                                   "Raderar omgångar ",
-                                   {"DELETE FROM Omg WHERE TmSSlut < ?"},
-                                   true};
+const OldDataKind OldBatchesEnding{
+    "omgångar",          "som SLUTAR före", "Omg", "Det finns inga omgångar i planen!",
+    "Raderar omgångar ", {"TmSSlut"},       true};
 const OldDataKind OldBatchesStarting{
-    "omgångar",
-    "som BÖRJAR före",
-    "Omg",
-    "Det finns inga omgångar i planen!",
-    "Raderar omgångar ",
-    {"DELETE FROM Omg WHERE TmSStart < ?", "DELETE FROM Omg WHERE TmSUtv0 < ?"},
-    true};
-const OldDataKind OldPrices{"priser",
-                            "före",
-                            "Pris",
-                            "Det finns inga priser i planen!",
-                            "Raderar priser ",
-                            {"DELETE FROM Pris WHERE TmSPeriod < ?"},
-                            false};
-const OldDataKind OldBudgetMonths{"budgetmånader",
-                                  "före",
-                                  "LikvBud",
-                                  "Det finns inga budgetmånader i planen!",
-                                  "Raderar budgetmånader ",
-                                  {"DELETE FROM LikvBud WHERE TmSMonth < ?"},
-                                  false};
+    "omgångar",          "som BÖRJAR före",       "Omg", "Det finns inga omgångar i planen!",
+    "Raderar omgångar ", {"TmSStart", "TmSUtv0"}, true};
+const OldDataKind OldPrices{
+    "priser",          "före",        "Pris", "Det finns inga priser i planen!",
+    "Raderar priser ", {"TmSPeriod"}, false};
+const OldDataKind OldBudgetMonths{
+    "budgetmånader",          "före",       "LikvBud", "Det finns inga budgetmånader i planen!",
+    "Raderar budgetmånader ", {"TmSMonth"}, false};
 
 bool HasOldDataRows(Connection &Conn, const OldDataKind &Kind)
 {
@@ -48,8 +32,12 @@ bool HasOldDataRows(Connection &Conn, const OldDataKind &Kind)
 void EraseOldRows(Connection &Conn, const OldDataKind &Kind, const QString &Period)
 {
     Transaction transaction(Conn);
-    for (const char *sql : Kind.statements)
-        Conn.execute(QString::fromLatin1(sql), {Period});
+    const QString table = QString::fromLatin1(Kind.table);
+    for (const char *column : Kind.datedColumns)
+        Conn.execute(
+            QStringLiteral("DELETE FROM %1 WHERE %2")
+                .arg(table, PeriodTimeSql(QString::fromLatin1(column), PeriodOrder::Before)),
+            {Period});
     if (Kind.batches)
         RenumberBatchesDense(Conn);
     transaction.commit();

@@ -24,15 +24,16 @@ extern bool BatchEventsOff;
 // form's PackaRnum after a bulk deletion of batches.
 void RenumberBatchesDense(Connection &Conn);
 
-// One kind of old data: the texts of its question and the statements that
-// delete it, each with the period as its one parameter.
+// One kind of old data: the texts of its question, its table and the dated
+// columns by which its rows go: a row goes when a column's time lies before
+// the period (an empty time lies before none, core/time/periodorder.h).
 struct OldDataKind {
     const char *what;     // "omgångar", "priser", "budgetmånader"
     const char *relation; // "som SLUTAR före", "före", ...
     const char *table;
     const char *nothingText;
     const char *statusText;
-    std::vector<const char *> statements;
+    std::vector<const char *> datedColumns;
     bool batches; // the batch order is made dense after the deletion
 };
 extern const OldDataKind OldBatchesEnding;   // batches with TmSSlut before the period

@@ -5,6 +5,9 @@
 #include "core/time/timeaxis.h"
 #include "platform/text/rounding.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace brumeo {
 
 namespace {
@@ -39,6 +42,10 @@ BudgetPeriodResult CalcBudgetPeriods(bool RefuseShortAxis)
         budStart = i - h;
         while (budStart > 1 && budStart < count && MonthOf(budStart) == MonthOf(budStart - 1))
             ++budStart;
+        // When no month begins in the half crop before the plan start (a
+        // day plan with short crops), the budget still begins with the
+        // plan's first month, whose amounts the printouts show first.
+        budStart = std::min(budStart, MonthCodeToIndex(MonthOf(i)));
     }
 
     // The month of the period nine periods after the last planning period
@@ -57,7 +64,27 @@ BudgetPeriodResult CalcBudgetPeriods(bool RefuseShortAxis)
     Gnd.BudStart = TimeAxis[budStart].W;
     Gnd.BudEnd = TimeAxis[static_cast<int>(j)].W;
     Gnd.EarliestStart = i > k ? TimeAxis[i - k].W : Gnd.AxisFirst;
+    FollowPlanBudgetMonths();
     return result;
+}
+
+int PlanBudgetMonths()
+{
+    const int first = PeriodCodeToIndex(Gnd.PlanStart);
+    const int last = LastPlanSlot(first, Gnd.PlanLength);
+    if (last == 0)
+        return 0;
+    int months = 1;
+    for (int p = first + 1; p <= last; ++p)
+        if (MonthOf(p) != MonthOf(p - 1))
+            ++months;
+    return months;
+}
+
+void FollowPlanBudgetMonths()
+{
+    if (const int months = PlanBudgetMonths())
+        Gnd.BudPerioder = static_cast<std::uint16_t>(months);
 }
 
 bool PlanStartsInsideMonth()

@@ -16,9 +16,11 @@ enum class BudgetPeriodResult {
 
 // Budget periods of Gnd's plan start, plan length and longest crop:
 //  - Gnd.PlanStartMonth: the month of the plan start;
+//  - Gnd.BudPerioder: the months the budget printouts cover (PlanBudgetMonths);
 //  - Gnd.BudStart: the first period of the first month that begins at or
 //    after the period half a longest crop (rounded half to even) before the
-//    plan start, the axis's first period when that lies before the axis;
+//    plan start, the axis's first period when that lies before the axis,
+//    and never later than the first period of the plan start's month;
 //  - Gnd.BudEnd: the last period of the month that holds the period nine
 //    periods after the last planning period;
 //  - Gnd.EarliestStart: the period a longest crop before the plan start,
@@ -28,6 +30,17 @@ enum class BudgetPeriodResult {
 // changes; without it the budget end is the axis's last period and the rest
 // is set.
 BudgetPeriodResult CalcBudgetPeriods(bool RefuseShortAxis);
+
+// The months of the plan: from the month of the plan start through the
+// month of its last planning period, as the budget printouts cover them
+// ("Antal budgetperioder"). They lie within the budget periods, which reach
+// nine periods past the plan's end. 0 when the plan start is not on the
+// axis or the plan reaches past it.
+int PlanBudgetMonths();
+
+// Gnd.BudPerioder := PlanBudgetMonths() when that is not 0: the printed
+// months follow the plan, also in a plan stored with another count.
+void FollowPlanBudgetMonths();
 
 // Slot of the last planning period of a plan of Length periods starting at
 // slot StartIndex; 0 when the start is not on the axis, the length is below

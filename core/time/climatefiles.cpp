@@ -186,7 +186,7 @@ int PeriodsInYear(int perYear, int year)
 // Rows First..Last of ClimateTable, which must come from the file: a
 // period past the file's last row is refused, naming the file and the first
 // week it lacks, rather than filled with the end row's zeros. Week 53 alone
-// may take the end row, as it does for a file of 52 weeks.
+// may be missing: ClimateOfWeek makes it from the weeks around it.
 void RequireClimateRows(int First, int Last)
 {
     const int rows = Gnd.GN[kGNClimate].N - 1;
@@ -203,6 +203,18 @@ void RequireClimateRows(int First, int Last)
             .arg(ClimateTableFile)
             .arg(missing)
             .arg(std::max(rows, 0)));
+}
+
+// The weeks of month Month (1..12) whose rows the file holds: December's
+// week 53 only when the file has a row for it, so that a file of 52 weeks
+// gives December the mean of its four weeks. False for a month of none.
+bool MonthWeeksOfFile(int Month, int &First, int &Last)
+{
+    First = kMonthFirstWeek[Month];
+    Last = kMonthLastWeek[Month];
+    if (!ClimateTableFile.isEmpty())
+        Last = std::min(Last, Gnd.GN[kGNClimate].N - 1);
+    return Last >= First;
 }
 
 void SetTemplateValues(const ClimateRowType &row)
@@ -430,6 +442,25 @@ const ClimateRowType &ClimateRow(int Row)
     return ClimateTable[Row];
 }
 
+ClimateRowType ClimateOfWeek(int Week)
+{
+    const int rows = Gnd.GN[kGNClimate].N - 1;
+    if (Week != 53 || rows >= 53 || rows < 52 || ClimateTableFile.isEmpty())
+        return ClimateRow(Week);
+    // Week 53 runs from 28 December to 3 January: between the file's last
+    // week and its first.
+    const ClimateRowType &last = ClimateTable[52];
+    const ClimateRowType &first = ClimateTable[1];
+    ClimateRowType row;
+    row.Period = 53;
+    row.YtterTemp = (last.YtterTemp + first.YtterTemp) / 2;
+    row.MedelMax = (last.MedelMax + first.MedelMax) / 2;
+    row.MedelMin = (last.MedelMin + first.MedelMin) / 2;
+    row.SolkWh = (last.SolkWh + first.SolkWh) / 2;
+    row.PerLgd = 7;
+    return row;
+}
+
 float ClimateAverage(int From, int To, int Kind)
 {
     if (To < From || Kind < 1 || Kind > 4)
@@ -492,18 +523,22 @@ bool FillTidRowTemplate(std::int32_t Start, std::uint16_t N)
     TimeAxisType &t = TidRowTemplate;
     const std::int32_t yearCode = year * 65536;
     switch (perYear) {
-    case 12:
+    case 12: {
         RequireClimateRows(kMonthFirstWeek[period], kMonthLastWeek[period]);
         t.W = t.M = yearCode + period;
         t.PerLgd = static_cast<std::uint16_t>(MonthLength(year, period));
-        t.YtterTemp = ClimateAverage(kMonthFirstWeek[period], kMonthLastWeek[period], 1);
-        t.MedelMax = ClimateAverage(kMonthFirstWeek[period], kMonthLastWeek[period], 2);
-        t.MedelMin = ClimateAverage(kMonthFirstWeek[period], kMonthLastWeek[period], 3);
-        t.SolkWh = ClimateAverage(kMonthFirstWeek[period], kMonthLastWeek[period], 4);
+        int first = 0, last = 0;
+        if (MonthWeeksOfFile(period, first, last)) {
+            t.YtterTemp = ClimateAverage(first, last, 1);
+            t.MedelMax = ClimateAverage(first, last, 2);
+            t.MedelMin = ClimateAverage(first, last, 3);
+            t.SolkWh = ClimateAverage(first, last, 4);
+        }
         break;
+    }
     case 53: {
         RequireClimateRows(period, period);
-        const ClimateRowType &row = ClimateRow(period);
+        const ClimateRowType row = ClimateOfWeek(period);
         t.W = yearCode + period;
         t.M = yearCode + ClimateWeekMonth(period);
         SetTemplateValues(row);
@@ -520,7 +555,7 @@ bool FillTidRowTemplate(std::int32_t Start, std::uint16_t N)
         t.W = yearCode + period;
         t.M = yearCode + month;
         RequireClimateRows(v / 7 + 1, v / 7 + 1);
-        SetTemplateValues(ClimateRow(v / 7 + 1));
+        SetTemplateValues(ClimateOfWeek(v / 7 + 1));
         t.PerLgd = 1;
         break;
     }
@@ -540,7 +575,7 @@ bool AxisRowClimate(std::int32_t W, const QString &TmSW, AxisClimateValues &Valu
     case 53: {
         const int week = TmSW.mid(5, 3).trimmed().toInt();
         RequireClimateRows(week, week);
-        const ClimateRowType &row = ClimateRow(week);
+        const ClimateRowType row = ClimateOfWeek(week);
         Values = {row.YtterTemp, row.MedelMax, row.MedelMin, row.SolkWh};
         return true;
     }

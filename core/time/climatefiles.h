@@ -141,6 +141,13 @@ void ResetClimateTable();
 // Row of ClimateTable; a row outside the table reads as the end row.
 const ClimateRowType &ClimateRow(int Row);
 
+// The climate of week Week (1..53) as the time axis takes it: the file's row
+// Week. A file of 52 weeks has no row for week 53 (28 December to 3
+// January), which then gets the mean of the file's weeks 52 and 1 and is 7
+// days long like every other week, so that a week 53 of the calendar is a
+// whole week of the plan. A table emptied on purpose gives zeros.
+ClimateRowType ClimateOfWeek(int Week);
+
 // Mean of one value over rows From..To of ClimateTable: Kind 1 YtterTemp,
 // 2 MedelMax, 3 MedelMin, 4 SolkWh. 0 for an empty range or another Kind.
 float ClimateAverage(int From, int To, int Kind);
@@ -162,16 +169,19 @@ std::int32_t AxisPeriodAfter(std::int32_t Code, int Steps, int PeriodsPerYear);
 
 // Fills TidRowTemplate for the N-th period counted from the period code
 // Start (N = 1: Start itself, N = 2: the period after it), by the plan's
-// periods per year (12, 53 or 366); a weekly axis counts 52 or 53 ISO weeks a year, as the period
-// routines do. The template is cleared first; false, with nothing filled, for
-// another kind of plan or N = 0. A period whose weeks lie past the rows of
-// the climate file read last throws FileError naming the file and the first
-// week it lacks (a table emptied on purpose fills zeros).
+// periods per year (12, 53 or 366); a weekly axis counts 52 or 53 ISO weeks
+// a year, as the period routines do. A week and a day take the climate of
+// their week (ClimateOfWeek: week 53 too); a month the mean of the weeks of
+// its part of the year that the file has (December of a file of 52 weeks:
+// weeks 49-52). The template is cleared first; false, with nothing filled,
+// for another kind of plan or N = 0. A period whose weeks lie past the rows
+// of the climate file read last throws FileError naming the file and the
+// first week it lacks (a table emptied on purpose fills zeros).
 bool FillTidRowTemplate(std::int32_t Start, std::uint16_t N);
 
 // The climate values of an existing time-axis row, by the plan's kind:
-// months and days through FillTidRowTemplate(W, 1), weeks from the row of
-// ClimateTable given by the week number in characters 6-8 of TmSW. False for
+// months and days through FillTidRowTemplate(W, 1), weeks from
+// ClimateOfWeek of the week number in characters 6-8 of TmSW. False for
 // any other kind of plan (the row is left as it is). A week past the file's
 // rows throws FileError as FillTidRowTemplate does.
 struct AxisClimateValues {

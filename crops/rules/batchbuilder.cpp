@@ -171,7 +171,7 @@ bool TKData::HamtaMallVardenK(int Vecka, bool /*OrgAnt*/, double ValtAntal, cons
                 {TbOmgK.FieldByName(QStringLiteral("IDK")).AsString().trimmed(),
                  TbOmgK.FieldByName(QStringLiteral("HGrupp")).AsString().trimmed(), week});
         if (Query1.IsEmpty()) {
-            ShowInfoText(QString::fromUtf16(kDevelopmentRowMissingText) + week);
+            ShowInfoText(DevelopmentRowMissingText(week));
             throw SilentAbort{};
         }
         UtvTid = Query1.FieldByName(QStringLiteral("UtvTid")).AsInteger();
@@ -199,7 +199,7 @@ bool TKData::HamtaMallVardenK(int Vecka, bool /*OrgAnt*/, double ValtAntal, cons
                 // quantity it was given.
                 const int days = UtvTid - UtvInnanRannor;
                 if (LaneNormalPlants && days > 0)
-                    if (const double normal = LaneNormalPlants(days); normal > 0)
+                    if (const double normal = LaneNormalPlants(days, Vecka); normal > 0)
                         antal = normal;
                 field("UtvTid").SetAsInteger(UtvTid);
                 field("BkTid").SetAsInteger(UtvInnanRannor);

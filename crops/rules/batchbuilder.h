@@ -63,10 +63,11 @@ public:
     std::map<QString, Dataset *> TemplateViews;
 
     // Normal number of plants (thousands) of a lane batch that spends Days
-    // in the gutters; set by the line-production planning. Unset, asked
-    // for no days, or answering 0, a line-production batch takes the
-    // quantity it is given.
-    std::function<double(int Days)> LaneNormalPlants;
+    // in the gutters and is harvested in the period HarvestPeriod (a period
+    // code; the harvest days of a week or month count); set by the
+    // line-production planning. Unset, asked for no days, or answering 0, a
+    // line-production batch takes the quantity it is given.
+    std::function<double(int Days, int HarvestPeriod)> LaneNormalPlants;
 
     // Development-time values (days) of the last schedule of template use
     // 4; 0 after any other.

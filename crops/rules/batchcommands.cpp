@@ -144,13 +144,8 @@ BatchSeriesResult MakeBatchSeries(TMastData &Mast, const BatchSeriesRequest &Req
             ShowStatus(QStringLiteral("Omgång ") + QString::number(i + 1)
                        + QStringLiteral(" skapas. Vänta ....."));
             const int t = iF + i * Request.Interval;
-            // A week or a month holds every weekday: only a plan of days
-            // has a weekday to each reference period.
-            if (Gnd.Linjeproduktion && DayPlan()) {
-                const int day = DayTextToWeekday(TimeAxis[static_cast<std::size_t>(t)].TmSW);
-                if (!Request.Weekdays.trimmed().contains(QString::number(day)))
-                    continue;
-            }
+            if (!WeekdayChosen(Request.Weekdays, TimeAxis[static_cast<std::size_t>(t)].TmSW))
+                continue;
             if (!InsertOmg(org, lastNr + 1))
                 break;
             ++lastNr;

@@ -8,12 +8,13 @@
 #include "platform/text/rounding.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace brumeo {
 
 namespace {
 
-constexpr int kTrayWidth = 4;
 constexpr int kDateWidth = 6;
 // Above this the upper market bound is open.
 constexpr double kOpenMaxTrays = 998;
@@ -48,25 +49,35 @@ void SetText(Dataset &Ds, const char *Name, const QString &Text)
 
 } // namespace
 
+QString TrayText(double Value, double PerTray)
+{
+    const double x = Value * 1000 / PerTray;
+    if (!std::isfinite(x) || x > std::numeric_limits<std::int32_t>::max()
+        || x < std::numeric_limits<std::int32_t>::min())
+        return QStringLiteral("#");
+    const std::int64_t n = Round(x);
+    const double f = x - std::floor(x);
+    const QString number = QString::number(n);
+    if (f <= 0.0001 || f >= 0.9999)
+        return number;
+    return (static_cast<double>(n) >= x ? QStringLiteral("<") : QStringLiteral(">")) + number;
+}
+
 QString TrayText(const QVariant &Value, const QVariant &PerTray)
 {
     if (!Value.isValid() || Value.isNull() || !PerTray.isValid() || PerTray.isNull()
         || PerTray.toDouble() == 0)
         return QStringLiteral("#");
-    const double a = Value.toDouble() * 1000 / PerTray.toDouble();
-    const std::int64_t n = Round(a);
-    const double f = a - std::floor(a);
-    QString text = QString::number(n);
-    if (f > 0.0001 && f < 0.9999)
-        text = (a <= static_cast<double>(n) ? QStringLiteral("<") : QStringLiteral(">")) + text;
-    return text.left(kTrayWidth);
+    return TrayText(Value.toDouble(), PerTray.toDouble());
 }
 
 QString MaxTrayText(const QVariant &Value, const QVariant &PerTray)
 {
-    if (Value.isValid() && !Value.isNull() && Value.toDouble() > kOpenMaxTrays)
+    // Without a tray size no bound is shown in trays, open or not.
+    const QString trays = TrayText(Value, PerTray);
+    if (trays != QLatin1String("#") && Value.toDouble() > kOpenMaxTrays)
         return QStringLiteral(">>");
-    return TrayText(Value, PerTray);
+    return trays;
 }
 
 void AddBatchCalculatedFields(TMastData &Mast)
@@ -74,7 +85,7 @@ void AddBatchCalculatedFields(TMastData &Mast)
     for (Dataset *ds : {&Mast.TbOmg, &Mast.TbAllaOmg}) {
         ds->AddCalculatedField(QStringLiteral("Rad"), FieldType::Integer);
         for (const char *name : {"Brickor", "LPBrickor", "MinBrickor", "MaxBrickor"})
-            ds->AddCalculatedField(QString::fromLatin1(name), FieldType::String, kTrayWidth);
+            ds->AddCalculatedField(QString::fromLatin1(name), FieldType::String, kTrayTextWidth);
         for (const char *name : {"Startdat", "Slutdat", "Startdag", "Slutdag"})
             ds->AddCalculatedField(QString::fromLatin1(name), FieldType::String, kDateWidth);
     }

@@ -5,7 +5,7 @@
 // batch's first harvest period. They write nothing to the database.
 //
 // In line production a batch shows its quantities in trays (Brickor,
-// LPBrickor, MinBrickor, MaxBrickor: four characters, "#" without a tray
+// LPBrickor, MinBrickor, MaxBrickor: the whole count, "#" without a tray
 // size, "<n" or ">n" when the trays are not whole, ">>" for an open market
 // bound), its place in the dataset (Rad), and its start and end as dates
 // (Startdat, Slutdat) and weekday with week (Startdag, Slutdag).
@@ -33,10 +33,19 @@ void ScrollPrices(TMastData &Mast, Dataset &DataSet);
 // that sells in that period would sell for nothing.
 bool SalePriceMissing(Connection &Conn, const QString &Product, const QString &Period);
 
-// Quantity Value (thousands of plants; null: none) in trays of PerTray
-// plants (null or 0: none), at most four characters.
+// The text of Value thousand plants in trays of PerTray plants (PerTray
+// above 0): x = Value * 1000 / PerTray, n = x rounded (half to even); n
+// when x lies within 0.0001 of a whole number, else "<n" when n >= x and
+// ">n" when n < x. A count outside the 32-bit range gives "#". The count is
+// never cut: 10 000 trays read "10000".
+QString TrayText(double Value, double PerTray);
+// The same of a stored quantity (null: none) and plants per tray (null or
+// 0: none), "#" when either is missing.
 QString TrayText(const QVariant &Value, const QVariant &PerTray);
-// The same for the upper market bound: ">>" above 998.
+// The same for the upper market bound: ">>" above 998 ("#" still without a
+// tray size).
 QString MaxTrayText(const QVariant &Value, const QVariant &PerTray);
+// Room of a calculated tray field: "<" and any 32-bit count.
+inline constexpr int kTrayTextWidth = 12;
 
 } // namespace brumeo

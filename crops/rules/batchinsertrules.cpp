@@ -6,6 +6,7 @@
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
 #include "crops/rules/batchbuilder.h"
+#include "crops/rules/batchproposals.h"
 #include "crops/rules/batchrulesupport.h"
 #include "crops/rules/batchstate.h"
 #include "crops/rules/cropformquestions.h"
@@ -72,6 +73,12 @@ bool TimeFromTemplate(TMastData &Mast, Dataset &Batches, int Recnum, const NewBa
     return builder.PositionOn(Recnum)
            && builder.HamtaMallVardenK(period, false, Plan.TemplateAntal,
                                        QStringLiteral("MastData"));
+}
+
+QString StartOfBatch(Connection &Conn, int Recnum)
+{
+    return Conn.queryValue(QStringLiteral("SELECT TmSStart FROM Omg WHERE Recnum=?"), {Recnum})
+        .toString();
 }
 
 bool CropHasTemplate(Connection &Conn, const QString &HGrupp, const QString &IDK)
@@ -292,6 +299,10 @@ void TbOmgAfterInsert(TMastData &Mast, Dataset &DataSet)
     TimeAdjustPossible = true;
     emit CropEvents().TimeAdjustmentChanged(
         ProgramText("Tidsjustering möjlig", "Time adjustment possible"));
+    // A batch timed outside the plan is kept, and the grower told so.
+    if (const QString outside = BatchOutsidePlanText(StartOfBatch(conn, recnum));
+        !outside.isEmpty())
+        ShowWarning(outside);
 }
 
 } // namespace brumeo

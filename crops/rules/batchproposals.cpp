@@ -1,8 +1,10 @@
 #include "crops/rules/batchproposals.h"
 
+#include "core/model/plancaption.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
+#include "core/time/periodwords.h"
 #include "platform/text/language.h"
 #include "platform/text/numformat.h"
 
@@ -13,6 +15,18 @@ namespace brumeo {
 bool DayPlan()
 {
     return Gnd.PeriodsPerYear >= 100;
+}
+
+bool WeekdayChoiceApplies()
+{
+    return Gnd.Linjeproduktion && DayPlan();
+}
+
+bool WeekdayChosen(QStringView Weekdays, QStringView Period)
+{
+    if (!WeekdayChoiceApplies())
+        return true;
+    return Weekdays.trimmed().contains(QString::number(DayTextToWeekday(Period)));
 }
 
 bool ProposalFromEnd(int MallTyp)
@@ -27,47 +41,45 @@ QString ProposedBatchPeriod(bool NoBatch, bool FromEnd, QStringView TmsStart, QS
     return NextAxisPeriodText((FromEnd ? TmsSlut : TmsStart).trimmed());
 }
 
-QString NewBatchTimeLabel(int MallTyp, bool DayPlan)
+QString NewBatchTimeLabel(int MallTyp, int PeriodsPerYear)
 {
-    switch (MallTyp) {
-    case 1:
-    case 4: // the harvest period of the development-time row
-        return DayPlan ? ProgramText("Slutdag", "End day") : ProgramText("Slutvecka", "End week");
-    case 2:
-        return DayPlan ? ProgramText("Startdag", "Start day")
-                       : ProgramText("Startvecka", "Start week");
-    case 3:
-        return ProgramText("Slutdag", "End day");
-    default:
-        return ProgramText("Startvecka", "Start week");
-    }
+    // The period typed is the batch's end in the template uses that count
+    // from the end (1, 3 and 4, the harvest period of the development-time
+    // row), else its start; named as the plan counts its periods.
+    if (ProposalFromEnd(MallTyp))
+        return PeriodLabel("Slut", "End", PeriodsPerYear);
+    return PeriodLabel("Start", "Start", PeriodsPerYear);
 }
 
 SeriesLabels SeriesDialogLabels(int MallTyp, int PeriodsPerYear)
 {
-    const bool start = MallTyp == 2;
-    if (PeriodsPerYear >= 100) {
-        if (start)
-            return {ProgramText("Första startdag", "First start day"),
-                    ProgramText("Sista startdag", "Last start day"), ProgramText("Dagar", "Days")};
-        return {ProgramText("Första slutdag", "First end day"),
-                ProgramText("Sista slutdag", "Last end day"), ProgramText("Dagar", "Days")};
-    }
     // The series steps by the plan's periods: in a plan of months its
     // fields and interval are months.
-    if (PeriodsPerYear < 20) {
-        if (start)
-            return {ProgramText("Första startmånad", "First start month"),
-                    ProgramText("Sista startmånad", "Last start month"),
-                    ProgramText("Månader", "Months")};
-        return {ProgramText("Första slutmånad", "First end month"),
-                ProgramText("Sista slutmånad", "Last end month"), ProgramText("Månader", "Months")};
-    }
-    if (start)
-        return {ProgramText("Första startvecka", "First start week"),
-                ProgramText("Sista startvecka", "Last start week"), ProgramText("Veckor", "Weeks")};
-    return {ProgramText("Första slutvecka", "First end week"),
-            ProgramText("Sista slutvecka", "Last end week"), ProgramText("Veckor", "Weeks")};
+    const SeriesLabels start{PeriodLabel("Första start", "First start", PeriodsPerYear),
+                             PeriodLabel("Sista start", "Last start", PeriodsPerYear),
+                             PeriodLabel("", "", PeriodsPerYear, true)};
+    if (MallTyp == 2)
+        return start;
+    return {PeriodLabel("Första slut", "First end", PeriodsPerYear),
+            PeriodLabel("Sista slut", "Last end", PeriodsPerYear), start.Unit};
+}
+
+QString BatchOutsidePlanText(const QString &TmSStart)
+{
+    const QString start = TmSStart.trimmed();
+    if (start.isEmpty() || Gnd.PlanStart == 0)
+        return {};
+    const QString first = PeriodCodeToText(Gnd.PlanStart);
+    if (start < first)
+        return TextInLanguage("Omgången startar %1, före planens första period %2.",
+                              "The batch starts in %1, before the plan's first period %2.")
+            .arg(start, first);
+    const QString last = LastPlanPeriodText();
+    if (!last.isEmpty() && start > last)
+        return TextInLanguage("Omgången startar %1, efter planens sista period %2.",
+                              "The batch starts in %1, after the plan's last period %2.")
+            .arg(start, last);
+    return {};
 }
 
 QString TimeClassSymbol(std::uint8_t TimeClass)

@@ -16,6 +16,15 @@ namespace brumeo {
 // points in days, the others in weeks or months.
 bool DayPlan();
 
+// Whether new line-production batches are chosen by weekday: only a plan
+// of days has a weekday to each period (a week or a month holds every
+// weekday), and only line production asks for weekdays.
+bool WeekdayChoiceApplies();
+// Whether the weekday choice Weekdays (digits 0 = Monday .. 6 = Sunday, as
+// typed) lets a batch be made at period Period; every period passes where
+// the choice does not apply.
+bool WeekdayChosen(QStringView Weekdays, QStringView Period);
+
 // Which time point of the current batch the next batch is proposed after:
 // its end in the template uses that count from the end (1, 3 and 4, where
 // the harvest period is typed), else its start.
@@ -26,11 +35,10 @@ bool ProposalFromEnd(int MallTyp);
 // point that is not on the axis proposes the axis's first period.
 QString ProposedBatchPeriod(bool NoBatch, bool FromEnd, QStringView TmsStart, QStringView TmsSlut);
 
-// The caption of the new-batch dialog's time field: "Slutdag",
-// "Slutvecka", "Startdag" or "Startvecka" by template use and plan type;
-// template use 4 names the end (its harvest period) like use 1, use 0 keeps
-// the caption "Startvecka".
-QString NewBatchTimeLabel(int MallTyp, bool DayPlan);
+// The caption of the new-batch dialog's time field by template use and the
+// plan's periods: the end ("Slutvecka", "Slutmånad", "Slutdag") in the
+// uses that type the end (1, 3 and 4), else the start ("Startvecka" ...).
+QString NewBatchTimeLabel(int MallTyp, int PeriodsPerYear);
 
 // The captions of the series dialog by start or end periods: days, weeks
 // or months by the plan's periods a year.
@@ -40,6 +48,12 @@ struct SeriesLabels {
     QString Unit;  // Label4, unit of the interval
 };
 SeriesLabels SeriesDialogLabels(int MallTyp, int PeriodsPerYear);
+
+// What the grower is told of a batch just made that starts at TmSStart (a
+// period text) before the plan's first period or after its last: the start
+// and the plan's period it passes; empty for a start inside the plan (or
+// none).
+QString BatchOutsidePlanText(const QString &TmSStart);
 
 // The one-character symbol of a batch's time class in the batch-order
 // list: "0" long past or beyond the screen, "»" ended before the plan,

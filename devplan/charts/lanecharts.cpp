@@ -3,6 +3,7 @@
 #include "area/calc/areacrops.h"
 #include "core/db/maindatamodule.h"
 #include "core/messages.h"
+#include "core/model/planloader.h"
 #include "platform/chart/chartaxis.h"
 
 #include <QVBoxLayout>
@@ -31,8 +32,9 @@ Chart *MakeDayChart(Form &Window)
     chart->LeftAxis().SetMinMax(0, 100);
     for (ChartAxis *axis : {&chart->BottomAxis(), &chart->TopAxis()})
         axis->DateTime = true;
-    chart->OnGetAxisLabel = [](ChartAxis &axis, ChartSeries *, int, double value,
-                               QString &text) { DayOfYearAxisLabel(axis, value, text); };
+    chart->OnGetAxisLabel = [](ChartAxis &axis, ChartSeries *, int, double value, QString &text) {
+        DayOfYearAxisLabel(axis, value, text);
+    };
     return chart;
 }
 
@@ -123,24 +125,34 @@ LaneUseDiag::LaneUseDiag(TMastData &Mast, LaneUseKind Kind, QWidget *parent)
     }
 }
 
-void LaneUseDiag::DrawDiagram(const LaneHouses &Houses, const LaneChartBatch &Batch,
-                              bool Overview)
+void LaneUseDiag::DrawDiagram(const LaneHouses &Houses, const LaneChartBatch &Batch, bool Overview)
 {
     overview_ = Overview;
-    const LaneUseChart c = MakeLaneUseChart(kind_, mast_.Calc(), Houses, Batch, Overview);
+    LaneChartBatch batch = Batch;
+    if (kind_ == LaneUseKind::Total) {
+        // The batch's trays count as gutters by its crop's plants.
+        AreaCrops crops;
+        crops.Load(mast_.ADOConn);
+        if (const AreaCrop *crop = crops.Find(CurrentHouseGroup(), Batch.IDK)) {
+            batch.PlantsPerTray = crop->AntPerBratt;
+            batch.PlantsPerGutter = crop->HalPerRanna;
+        }
+    }
+    const LaneUseChart c = MakeLaneUseChart(kind_, mast_.Calc(), Houses, batch, Overview);
     setWindowTitle(c.Caption);
     Chart1->Title = c.Title;
     Chart1->LeftAxis().SetMinMax(0, c.AxisMax);
     SetDayIncrements(*Chart1, c.TopIncrement, c.BottomIncrement);
     Fill(Series1, c.X, c.Capacity);
     Fill(Series2, c.X, c.Use);
-    Fill(Series3, c.X, c.Need);
+    Fill(Series3, c.BarX, c.Need);
     Fill(Series4, c.X, c.GutterCapacity);
     Fill(Series5, c.X, c.GutterUse);
     Chart1->update();
 }
 
-TRannDiag::TRannDiag(TMastData &Mast, QWidget *parent) : LaneUseDiag(Mast, LaneUseKind::Gutters, parent)
+TRannDiag::TRannDiag(TMastData &Mast, QWidget *parent)
+    : LaneUseDiag(Mast, LaneUseKind::Gutters, parent)
 {
     setObjectName(QStringLiteral("RannDiag"));
     setWindowTitle(QStringLiteral("Ytutnyttjande av rännor (brickor)"));
@@ -193,8 +205,8 @@ QColor TBrickDiag::TotalColor(int Crops)
 
 QString TBrickDiag::TooManyCropsText(const QStringList &Left)
 {
-    return QStringLiteral("För många hus med denna kultur: ") + Left.join(QStringLiteral(", ")) +
-           QStringLiteral(" visas inte.");
+    return QStringLiteral("För många hus med denna kultur: ") + Left.join(QStringLiteral(", "))
+           + QStringLiteral(" visas inte.");
 }
 
 void TBrickDiag::DrawDiagram(const LaneChartBatch &Batch, bool Overview)
@@ -244,9 +256,9 @@ void ShowHarvestChart(const LaneChartBatch &Batch, bool Overview)
 
 void RedrawVisibleLaneCharts(const LaneHouses &Houses, const LaneChartBatch &Batch)
 {
-    for (LaneUseDiag *window : {static_cast<LaneUseDiag *>(RannDiag),
-                                static_cast<LaneUseDiag *>(BKDiag),
-                                static_cast<LaneUseDiag *>(TotDiag)})
+    for (LaneUseDiag *window :
+         {static_cast<LaneUseDiag *>(RannDiag), static_cast<LaneUseDiag *>(BKDiag),
+          static_cast<LaneUseDiag *>(TotDiag)})
         if (window && window->isVisible())
             window->DrawDiagram(Houses, Batch, window->LastOverview());
     if (BrickDiag && BrickDiag->isVisible())

@@ -2,14 +2,16 @@
 
 #include "core/messages.h"
 #include "core/model/housechoice.h"
+#include "core/model/templateschedule.h"
 #include "core/planfile/globsettings.h"
-#include "platform/db/datasetsetup.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
+#include "crops/rules/batchfields.h"
 #include "crops/rules/batchstate.h"
 #include "devplan/data/devtimeformulas.h"
 #include "platform/calendar/calendar.h"
+#include "platform/db/datasetsetup.h"
 #include "platform/db/silentabort.h"
 #include "platform/text/numformat.h"
 #include "platform/text/rounding.h"
@@ -192,11 +194,9 @@ void TDevData::setUpDatasets()
 
     for (Dataset *batches : {&TbOmg, &TBHusOmg}) {
         batches->AddCalculatedField(QStringLiteral("Rad"), FieldType::Integer);
-        // Room for the whole text of any count TrayText gives ("<" and a
-        // 32-bit count): a text cut to four characters would show another
-        // number.
         for (const char *tray : {"Brickor", "MaxBrickor", "MinBrickor", "LPBrickor"})
-            batches->AddCalculatedField(QString::fromLatin1(tray), FieldType::String, 12);
+            batches->AddCalculatedField(QString::fromLatin1(tray), FieldType::String,
+                                        kTrayTextWidth);
         for (const char *day : {"Startdat", "Startdag", "Slutdat", "Slutdag"})
             batches->AddCalculatedField(QString::fromLatin1(day), FieldType::String, 6);
         batches->AddCalculatedField(QStringLiteral("MallTid"), FieldType::Integer);
@@ -566,28 +566,20 @@ void TDevData::TbOmgCalcFields(Dataset &Batch)
     const int endCode = ParsePeriodText(Trimmed(Batch, "TmSSlut"));
     int bkMall = 0;
     const int mallTid =
-        endCode ? FindUtvCacheRow(HarvestWeekSun(endCode, Gnd.PeriodsPerYear), &bkMall) : 0;
+        endCode ? FindUtvCacheRow(HarvestWeekText(endCode, Gnd.PeriodsPerYear), &bkMall) : 0;
     F(Batch, "MallTid").SetAsInteger(mallTid);
     if (IsLineProduction())
         F(Batch, "BkMall").SetAsInteger(bkMall);
     F(Batch, "Rad").SetAsInteger(Batch.RecNo());
 
-    const double p = perTray.isNull() ? 0 : perTray.toDouble();
-    const auto tray = [&](const char *target, const char *source, bool capped) {
-        const Field &value = F(Batch, source);
-        QString text;
-        if (p == 0 || value.IsNull())
-            text = QStringLiteral("#");
-        else if (capped && value.AsFloat() > 998)
-            text = QStringLiteral(">>");
-        else
-            text = TrayText(value.AsFloat(), p);
-        F(Batch, target).SetAsString(text);
+    const auto value = [&](const char *source) {
+        const Field &f = F(Batch, source);
+        return f.IsNull() ? QVariant() : QVariant(f.AsFloat());
     };
-    tray("Brickor", "Antal", false);
-    tray("LPBrickor", "LPAntal", false);
-    tray("MinBrickor", "MarknMin", false);
-    tray("MaxBrickor", "MarknMax", true);
+    F(Batch, "Brickor").SetAsString(TrayText(value("Antal"), perTray));
+    F(Batch, "LPBrickor").SetAsString(TrayText(value("LPAntal"), perTray));
+    F(Batch, "MinBrickor").SetAsString(TrayText(value("MarknMin"), perTray));
+    F(Batch, "MaxBrickor").SetAsString(MaxTrayText(value("MarknMax"), perTray));
 
     const auto days = [&](const char *point, const char *date, const char *weekday) {
         const std::optional<int> day = PeriodDay(Trimmed(Batch, point));

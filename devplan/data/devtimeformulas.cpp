@@ -1,30 +1,15 @@
 #include "devplan/data/devtimeformulas.h"
 
-#include "core/model/templateschedule.h"
 #include "core/planfile/globsettings.h"
 #include "core/time/periods.h"
 #include "platform/calendar/calendar.h"
+#include "platform/text/language.h"
 #include "platform/text/rounding.h"
 
 #include <cmath>
-#include <limits>
 #include <numbers>
 
 namespace brumeo {
-
-QString TrayText(double Value, double PerTray)
-{
-    const double x = Value * 1000 / PerTray;
-    if (!std::isfinite(x) || x > std::numeric_limits<std::int32_t>::max() ||
-        x < std::numeric_limits<std::int32_t>::min())
-        return QStringLiteral("#");
-    const std::int64_t n = Round(x);
-    const double f = x - std::floor(x);
-    const QString number = QString::number(n);
-    if (f <= 0.0001 || f >= 0.9999)
-        return number;
-    return (static_cast<double>(n) >= x ? QStringLiteral("<") : QStringLiteral(">")) + number;
-}
 
 DevRowWeeks DeriveDevRow(int Year, int HarvestWeek, double U, double G, double R)
 {
@@ -92,13 +77,6 @@ QString PeriodWeekText(int Code, int PerYear)
     return WeekTextOfDay(PeriodFirstDay(Code, PerYear));
 }
 
-QString HarvestWeekSun(int Code, int PerYear)
-{
-    if (PerYear == 366)
-        return WeekTextOfDay(PeriodFirstDay(Code, PerYear) + 1);
-    return HarvestWeekText(Code, PerYear);
-}
-
 QString DayTextOfDay(int Day)
 {
     const CalendarDate date = GetDate(Day);
@@ -139,14 +117,38 @@ double AlivePer1000(std::span<const double> Svinn)
 }
 
 std::optional<double> NormalBatchPlants(int Gutters, double HolesPerGutter, double PlantsPerTray,
-                                        int Days)
+                                        int Days, int HarvestDays)
 {
     const std::int64_t b = Round(PlantsPerTray);
     if (Days <= 0 || b == 0)
         return std::nullopt;
-    const double trays = Gutters * HolesPerGutter * 7 / static_cast<double>(b) / Days / 5;
+    const double trays =
+        Gutters * HolesPerGutter * 7 / static_cast<double>(b) / Days / 5 * HarvestDays;
     const std::int64_t n = Round(trays);
     return static_cast<double>(b * n) / 1000;
+}
+
+int HarvestDaysOfPeriod(int Code, int PerYear)
+{
+    if (PerYear == 53)
+        return 5;
+    if (PerYear != 12)
+        return 1;
+    int days = 0;
+    for (int d = PeriodFirstDay(Code, PerYear); d <= PeriodLastDay(Code, PerYear); ++d)
+        days += DayOfWeek(d) <= 4 ? 1 : 0;
+    return days;
+}
+
+QString HarvestPeriodNote(int Code, int PerYear)
+{
+    if (PerYear != 53 && PerYear != 12)
+        return QString();
+    return (PerYear == 53
+                ? TextInLanguage("veckan %1 (%2 skördedagar)", "the week %1 (%2 harvest days)")
+                : TextInLanguage("månaden %1 (%2 skördedagar)", "the month %1 (%2 harvest days)"))
+        .arg(PeriodCodeToText(Code))
+        .arg(HarvestDaysOfPeriod(Code, PerYear));
 }
 
 UtvMatRow MakeUtvMatRow(const QString &TmSTPkt, int SkordeDag, int UtvTid, int TidIGro,

@@ -1,7 +1,7 @@
 #pragma once
 
 // The calculations of the development-time planning, without the database:
-// tray texts, the weeks derived from a development-time row, sales weeks,
+// the weeks derived from a development-time row, sales weeks,
 // plants left after wastage, the normal batch size and the rows and LP
 // figures of the development-time matrix. The data modules and the matrix
 // run (devdatamodule.h, devtimematrix.h) feed them from the tables.
@@ -17,14 +17,6 @@
 #include <span>
 
 namespace brumeo {
-
-// ---- Trays ------------------------------------------------------------------
-
-// The grid text of Value thousand plants at PerTray plants a tray (PerTray
-// above 0): x = Value * 1000 / PerTray, n = x rounded (half to even); n
-// when x lies within 0.0001 of a whole number, else "<n" when n >= x and
-// ">n" when n < x. A count outside the 32-bit range gives "#".
-QString TrayText(double Value, double PerTray);
 
 // ---- Development-time rows ----------------------------------------------
 
@@ -65,10 +57,8 @@ QString WeekTextOfDay(int Day);
 // The week text of a period's first day (the plan start's week, from which
 // development-time rows count).
 QString PeriodWeekText(int Code, int PerYear);
-// The harvest week of a batch ending in the period Code: in a day plan the
-// ISO week of the day with a Sunday counted to the following week, in a
-// week plan the week itself, in a month plan the week of its 15th.
-QString HarvestWeekSun(int Code, int PerYear);
+// The harvest week of a batch ending in a period: HarvestWeekText
+// (core/model/templateschedule.h).
 // The day text "YYYY-DDD" of a day.
 QString DayTextOfDay(int Day);
 // " 5 feb": the day of the month and the month's short name.
@@ -93,11 +83,21 @@ int SalesWeekIndex(int Day, int Sunday);
 double AlivePer1000(std::span<const double> Svinn);
 
 // The normal batch size in thousands of plants of a batch that stays Days
-// days in the gutters: n = Round(Gutters * HolesPerGutter * 7 / b / Days / 5)
-// trays a harvest day at 5 harvest days a week (b = PlantsPerTray
-// rounded), then b * n / 1000. Nothing when Days is not above 0 or b is 0.
+// days in the gutters and is harvested over HarvestDays days: n =
+// Round(Gutters * HolesPerGutter * 7 / b / Days / 5 * HarvestDays) trays at
+// 5 harvest days a week (b = PlantsPerTray rounded), then b * n / 1000.
+// Nothing when Days is not above 0 or b is 0.
 std::optional<double> NormalBatchPlants(int Gutters, double HolesPerGutter, double PlantsPerTray,
-                                        int Days);
+                                        int Days, int HarvestDays = 1);
+
+// The harvest days of the period Code of a plan of PerYear periods, in
+// which one lane batch is harvested: a day of a plan of days is one; a week
+// has 5; a month its days Monday to Friday (20 to 23).
+int HarvestDaysOfPeriod(int Code, int PerYear);
+// The period a lane batch's normal quantity is counted for, as the grower
+// is told it: empty in a plan of days; "veckan 2026-040 (5 skördedagar)" or
+// "månaden 2026-010 (22 skördedagar)" otherwise.
+QString HarvestPeriodNote(int Code, int PerYear);
 
 // ---- Development-time matrix ------------------------------------------
 

@@ -6,6 +6,7 @@
 #include "core/planfile/planheader.h"
 #include "devplan/data/devdatamodule.h"
 #include "devplan/data/devtimeformulas.h"
+#include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/text/language.h"
 #include "platform/text/numformat.h"
@@ -169,19 +170,19 @@ bool CalcUtvMat(TDevData &Data, bool Calculate, bool Tell)
     return true;
 }
 
-double CalcNormPlantor(TDevData &Data, int DagIR)
+double CalcNormPlantor(TDevData &Data, int DagIR, int HarvestPeriod)
 {
-    return NormalBatchSize(Data, DagIR).value_or(0);
+    return NormalBatchSize(Data, DagIR, HarvestPeriod).value_or(0);
 }
 
-std::optional<double> NormalBatchSize(TDevData &Data, int DagIR)
+std::optional<double> NormalBatchSize(TDevData &Data, int DagIR, int HarvestPeriod)
 {
     const Dataset &klt = Data.TbKlt;
     if (!klt.Active() || klt.IsEmpty())
         return std::nullopt;
-    const std::optional<double> plants =
-        NormalBatchPlants(GutterCount(Data), Number(klt, "HalPerRanna"),
-                          Number(klt, "AntPerBratt"), DagIR);
+    const std::optional<double> plants = NormalBatchPlants(
+        GutterCount(Data), Number(klt, "HalPerRanna"), Number(klt, "AntPerBratt"), DagIR,
+        HarvestPeriod ? HarvestDaysOfPeriod(HarvestPeriod, Gnd.PeriodsPerYear) : 1);
     if (plants && GutterCount(Data) > 0)
         return plants;
     Refuse("Normalantal kan ej beräknas för kulturen %1: tid i rännor, ränna eller plantor per "
@@ -190,6 +191,27 @@ std::optional<double> NormalBatchSize(TDevData &Data, int DagIR)
            "gutters or the plants per tray are missing.",
            CropCode(Data));
     return std::nullopt;
+}
+
+std::optional<NormalQuantity> NormalQuantityAt(TDevData &Data, int HarvestPeriod)
+{
+    const Dataset &klt = Data.TbKlt;
+    if (!klt.Active() || klt.IsEmpty() || HarvestPeriod == 0)
+        return std::nullopt;
+    const QVariant days = Data.Conn().queryValue(
+        QStringLiteral("SELECT IFNULL(UtvTid, 0) - IFNULL(UtvInnanRannor, 0) FROM UtvTidRad"
+                       " WHERE HGrupp=? AND IDK=? AND TmSTPkt=?"),
+        {klt.FieldByName(QStringLiteral("HGrupp")).AsString().trimmed(), CropCode(Data),
+         HarvestWeekText(HarvestPeriod, Gnd.PeriodsPerYear)});
+    const double perTray = static_cast<double>(Round(Number(klt, "AntPerBratt")));
+    if (days.isNull() || GutterCount(Data) < 1 || perTray == 0)
+        return std::nullopt;
+    const std::optional<double> plants =
+        NormalBatchPlants(GutterCount(Data), Number(klt, "HalPerRanna"), perTray, days.toInt(),
+                          HarvestDaysOfPeriod(HarvestPeriod, Gnd.PeriodsPerYear));
+    if (!plants || !(*plants > 0))
+        return std::nullopt;
+    return NormalQuantity{*plants, static_cast<int>(Round(*plants * 1000 / perTray))};
 }
 
 QString NormalTraysText(TDevData &Data)

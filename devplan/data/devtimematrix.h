@@ -20,11 +20,14 @@
 // crop's gutter house (Klt.HusID).
 //
 // CalcNormPlantor: the normal batch size (thousands of plants) of a batch
-// of the current crop that stays DagIR days in the gutters; 0 with one
-// message naming the crop when it cannot be computed (0 days, no gutter
-// house, no plants per tray). NormalBatchSize: the same, but nothing (after
-// that message) when it cannot be computed, so that a size that rounds to
-// 0 trays a harvest day is told from one that cannot be had.
+// of the current crop that stays DagIR days in the gutters and is harvested
+// in the plan's period HarvestPeriod (a period code): a day's harvest in a
+// plan of days, the harvest days of the week or month in a plan of weeks or
+// months (HarvestDaysOfPeriod; 0 counts one day); 0 with one message naming
+// the crop when it cannot be computed (0 days, no gutter house, no plants
+// per tray). NormalBatchSize: the same, but nothing (after that message)
+// when it cannot be computed, so that a size that rounds to 0 trays is told
+// from one that cannot be had.
 //
 // NormalTraysText: the text of "Beräkna normalantal" for the lane view's
 // current batch: trays per harvest day by its stored days and, when they
@@ -42,8 +45,18 @@ class TDevData;
 // Tell nothing is told of a crop that cannot have its matrix (the rows are
 // being typed): its figures stay as they were.
 bool CalcUtvMat(TDevData &Data, bool Calculate, bool Tell = true);
-double CalcNormPlantor(TDevData &Data, int DagIR);
-std::optional<double> NormalBatchSize(TDevData &Data, int DagIR);
+// NormalQuantityAt: the normal quantity of a new batch of the current crop
+// harvested in the period HarvestPeriod, its days in the gutters from the
+// crop's development-time row of the harvest week, as the new-batch dialog
+// proposes it; nothing, without a message, when the row, the gutter house
+// or the plants per tray are missing or the quantity comes to no tray.
+double CalcNormPlantor(TDevData &Data, int DagIR, int HarvestPeriod = 0);
+std::optional<double> NormalBatchSize(TDevData &Data, int DagIR, int HarvestPeriod = 0);
 QString NormalTraysText(TDevData &Data);
+struct NormalQuantity {
+    double Thousands = 0;
+    int Trays = 0;
+};
+std::optional<NormalQuantity> NormalQuantityAt(TDevData &Data, int HarvestPeriod);
 
 } // namespace brumeo

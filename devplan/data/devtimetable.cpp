@@ -6,6 +6,7 @@
 #include "devplan/data/devdatamodule.h"
 
 #include "core/messages.h"
+#include "core/model/templateschedule.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
@@ -117,22 +118,22 @@ void TDevData::utvTidAfterInsert(Dataset &UtvTid)
           "SimSnabbast", "SimStdAvvikelse", "SimSommarOkn"})
         UtvTid.FieldByName(QString::fromLatin1(zero)).SetAsInteger(0);
 
-    // The weeks from the plan's first day to its last, by the period
-    // routines of the plan's unit.
+    // Every week that holds a day of the plan, by the period routines of the
+    // plan's unit, and the harvest week of its last period (a day plan
+    // ending on a Sunday harvests in the week after).
     const int first = PeriodFirstDay(Gnd.PlanStart, Gnd.PeriodsPerYear);
     const int startIndex = PeriodCodeToIndex(Gnd.PlanStart);
     const int lastIndex =
         std::clamp(startIndex + static_cast<int>(Gnd.PlanLength) - 1, 1, TimeAxisCount());
-    const int last = PeriodLastDay(startIndex > 0 ? TimeAxis[lastIndex].W : Gnd.PlanStart,
-                                   Gnd.PeriodsPerYear);
+    const int lastCode = startIndex > 0 ? TimeAxis[lastIndex].W : Gnd.PlanStart;
+    const int last = std::max(PeriodLastDay(lastCode, Gnd.PeriodsPerYear),
+                              HarvestWeekDay(lastCode, Gnd.PeriodsPerYear));
     {
         Transaction transaction(Conn());
         try {
             UtvTid.Post();
-            for (int d = first; d <= last; d += 7) {
-                const int monday = d - DayOfWeek(d);
-                MakeUtvTidRad(WeekTextOfDay(d), DayOfYear(monday));
-            }
+            for (int monday = first - DayOfWeek(first); monday <= last; monday += 7)
+                MakeUtvTidRad(WeekTextOfDay(monday), DayOfYear(monday));
             transaction.commit();
         } catch (...) {
             transaction.rollback();

@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/model/planmodel.h"
 #include "core/rules/ordernumbers.h"
+#include "core/time/periodorder.h"
 #include "platform/db/connection.h"
 #include "platform/db/sqlidentifier.h"
 #include "platform/db/transaction.h"
@@ -67,10 +68,10 @@ QString LaneCopyInsert(Connection &Conn)
 // lower code, else 0 (first).
 qint64 PlaceBeforeCopies(Connection &Conn, const QString &Lane, const QString &First)
 {
-    QVariant place = Conn.queryValue(
-        QStringLiteral("SELECT Rnum FROM Omg WHERE HGrupp=? AND TmSSlut<?"
-                       " ORDER BY TmSSlut DESC, Rnum DESC LIMIT 1"),
-        {Lane, First});
+    QVariant place = Conn.queryValue(QStringLiteral("SELECT Rnum FROM Omg WHERE HGrupp=? AND %1"
+                                                    " ORDER BY TmSSlut DESC, Rnum DESC LIMIT 1")
+                                         .arg(PeriodTimeSql(u"TmSSlut", PeriodOrder::Before)),
+                                     {Lane, First});
     if (place.isNull())
         place = Conn.queryValue(QStringLiteral("SELECT Rnum FROM Omg WHERE HGrupp<?"
                                                " ORDER BY TmSSlut DESC, Rnum DESC LIMIT 1"),

@@ -12,6 +12,7 @@
 #include "core/planfile/planheader.h"
 #include "core/rules/ordernumbers.h"
 #include "core/time/periods.h"
+#include "core/time/periodwords.h"
 #include "crops/rules/batchpostrules.h"
 #include "crops/rules/batchproposals.h"
 #include "crops/rules/batchstate.h"
@@ -22,11 +23,14 @@
 #include "devplan/data/devdatamodule.h"
 #include "devplan/data/devtimeformulas.h"
 #include "devplan/data/devtimematrix.h"
+#include "devplan/data/lanequantity.h"
+#include "platform/db/dberror.h"
 #include "platform/db/entryproblem.h"
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
 #include "platform/notify/collectednotices.h"
 #include "platform/notify/usernotices.h"
+#include "platform/text/language.h"
 #include "platform/text/numformat.h"
 #include "platform/text/rounding.h"
 
@@ -90,7 +94,7 @@ std::optional<LaneSchedule> PrepareLaneSchedule(TDevData &Data, const CropKey &C
         return std::nullopt;
     LaneSchedule out;
     if (mallTyp == 4) {
-        const QString week = HarvestWeekSun(Vecka, Gnd.PeriodsPerYear);
+        const QString week = HarvestWeekText(Vecka, Gnd.PeriodsPerYear);
         Statement q = Data.Conn().prepare(
             QStringLiteral("SELECT IFNULL(UtvTid, 0), IFNULL(TidIGro, 0),"
                            " IFNULL(UtvInnanRannor, 0) FROM UtvTidRad"
@@ -98,11 +102,12 @@ std::optional<LaneSchedule> PrepareLaneSchedule(TDevData &Data, const CropKey &C
         q.bind({Crop.HGrupp, Crop.IDK, week});
         if (!q.step()) {
             ShowInfo(0, ForNewBatch
-                            ? ProgramText("Utvecklingsrad saknas. Ny omgång kan ej skapas",
-                                          "Development-time row missing. No new batch can be "
-                                          "created")
-                            : ProgramText("Utvecklingstidsrad saknas",
-                                          "Development-time row missing"));
+                            ? ProgramText("Utvecklingsrad saknas för skördevecka %1. Ny omgång "
+                                          "kan ej skapas",
+                                          "Development-time row missing for harvest week %1. "
+                                          "No new batch can be created")
+                                  .arg(week)
+                            : DevelopmentRowMissingText(week));
             return std::nullopt;
         }
         out.Days = {static_cast<int>(q.columnInt(0)), static_cast<int>(q.columnInt(1)),
@@ -136,8 +141,24 @@ std::optional<LaneSchedule> PrepareLaneSchedule(TDevData &Data, const CropKey &C
     }
     out.Template = CurrentTemplate;
     out.TemplateRows = static_cast<int>(rows.size());
+    out.Period = Vecka;
     return out;
 }
+
+namespace {
+
+// " Normalantalet gäller månaden 2026-010 (22 skördedagar)." after a text
+// on the normal quantity of a batch harvested in Period; empty in a plan of
+// days.
+QString NormalPeriodSentence(int Period)
+{
+    const QString note = HarvestPeriodNote(Period, Gnd.PeriodsPerYear);
+    if (note.isEmpty())
+        return QString();
+    return ProgramText(" Normalantalet gäller %1.", " The normal quantity is for %1.").arg(note);
+}
+
+} // namespace
 
 void StoreLaneSchedule(TDevData &Data, Dataset &Batch, const LaneSchedule &Schedule,
                        double ValtAntal)
@@ -150,7 +171,10 @@ void StoreLaneSchedule(TDevData &Data, Dataset &Batch, const LaneSchedule &Sched
             if (Data.IsLineProduction()) {
                 const int days = Schedule.Days.UtvTid - Schedule.Days.UtvInnanRannor;
                 if (days > 0) {
-                    const std::optional<double> normal = NormalBatchSize(Data, days);
+                    // In a plan of weeks or months the batch is harvested
+                    // over the harvest days of its period.
+                    const std::optional<double> normal =
+                        NormalBatchSize(Data, days, Schedule.Period);
                     if (normal && *normal > 0) {
                         // The grower is told when the number typed gives way.
                         if (ValtAntal != 0 && Round(ValtAntal * 1000) != Round(*normal * 1000))
@@ -160,8 +184,9 @@ void StoreLaneSchedule(TDevData &Data, Dataset &Batch, const LaneSchedule &Sched
                                                     "The batch gets the normal quantity %1 (1000 "
                                                     "plants) from the development times instead "
                                                     "of the quantity entered, %2.")
-                                            .arg(Format(QStringLiteral("%.3n"), {*normal}),
-                                                 Format(QStringLiteral("%.3n"), {ValtAntal})));
+                                                .arg(Format(QStringLiteral("%.3n"), {*normal}),
+                                                     Format(QStringLiteral("%.3n"), {ValtAntal}))
+                                            + NormalPeriodSentence(Schedule.Period));
                         antal = *normal;
                     } else if (normal) {
                         // Too few gutter places for the days in them: not
@@ -213,6 +238,30 @@ bool HamtaMallVarden(TDevData &Data, Dataset &DataSet, int Vecka, bool /*OrgAnt*
 }
 
 // ---- Insert ------------------------------------------------------------------
+
+namespace {
+
+// A period text named with the plan's kind of period, as a message names
+// it: "dag 2026-340", "vecka 2026-040", "månad 2026-010".
+QString NamedPeriodText(const QString &Period)
+{
+    return PeriodWord(Gnd.PeriodsPerYear) + QLatin1Char(' ') + Period.trimmed();
+}
+
+} // namespace
+
+QString LockedBeforePlanText(const QString &FirstPoint)
+{
+    const QString first = FirstPoint.trimmed();
+    const QString planStart = PeriodCodeToText(Gnd.PlanStart);
+    if (!Gnd.Linjeproduktion || first.isEmpty() || !(first < planStart))
+        return QString();
+    return ProgramText("Omgången startar %1, före planens början %2. LP-optimeringen behåller "
+                       "den låst med sitt antal.",
+                       "The batch starts %1, before the plan begins (%2). The LP optimisation "
+                       "keeps it fixed at its quantity.")
+        .arg(NamedPeriodText(first), NamedPeriodText(planStart));
+}
 
 void DevBatchRules::BeforeInsert(Dataset &View)
 {
@@ -432,6 +481,8 @@ void DevBatchRules::AfterInsert(Dataset &View)
         }
         told = held.Take();
     }
+    if (const QString locked = LockedBeforePlanText(Text(View, "TmSUtv0")); !locked.isEmpty())
+        told.push_back(locked);
     // House rows the batch took that name no house of the plan: nothing of
     // the batch is booked there.
     if (const QString unknown = UnknownHouseRowsText(takenRows, HouseRowsPlace::Batch);
@@ -450,6 +501,10 @@ void DevBatchRules::AfterInsert(Dataset &View)
     emit data.BatchInserted();
     emit data.LaneBatchShown(Text(data.TBHusOmg, "TmSStart"), Text(data.TBHusOmg, "TmSSlut"),
                              Text(data.TBHusOmg, "IDP"), true);
+    // A batch timed outside the plan is kept, and the grower told so.
+    if (const QString outside = BatchOutsidePlanText(Text(data.TBHusOmg, "TmSStart"));
+        !outside.isEmpty())
+        ShowWarning(outside);
     for (const QString &text : told)
         ShowInfoText(text);
 }
@@ -572,8 +627,9 @@ bool DevBatchRules::TypedAsTrays(const char *Name, double Value) const
 {
     const QLatin1StringView name(Name);
     if (data_.IsLineProduction()) {
+        // A lane quantity is read as it is typed (SetTypedQuantity).
         if (name == QLatin1StringView("Antal"))
-            return Value == std::trunc(Value);
+            return false;
         if (name == QLatin1StringView("MarknMin"))
             return Value > 80000;
         return Value > 80000 && Value < 9980000;
@@ -583,9 +639,32 @@ bool DevBatchRules::TypedAsTrays(const char *Name, double Value) const
     return Value > 120000;
 }
 
+LaneQuantity DevBatchRules::ReadQuantity(const Dataset &View, const QString &Text,
+                                         const QString &Caption) const
+{
+    return ReadLaneQuantity(Text, PlantsPerTray(View), Caption);
+}
+
+void DevBatchRules::SetTypedQuantity(Field &Antal, const QString &Text) const
+{
+    const LaneQuantity q = ReadQuantity(Antal.DataSet(), Text, Antal.Label());
+    switch (q.What) {
+    case LaneQuantity::Kind::Empty:
+        Antal.Clear();
+        return;
+    case LaneQuantity::Kind::Taken:
+        Antal.SetAsFloat(q.Thousands);
+        return;
+    default:
+        throw DbError(q.Problem);
+    }
+}
+
 QString DevBatchRules::QuantityProblem(const Dataset &View, const QString &Text,
                                        const QString &Caption) const
 {
+    if (data_.IsLineProduction())
+        return ReadQuantity(View, Text, Caption).Problem;
     double value = 0;
     if (!ParseEnteredFloat(Text.trimmed(), value))
         return {}; // empty, or told as a text that is no number

@@ -6,6 +6,7 @@
 #include "core/model/planmodel.h"
 #include "core/model/templateschedule.h"
 #include "crops/rules/croprows.h"
+#include "devplan/data/lanequantity.h"
 
 #include <QString>
 
@@ -14,6 +15,7 @@
 namespace brumeo {
 
 class Dataset;
+class Field;
 class TDevData;
 
 // A schedule of a lane batch worked out before anything is written: every
@@ -26,6 +28,7 @@ struct LaneSchedule {
     int TemplateRows = 0;
     bool HasDevelopmentRow = false;
     DevelopmentTimes Days;
+    int Period = 0; // the chosen time point (period code): the harvest in template use 4
 };
 
 // Whether crop Crop's template has its start and end rows. A missing one is
@@ -46,6 +49,11 @@ std::optional<LaneSchedule> PrepareLaneSchedule(TDevData &Data, const CropKey &C
 void StoreLaneSchedule(TDevData &Data, Dataset &Batch, const LaneSchedule &Schedule,
                        double ValtAntal);
 
+// What the grower is told of a new lane batch whose first time point
+// (TmSUtv0) lies before the plan start: in line production the LP keeps
+// such a batch fixed at its quantity. Empty otherwise.
+QString LockedBeforePlanText(const QString &FirstPoint);
+
 class DevBatchRules {
 public:
     explicit DevBatchRules(TDevData &Data) : data_(Data) {}
@@ -59,9 +67,14 @@ public:
     void AfterDelete(Dataset &Batch);
     // Why Text, typed into the quantity Antal of the batch View stands on,
     // cannot be stored: a negative quantity, or one (a tray count turned
-    // into thousands of plants included) beyond what a batch holds; empty
+    // into thousands of plants included) beyond what a batch holds, and in
+    // the line-production module whatever ReadLaneQuantity refuses; empty
     // when it can.
     QString QuantityProblem(const Dataset &View, const QString &Text, const QString &Caption) const;
+    // The line-production module's reading of a quantity typed into Antal
+    // (lanequantity.h): thousands of plants stored, a refusal thrown as
+    // DbError.
+    void SetTypedQuantity(Field &Antal, const QString &Text) const;
 
 private:
     // What the before-insert rule settled for the after-insert rule.
@@ -78,13 +91,15 @@ private:
     void FillNewBatch(Dataset &View);
     void MakeBatchRows(int Recnum, int OmgNr);
     void TraysTypedToPlants(Dataset &Batch);
+    LaneQuantity ReadQuantity(const Dataset &View, const QString &Text,
+                              const QString &Caption) const;
     // Plants per tray of the crop of the batch View stands on; 0 when the
     // crop gives none.
     double PlantsPerTray(const Dataset &View) const;
     // Whether a quantity typed into column Name counts trays (line
-    // production only): in the line-production module a whole number of
-    // Antal and market bounds above 80000, in the LP module any of them
-    // above 120000 (the market maximum below its "no bound" values).
+    // production only): in the line-production module market bounds above
+    // 80000 (Antal is read as typed), in the LP module any of them above
+    // 120000 (the market maximum below its "no bound" values).
     bool TypedAsTrays(const char *Name, double Value) const;
     void ShowBatch(int Rnum);
     void AfterBatchesChanged();

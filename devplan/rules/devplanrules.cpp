@@ -21,9 +21,14 @@ void AttachDevPlanRules(TDevData &Data)
         view->AfterScroll = [batches](Dataset &ds) { batches->AfterScroll(ds); };
         view->BeforeDelete = [batches](Dataset &ds) { batches->BeforeDelete(ds); };
         view->AfterDelete = [batches](Dataset &ds) { batches->AfterDelete(ds); };
-        view->DefineField(QStringLiteral("Antal")).EntryRule =
-            [batches, view](const QString &text, const QString &caption) {
-                return batches->QuantityProblem(*view, text, caption);
+        Field &antal = view->DefineField(QStringLiteral("Antal"));
+        antal.EntryRule = [batches, view](const QString &text, const QString &caption) {
+            return batches->QuantityProblem(*view, text, caption);
+        };
+        // A lane quantity is trays or thousands by how it is written.
+        if (Data.IsLineProduction())
+            antal.OnSetText = [batches](Field &f, const QString &text) {
+                batches->SetTypedQuantity(f, text);
             };
     }
 

@@ -107,7 +107,7 @@ QString FollowRealignedPhases(Connection &Conn, int Recnum, const QString &Move1
 QString HarvestWeekOfEnd(const QString &Slut)
 {
     const int code = ParsePeriodText(Slut.trimmed());
-    return code == 0 ? QString() : HarvestWeekSun(code, Gnd.PeriodsPerYear);
+    return code == 0 ? QString() : HarvestWeekText(code, Gnd.PeriodsPerYear);
 }
 
 const char *const kRealignColumns = "SELECT Recnum, HGrupp, IDK, ID, TmSSlut FROM Omg ";
@@ -126,7 +126,7 @@ RealignReport RealignEach(Connection &Conn, const std::vector<RealignedBatch> &B
         const std::optional<DevTimes> t = Times(b);
         if (!t) {
             tx.rollback();
-            return RealignReport{0, {}, b.Name(), {}};
+            return RealignReport{0, {}, b.Name(), {}, HarvestWeekOfEnd(b.Slut)};
         }
         QString leftOut;
         if (JusteraOmg(Conn, b.Recnum, *t, DayCounts, &leftOut) == RealignOutcome::OffAxis)
@@ -216,8 +216,8 @@ RealignOutcome JusteraOmg(Connection &Conn, int Recnum, const DevTimes &Times, b
 QString RealignMessage(const RealignReport &Report)
 {
     if (!Report.MissingRow.isEmpty())
-        return ProgramText("Utvecklingstidsrad saknas", "Development time row is missing")
-               + QStringLiteral(" (") + Report.MissingRow + QStringLiteral(").");
+        return DevelopmentRowMissingText(Report.MissingWeek) + QStringLiteral(" (")
+               + Report.MissingRow + QStringLiteral(").");
     QStringList parts;
     if (!Report.OffAxis.isEmpty())
         parts << ProgramText("Dessa omgångar skulle hamna utanför tidsaxeln och har inte ändrats:",

@@ -3,8 +3,8 @@
 // Realigning line-production batches to their crop's development-time
 // table. A batch is anchored at its end (harvest) day TmSSlut; its start
 // and its first two move points follow from the table's row for its harvest
-// week (in a day plan a Sunday counts to the following week; a week plan
-// takes the week itself, a month plan the week of its 15th): start = end -
+// week (HarvestWeekText: the week of the day it shows as its harvest, a
+// Sunday counted to the following week), as a new batch's: start = end -
 // UtvTid days, first move = start + TidIGro, second move = start +
 // UtvInnanRannor, the days counted in the plan's own periods as a new
 // batch's are (a week or month plan rounds them to whole periods). The end
@@ -55,18 +55,19 @@ RealignOutcome JusteraOmg(Connection &Conn, int Recnum, const DevTimes &Times, b
 // What a realignment did: the batches realigned, those left because a
 // point would leave the axis ("IDK ID"), the batch without a
 // development-time row that stopped the command, with nothing changed, and
-// the houses that a realigned batch's phases had no more room for ("IDK
-// ID: " and the note).
+// its harvest week, and the houses that a realigned batch's phases had no
+// more room for ("IDK ID: " and the note).
 struct RealignReport {
     int Realigned = 0;
     QStringList OffAxis;
     QString MissingRow;
     QStringList HousesLeftOut;
+    QString MissingWeek;
 };
 
-// The closing message of a report: "Utvecklingstidsrad saknas" (naming
-// the batch), or the batches left off the axis and the houses left out;
-// empty when all went well.
+// The closing message of a report: "Utvecklingstidsrad saknas för
+// skördevecka " (naming the week and the batch), or the batches left off the
+// axis and the houses left out; empty when all went well.
 QString RealignMessage(const RealignReport &Report);
 
 // "Justera aktuell omgång": batch Recnum with the row of its harvest week.

@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/planfile/globsettings.h"
+#include "core/time/periodorder.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "devplan/data/devtimeformulas.h"
@@ -142,7 +143,8 @@ int DeleteDevRowsUpTo(Connection &Conn, const CropKey &Crop, const QString &Week
 {
     if (!DevWeekMonday(Week))
         return 0;
-    Conn.execute(QStringLiteral("DELETE FROM UtvTidRad WHERE HGrupp=? AND IDK=? AND TmSTPkt <= ?"),
+    Conn.execute(QStringLiteral("DELETE FROM UtvTidRad WHERE HGrupp=? AND IDK=? AND ")
+                     + PeriodTimeSql(u"TmSTPkt", PeriodOrder::AtOrBefore),
                  {Crop.HGrupp, Crop.IDK, Week.trimmed()});
     return Conn.changes();
 }

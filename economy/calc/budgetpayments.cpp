@@ -1,6 +1,7 @@
 #include "economy/calc/budgetpayments.h"
 
 #include "core/planfile/planheader.h"
+#include "core/time/periodorder.h"
 #include "core/time/periods.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
@@ -88,13 +89,16 @@ void FixPaymentMonths(Connection &Conn, const QString &Konto)
 
 int DeleteBudgetRowsBefore(Connection &Conn, const QString &Month)
 {
-    Conn.execute(QStringLiteral("DELETE FROM LikvBud WHERE TmSMonth < ?"), {Month.trimmed()});
+    Conn.execute(QStringLiteral("DELETE FROM LikvBud WHERE ")
+                     + PeriodTimeSql(u"TmSMonth", PeriodOrder::Before),
+                 {Month.trimmed()});
     return Conn.changes();
 }
 
 void ClearRowsBefore2000(Connection &Conn)
 {
-    Conn.execute(QStringLiteral("UPDATE LikvBud SET Fakt = 0, Bet = 0 WHERE TmSMonth < ?"),
+    Conn.execute(QStringLiteral("UPDATE LikvBud SET Fakt = 0, Bet = 0 WHERE ")
+                     + PeriodTimeSql(u"TmSMonth", PeriodOrder::Before),
                  {QStringLiteral("2000-001")});
 }
 

@@ -5,6 +5,7 @@
 #include "core/model/planloader.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/time/budgetperiods.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "platform/db/connection.h"
@@ -172,6 +173,9 @@ bool LoadBudMat(Connection &Conn, BudgetType &Budget)
     }
     LoadRows(Conn, Budget);
     Gnd.GN[kGNBudgetMonths].N = static_cast<std::uint16_t>(Budget.MonthCount);
+    // The printed months are the plan's months, also in a plan stored with
+    // another count; the budget run writes the header afterwards.
+    FollowPlanBudgetMonths();
     Budget.BudPrintFirst = Budget.GetM(Gnd.PlanStartMonth);
     Budget.BudPrintEnd = Budget.BudPrintFirst + Gnd.BudPerioder;
     ShowStatus(QString());

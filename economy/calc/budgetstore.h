@@ -17,9 +17,11 @@ struct BudgetType;
 // rows of every month from the month of Gnd.BudStart to that of Gnd.BudEnd;
 // an account without a row in a month gets one with zero amounts, payable
 // its credit time later. Sets the month counter of the plan header and the
-// printed months. Refused with a message, the budget then empty: a budget
-// period off the time axis, more than 255 months, more than 80 accounts,
-// an account number that is not a whole number.
+// printed months: from Gnd.PlanStartMonth, the plan's months (Gnd.BudPerioder
+// follows the plan, FollowPlanBudgetMonths). Refused with a message, the
+// budget then empty: a budget period off the time axis, more than 255
+// months, more than 80 accounts, an account number that is not a whole
+// number.
 bool LoadBudMat(Connection &Conn, BudgetType &Budget);
 
 // Writes Fakt and Bet of every account and loaded month back to its

@@ -4,12 +4,14 @@
 #include "economy/calc/gmcalc.h"
 
 #include "area/calc/areabooking.h"
+#include "area/calc/overfullperiods.h"
 #include "core/messages.h"
 #include "core/model/calchelpers.h"
 #include "core/model/calcstate.h"
 #include "core/model/croptypes.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
+#include "core/time/periodwords.h"
 #include "core/time/timeaxis.h"
 #include "core/time/timeclass.h"
 #include "economy/calc/gmsteps.h"
@@ -424,7 +426,8 @@ void TGMCalc1::BookRows(int Tp, bool InHouse)
             // Told once at the end of the run, the batch with its periods.
             if (need > 0.0001 && b.Status > 2)
                 overfull_.Add(QStringLiteral("Omgången får ej plats i valda hus ") + name
-                                  + QStringLiteral(" vecka "),
+                                  + QLatin1Char(' ') + PeriodWord(Gnd.PeriodsPerYear, false)
+                                  + QLatin1Char(' '),
                               p);
         }
     }

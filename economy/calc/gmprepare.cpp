@@ -7,6 +7,7 @@
 #include "core/model/calcstate.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
+#include "core/time/periodwords.h"
 #include "economy/calc/gmsteps.h"
 #include "platform/db/connection.h"
 #include "platform/db/silentabort.h"
@@ -137,8 +138,9 @@ double TGMCalc1::CalcCost(const QString &Sats, const QString &Tp)
     double cost = 0;
     for (const MaterialRow &row : *rows) {
         const auto list = prices_.constFind(row.ArtKod);
-        const QString missing =
-            QStringLiteral("Prisuppgift saknas för ") + row.ArtKod + QStringLiteral(" vecka ") + Tp;
+        const QString missing = QStringLiteral("Prisuppgift saknas för ") + row.ArtKod
+                                + QLatin1Char(' ') + PeriodWord(Gnd.PeriodsPerYear, false)
+                                + QLatin1Char(' ') + Tp;
         if (list == prices_.constEnd() || list->empty()) {
             ShowOnce(missing, true);
             continue;

@@ -9,6 +9,7 @@
 #include "core/time/periods.h"
 #include "crops/rules/batchbuilder.h"
 #include "crops/rules/batchorder.h"
+#include "crops/rules/batchproposals.h"
 #include "crops/rules/batchstate.h"
 #include "economy/sales/nocasekey.h"
 #include "economy/sales/salesimport.h"
@@ -88,6 +89,34 @@ private:
 };
 
 } // namespace
+
+QString SalesBatchStatus(const SalesBatchResult &Result, const NewSalesBatches &Choice)
+{
+    const QString report = QString::fromLatin1(kNewBatchesReport);
+    if (Result.OffWeekday == 0)
+        return ProgramText("%1 omgångar skapade (se %2).", "%1 batches created (see %2).")
+            .arg(Result.Made)
+            .arg(report);
+    const QString days = Choice.Weekdays.trimmed().isEmpty()
+                             ? ProgramText("inga valda", "none chosen")
+                             : Choice.Weekdays.trimmed();
+    if (Result.Made == 0)
+        return ProgramText("Inga omgångar skapade: de %1 som saknas slutar på andra veckodagar än "
+                           "de valda (%2) (se %3).",
+                           "No batch created: the %1 missing batches end on other weekdays than "
+                           "those chosen (%2) (see %3).")
+            .arg(Result.OffWeekday)
+            .arg(days)
+            .arg(report);
+    return ProgramText("%1 omgångar skapade; %2 slutar på andra veckodagar än de valda (%3) "
+                       "(se %4).",
+                       "%1 batches created; %2 end on other weekdays than those chosen (%3) "
+                       "(see %4).")
+        .arg(Result.Made)
+        .arg(Result.OffWeekday)
+        .arg(days)
+        .arg(report);
+}
 
 SalesBatchResult MakeMissingBatches(TMastData &Mast, TKData &K, const std::vector<SalesLine> &Lines,
                                     QDate Today, const NewSalesBatches &Choice,
@@ -182,9 +211,11 @@ SalesBatchResult MakeMissingBatches(TMastData &Mast, TKData &K, const std::vecto
                         templateLoaded = DataModule3->LoadOdl(crop.IDK);
                     usable = templateLoaded;
                 }
-                const bool dayAllowed = !Gnd.Linjeproduktion
-                                        || Choice.Weekdays.trimmed().contains(
-                                            QString::number(DayTextToWeekday(endText)));
+                const bool dayAllowed = WeekdayChosen(Choice.Weekdays, endText);
+                if (usable && !dayAllowed) {
+                    ++result.OffWeekday;
+                    result.Report << code + id + QString::fromUtf8(" slutar ej på vald veckodag");
+                }
                 if (!usable || !dayAllowed || BatchLimitReached()) {
                     ShowStatus(BatchStatus(code, id));
                     continue;

@@ -30,6 +30,8 @@ struct NewSalesBatches {
 struct SalesBatchResult {
     bool Done = false; // false: abandoned by the user, nothing changed
     int Made = 0;
+    // Missing batches the template gives but the weekday choice passed over.
+    int OffWeekday = 0;
     QStringList Report; // the lines of "Omg-Nya.txt" after its heading
 };
 
@@ -53,13 +55,20 @@ using AskBatchPlace = std::function<OrderAnswer()>;
 //   in the batch order (a crop without batches asks AskPlace), with the
 //   crop's next batch number, its number of work rows as batch rows, timed
 //   by the template with Choice.Antal plants (without templates: the
-//   line's start and end and Choice.Antal), and reported " skapad". In line
-//   production only batches ending on a weekday of Choice.Weekdays are
-//   made; at the batch limit none (the limit's message).
+//   line's start and end and Choice.Antal), and reported " skapad". In a
+//   line-production plan of days only batches ending on a weekday of
+//   Choice.Weekdays are made (WeekdayChosen: a week or a month holds every
+//   weekday); the others are counted and reported " slutar ej på vald
+//   veckodag". At the batch limit none (the limit's message).
 // One transaction: the report is written into Folder ("Omg-Nya.txt") before
 // it commits, and a run abandoned or failing changes nothing. When batches
 // were made the area planning and the budget are marked out of date in the
 // plan header.
+// The status line after a run: the batches made, and those the weekday
+// choice passed over, naming the choice, so that a run the choice left
+// without a batch does not read as done.
+QString SalesBatchStatus(const SalesBatchResult &Result, const NewSalesBatches &Choice);
+
 SalesBatchResult MakeMissingBatches(TMastData &Mast, TKData &K, const std::vector<SalesLine> &Lines,
                                     QDate Today, const NewSalesBatches &Choice,
                                     const AskBatchPlace &AskPlace, const QString &Folder);

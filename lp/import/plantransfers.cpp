@@ -4,6 +4,7 @@
 #include "core/model/planloader.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/time/periodorder.h"
 #include "core/time/timeclass.h"
 #include "lp/import/plantspertray.h"
 #include "platform/db/transaction.h"
@@ -69,8 +70,10 @@ std::vector<TransferRow> SelectTransferRows(Connection &Conn, const TransferText
                       .arg(QLatin1String(Texts.Source));
     if (!all)
         sql += QStringLiteral("HGrupp = ? AND ");
-    sql += Texts.StartsInWindow ? QStringLiteral("TmSUtv0 >= ?") : QStringLiteral("TmSUtv9 >= ?");
-    sql += QStringLiteral(" AND TmSUtv0 < ? ORDER BY Rnum");
+    // A batch without time points lies in no window.
+    sql += PeriodTimeSql(Texts.StartsInWindow ? u"TmSUtv0" : u"TmSUtv9", PeriodOrder::AtOrAfter);
+    sql += QStringLiteral(" AND ") + PeriodTimeSql(u"TmSUtv0", PeriodOrder::Before);
+    sql += QStringLiteral(" ORDER BY Rnum");
     Statement q = Conn.prepare(sql);
     int p = 1;
     if (!all)

@@ -10,16 +10,6 @@ namespace brumeo {
 
 namespace {
 
-// The model period of time-axis index C (1..N), 0 when the model has none
-// for it.
-int ModelPeriod(const LpModel &M, int C)
-{
-    int q = C - M.Base + 1;
-    if (!M.Options.Linear && q > M.Options.PlanLength)
-        q -= M.Options.PlanLength;
-    return q >= 1 && q <= M.N ? q : 0;
-}
-
 // The area type's rows can take a spill area.
 bool SpillTakes(const LpModel &M, int T)
 {
@@ -36,7 +26,7 @@ QString MissingAreaTypesProblem(const LpModel &M)
         if (b.Fixed)
             continue;
         for (int c = std::max(b.RowsFirst, M.Base); c <= b.RowsLast; ++c) {
-            if (ModelPeriod(M, c) == 0 || !(b.Area.At(c) > 0))
+            if (M.ModelPeriodOf(c) == 0 || !(b.Area.At(c) > 0))
                 continue;
             const std::uint8_t bits = b.AreaTypes[static_cast<std::size_t>(c - b.RowsFirst)];
             for (int t = 1; t <= 5; ++t)

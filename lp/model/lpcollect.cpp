@@ -2,8 +2,10 @@
 
 #include "core/messages.h"
 #include "core/model/calcstate.h"
+#include "core/model/housechoice.h"
 #include "core/model/planloader.h"
 #include "core/planfile/planheader.h"
+#include "core/time/periodorder.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "economy/calc/gmcalc.h"
@@ -155,9 +157,36 @@ void KeepRowWindow(LpBatch &B)
             continue;
         while (k < rows && AtOrBefore(CurrentBatchRows[k + 1].TmSTPkt, period))
             ++k;
+        const WorkRowType &row = CurrentWorkRows[k];
         B.AreaTypes[static_cast<std::size_t>(c - B.RowsFirst)] =
-            AreaTypeBits(CurrentWorkRows[k].ArealTyp);
+            AreaTypeBits(row.ArealTyp) | (row.MomTyp == 3 ? kSpacingRowBit : 0);
     }
+}
+
+// Line production: the batch's spacing rows stand in gutters, and the
+// gross-margin engine counts their area by the crop's gutter house (its
+// gutters over its net area) and the crop's plants per gutter. When one of
+// those is missing the area is 0 and the model could plan the batch without
+// end; the gap is kept when a spacing row is in effect in a model period.
+void KeepGutterGap(LpBatch &B, const LpModel &M)
+{
+    const KltType &crop = CurrentCrop;
+    if (!Gnd.Linjeproduktion || (crop.KulturTyp != 1 && crop.KulturTyp != 8))
+        return;
+    bool inModel = false;
+    for (int c = B.RowsFirst; c <= B.RowsLast && !inModel; ++c)
+        inModel = (B.AreaTypes[static_cast<std::size_t>(c - B.RowsFirst)] & kSpacingRowBit)
+                  && M.ModelPeriodOf(c) != 0;
+    if (!inModel)
+        return;
+    B.GutterHouse = crop.HusID.trimmed();
+    const int house = FindHouseByName(B.GutterHouse);
+    if (house == 0)
+        B.GutterGap = LpGutterGap::NoHouse;
+    else if (!(Houses[house].RannAnt > 0))
+        B.GutterGap = LpGutterGap::NoGutters;
+    else if (!(crop.HalPerRanna > 0))
+        B.GutterGap = LpGutterGap::NoPlantsPerGutter;
 }
 
 // The quadratic entry values and the lower bound of the batch just computed.
@@ -238,16 +267,19 @@ bool LpLockRule::Fixed(const QString &TmSUtv0, int Status) const
 {
     if (!LineProduction)
         return Status <= 3;
-    // An empty lower end lies before every period.
+    // An empty lower end lies before every period. A batch without a first
+    // time point starts in no period: it lies before no bound and after
+    // none, so the lock never fixes it.
     const bool windowFromLock = !LockFrom.isEmpty() && LockFrom >= PlanStart;
     if (!windowFromLock)
-        return TmSUtv0 < PlanStart;
-    if (TmSUtv0 < LockFrom)
+        return PeriodTimeIs(TmSUtv0, PeriodOrder::Before, PlanStart);
+    if (PeriodTimeIs(TmSUtv0, PeriodOrder::Before, LockFrom))
         return true;
     // The line-production form's own export also keeps what starts after
     // the window's upper end; an empty upper end lies before every period,
-    // so then every batch of the lane keeps its size.
-    return Form == LpExportForm::LineProduction && TmSUtv0 > LockTo;
+    // so then every batch of the lane that has a start keeps its size.
+    return Form == LpExportForm::LineProduction
+           && PeriodTimeIs(TmSUtv0, PeriodOrder::After, LockTo);
 }
 
 bool SeasonalMinimum::Applies(double Floor, bool Inclusive) const
@@ -341,7 +373,11 @@ LpCollected CollectLpModel(CalcState &Calc, TDataModule3 &Loader, Connection &Co
             b.Sales = KeepSeries(g.SerSalt, g.FirstIdx, g.LastIdx);
         }
         KeepRowWindow(b);
+        KeepGutterGap(b, m);
         b.StartIndex = PeriodTextToIndex(cb.TmSStart);
+        b.Revenue = cb.Intakt;
+        b.Utfall = cb.Utfall;
+        b.HasHarvest = skordOK;
         m.Batches.push_back(std::move(b));
     }
     if (o.Forsaljning && !m.Batches.empty())

@@ -2,8 +2,8 @@
 
 // How the LP model export stops. A refusal is a message for the grower
 // (the model cannot be written as the plan stands); a file error names what
-// the system said about a file. Either leaves no script and no stored
-// starting sizes behind.
+// the system said about a file; a declined export is the grower's own no.
+// Each leaves no script and no stored starting sizes behind.
 
 #include <QString>
 
@@ -25,6 +25,13 @@ private:
 class LpFileError : public LpExportRefused {
 public:
     using LpExportRefused::LpExportRefused;
+};
+
+// The grower answered a question of the export with no: nothing more is
+// told.
+class LpExportDeclined : public LpExportRefused {
+public:
+    LpExportDeclined() : LpExportRefused(QString()) {}
 };
 
 } // namespace brumeo

@@ -6,8 +6,10 @@
 #include "core/planfile/planheader.h"
 #include "lp/model/lpareatypes.h"
 #include "lp/model/lpcollect.h"
+#include "lp/model/lpearnings.h"
 #include "lp/model/lperrors.h"
 #include "lp/model/lpfiles.h"
+#include "lp/model/lpgutters.h"
 #include "lp/model/lpscript.h"
 #include "lp/model/qpscript.h"
 #include "platform/db/connection.h"
@@ -88,6 +90,14 @@ LpExportOutcome Export(CalcState &Calc, TDataModule3 &Loader, Connection &Conn, 
     const LpModel &model = collected.Model;
     if (const QString missing = MissingAreaTypesProblem(model); !missing.isEmpty())
         throw LpExportRefused(missing);
+    if (const QString gutters = UncountedGuttersProblem(model); !gutters.isEmpty())
+        throw LpExportRefused(gutters);
+    if (const LpEarnings earnings = FreeBatchEarnings(model); !earnings.Causes.isEmpty()) {
+        if (earnings.NoneEarns)
+            throw LpExportRefused(NothingEarnsText(earnings));
+        if (!AskYes(SomeEarnNothingQuestion(earnings)))
+            throw LpExportDeclined();
+    }
     const QString copy = InFolder(Folder, kLpScriptCopyFile);
     if (QFile::exists(copy) && !QFile::remove(copy))
         throw LpFileError(copy + QStringLiteral(": kan inte tas bort"));

@@ -13,6 +13,12 @@
 // scripts are whole. A refusal (LpExportRefused) or any other error leaves
 // the scripts and the batches as they were.
 //
+// The model is checked before anything is written: area types no growing
+// area has, gutters the model cannot count and a model in which no free
+// batch earns anything are refused; where only some free batches earn
+// nothing the grower is asked first, and a no (LpExportDeclined) stops the
+// export.
+//
 //     const LpExportOutcome done = MakeLPMatrix(MastData->Calc(), MastData->Loader(),
 //                                               MastData->ADOConn, Form, StartDir, progress);
 //     if (!done.SolverScript.isEmpty()) RunLpSolver(StartDir, done.SolverScript, progress);

@@ -21,6 +21,15 @@ namespace brumeo {
 // in the quadratic script without a leading blank.
 enum class LpExportForm { LpPlanning, LineProduction };
 
+// Why the gutters of a line-production batch's spacing rows cannot be
+// counted.
+enum class LpGutterGap {
+    None,
+    NoHouse,          // the crop's gutter house is no house of the plan
+    NoGutters,        // the gutter house has 0 gutters
+    NoPlantsPerGutter // the crop has 0 plants per gutter
+};
+
 // A series of a batch over the time axis: Values[k] is the value of
 // time-axis index First + k.
 struct LpAxisSeries {
@@ -33,6 +42,9 @@ struct LpAxisSeries {
                                                              : 0.0;
     }
 };
+
+// The bit of LpBatch::AreaTypes that marks a spacing row in effect.
+inline constexpr std::uint8_t kSpacingRowBit = 1u;
 
 // One batch whose size the model chooses, in thousands of plants.
 struct LpBatch {
@@ -56,9 +68,24 @@ struct LpBatch {
     // series: from the first batch row to the end of the batch.
     int RowsFirst = 0, RowsLast = 0;
     // Per index RowsFirst..RowsLast: bit t set when area type t (1..5)
-    // occurs in the area types of the work row in effect there.
+    // occurs in the area types of the work row in effect there; bit 0
+    // (kSpacingRowBit) set when that row is a spacing row (MomTyp 3).
     std::vector<std::uint8_t> AreaTypes;
     int StartIndex = 0; // time-axis index of TmSStart (0: not on the axis)
+
+    // What the batch earns, as the gross-margin engine left it: its revenue
+    // (Intakt), its share to sell (Utfall) and whether a work row harvests
+    // at all.
+    double Revenue = 0;
+    double Utfall = 0;
+    bool HasHarvest = true;
+
+    // Line production: the gutters of the batch's spacing rows, where they
+    // stand in a model period, cannot be counted (the crop's gutter house
+    // and its gutters, the crop's plants per gutter). The batch's area
+    // then has no term in those periods' rows.
+    LpGutterGap GutterGap = LpGutterGap::None;
+    QString GutterHouse; // the crop's gutter house (HusID), trimmed
 };
 
 // A product's price row: its period and sales limits.
@@ -104,6 +131,17 @@ struct LpModel {
     std::vector<LpBatch> Batches;
     std::vector<LpProduct> Products;
     std::vector<LpMotherCode> MotherCodes;
+
+    // The model period (1..N) time-axis index C falls in, the circular
+    // model folding a period past the plan length back once; 0 when the
+    // model has none for it.
+    int ModelPeriodOf(int C) const
+    {
+        int q = C - Base + 1;
+        if (!Options.Linear && q > Options.PlanLength)
+            q -= Options.PlanLength;
+        return q >= 1 && q <= N ? q : 0;
+    }
 
     // The period text of time-axis index Base + Offset, empty off the axis.
     QString PeriodText(int Offset) const

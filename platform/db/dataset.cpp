@@ -2277,10 +2277,16 @@ void Dataset::Post()
         throw DbError(
             QStringLiteral("A pending row%1 is posted inside a transaction begun after it")
                 .arg(Name.isEmpty() ? QString() : QStringLiteral(" of ") + Name));
-    if (inserting)
-        writeInsert();
+    const auto write = [this, inserting] {
+        if (inserting)
+            writeInsert();
+        else
+            writeUpdate();
+    };
+    if (PostWrite)
+        PostWrite(*this, write);
     else
-        writeUpdate();
+        write();
     if (heldByRow_)
         endHeldChanges(true);
     // Stored: the edit buffer becomes the row.

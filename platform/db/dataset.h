@@ -297,6 +297,12 @@ public:
     Event BeforeInsert, AfterInsert, OnNewRecord;
     Event BeforeEdit, AfterEdit;
     Event BeforePost, AfterPost;
+    // How a post stores its row: given the write of the row (its INSERT or
+    // UPDATE, which it runs once), a rule that stores more with the row
+    // (values of the plan header, say) runs the write inside its own change,
+    // so that both are stored or neither. The changes held for the row
+    // (HoldChangesUntilPost) commit after it. Unset, the write runs alone.
+    std::function<void(Dataset &, const std::function<void()> &Write)> PostWrite;
     Event BeforeCancel, AfterCancel;
     Event BeforeDelete, AfterDelete;
     Event BeforeScroll, AfterScroll;

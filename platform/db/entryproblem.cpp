@@ -27,6 +27,23 @@ bool ParseEnteredBool(const QString &text, bool *ok)
     return false;
 }
 
+QString DecimalSignHint(const QString &text)
+{
+    const QChar sign = CurrentFormatSettings().DecimalSeparator;
+    const QChar other = sign == QLatin1Char('.') ? QLatin1Char(',') : QLatin1Char('.');
+    if (!text.contains(other))
+        return {};
+    QString swapped = text.trimmed();
+    swapped.replace(other, sign);
+    double value = 0;
+    if (!TryStrToFloat(swapped, value))
+        return {};
+    const QString name = sign == QLatin1Char('.') ? TextInLanguage("punkt", "a point")
+                                                  : TextInLanguage("komma", "a comma");
+    return TextInLanguage("; decimaltecknet är %1: %2", "; the decimal sign is %1: %2")
+        .arg(name, swapped);
+}
+
 namespace {
 
 QString TypeProblem(const Field &field, const QString &text, const QString &caption)
@@ -54,7 +71,8 @@ QString TypeProblem(const Field &field, const QString &text, const QString &capt
         double d = 0;
         if (t.isEmpty() || ParseEnteredFloat(t, d))
             return {};
-        return TextInLanguage("%1 måste vara ett tal", "%1 must be a number").arg(caption);
+        return TextInLanguage("%1 måste vara ett tal", "%1 must be a number").arg(caption)
+               + DecimalSignHint(t);
     }
     case FieldType::Boolean: {
         bool ok = false;
@@ -83,8 +101,10 @@ QString TypeProblem(const Field &field, const QString &text, const QString &capt
 
 QString EntryProblem(const Field &field, const QString &text, const QString &caption)
 {
+    // A field that reads its texts itself judges them through its entry
+    // rule alone.
     if (field.OnSetText)
-        return {};
+        return field.EntryRule ? field.EntryRule(text, caption) : QString();
     if (QString problem = TypeProblem(field, text, caption); !problem.isEmpty())
         return problem;
     return field.EntryRule ? field.EntryRule(text, caption) : QString();

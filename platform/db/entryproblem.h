@@ -15,12 +15,18 @@ bool ParseEnteredFloat(const QString &text, double &value);
 // ok tells whether the text was one.
 bool ParseEnteredBool(const QString &text, bool *ok);
 
+// What a number typed with the other decimal sign than the user's needs
+// to be told ("387,61" where the sign is a point): "; the decimal sign is a
+// point: 387.61" in the program's language; empty for any other text.
+QString DecimalSignHint(const QString &text);
+
 // Why the field cannot take an entered text as it stands (not a number in a
 // numeric field, longer than a text field: a text is never cut), in the
 // program's language and naming the column by its caption ("Nettoyta måste
 // vara ett tal"); empty when it can. An empty text is taken (it clears the
-// field), and a field with OnSetText judges its texts itself. A text the
-// type takes is then put to the field's EntryRule, when it has one.
+// field), and a field with OnSetText judges its texts itself (through its
+// EntryRule alone, when it has one). A text the type takes is then put to
+// the field's EntryRule, when it has one.
 QString EntryProblem(const Field &field, const QString &text, const QString &caption);
 
 } // namespace brumeo

@@ -417,6 +417,23 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override
     {
+        QWidget *editor = makeEditor(parent, option, index);
+        // The first change typed puts the row in edit, however the cell was
+        // opened (a key, F2, a click or a double click): a text the field
+        // then refuses is given up by the row's Cancel (the navigator's
+        // button, Esc), which closes the cell.
+        if (QLineEdit *edit = TextOf(editor))
+            QObject::connect(edit, &QLineEdit::textEdited, editor, [this] {
+                Dataset *ds = grid_.DataSet();
+                if (ds && ds->Active() && !isEditing(ds))
+                    RunReported([&] { grid_.model_->startEdit(ds); });
+            });
+        return editor;
+    }
+
+    QWidget *makeEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                        const QModelIndex &index) const
+    {
         const DbGridColumn &column = grid_.model_->shown[index.column()];
         Field *field = grid_.model_->FieldAt(index.column());
         if (const LookupChoice choice =
@@ -479,6 +496,16 @@ public:
             model->setData(index, *text, Qt::EditRole);
         else
             QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+    // The line edit a grower types into in an editor, if any.
+    static QLineEdit *TextOf(QWidget *editor)
+    {
+        if (auto *combo = qobject_cast<QComboBox *>(editor))
+            return combo->lineEdit();
+        if (auto *ellipsis = dynamic_cast<EllipsisEditor *>(editor))
+            return ellipsis->edit;
+        return qobject_cast<QLineEdit *>(editor);
     }
 
     // The value an editor of the column holds, as the field gets it.

@@ -172,7 +172,7 @@ void Form::showEvent(QShowEvent *event)
         return;
     if (isWindow()) {
         WidenForCaption(*this);
-        FitOnScreen(*this);
+        PlaceOnScreen(*this);
     }
     RunReported([this] {
         FormShow();

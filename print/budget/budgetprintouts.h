@@ -5,9 +5,11 @@
 // stock values recomputed (operating budget, whole months only), the budget
 // loaded and computed, and the sheet written over the printed months.
 //
-// The printed months (from Gnd.PlanStartMonth, Gnd.BudPerioder of them)
-// must lie within the loaded budget; otherwise the printout is refused with
-// a message and nothing is written.
+// The printed months are the plan's months (from Gnd.PlanStartMonth,
+// Gnd.BudPerioder of them, which the budget load makes follow the plan).
+// They must lie within the loaded budget, as they do when the budget
+// periods were computed for the plan; otherwise the printout is refused
+// with a message and nothing is written.
 
 #include <QString>
 

@@ -44,7 +44,7 @@ QString LaneNumberText(double value)
 }
 
 // The batches of the lane placed on their sowing (or harvest) day.
-std::vector<LaneWeek> ReadLaneWeeks(Connection &conn, const SundayWeeks &weeks,
+std::vector<LaneWeek> ReadLaneWeeks(Connection &conn, const CalendarWeeks &weeks,
                                     const QString &Bana, bool byHarvest,
                                     CropsWithoutTraySize &missing)
 {
@@ -67,7 +67,9 @@ std::vector<LaneWeek> ReadLaneWeeks(Connection &conn, const SundayWeeks &weeks,
         const QString end = PlanPointDay(q.columnText(2));
         const QString placed = byHarvest ? end : start;
         const QString other = byHarvest ? start : end;
-        const int row = weeks.RowOfDay(placed);
+        // A sowing stands in its sowing week, as the sowing list has it.
+        const int row = byHarvest ? weeks.RowOfDay(placed)
+                                  : static_cast<int>(weeks.Labels.indexOf(SowingWeekText(placed)));
         if (row < 0)
             continue;
         const QVariant perTray = q.columnValue(4);
@@ -76,13 +78,15 @@ std::vector<LaneWeek> ReadLaneWeeks(Connection &conn, const SundayWeeks &weeks,
         LaneSlot slot;
         slot.trays = BatchTrays(q.columnValue(3), perTray);
         slot.crop = crop;
-        slot.otherWeek = SundayWeekNumber(other);
+        slot.otherWeek =
+            byHarvest ? SowingWeekText(other).right(2).toInt() : SundayWeekNumber(other);
         slot.otherDay = DayOfYear(other);
         const std::optional<int> days = DaysFromTo(start, end);
         if (days && *days >= 0)
             slot.days = days;
         LaneWeek &week = rows[static_cast<std::size_t>(row)];
-        const std::size_t day = static_cast<std::size_t>(DayTextDate(placed).dayOfWeek() % 7);
+        const int weekday = DayTextDate(placed).dayOfWeek(); // 1 Monday .. 7 Sunday
+        const std::size_t day = static_cast<std::size_t>(byHarvest ? weekday % 7 : weekday - 1);
         const int line = week.cells.Place(day, slot);
         week.plants[static_cast<std::size_t>(line)] += q.columnValue(3).toDouble() * 1000.0;
     }
@@ -122,9 +126,13 @@ public:
             x += width;
         };
         heading(kLaneWeekWidth, QStringLiteral("Vecka"));
-        heading(kLaneDayWidth, WeekdayName(7));
+        // Harvest weeks run from Sunday, sowing weeks from Monday.
+        if (byHarvest_)
+            heading(kLaneDayWidth, WeekdayName(7));
         for (int d = 1; d <= 6; ++d)
             heading(kLaneDayWidth, WeekdayName(d));
+        if (!byHarvest_)
+            heading(kLaneDayWidth, WeekdayName(7));
         heading(kLaneSumWidth, QStringLiteral("Summa"));
         form_.VPEngine1.RefreshDoc();
         return top + rowHeight_;
@@ -132,7 +140,7 @@ public:
 
     // One line of a week: its number, its seven day cells (the calendar
     // days always, the batches where there are any) and its sum.
-    void Line(double top, const QString &label, const QString &sunday,
+    void Line(double top, const QString &label, const QString &firstDay,
               const std::array<LaneSlot, 7> &cells, double plants, bool first)
     {
         const double left = pen_.LeftMargin();
@@ -140,7 +148,7 @@ public:
         pen_.Box(left, top, kLaneWeekWidth, rowHeight_);
         pen_.Align(AlignCentred);
         pen_.TextLine(left, top + 30, kLaneWeekWidth, QString::number(label.right(2).toInt()));
-        QString day = sunday;
+        QString day = firstDay;
         double sum = 0;
         for (std::size_t d = 0; d < 7; ++d) {
             DayCell(left + kLaneWeekWidth + d * kLaneDayWidth, top, cells[d], day);
@@ -201,7 +209,8 @@ private:
 void LaneOverview(TUtskrifter &form, const QString &VeckoBeg, const QString &VeckoEnd,
                   const QString &Bana, bool byHarvest, int Mode, bool PrSetup)
 {
-    const SundayWeeks weeks = WeeksOfRange(VeckoBeg, VeckoEnd);
+    const CalendarWeeks weeks =
+        WeeksOfRange(VeckoBeg, VeckoEnd, byHarvest ? WeekStart::Sunday : WeekStart::Monday);
     if (RefuseInvalidDay(weeks.FirstDay) || RefuseInvalidDay(weeks.LastDay))
         return;
     const QString lane = Bana.trimmed();
@@ -220,13 +229,13 @@ void LaneOverview(TUtskrifter &form, const QString &VeckoBeg, const QString &Vec
     for (int w = 0; w < weeks.Count(); ++w) {
         const LaneWeek &week = rows[static_cast<std::size_t>(w)];
         const QString &label = weeks.Labels[w];
-        const QString &sunday = weeks.Sundays[w];
-        grid.Line(pages.NextRow(grid.RowHeight()), label, sunday, week.cells.first,
+        const QString &firstDay = weeks.FirstDays[w];
+        grid.Line(pages.NextRow(grid.RowHeight()), label, firstDay, week.cells.first,
                   week.plants[0], true);
         if (!byHarvest)
             form.VPEngine1.RefreshDoc();
         if (SlotRows<LaneSlot, 7>::Trays(week.cells.second) > 0) {
-            grid.Line(pages.NextRow(grid.RowHeight()), label, sunday, week.cells.second,
+            grid.Line(pages.NextRow(grid.RowHeight()), label, firstDay, week.cells.second,
                       week.plants[1], false);
             if (!byHarvest)
                 form.VPEngine1.RefreshDoc();

@@ -60,6 +60,11 @@ int IsoWeekNumber(QStringView Day)
     return date.isValid() ? date.weekNumber() : 0;
 }
 
+QString SowingWeekText(QStringView Day)
+{
+    return DayTextDate(Day).isValid() ? DayCodeToWeekText(Day) : QString();
+}
+
 namespace {
 
 // A plan of weeks or months; any other is read as a plan of days.
@@ -115,7 +120,7 @@ bool RefuseInvalidDay(QStringView Day)
     return true;
 }
 
-int SundayWeeks::RowOfDay(QStringView Day) const
+int CalendarWeeks::RowOfDay(QStringView Day) const
 {
     const std::optional<int> days = DaysFromTo(FirstDay, Day);
     if (!days || *days < 0)
@@ -124,12 +129,14 @@ int SundayWeeks::RowOfDay(QStringView Day) const
     return row < Count() ? row : -1;
 }
 
-SundayWeeks WeeksOfRange(QStringView VeckoBeg, QStringView VeckoEnd)
+CalendarWeeks WeeksOfRange(QStringView VeckoBeg, QStringView VeckoEnd, WeekStart Start)
 {
-    SundayWeeks weeks;
-    weeks.FirstDay = WeekTextToSundayText(VeckoBeg.left(8));
+    CalendarWeeks weeks;
+    const bool monday = Start == WeekStart::Monday;
+    weeks.FirstDay =
+        monday ? WeekTextToDayText(VeckoBeg.left(8)) : WeekTextToSundayText(VeckoBeg.left(8));
     const QString lastMonday = WeekTextToDayText(VeckoEnd.left(8));
-    weeks.LastDay = lastMonday.isEmpty() ? QString() : DayTextPlus(lastMonday, 5);
+    weeks.LastDay = lastMonday.isEmpty() ? QString() : DayTextPlus(lastMonday, monday ? 6 : 5);
     const QDate first = DayTextDate(weeks.FirstDay);
     const QDate last = DayTextDate(weeks.LastDay);
     if (!first.isValid() || !last.isValid())
@@ -137,10 +144,10 @@ SundayWeeks WeeksOfRange(QStringView VeckoBeg, QStringView VeckoEnd)
     const PlanPoints points = PlanPointsOfDays(weeks.FirstDay, weeks.LastDay);
     weeks.FirstPoint = points.First;
     weeks.LastPoint = points.Last;
-    for (QDate sunday = first; sunday <= last; sunday = sunday.addDays(7)) {
-        const QString day = DateDayText(sunday);
-        weeks.Sundays << day;
-        weeks.Labels << DayTextToWeekTextSun(day);
+    for (QDate firstDay = first; firstDay <= last; firstDay = firstDay.addDays(7)) {
+        const QString day = DateDayText(firstDay);
+        weeks.FirstDays << day;
+        weeks.Labels << (monday ? SowingWeekText(day) : DayTextToWeekTextSun(day));
     }
     return weeks;
 }

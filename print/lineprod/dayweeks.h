@@ -2,10 +2,11 @@
 
 // The days and weeks of the line-production printouts. A printout's range
 // of weeks is laid out as Sunday-to-Saturday weeks, each labelled with the
-// week of its Monday (as DayTextToWeekTextSun labels a day), and a day text
-// "YYYY-DDD" is a calendar day. Days are counted on the calendar, so a
-// range reaching past either end of the time axis still has its days and
-// weeks.
+// week of its Monday (as DayTextToWeekTextSun labels a day: the harvest
+// weeks), or, for the sowing, as the ISO weeks Monday to Sunday
+// (SowingWeekText); a day text "YYYY-DDD" is a calendar day. Days are
+// counted on the calendar, so a range reaching past either end of the time
+// axis still has its days and weeks.
 //
 // Line production is usually planned in days, a batch's start its sowing
 // day and its end its harvest day; a plan of weeks or months is read
@@ -37,6 +38,11 @@ int DayOfYear(QStringView Day);
 int SundayWeekNumber(QStringView Day);
 // The ISO week number of the day; 0 when the text is no day.
 int IsoWeekNumber(QStringView Day);
+// The week a sowing on Day belongs to: the day's ISO week with the week's
+// own year ("2026-53" for Friday 1 January 2027), a Sunday in the week that
+// ends with it. The sowing list and the sowing overview place a sowing by
+// it. Empty when the text is no day.
+QString SowingWeekText(QStringView Day);
 
 // A batch time point of the open plan (TmSStart, TmSSlut) as the day the
 // printouts place it on: in a plan of days the day itself, in a plan of
@@ -61,13 +67,15 @@ PlanPoints PlanPointsOfDays(QStringView FirstDay, QStringView LastDay);
 // returns true (a printout then stops before it opens its document).
 bool RefuseInvalidDay(QStringView Day);
 
-// The Sunday-to-Saturday weeks from the week VeckoBeg to the week VeckoEnd
-// (week texts "YYYY-WW", first 8 characters used).
-struct SundayWeeks {
-    QString FirstDay;     // the Sunday before VeckoBeg's Monday
-    QString LastDay;      // the Saturday of VeckoEnd
-    QStringList Labels;   // each week's label, in order
-    QStringList Sundays;  // each week's first day
+// The weeks of a printout from the week VeckoBeg to the week VeckoEnd
+// (week texts "YYYY-WW", first 8 characters used): Sunday to Saturday, or
+// Monday to Sunday for the sowing.
+enum class WeekStart { Sunday, Monday };
+struct CalendarWeeks {
+    QString FirstDay;      // the Sunday before VeckoBeg's Monday (or that Monday)
+    QString LastDay;       // the Saturday of VeckoEnd (or its Sunday)
+    QStringList Labels;    // each week's label, in order
+    QStringList FirstDays; // each week's first day
     // PlanPointsOfDays(FirstDay, LastDay).
     QString FirstPoint, LastPoint;
 
@@ -79,6 +87,7 @@ struct SundayWeeks {
 };
 // No weeks when either week text is invalid or VeckoEnd lies before
 // VeckoBeg (the first and last day are then still set where they can be).
-SundayWeeks WeeksOfRange(QStringView VeckoBeg, QStringView VeckoEnd);
+CalendarWeeks WeeksOfRange(QStringView VeckoBeg, QStringView VeckoEnd,
+                           WeekStart Start = WeekStart::Sunday);
 
 } // namespace brumeo

@@ -38,7 +38,7 @@ QStringList PlanLanes(Connection &conn)
 // within the printed weeks, as the lane calculation of every batch of the
 // plan finds them: each lane, then each stretch of periods with how many
 // too many, on a page after the weeks.
-void OverfullLanePage(LanePages &Pages, const SundayWeeks &Weeks)
+void OverfullLanePage(LanePages &Pages, const CalendarWeeks &Weeks)
 {
     const int first = PeriodTextToIndex(Weeks.FirstPoint);
     const int last = PeriodTextToIndex(Weeks.LastPoint);
@@ -69,7 +69,7 @@ void OverfullLanePage(LanePages &Pages, const SundayWeeks &Weeks)
 void OdlingsOversikt(TUtskrifter &form, const QString &VeckoBeg, const QString &VeckoEnd, int,
                      bool, int Mode, bool PrSetup)
 {
-    const SundayWeeks weeks = WeeksOfRange(VeckoBeg, VeckoEnd);
+    const CalendarWeeks weeks = WeeksOfRange(VeckoBeg, VeckoEnd);
     if (RefuseInvalidDay(weeks.FirstDay) || RefuseInvalidDay(weeks.LastDay))
         return;
     Connection &conn = *form.ADOQuery1.GetConnection();

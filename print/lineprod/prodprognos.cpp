@@ -127,7 +127,7 @@ struct WeekForecastBlock {
 
 WeekForecastBlock ReadWeekForecastBlock(Connection &conn, const QString &code,
                                         const QString &VeckoBeg, const QString &VeckoEnd,
-                                        const SundayWeeks &weeks)
+                                        const CalendarWeeks &weeks)
 {
     WeekForecastBlock b;
     b.perBox = ForecastPlantsPerBox(conn, code, &b.name);
@@ -253,7 +253,7 @@ struct ProductForecast {
 };
 
 ProductForecast ReadProductForecast(Connection &conn, const QString &ProdKod,
-                                    const SundayWeeks &range)
+                                    const CalendarWeeks &range)
 {
     ProductForecast f;
     f.perBox = ForecastPlantsPerBox(conn, ProdKod);
@@ -473,7 +473,7 @@ void ProdPrognosVecka(TUtskrifter &form, const QString &VeckoBeg, const QString 
 {
     const QString beg = VeckoBeg.left(8).trimmed();
     const QString end = VeckoEnd.left(8).trimmed();
-    const SundayWeeks weeks = WeeksOfRange(beg, end);
+    const CalendarWeeks weeks = WeeksOfRange(beg, end);
     if (RefuseInvalidDay(weeks.FirstDay) || RefuseInvalidDay(weeks.LastDay))
         return;
     Connection &conn = *form.ADOQuery1.GetConnection();
@@ -504,7 +504,8 @@ void ProdPrognosVecka(TUtskrifter &form, const QString &VeckoBeg, const QString 
 void ProdPrognosLista(TUtskrifter &form, const QString &VeckoBeg, const QString &VeckoEnd,
                       const QString &ProdKod, int, bool, int Mode, bool PrSetup)
 {
-    const SundayWeeks range = WeeksOfRange(VeckoBeg.left(8).trimmed(), VeckoEnd.left(8).trimmed());
+    const CalendarWeeks range =
+        WeeksOfRange(VeckoBeg.left(8).trimmed(), VeckoEnd.left(8).trimmed());
     if (RefuseInvalidDay(range.FirstDay) || RefuseInvalidDay(range.LastDay))
         return;
     const QString product = ProdKod.left(8).trimmed();

@@ -45,7 +45,7 @@ struct ProductHarvest {
     std::vector<HarvestWeek> weeks;
 };
 
-QStringList HarvestLanes(Connection &conn, const QString &ProdKod, const SundayWeeks &weeks)
+QStringList HarvestLanes(Connection &conn, const QString &ProdKod, const CalendarWeeks &weeks)
 {
     Statement q = conn.prepare(QStringLiteral(
         "SELECT DISTINCT TRIM(HGrupp) FROM Omg WHERE IDP = ? AND TmSSlut >= ? AND TmSSlut <= ?"
@@ -57,7 +57,7 @@ QStringList HarvestLanes(Connection &conn, const QString &ProdKod, const SundayW
     return lanes;
 }
 
-ProductHarvest ReadHarvest(Connection &conn, const QString &ProdKod, const SundayWeeks &weeks,
+ProductHarvest ReadHarvest(Connection &conn, const QString &ProdKod, const CalendarWeeks &weeks,
                            QStringList lanes)
 {
     ProductHarvest h;
@@ -170,7 +170,7 @@ void AddTotalCells(std::vector<LaneCell> &line, const HarvestWeek &week, std::in
 void ProduktOversikt(TUtskrifter &form, const QString &VeckoBeg, const QString &VeckoEnd,
                      const QString &ProdKod, int, bool, int Mode, bool PrSetup, bool Landscape)
 {
-    const SundayWeeks weeks = WeeksOfRange(VeckoBeg, VeckoEnd);
+    const CalendarWeeks weeks = WeeksOfRange(VeckoBeg, VeckoEnd);
     if (RefuseInvalidDay(weeks.FirstDay) || RefuseInvalidDay(weeks.LastDay))
         return;
     const QString product = ProdKod.trimmed();

@@ -1,6 +1,7 @@
 #include "print/lineprod/saddlistor.h"
 
 #include "core/time/periods.h"
+#include "devplan/data/croplists.h"
 #include "platform/db/connection.h"
 #include "platform/text/numformat.h"
 #include "print/core/utskrifter.h"
@@ -146,19 +147,23 @@ private:
     double rowHeight_ = 0;
 };
 
-// The crops sown in the week, in code order, each with its two slot rows.
-std::vector<SowingCrop> ReadSownCrops(Connection &conn, const QString &firstDay,
-                                      const QString &lastDay, const QString &Lista,
-                                      CropsWithoutTraySize &missing)
+// The crops sown in the sowing week (whose days run from the first to the
+// last day), in code order, each with its two slot rows.
+std::vector<SowingCrop> ReadSownCrops(Connection &conn, const QString &week,
+                                      const QString &firstDay, const QString &lastDay,
+                                      const QString &Lista, CropsWithoutTraySize &missing)
 {
     const bool allLists = Lista == QStringLiteral("alla");
-    Statement q = conn.prepare(QStringLiteral(
-        "SELECT o.IDK, k.HGrupp, o.TmSStart, o.TmSSlut, o.Antal, k.AntPerBratt"
-        " FROM Omg o JOIN Klt k ON k.IDK = o.IDK AND k.HGrupp IS o.HGrupp"
-        " WHERE o.TmSStart >= ? AND o.TmSStart <= ? AND (? OR k.Lista = ?)"
-        " ORDER BY o.IDK, k.HGrupp, o.TmSStart, o.Rnum"));
+    // A crop without a list stands on the default list.
+    const bool defaultList = CropListOf(Lista) == DefaultCropList();
+    Statement q = conn.prepare(
+        QStringLiteral("SELECT o.IDK, k.HGrupp, o.TmSStart, o.TmSSlut, o.Antal, k.AntPerBratt"
+                       " FROM Omg o JOIN Klt k ON k.IDK = o.IDK AND k.HGrupp IS o.HGrupp"
+                       " WHERE o.TmSStart >= ? AND o.TmSStart <= ?"
+                       " AND (? OR k.Lista = ? OR (? AND IFNULL(TRIM(k.Lista), '') = ''))"
+                       " ORDER BY o.IDK, k.HGrupp, o.TmSStart, o.Rnum"));
     const PlanPoints points = PlanPointsOfDays(firstDay, lastDay);
-    q.bind({points.First, points.Last, allLists, Lista});
+    q.bind({points.First, points.Last, allLists, Lista, defaultList});
     std::vector<SowingCrop> crops;
     while (q.step()) {
         const QString code = q.columnText(0).trimmed();
@@ -168,7 +173,7 @@ std::vector<SowingCrop> ReadSownCrops(Connection &conn, const QString &firstDay,
         const QString start = PlanPointDay(q.columnText(2));
         const QString end = PlanPointDay(q.columnText(3));
         const QDate sown = DayTextDate(start);
-        if (!sown.isValid())
+        if (!sown.isValid() || SowingWeekText(start) != week)
             continue;
         const QVariant perTray = q.columnValue(5);
         if (!HasTraySize(perTray))
@@ -234,7 +239,8 @@ void SaddListaMarvoKlt(TUtskrifter &form, const QString &VeckoBeg, const QString
     const QString lastDay = DayTextPlus(firstDay, 6);
     CropsWithoutTraySize missing;
     const std::vector<SowingCrop> crops =
-        ReadSownCrops(*form.ADOQuery1.GetConnection(), firstDay, lastDay, list, missing);
+        ReadSownCrops(*form.ADOQuery1.GetConnection(), SowingWeekText(firstDay), firstDay, lastDay,
+                      list, missing);
     missing.Tell();
 
     form.OpenVPEDoc(Mode, false);

@@ -10,7 +10,8 @@
 //   the week VeckoBeg, Monday to Sunday; a day's cell holds the trays sown,
 //   the week of harvest and the days from sowing to harvest, both days
 //   counted. A crop's second batch of a day goes to a second row.
-//   Lista names the crops' list (Klt.Lista), "alla" every crop.
+//   Lista names the crops' list (Klt.Lista; a crop without one stands on
+//   the default list, croplists.h), "alla" every crop.
 // - SaddListaMarvoProd, "Sålista översikt": one row per product, eight day
 //   columns from the Sunday before VeckoBeg to the Sunday ending VeckoEnd
 //   (the callers pass one week as both), the trays sown of the product.

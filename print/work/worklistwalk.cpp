@@ -220,7 +220,6 @@ void WorkListWalk::Period(int s)
     for (int b = 1; b <= BatchCount(); ++b) {
         batchFirst_ = true;
         writer_.StartBatch();
-        moveText_.clear();
         if (marks_.IsWorkMarked(s - P_, b))
             BatchInPeriod(b, s);
     }
@@ -254,7 +253,7 @@ void WorkListWalk::BatchInPeriod(int b, int s)
             WorkLine line;
             line.Text = CurrentBatchRows[k].TmSTPkt.trimmed() == start
                             ? StartRowText(row.Mom, batch.Antal, kt)
-                            : row.Mom.trimmed() + h.Text + (choice_.Special ? QString() : moveText_);
+                            : row.Mom.trimmed() + h.Text;
             if (choice_.Special)
                 line.Text = line.Text.left(kSpecialTextLength);
             line.MomTyp = row.MomTyp;
@@ -298,7 +297,7 @@ void WorkListWalk::WriteLine(int b, int s, const WorkLine &line)
             cells_.MovedTo = BatchHouseNames(batch, into, LastPhaseBeforeMove(batch, into));
         }
     }
-    writer_.Line(cells_, line, moveText_);
+    writer_.Line(cells_, line);
     if (!line.Text.isEmpty()) {
         if (line.Kulturtim > 0)
             sums_.Culture += line.Kulturtim;

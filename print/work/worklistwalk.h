@@ -51,9 +51,9 @@ public:
     virtual void StartPeriod(int Index) = 0;
     // Before each batch of a period, listed or not.
     virtual void StartBatch() {}
-    // One line; MoveText is the move note the CSV file carries over to
-    // the batch's next task line.
-    virtual void Line(const WorkBatchCells &Batch, const WorkLine &Line, QString &MoveText) = 0;
+    // One line. A batch that moves in the period has its first line without
+    // text: the batch's cells and the move, a line of its own.
+    virtual void Line(const WorkBatchCells &Batch, const WorkLine &Line) = 0;
     // After a task line: the night temperature of its row and of the row
     // before (below -100 for none), the tractor hours of the row.
     virtual void TaskLineEnd(double Nattemp, double PreviousNattemp, double Tractor) = 0;
@@ -105,7 +105,6 @@ private:
     std::vector<int> rowTimes_; // t(k) of the batch read, k from 1
     WorkPeriodSums sums_;
     bool periodFirst_ = false, batchFirst_ = false;
-    QString moveText_;
     WorkBatchCells cells_;
 };
 

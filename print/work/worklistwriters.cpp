@@ -18,6 +18,11 @@ constexpr int kMoveTextLength = 57;
 
 const QString kUnderline = QStringLiteral("______");
 
+QString MoveText(const WorkBatchCells &Batch)
+{
+    return QStringLiteral("Flytta till hus  ") + Batch.MovedTo;
+}
+
 QString PeriodText(int Index)
 {
     return Index >= 1 && Index <= MaxTimeAxisPeriods ? TimeAxis[static_cast<std::size_t>(Index)].TmSW
@@ -135,7 +140,7 @@ void WorkListDocument::StartBatch()
         Heading();
 }
 
-void WorkListDocument::Line(const WorkBatchCells &Batch, const WorkLine &Line, QString &)
+void WorkListDocument::Line(const WorkBatchCells &Batch, const WorkLine &Line)
 {
     if (Batch.FirstOfBatch) {
         if (Batch.FirstOfPeriod) {
@@ -155,8 +160,7 @@ void WorkListDocument::Line(const WorkBatchCells &Batch, const WorkLine &Line, Q
         cells_.Cell(180, Batch.ID);
         cells_.Cell(350, Batch.Houses);
         if (Batch.Move) {
-            cells_.Cell(390, (QStringLiteral("Flytta till hus  ") + Batch.MovedTo)
-                                 .left(kMoveTextLength));
+            cells_.Cell(390, MoveText(Batch).left(kMoveTextLength));
             ++lines_;
         }
     } else {
@@ -266,12 +270,17 @@ void WorkListCsv::StartPeriod(int Index)
     periodText_ = PeriodText(Index);
 }
 
-void WorkListCsv::Line(const WorkBatchCells &Batch, const WorkLine &Line, QString &MoveText)
+void WorkListCsv::Line(const WorkBatchCells &Batch, const WorkLine &Line)
 {
-    // A field of its own has no width to keep: the houses moved to are
-    // named whole.
-    if (Batch.FirstOfBatch && Batch.Move)
-        MoveText = QStringLiteral("+Flytta till hus  ") + Batch.MovedTo;
+    // A move is a line of its own, as in the document, whatever line comes
+    // next (a start row, no line at all); a field has no width to keep, so
+    // the houses moved to are named whole.
+    if (Batch.FirstOfBatch && Batch.Move) {
+        csv_ << CsvField(periodText_) << CsvField(Batch.IDK) << CsvField(Batch.ID)
+             << CsvField(Batch.Houses) << QString::number(Line.MomTyp) << CsvField(MoveText(Batch))
+             << QString() << QString();
+        csv_.EndLine();
+    }
     if (Line.Text.isEmpty())
         return;
     csv_ << CsvField(periodText_) << CsvField(Batch.IDK) << CsvField(Batch.ID)
@@ -279,7 +288,6 @@ void WorkListCsv::Line(const WorkBatchCells &Batch, const WorkLine &Line, QStrin
     csv_ << (Line.Kulturtim > 0 ? GroupedNumber(Line.Kulturtim, 2) : QString());
     csv_ << (Line.Skordtim > 0 ? GroupedNumber(Line.Skordtim, 2) : QString());
     lineOpen_ = true;
-    MoveText.clear();
 }
 
 void WorkListCsv::EndLine()

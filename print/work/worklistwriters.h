@@ -31,7 +31,7 @@ public:
     void Start();
     void StartPeriod(int Index) override;
     void StartBatch() override;
-    void Line(const WorkBatchCells &Batch, const WorkLine &Line, QString &MoveText) override;
+    void Line(const WorkBatchCells &Batch, const WorkLine &Line) override;
     void TaskLineEnd(double Nattemp, double PreviousNattemp, double Tractor) override;
     void EndPeriod(int Index, const WorkPeriodSums &Sums) override;
     // The range total line under the last period.
@@ -56,12 +56,13 @@ private:
 };
 
 // The weekly work list as ";"-separated lines: a header line, then per
-// period its task, sales, routine and tending lines.
+// period the lines the document lists (moves, tasks, sales, routine work)
+// and its tending line.
 class WorkListCsv : public WorkListWriter {
 public:
     WorkListCsv();
     void StartPeriod(int Index) override;
-    void Line(const WorkBatchCells &Batch, const WorkLine &Line, QString &MoveText) override;
+    void Line(const WorkBatchCells &Batch, const WorkLine &Line) override;
     void TaskLineEnd(double Nattemp, double PreviousNattemp, double Tractor) override;
     void ContinuousLineEnd() override;
     void EndPeriod(int Index, const WorkPeriodSums &Sums) override;

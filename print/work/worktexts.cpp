@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace brumeo {
@@ -54,6 +55,8 @@ HarvestFigures CalcHarvestText(const WorkRowType &Row, const OmgType &Batch, int
 
 QString StartQuantityText(double Antal)
 {
+    if (const double plants = Antal * 1000; std::fabs(plants) < 1000)
+        return QLatin1Char(' ') + QString::number(static_cast<qlonglong>(Round(plants)));
     QString t = QStringLiteral("%1").arg(Antal, 10, 'f', 3);
     while (t.size() > 1 && t[1] == QLatin1Char(' '))
         t.remove(0, 1);

@@ -343,34 +343,79 @@ TEST(AreaRunReports, PlanWithoutHousesGivesAnEmptyResultAndAMessage)
 
 // ---- The lane calculation ------------------------------------------------------------
 
-TEST(LaneArea, GuttersFillInSlotOrderAndNurseryTraysCountAsGutters)
+TEST(LaneArea, GuttersFillInSlotOrderAndANurseryCountsTraysOfPlantsPerTray)
 {
     AreaFixture plan;
     const int gutters1 = plan.AddHouse(0, 10);
     const int gutters2 = plan.AddHouse(0, 10);
     const int nursery = plan.AddHouse(0, 0, 50);
-    // 20 plants per gutter, 100 per tray; Yta 40 trays per 1000 plants.
+    // 20 plants per gutter, 100 per tray; the row's 40 plants per m² count
+    // for nothing in the nursery.
     plan.AddCrop(QStringLiteral("K"), 2, {{.Yta = 40}}, false, 20, 100);
     plan.AddBatch({.StartSlot = 25,
                    .EndSlot = 25,
                    .Antal = 0.015,
                    .Rows = {{.Slot = 25}},
                    .Houses = {gutters1, gutters2}});
-    plan.AddBatch({.StartSlot = 25,
-                   .EndSlot = 25,
-                   .Antal = 0.030,
-                   .Rows = {{.Slot = 25}},
-                   .Houses = {nursery}});
+    plan.AddBatch(
+        {.StartSlot = 25, .EndSlot = 25, .Antal = 3, .Rows = {{.Slot = 25}}, .Houses = {nursery}});
     TYtCalcSnabb(plan.State(), plan.Crops()).YtInKalk(true, 2);
     const CalcState &s = plan.State();
     EXPECT_DOUBLE_EQ(s.HouseOccupancy[gutters1][Col(25)], 10);
     EXPECT_DOUBLE_EQ(s.HouseOccupancy[gutters2][Col(25)], 5);
+    // 3000 plants: 30 trays of 100; as gutters, 3000 plants at 20 a gutter.
     EXPECT_DOUBLE_EQ(s.HouseOccupancy[nursery][Col(25)], 30);
-    EXPECT_DOUBLE_EQ(s.LaneOccupancy[nursery][Col(25)], 30 * 40 / 20.0);
+    EXPECT_DOUBLE_EQ(s.LaneOccupancy[nursery][Col(25)], 3000 / 20.0);
     EXPECT_DOUBLE_EQ(s.OccupancyVector[Col(25)], 50 * 100 / 20.0);
     EXPECT_DOUBLE_EQ(s.GMResult.BatchAreaSeries[0], 30);
     EXPECT_DOUBLE_EQ(s.HouseUsedArea[gutters1][Col(25)], 0)
         << "the lane run books no square metres";
+}
+
+// A new crop's rows in line production: sowing (no plants per m²), moving
+// out, planting (the spacing row) and the harvest. The batch stands in the
+// nursery from sowing to planting, its house choice naming the nursery
+// first in the stages before planting: every one of those periods holds
+// its plants' trays, whatever the row's plants per m². A crop without
+// plants per tray books no trays and is named.
+TEST(LaneArea, TheNurseryHoldsTheTraysFromSowingToPlanting)
+{
+    AreaFixture plan;
+    Gnd.Linjeproduktion = true;
+    const int gutters = plan.AddHouse(0, 100);
+    const int nursery = plan.AddHouse(0, 0, 250);
+    const std::vector<RowSpec> rows = {{.Yta = 0, .MomTyp = 1},
+                                       {.Yta = 216, .MomTyp = 2},
+                                       {.Yta = 54, .MomTyp = 3},
+                                       {.Skord = 100, .MomTyp = 9}};
+    plan.AddCrop(QStringLiteral("K"), 1, rows, false, 80, 20, QStringLiteral("H1"));
+    plan.AddCrop(QStringLiteral("L"), 1, rows, false, 80, 0, QStringLiteral("H1"));
+    for (const QString &idk : {QStringLiteral("K"), QStringLiteral("L")})
+        plan.AddBatch({.IDK = idk,
+                       .StartSlot = 25,
+                       .EndSlot = 31,
+                       .Antal = 4,
+                       .Rows = {{.Slot = 25}, {.Slot = 27}, {.Slot = 29}, {.Slot = 31}},
+                       .Houses = {nursery, nursery, nursery, nursery, gutters},
+                       .Del1 = 27,
+                       .Del2 = 29});
+    test::ScriptedMessages messages;
+    TYtCalcSnabb calc(plan.State(), plan.Crops());
+    calc.ShowReport(false);
+    calc.YtInKalk(true, 1);
+    const CalcState &s = plan.State();
+    // 4000 plants of K at 20 a tray, then at 80 a gutter (and as many of L).
+    for (const int slot : {25, 26, 27, 28})
+        EXPECT_DOUBLE_EQ(s.HouseOccupancy[nursery][Col(slot)], 200) << slot;
+    for (const int slot : {29, 30})
+        EXPECT_DOUBLE_EQ(s.HouseOccupancy[gutters][Col(slot)], 100) << slot;
+    EXPECT_DOUBLE_EQ(s.HouseOccupancy[nursery][Col(29)], 0);
+    EXPECT_DOUBLE_EQ(s.GMResult.BatchAreaSeries[0], 200);
+    EXPECT_DOUBLE_EQ(s.GMResult.BatchAreaSeries[4], 50);
+    EXPECT_EQ(calc.Reported(),
+              QStringList(QStringLiteral("Kulturen L har inget antal per brätt (\"Antal krukor per "
+                                         "såbrätt\"), så dess brickor i barnkammaren räknas "
+                                         "inte.")));
 }
 
 // The lane's house holds 10 gutters; two batches need 15 from period 25 to
@@ -405,6 +450,34 @@ TEST(LaneArea, NeedThatDoesNotFitIsToldOnceForEachBatchAndItsLane)
     EXPECT_DOUBLE_EQ(s.HouseOverfill[1][Col(26)], 5);
     EXPECT_DOUBLE_EQ(s.HouseOverfill[1][Col(30)], 4);
     EXPECT_DOUBLE_EQ(s.HouseOverfill[1][Col(28)], 0);
+}
+
+// The periods of a batch that does not fit are named by the plan's kind of
+// period: a plan of months names months, not weeks.
+TEST(LaneArea, ABatchThatDoesNotFitIsToldInThePlansPeriods)
+{
+    for (const auto &[perYear, word] :
+         {std::pair{53, "vecka"}, std::pair{12, "månad"}, std::pair{366, "dag"}}) {
+        SCOPED_TRACE(perYear);
+        AreaFixture plan;
+        test::LoadAxis(perYear, 2026, 1, 400);
+        Gnd.PeriodsPerYear = static_cast<std::uint16_t>(perYear);
+        Gnd.PlanStart = TimeAxis[test::kPlanStartSlot].W;
+        plan.AddHouse(0, 10);
+        plan.AddCrop(QStringLiteral("K"), 2, {{}});
+        plan.AddBatch({.StartSlot = 25,
+                       .EndSlot = 25,
+                       .Antal = 0.015,
+                       .Rows = {{.Slot = 25}},
+                       .Houses = {1}});
+        test::ScriptedMessages messages;
+        TYtCalcSnabb calc(plan.State(), plan.Crops());
+        calc.YtInKalk(true, 0);
+        EXPECT_TRUE(calc.Reported().contains(
+            QStringLiteral("Omgången får ej plats i valda hus X K B1 ") + QString::fromUtf8(word)
+            + QLatin1Char(' ') + AreaFixture::Text(25)))
+            << calc.Reported().join(QLatin1Char('|')).toStdString();
+    }
 }
 
 // In line production a batch whose house rows name no house of the plan
@@ -445,17 +518,28 @@ TEST(LaneArea, ThePhasesWithoutAHouseAreNamed)
         const char *told;
         double booked; // gutters in phase 1
     } cases[] = {
-        {false, {1}, "Omgång K B1 har inget hus i fas 2 (husraden namnger inget hus i planen), "
-                     "så fasen bokas inte. Skriv in husen i fälten Hus under Faser.", 1},
-        {true, {1}, "Batch K B1 has no house in phase 2 (its house row names no house of the "
-                    "plan), so the phase is not booked. Type the houses in the Houses fields "
-                    "under Phases.", 1},
-        {false, {}, "Omgång K B1 har inget hus i fas 1 och 2 (husraderna namnger inget hus i "
-                    "planen), så de faserna bokas inte. Skriv in husen i fälten Hus under Faser.",
+        {false,
+         {1},
+         "Omgång K B1 har inget hus i fas 2 (husraden namnger inget hus i planen), "
+         "så fasen bokas inte. Skriv in husen i fälten Hus under Faser.",
+         1},
+        {true,
+         {1},
+         "Batch K B1 has no house in phase 2 (its house row names no house of the "
+         "plan), so the phase is not booked. Type the houses in the Houses fields "
+         "under Phases.",
+         1},
+        {false,
+         {},
+         "Omgång K B1 har inget hus i fas 1 och 2 (husraderna namnger inget hus i "
+         "planen), så de faserna bokas inte. Skriv in husen i fälten Hus under Faser.",
          0},
-        {true, {}, "Batch K B1 has no house in phases 1 and 2 (their house rows name no house "
-                   "of the plan), so these phases are not booked. Type the houses in the Houses "
-                   "fields under Phases.", 0},
+        {true,
+         {},
+         "Batch K B1 has no house in phases 1 and 2 (their house rows name no house "
+         "of the plan), so these phases are not booked. Type the houses in the Houses "
+         "fields under Phases.",
+         0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.told);
@@ -464,8 +548,12 @@ TEST(LaneArea, ThePhasesWithoutAHouseAreNamed)
         GlobSettings.EngelskText = c.english;
         plan.AddHouse(0, 100);
         plan.AddCrop(QStringLiteral("K"), 2, {{}});
-        plan.AddBatch({.StartSlot = 25, .EndSlot = 30, .Antal = 0.001, .Rows = {{.Slot = 25}},
-                       .Houses = c.houses, .Del1 = 28});
+        plan.AddBatch({.StartSlot = 25,
+                       .EndSlot = 30,
+                       .Antal = 0.001,
+                       .Rows = {{.Slot = 25}},
+                       .Houses = c.houses,
+                       .Del1 = 28});
         test::ScriptedMessages messages;
         TYtCalcSnabb calc(plan.State(), plan.Crops());
         calc.YtInKalk(true, 0);

@@ -349,22 +349,27 @@ TEST_F(ClimateTemplateTest, WalksThePeriodsOfEachKind)
         {"week itself", 53, Code(2011, 5), 1, Code(2011, 5), Code(2011, 2), 5, 7},
         {"after the last week of 2027 (52 weeks)", 53, Code(2027, 52), 2, Code(2028, 1),
          Code(2028, 1), 1, 7},
-        {"week 53 of 2026 takes the end row", 53, Code(2026, 52), 2, Code(2026, 53), Code(2026, 12),
-         0, 0},
-        {"week 53 of 2020 takes the end row", 53, Code(2020, 52), 2, Code(2020, 53), Code(2020, 12),
-         0, 0},
+        // A file of 52 weeks: week 53 lies between its weeks 52 and 1.
+        {"week 53 of 2026", 53, Code(2026, 52), 2, Code(2026, 53), Code(2026, 12), 26.5f, 7},
+        {"week 53 of 2020 (a leap year)", 53, Code(2020, 52), 2, Code(2020, 53), Code(2020, 12),
+         26.5f, 7},
         {"many weeks ahead", 53, Code(2019, 50), 60, Code(2021, 4), Code(2021, 1), 4, 7},
         {"January: weeks 1-4", 12, Code(2011, 1), 1, Code(2011, 1), Code(2011, 1), 2.5f, 31},
         {"February seven years on", 12, Code(2011, 12), 75, Code(2018, 2), Code(2018, 2), 6.5f, 28},
         {"February 2024", 12, Code(2023, 12), 3, Code(2024, 2), Code(2024, 2), 6.5f, 29},
-        {"December: weeks 49-53 with the end row", 12, Code(2011, 12), 1, Code(2011, 12),
-         Code(2011, 12), (49 + 50 + 51 + 52 + 0) / 5.0f, 31},
+        {"December: the file's weeks 49-52", 12, Code(2026, 12), 1, Code(2026, 12), Code(2026, 12),
+         (49 + 50 + 51 + 52) / 4.0f, 31},
         {"day 7 takes row 2", 366, Code(2025, 7), 1, Code(2025, 7), Code(2025, 1), 2, 1},
         {"day 60 of 2025 is 1 March, row 9", 366, Code(2025, 59), 2, Code(2025, 60), Code(2025, 3),
          9, 1},
         {"day 60 of 2024 is 29 February, row 9", 366, Code(2024, 60), 1, Code(2024, 60),
          Code(2024, 2), 9, 1},
         {"after day 365 of 2025", 366, Code(2025, 365), 2, Code(2026, 1), Code(2026, 1), 1, 1},
+        // Days 28-31 December are days 364-366 of the climate calendar:
+        // the week after week 52.
+        {"28 December 2026", 366, Code(2026, 362), 1, Code(2026, 362), Code(2026, 12), 52, 1},
+        {"29 December 2026", 366, Code(2026, 363), 1, Code(2026, 363), Code(2026, 12), 26.5f, 1},
+        {"31 December 2024", 366, Code(2024, 366), 1, Code(2024, 366), Code(2024, 12), 26.5f, 1},
         {"period 0 counts as the first", 53, Code(2011, 0), 1, Code(2011, 1), Code(2011, 1), 1, 7},
     };
     for (const Case &c : cases) {
@@ -377,6 +382,36 @@ TEST_F(ClimateTemplateTest, WalksThePeriodsOfEachKind)
         EXPECT_EQ(TidRowTemplate.PerLgd, c.perLgd);
         EXPECT_EQ(TidRowTemplate.TomBransle, 0.0f);
     }
+}
+
+// A file that has a week 53 gives it as it stands, to week, day and
+// December alike.
+TEST_F(ClimateTemplateTest, AFileWithWeek53GivesItsOwnRow)
+{
+    folder.write(QStringLiteral("ORT53.CSV"), WeeklyCsv(53));
+    double lat = 0, lon = 0;
+    ASSERT_TRUE(ReadClimateCsv(folder.programDir(), QStringLiteral("ORT53"), lat, lon));
+    const struct {
+        int perYear;
+        int code;
+        float temp;
+        int perLgd;
+    } cases[] = {
+        {53, Code(2026, 53), 53, 7},
+        {366, Code(2026, 363), 53, 1},
+        {12, Code(2026, 12), (49 + 50 + 51 + 52 + 53) / 5.0f, 31},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.perYear);
+        Gnd.PeriodsPerYear = static_cast<std::uint16_t>(c.perYear);
+        ASSERT_TRUE(FillTidRowTemplate(c.code, 1));
+        EXPECT_FLOAT_EQ(TidRowTemplate.YtterTemp, c.temp);
+        EXPECT_EQ(TidRowTemplate.PerLgd, c.perLgd);
+    }
+    // Emptied on purpose: no climate, week 53 included.
+    ResetClimateTable();
+    EXPECT_EQ(ClimateOfWeek(53).PerLgd, 0);
+    EXPECT_FLOAT_EQ(ClimateOfWeek(53).YtterTemp, 0.0f);
 }
 
 // A new weekly axis is made period by period, each from the one before; its

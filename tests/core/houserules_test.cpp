@@ -10,6 +10,7 @@
 #include "platform/db/silentabort.h"
 #include "tests/support/fixtureplan.h"
 #include "tests/support/scriptedmessages.h"
+#include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -335,6 +336,52 @@ TEST_F(HouseRulesTest, TheFirstHouseGetsTheDefaultsAndScrollAndPostAreAnnounced)
     EXPECT_EQ(medel, 1);
     hus().First();
     EXPECT_GE(kalk, 1);
+}
+
+// A post stores the house and writes the plan header with it: the houses'
+// count and total areas, and the budget marked out of date (their means
+// changed); a post that cannot be stored leaves both as they were.
+TEST_F(HouseRulesTest, APostWritesTheHeaderValuesThatFollowTheHousesWithTheHouse)
+{
+    ClearCalcFlag(kBudgetMatrixDue);
+    plan.WriteHeader();
+    const auto header = [] { return ReadPlanHeaderFile(PlanFile); };
+
+    GoTo(2);
+    hus().Edit();
+    hus().FieldByName(QStringLiteral("YtaN")).SetValue(300.0);
+    hus().FieldByName(QStringLiteral("YtaB")).SetValue(330.0);
+    hus().Post();
+    EXPECT_DOUBLE_EQ(header().TotNettoYta, 600);
+    EXPECT_DOUBLE_EQ(header().TotBruttoYta, 660);
+    EXPECT_TRUE(header().CalcFlags.contains(kBudgetMatrixDue));
+    EXPECT_EQ(header().GN[kGNHouses].N, 4);
+
+    // A house added after the others is counted, in the header and in
+    // memory alike.
+    hus().Last();
+    hus().Append();
+    hus().FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("E"));
+    hus().Post();
+    EXPECT_EQ(header().GN[kGNHouses].N, 5);
+    EXPECT_DOUBLE_EQ(header().TotBruttoYta, 770);
+    ASSERT_EQ(Gnd.GN[kGNHouses].N, 5);
+    EXPECT_EQ(brumeo::Houses[5].ID.trimmed(), QStringLiteral("E"));
+
+    ClearCalcFlag(kBudgetMatrixDue);
+    plan.WriteHeader();
+    const QByteArray headerBefore = test::FileBytes(PlanFile);
+    conn().execute(QStringLiteral("CREATE TRIGGER NoHouses BEFORE UPDATE ON Hus BEGIN"
+                                  " SELECT RAISE(ABORT, 'disk full'); END"));
+    GoTo(1);
+    hus().Edit();
+    hus().FieldByName(QStringLiteral("YtaB")).SetValue(1000.0);
+    EXPECT_ANY_THROW(hus().Post());
+    EXPECT_EQ(hus().State(), DatasetState::Edit);
+    EXPECT_EQ(test::FileBytes(PlanFile), headerBefore);
+    EXPECT_DOUBLE_EQ(Gnd.TotBruttoYta, 770);
+    EXPECT_FALSE(IsCalcFlag(kBudgetMatrixDue));
+    hus().Cancel();
 }
 
 // Five houses A..E; batches and templates of one and two phases name the

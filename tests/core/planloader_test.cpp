@@ -4,6 +4,7 @@
 #include "core/db/schemamodule.h"
 #include "core/db/sqlhelpers.h"
 #include "core/model/housechoice.h"
+#include "core/model/plancaption.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
@@ -223,15 +224,16 @@ TEST_F(PlanLoaderTest, NamedGroupFiltersTheQueriesAndTheHouseAreas)
         EXPECT_EQ(Houses[h].GruppYta, 0);
 }
 
-TEST_F(PlanLoaderTest, DayPlanCaptionShowsTheHouseGroup)
+TEST_F(PlanLoaderTest, DayPlanShowsTheHouseGroupButtonAndThePlanCaption)
 {
     SetGroup("2");
     Gnd.PeriodsPerYear = 366;
     plan.WriteHeader();
     dm().ReadAccessData();
     EXPECT_TRUE(groupButton);
+    EXPECT_EQ(caption, PlanCaption());
     EXPECT_TRUE(caption.startsWith(QStringLiteral("Brumeo - ") + plan.HeaderPath()
-                                   + QStringLiteral("     Husgrupp 2  2011-010 - ")))
+                                   + QStringLiteral("  Husgrupp 2    2011-010 - ")))
         << caption.toStdString();
 }
 

@@ -281,6 +281,34 @@ TEST(TemplateScheduleDayPlan, SeasonsAreTheIsoWeeksOfTheDays)
     }
 }
 
+// The harvest week is the week of the day a batch shows as its harvest
+// (a day, a week's Monday, a month's 1st), a Sunday in the following week.
+TEST(DevelopmentTimesInPeriods, HarvestWeekIsTheWeekOfTheDayShown)
+{
+    struct Case {
+        int perYear, year, number;
+        const char *week;
+    };
+    const Case cases[] = {
+        {366, 2011, 99, "2011-14"},  // Saturday 9 April
+        {366, 2011, 100, "2011-15"}, // Sunday 10 April
+        {366, 2026, 365, "2026-53"}, // Thursday 31 December
+        {366, 2027, 3, "2027-01"},   // Sunday 3 January
+        {53, 2011, 14, "2011-14"},   {53, 2026, 53, "2026-53"},
+        {12, 2026, 12, "2026-49"}, // Tuesday 1 December
+        {12, 2027, 1, "2026-53"},  // Friday 1 January
+        {12, 2027, 2, "2027-05"},  // Monday 1 February
+        {12, 2027, 3, "2027-09"},  // Monday 1 March
+        {12, 2027, 4, "2027-13"},  // Thursday 1 April
+        {12, 2026, 2, "2026-06"},  // Sunday 1 February
+        {12, 2028, 1, "2027-52"},  // Saturday 1 January
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(HarvestWeekText((c.year << 16) | c.number, c.perYear),
+                  QString::fromLatin1(c.week))
+            << c.perYear << " " << c.year << "-" << c.number;
+}
+
 TEST(DevelopmentTimesInPeriods, DaysCountInThePlansOwnPeriods)
 {
     EXPECT_EQ(DevelopmentDaysToPeriods(45, 366), 45);

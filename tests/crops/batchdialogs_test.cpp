@@ -84,7 +84,7 @@ TEST_F(BatchDialogTest, NewBatchProposesThePlanStartOrThePeriodAfterTheBatchByTe
     for (const Case c : {Case{1, true, "2024-010", "0,000", "Slutvecka"},
                          Case{1, false, "2024-021", "3,500", "Slutvecka"},
                          Case{2, false, "2024-013", "3,500", "Startvecka"},
-                         Case{3, false, "2024-021", "3,500", "Slutdag"},
+                         Case{3, false, "2024-021", "3,500", "Slutvecka"},
                          Case{4, false, "2024-021", "3,500", "Slutvecka"}}) {
         SCOPED_TRACE(c.mallTyp);
         Gnd.MallTyp = static_cast<std::uint8_t>(c.mallTyp);
@@ -134,19 +134,25 @@ TEST_F(BatchDialogTest, NewBatchShowsTheUnitOfTheQuantityBesideIt)
     GlobSettings.EngelskText = false;
 }
 
-TEST(BatchDialogLabels, TimeCaptionFollowsTemplateUseAndPlanType)
+// The time typed is the batch's start or its end by template use, named as
+// the plan counts its periods: a month plan asks for a month.
+TEST(BatchDialogLabels, TimeCaptionFollowsTemplateUseAndThePlansPeriods)
 {
     struct Case {
-        int mallTyp;
-        bool dayPlan;
+        int mallTyp, perYear;
+        bool english;
         const char *label;
     };
-    for (const Case c :
-         {Case{0, false, "Startvecka"}, Case{1, false, "Slutvecka"}, Case{1, true, "Slutdag"},
-          Case{2, false, "Startvecka"}, Case{2, true, "Startdag"}, Case{3, false, "Slutdag"},
-          Case{3, true, "Slutdag"}, Case{4, false, "Slutvecka"}, Case{4, true, "Slutdag"}})
-        EXPECT_EQ(NewBatchTimeLabel(c.mallTyp, c.dayPlan), QString::fromUtf8(c.label))
-            << c.mallTyp << " " << c.dayPlan;
+    for (const Case c : {Case{0, 53, false, "Startvecka"}, Case{0, 12, false, "Startmånad"},
+                         Case{0, 366, false, "Startdag"}, Case{1, 53, false, "Slutvecka"},
+                         Case{1, 366, false, "Slutdag"}, Case{2, 12, false, "Startmånad"},
+                         Case{3, 53, false, "Slutvecka"}, Case{4, 12, false, "Slutmånad"},
+                         Case{2, 12, true, "Start month"}, Case{4, 366, true, "End day"}}) {
+        GlobSettings.EngelskText = c.english;
+        EXPECT_EQ(NewBatchTimeLabel(c.mallTyp, c.perYear), QString::fromUtf8(c.label))
+            << c.mallTyp << " " << c.perYear;
+    }
+    GlobSettings.EngelskText = false;
 }
 
 TEST_F(BatchDialogTest, NewBatchRefusesATimeOffTheAxisAndANumberThatDoesNotRead)

@@ -253,6 +253,42 @@ TEST_F(BatchRulesTest, TemplateStartDialogTimesTheNewBatchFromTheTemplate)
     EXPECT_EQ(Rows(recnum), QStringList({"1/1 2011-037", "2/2 2011-040"}));
 }
 
+// A batch timed to start before the plan's first period or after its last
+// is made, and the grower is told where it starts.
+TEST_F(BatchRulesTest, ABatchStartingOutsideThePlanIsMadeWithAWarning)
+{
+    struct Case {
+        int planStartSlot;
+        const char *typedEnd, *start, *warning;
+    };
+    const Case cases[] = {
+        {1, "2011-040", "2011-037", ""},
+        {1, "2012-010", "2012-007",
+         "Omgången startar 2012-007, efter planens sista period 2011-052."},
+        {20, "2011-012", "2011-009",
+         "Omgången startar 2011-009, före planens första period 2011-020."},
+    };
+    AddCrop(ROS, 2);
+    AddTwoRowTemplate();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typedEnd);
+        plan.Header().PlanStart = TimeAxis[c.planStartSlot].W;
+        AskForTemplateBatch(QString::fromLatin1(c.typedEnd));
+        Open();
+        Mast().TbOdl.Open();
+        ScriptedMessages messages;
+        Mast().TbOmg.Insert();
+        const int recnum = Current(Mast().TbOmg);
+        EXPECT_EQ(Stored(recnum, "TmSStart"), QString::fromLatin1(c.start));
+        QStringList warnings;
+        for (const MessageRequest &box : messages.Shown())
+            if (box.type == MsgDlgType::Warning)
+                warnings << box.text;
+        EXPECT_EQ(warnings, *c.warning ? QStringList{QString::fromUtf8(c.warning)} : QStringList{});
+    }
+    EXPECT_EQ(Order().size(), 3) << "every batch was made";
+}
+
 // Every refused or failed insert leaves the plan as it was.
 struct RefusedInsert {
     const char *name;
@@ -593,20 +629,26 @@ TEST_F(BatchRulesTest, ScrollMovesThePriceViewToTheFirstHarvest)
 
 // ---- Calculated fields ----------------------------------------------------
 
-TEST(BatchTrayText, QuantitiesInTraysOfFourCharacters)
+// Whole trays, or which way the count was rounded; a large count is shown
+// whole (a cut text would read a tenth or a hundredth of the trays).
+TEST(BatchTrayText, QuantitiesInTrays)
 {
     struct Case {
         QVariant value, perTray;
         const char *text;
     };
     const Case cases[] = {
-        {1.68, 84, "20"},      {1.7, 84, ">20"},   {1.66, 84, "<20"},
-        {0.0, 84, "0"},        {1.0, 0, "#"},      {1.0, QVariant(), "#"},
-        {QVariant(), 84, "#"}, {100.0, 1, "1000"}, // 100000 cut to four characters
+        {1.68, 84, "20"},       {1.7, 84, ">20"},        {1.66, 84, "<20"},
+        {2.4, 49, "<49"},       {0.025, 10, ">2"},       {0.035, 10, "<4"}, // halves to even
+        {0.0, 84, "0"},         {1.0, 0, "#"},           {1.0, QVariant(), "#"},
+        {QVariant(), 84, "#"},  {1e12, 1, "#"}, // past the whole numbers shown
+        {1000.0, 100, "10000"}, {119.048, 100, ">1190"}, {101.19, 100, "<1012"},
+        {100.0, 1, "100000"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(TrayText(c.value, c.perTray), c.text) << c.value.toDouble();
     EXPECT_EQ(MaxTrayText(999, 84), ">>");
+    EXPECT_EQ(MaxTrayText(999, 0), "#");
     EXPECT_EQ(MaxTrayText(998, 100), "9980");
 }
 

@@ -195,6 +195,20 @@ TEST_F(StartFormTest, ThePeriodListsItsBatchesWithTheirTrays)
         trays << Omg().FieldByName(QStringLiteral("Brickor")).AsString();
     EXPECT_EQ(trays, (QStringList{"15", ">15", "<16"}));
 
+    // Large batches show every tray, in the field and in the grid.
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET Antal=1000 WHERE Antal=1.5"));
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET Antal=119.048 WHERE Antal=1.53"));
+    Omg().Requery();
+    trays.clear();
+    QStringList shown;
+    const int column = form.DBGrid3->ColumnOf(QStringLiteral("Brickor"));
+    for (Omg().First(); !Omg().Eof(); Omg().Next()) {
+        trays << Omg().FieldByName(QStringLiteral("Brickor")).AsString();
+        shown << form.DBGrid3->model()->index(Omg().CurrentRow(), column).data().toString();
+    }
+    EXPECT_EQ(trays, (QStringList{"10000", ">1190", "<16"}));
+    EXPECT_EQ(shown, trays);
+
     // Browsing posts nothing; a period without batches empties the lines.
     plan.Conn().execute(QStringLiteral("UPDATE Omg SET ID='X'"));
     ASSERT_TRUE(form.TbStartTid.Locate(QStringLiteral("TmSW"), QStringLiteral("2011-005")));

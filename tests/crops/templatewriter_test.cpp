@@ -115,7 +115,7 @@ TEST_F(TemplateWriterTest, BuilderTimesFromDevelopmentTimesInTheWeekPlansUnit)
     Gnd.MallTyp = 4;
     Gnd.Linjeproduktion = true;
     PlantsLeftPer1000 = 800;
-    kdata->LaneNormalPlants = [](int days) { return days * 10.0; };
+    kdata->LaneNormalPlants = [](int days, int) { return days * 10.0; };
     ASSERT_TRUE(kdata->PositionOn(batch));
     test::ScriptedMessages messages;
     ASSERT_TRUE(kdata->HamtaMallVardenK(PeriodCode("2024-030"), false, 2, "MastData"));

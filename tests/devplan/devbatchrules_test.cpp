@@ -3,7 +3,11 @@
 #include "core/planfile/globsettings.h"
 #include "devplan/rules/devplanrules.h"
 #include "economy/calc/gmcalc.h"
+#include "platform/db/dberror.h"
+#include "platform/db/entryproblem.h"
 #include "platform/db/silentabort.h"
+
+#include <algorithm>
 
 namespace brumeo::test {
 namespace {
@@ -109,6 +113,83 @@ TEST_F(NewLaneBatchTest, DevelopmentTimesLayTheRowsOutBackwardsFromTheHarvestDay
                              "utvecklingstiderna i stället för det angivna antalet 2,500."));
 }
 
+// A month plan's new batch takes the row of the week of the day it shows as
+// its harvest, the month's 1st, over the new year too; the rows of the
+// weeks of the 15ths (51 and 7) are there to be passed over. A harvest
+// without its row is refused naming the week.
+TEST_F(NewLaneBatchTest, AMonthPlansBatchTakesTheRowOfTheWeekOfTheDayItShows)
+{
+    plan.Conn().execute(QStringLiteral("DELETE FROM TidAxel"));
+    plan.AddTimeAxis(2026, 1, 36, 12);
+    plan.Header().PlanLength = 24;
+    plan.WriteHeader();
+    AddTemplate();
+    AddDevHeader();
+    const std::pair<const char *, int> rows[] = {{"2026-49", 49}, {"2026-51", 63}, {"2027-05", 56},
+                                                 {"2027-07", 91}, {"2027-09", 70}, {"2027-13", 77}};
+    for (const auto &[week, days] : rows)
+        AddDevRow(QString::fromLatin1(week), days, 7, 21);
+    const auto data = OpenWithRules<TMarvoData>();
+    struct Case {
+        const char *harvest;
+        const char *shown; // Slutdat Slutdag
+        const char *start;
+        int utvTid; // the row's days, as the lane view shows them
+    };
+    const Case cases[] = {
+        {"2026-012", "1 dec tis-49", "2026-010", 49},
+        {"2027-002", "1 feb mån-5", "2026-012", 56},
+        {"2027-003", "1 mar mån-9", "2027-001", 70},
+        {"2027-004", "1 apr tor-13", "2027-001", 77}, // 77 days round to 3 months
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.harvest);
+        form.newBatch = {true, QString::fromLatin1(c.harvest), 1};
+        data->NavigatorInsert = true;
+        data->TBHusOmg.Append();
+        Dataset &batch = data->TBHusOmg;
+        ASSERT_EQ(batch.FieldByName(QStringLiteral("TmSSlut")).AsString(),
+                  QString::fromLatin1(c.harvest));
+        EXPECT_EQ(batch.FieldByName(QStringLiteral("Slutdat")).AsString().trimmed() + u' '
+                      + batch.FieldByName(QStringLiteral("Slutdag")).AsString(),
+                  QString::fromUtf8(c.shown));
+        EXPECT_EQ(batch.FieldByName(QStringLiteral("TmSStart")).AsString(),
+                  QString::fromLatin1(c.start));
+        EXPECT_EQ(batch.FieldByName(QStringLiteral("MallTid")).AsInteger(), c.utvTid);
+    }
+    // 1 May 2027 is a Saturday of week 17, which has no row.
+    messages.Clear();
+    form.newBatch = {true, QStringLiteral("2027-005"), 1};
+    data->NavigatorInsert = true;
+    EXPECT_THROW(data->TBHusOmg.Append(), SilentAbort);
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_EQ(messages.Last().text, QString::fromUtf8("Utvecklingsrad saknas för skördevecka "
+                                                      "2027-17. Ny omgång kan ej skapas"));
+}
+
+// A lane batch laid out to start after the plan's last day is made, and the
+// grower is told where it starts.
+TEST_F(NewLaneBatchTest, ABatchStartingAfterThePlanIsMadeWithAWarning)
+{
+    plan.Header().PlanLength = 60; // 2011-001 .. 2011-060
+    plan.WriteHeader();
+    plan.Conn().execute(QStringLiteral("UPDATE Klt SET AntPerBratt=10"));
+    AddTemplate();
+    AddDevHeader();
+    AddDevRow(QStringLiteral("2011-22"), 70, 7, 21);
+    const auto data = OpenWithRules<TMarvoData>();
+    data->NavigatorInsert = true;
+    data->TBHusOmg.Append();
+    EXPECT_EQ(Column("SELECT TmSStart FROM Omg"), QStringList({QStringLiteral("2011-080")}));
+    const auto &shown = messages.Shown();
+    EXPECT_TRUE(std::ranges::any_of(shown, [](const auto &box) {
+        return box.type == MsgDlgType::Warning
+               && box.text
+                      == QStringLiteral(
+                          "Omgången startar 2011-080, efter planens sista period 2011-060.");
+    })) << messages.Last().text.toStdString();
+}
+
 // The messages of a new batch wait until it is whole: the lane view then
 // shows it laid out and stored, not a row being filled behind the box.
 TEST_F(NewLaneBatchTest, ItsMessagesShowTheBatchWhole)
@@ -211,6 +292,52 @@ TEST_F(NewLaneBatchTest, AWeekPlansDaysToPlantingSurviveTheGrossMarginRuns)
     }
 }
 
+// In a plan of months a batch holds a month's harvest: the normal quantity
+// of a harvest day (0.68 trays at 21 days in 20 gutters of 25 holes, 49
+// plants a tray) times the month's 22 weekdays, 15 trays. A batch whose
+// first time point lies before the plan's first month is fixed in the LP,
+// and the grower is told so, naming both months.
+TEST_F(NewLaneBatchTest, AMonthPlansBatchHoldsTheMonthsHarvestAndIsToldWhenItStartsBeforeThePlan)
+{
+    plan.Conn().execute(QStringLiteral("DELETE FROM TidAxel"));
+    plan.AddTimeAxis(2026, 1, 36, 12, 9); // the plan from 2026-009
+    plan.Header().PlanLength = 12;
+    plan.WriteHeader();
+    AddTemplate();
+    AddDevHeader();
+    AddDevRow(QStringLiteral("2026-36"), 35, 7, 14); // September's harvest week (its 1st)
+    AddDevRow(QStringLiteral("2026-40"), 35, 7, 14); // October's
+    const auto data = OpenWithRules<TMarvoData>();
+    const struct {
+        const char *harvest, *start;
+        bool beforeThePlan;
+    } cases[] = {{"2026-009", "2026-008", true}, {"2026-010", "2026-009", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.harvest);
+        messages.Clear();
+        form.newBatch = {true, QString::fromLatin1(c.harvest), 2.5};
+        data->NavigatorInsert = true;
+        data->TBHusOmg.Append();
+        EXPECT_EQ(data->TBHusOmg.FieldByName(QStringLiteral("TmSStart")).AsString(),
+                  QString::fromLatin1(c.start));
+        EXPECT_DOUBLE_EQ(data->TBHusOmg.FieldByName(QStringLiteral("Antal")).AsFloat(), 0.735);
+        QStringList told;
+        for (const MessageRequest &box : messages.Shown())
+            told << box.text;
+        EXPECT_TRUE(told.contains(QStringLiteral("Omgången får normalantalet 0,735 (1000 plantor) "
+                                                 "från utvecklingstiderna i stället för det "
+                                                 "angivna antalet 2,500. Normalantalet gäller "
+                                                 "månaden %1 (22 skördedagar).")
+                                      .arg(QString::fromLatin1(c.harvest))))
+            << told.join('|').toStdString();
+        const QString locked =
+            QStringLiteral("Omgången startar månad 2026-008, före planens början "
+                           "månad 2026-009. LP-optimeringen behåller den låst "
+                           "med sitt antal.");
+        EXPECT_EQ(told.contains(locked), c.beforeThePlan) << told.join('|').toStdString();
+    }
+}
+
 TEST_F(NewLaneBatchTest, InsertOpensAGapInTheOrder)
 {
     plan.Header().MallTyp = 0;
@@ -251,9 +378,13 @@ TEST_F(NewLaneBatchTest, RefusedInsertsChangeNothing)
     } cases[] = {
         {"dialog cancelled", {false, {}, 0}, {true, 1}, nullptr},
         {"order cancelled", {true, QStringLiteral("2011-150"), 1}, {false, -1}, nullptr},
-        {"no development-time row", {true, QStringLiteral("2011-160"), 1}, {true, 1},
-         "Utvecklingsrad saknas. Ny omgång kan ej skapas"},
-        {"start before the axis", {true, QStringLiteral("2011-013"), 1}, {true, 1},
+        {"no development-time row",
+         {true, QStringLiteral("2011-160"), 1},
+         {true, 1},
+         "Utvecklingsrad saknas för skördevecka 2011-23. Ny omgång kan ej skapas"},
+        {"start before the axis",
+         {true, QStringLiteral("2011-013"), 1},
+         {true, 1},
          "Startvecka ligger före tidsaxelns början"},
     };
     const auto data = OpenWithRules<TMarvoData>();
@@ -297,6 +428,9 @@ TEST_F(NewLaneBatchTest, KeyboardInsertInTheBatchGridNeedsTheNavigator)
 
 using LaneBatchPostTest = DevRulesTest;
 
+// What is typed into the lane grid goes through the field, as a cell's
+// text does; a lane quantity is read by how it is written, the market
+// bounds and the LP module's quantities by their size when posted.
 TEST_F(LaneBatchPostTest, TrayCountsTypedInThisEditBecomeThousandsOfPlants)
 {
     AddBatch(100, 170, 1);
@@ -305,17 +439,18 @@ TEST_F(LaneBatchPostTest, TrayCountsTypedInThisEditBecomeThousandsOfPlants)
         bool lp;
         double perTray;
         const char *field;
-        double typed;
+        const char *typed;
         double stored;
     } cases[] = {
-        {"49 a tray", false, 49, "Antal", 40, 1.96},
-        {"market minimum", false, 49, "MarknMin", 90000, 4410},
-        {"no upper limit", false, 49, "MarknMax", 9999990, 9999990},
-        {"above the limit", false, 49, "MarknMax", 12000000, 9999990},
-        {"LP module", true, 49, "Antal", 40, 40},
-        {"LP module, many", true, 50, "Antal", 200000, 10000},
-        {"50 a tray", false, 50, "Antal", 40, 2},
-        {"a fraction", false, 50, "Antal", 2.5, 2.5},
+        {"49 a tray", false, 49, "Antal", "40", 1.96},
+        {"market minimum", false, 49, "MarknMin", "90000", 4410},
+        {"no upper limit", false, 49, "MarknMax", "9999990", 9999990},
+        {"above the limit", false, 49, "MarknMax", "12000000", 9999990},
+        {"LP module", true, 49, "Antal", "40", 40},
+        {"LP module, many", true, 50, "Antal", "200000", 10000},
+        {"50 a tray", false, 50, "Antal", "40", 2},
+        {"a fraction", false, 50, "Antal", "2.5", 2.5},
+        {"a whole number written with decimals", false, 50, "Antal", "4.0", 4},
     };
     for (const auto &c : cases) {
         plan.Conn().execute(QStringLiteral("UPDATE Klt SET AntPerBratt=?"), {c.perTray});
@@ -331,7 +466,7 @@ TEST_F(LaneBatchPostTest, TrayCountsTypedInThisEditBecomeThousandsOfPlants)
         };
         Dataset &lane = data->TBHusOmg;
         lane.Edit();
-        lane.FieldByName(QString::fromLatin1(c.field)).SetAsFloat(c.typed);
+        lane.FieldByName(QString::fromLatin1(c.field)).SetText(QString::fromLatin1(c.typed));
         lane.Post();
         EXPECT_DOUBLE_EQ(stored(), c.stored) << c.why;
         // Posted again without typing: nothing is converted a second time.
@@ -340,6 +475,25 @@ TEST_F(LaneBatchPostTest, TrayCountsTypedInThisEditBecomeThousandsOfPlants)
         lane.Post();
         EXPECT_DOUBLE_EQ(stored(), c.stored) << c.why << ", posted again";
     }
+}
+
+// A quantity the lane cannot take is refused where it is typed, with the
+// reason, and nothing is stored.
+TEST_F(LaneBatchPostTest, ALaneQuantityOfHalfAPlantIsRefusedWhereItIsTyped)
+{
+    AddBatch(100, 170, 1);
+    plan.Conn().execute(QStringLiteral("UPDATE Klt SET AntPerBratt=50"));
+    const auto data = OpenWithRules<TMarvoData>();
+    Field &antal = data->TBHusOmg.FieldByName(QStringLiteral("Antal"));
+    EXPECT_EQ(EntryProblem(antal, QStringLiteral("0.0005"), QStringLiteral("Antal")),
+              QStringLiteral("Antal måste vara ett helt antal plantor: 0.0005 tusen plantor är "
+                             "0,5 plantor"));
+    EXPECT_EQ(EntryProblem(antal, QStringLiteral("abc"), QStringLiteral("Antal")),
+              QStringLiteral("Antal måste vara ett tal"));
+    data->TBHusOmg.Edit();
+    EXPECT_THROW(antal.SetText(QStringLiteral("0.0005")), DbError);
+    data->TBHusOmg.Post();
+    EXPECT_DOUBLE_EQ(plan.Conn().queryValue(QStringLiteral("SELECT Antal FROM Omg")).toDouble(), 1);
 }
 
 TEST_F(LaneBatchPostTest, DevelopmentDaysAndSoldShareFromTheBatch)

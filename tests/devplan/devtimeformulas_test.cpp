@@ -9,27 +9,6 @@
 namespace brumeo {
 namespace {
 
-TEST(TrayTextTest, ShowsWholeTraysOrWhichWayTheCountWasRounded)
-{
-    struct Case {
-        double antal;
-        double perTray;
-        const char *text;
-    };
-    const Case cases[] = {
-        {2.45, 49, "50"},     // exactly 50 trays
-        {2.4, 49, "<49"},     // 48.98 rounds up
-        {2.47, 49, ">50"},    // 50.41 rounds down
-        {1.96, 49, "40"},     // a typed tray count stored in thousands
-        {0.025, 10, ">2"},    // 2.5 trays: a half goes to the even 2
-        {0.035, 10, "<4"},    // 3.5 trays: to the even 4
-        {1e12, 1, "#"},       // beyond the whole numbers the grid can show
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(TrayText(c.antal, c.perTray), QString::fromLatin1(c.text))
-            << c.antal << " at " << c.perTray;
-}
-
 TEST(DeriveDevRowTest, DerivesWeeksAndDaysWrappingAroundTheYear)
 {
     struct Case {
@@ -122,11 +101,7 @@ TEST(DevTimeCalendarTest, WeeksAndDaysOfPeriods)
     EXPECT_EQ(WeekTextOfDay(JulDay(2010, 1, 1)), QStringLiteral("2009-53"));
     EXPECT_EQ(IsoMondayDayOfYear(2009, 53), 362);
     EXPECT_EQ(IsoMondayDayOfYear(2010, 1), 4);
-    // A harvest on a Sunday belongs to the following week, in a day plan.
     const int sunday2011_100 = (2011 << 16) | 100; // Sunday 10 April 2011
-    EXPECT_EQ(HarvestWeekSun(sunday2011_100, 366), QStringLiteral("2011-15"));
-    EXPECT_EQ(HarvestWeekSun((2011 << 16) | 99, 366), QStringLiteral("2011-14"));
-    EXPECT_EQ(HarvestWeekSun((2011 << 16) | 14, 53), QStringLiteral("2011-14"));
     const int day = PeriodFirstDay(sunday2011_100, 366);
     EXPECT_EQ(DayDateText(day), QStringLiteral("10 apr"));
     EXPECT_EQ(DayWeekdayText(day), QStringLiteral("sön-15"));

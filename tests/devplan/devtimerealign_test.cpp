@@ -124,12 +124,15 @@ TEST_F(RealignTest, BatchesThatWouldLeaveTheAxisAreNamedAndTheOthersRealigned)
 TEST_F(RealignTest, ALaneBatchWithoutARowStopsTheWholeRealignmentWithNothingChanged)
 {
     AddBatch("1", "2019-150", "2019-200");
-    const int missing = AddBatch("1", "2019-250", "2019-300"); // week 2019-43 has no row
+    // Sunday 27 October: harvest week 2019-44, which has no row.
+    const int missing = AddBatch("1", "2019-250", "2019-300");
     const QStringList before = LaneState("1");
     const RealignReport report = RealignLaneBatches(plan.Conn(), QStringLiteral("1"));
     EXPECT_EQ(LaneState("1"), before);
     EXPECT_EQ(report.MissingRow, QStringLiteral("ROS ") + BatchText(missing, "ID"));
-    EXPECT_TRUE(RealignMessage(report).startsWith(QStringLiteral("Utvecklingstidsrad saknas")));
+    EXPECT_EQ(RealignMessage(report),
+              QString::fromUtf8("Utvecklingstidsrad saknas för skördevecka 2019-44 (ROS ")
+                  + BatchText(missing, "ID") + QStringLiteral(")."));
     // A single batch without a row likewise.
     EXPECT_FALSE(RealignBatch(plan.Conn(), missing, true).MissingRow.isEmpty());
 }

@@ -15,27 +15,66 @@ QStringList Weeks(Connection &Conn)
 
 class DevTimeTableTest : public LanePlanTest {};
 
-TEST_F(DevTimeTableTest, NewHeaderGetsARowForEveryWeekOfThePlan)
+// A new header gets a row for every week that holds a day of the plan, and
+// for the harvest week of its last period, whatever the plan's periods.
+TEST_F(DevTimeTableTest, NewHeaderGetsARowForEveryWeekThePlanTouches)
 {
-    // A plan starting on Friday 1 January 2010, 20 days long.
-    plan.Conn().execute(QStringLiteral("DELETE FROM TidAxel"));
-    plan.AddTimeAxis(2010, 1, 40, 366);
-    plan.Header().PlanLength = 20;
-    plan.WriteHeader();
+    struct Case {
+        const char *plan;
+        int year, first, perYear, length;
+        QStringList firstRows; // TmSTPkt SkordeDag/SkordeVecka
+        const char *lastRow;
+        int rows;
+    };
+    const Case cases[] = {
+        // Friday 1 January 2010 lies in week 2009-53, whose Monday is day
+        // 362 of 2009; Wednesday 20 January in week 3.
+        {"20 days from 1 January 2010",
+         2010,
+         1,
+         366,
+         20,
+         {"2009-53 362/53", "2010-01 4/1", "2010-02 11/2"},
+         "2010-03 18/3",
+         4},
+        // Sunday 17 January is harvested in week 3.
+        {"to a Sunday", 2010, 1, 366, 17, {"2009-53 362/53"}, "2010-03 18/3", 4},
+        // 1 April 2026 is a Wednesday of week 14, 30 June a Tuesday of week 27.
+        {"April to June", 2026, 4, 12, 3, {"2026-14 89/14"}, "2026-27 180/27", 14},
+        {"weeks over the new year",
+         2026,
+         51,
+         53,
+         5,
+         {"2026-51 348/51", "2026-52 355/52", "2026-53 362/53", "2027-01 4/1"},
+         "2027-02 11/2",
+         5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.plan);
+        for (const char *table : {"TidAxel", "UtvTidRad", "UtvTid"})
+            plan.Conn().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        plan.AddTimeAxis(c.year, c.first, 40, c.perYear);
+        plan.Header().PlanLength = static_cast<std::uint16_t>(c.length);
+        plan.WriteHeader();
+        const auto data = Open<TMarvoData>();
+        data->TbUtvTid.Append();
+        EXPECT_EQ(data->TbUtvTid.State(), DatasetState::Browse);
+        EXPECT_EQ(data->TbUtvTid.RecordCount(), 1);
+        const QStringList rows = ColumnTexts(
+            plan.Conn(), QStringLiteral("SELECT TmSTPkt || ' ' || SkordeDag || '/' || SkordeVecka"
+                                        " FROM UtvTidRad ORDER BY TmSTPkt"));
+        ASSERT_EQ(rows.size(), c.rows) << rows.join(u',').toStdString();
+        EXPECT_EQ(rows.mid(0, c.firstRows.size()), c.firstRows);
+        EXPECT_EQ(rows.last(), QString::fromLatin1(c.lastRow));
+        EXPECT_EQ(data->TbUtvTidRad.RecordCount(), c.rows);
+    }
+}
+
+TEST_F(DevTimeTableTest, ASecondHeaderIsRefused)
+{
     const auto data = Open<TMarvoData>();
     data->TbUtvTid.Append();
-    EXPECT_EQ(data->TbUtvTid.State(), DatasetState::Browse);
-    EXPECT_EQ(data->TbUtvTid.RecordCount(), 1);
-    EXPECT_EQ(Weeks(plan.Conn()), QStringList({QStringLiteral("2009-53"),
-                                               QStringLiteral("2010-01"),
-                                               QStringLiteral("2010-02")}));
-    EXPECT_EQ(ColumnTexts(plan.Conn(), QStringLiteral("SELECT SkordeDag || '/' || SkordeVecka"
-                                                      " FROM UtvTidRad ORDER BY TmSTPkt")),
-              QStringList({QStringLiteral("362/53"), QStringLiteral("4/1"),
-                           QStringLiteral("11/2")}));
-    EXPECT_EQ(data->TbUtvTidRad.RecordCount(), 3);
-
-    // A second header is refused.
     EXPECT_THROW(data->TbUtvTid.Append(), SilentAbort);
     EXPECT_EQ(messages.Last().text,
               QStringLiteral("Endast en utvecklingstidstabell kan finnas för varje kultur"));

@@ -118,10 +118,57 @@ TEST_F(LaneBatchDialogTest, ProposesTheDayAfterTheHarvestOnTheModulesTemplate)
     const NewBatchAnswer answer = dialog.Ask(*data, data->TBHusOmg);
     EXPECT_TRUE(answer.ok);
     EXPECT_EQ(answer.TmS, QStringLiteral("2011-200"));
-    EXPECT_EQ(answer.Antal, 3);
+    EXPECT_DOUBLE_EQ(answer.Antal, 0.162) << "3 trays of 54 plants";
 
     script.Press(ModalResult::Cancel);
     EXPECT_FALSE(dialog.Ask(*data, data->TBHusOmg).ok);
+}
+
+// In a plan of months with development times the dialog proposes the
+// normal quantity of the harvest month typed (20 gutters of 25 holes, 54
+// plants a tray: 0.62 trays a harvest day at 21 days in the gutters, 0.93
+// at 14) and says so; a number the grower typed stays when the month
+// changes.
+TEST_F(LaneBatchDialogTest, ProposesTheNormalQuantityOfTheHarvestMonthAndSaysSo)
+{
+    plan.Conn().execute(QStringLiteral("DELETE FROM TidAxel"));
+    plan.AddTimeAxis(2026, 1, 36, 12, 9);
+    plan.Header().PlanLength = 12;
+    plan.WriteHeader();
+    AddTemplate(1);
+    AddDevHeader();
+    AddDevRow(QStringLiteral("2026-36"), 35, 7, 14); // September (1st in week 36): 21 days in the gutters
+    AddDevRow(QStringLiteral("2026-40"), 28, 7, 14); // October (1st in week 40): 14 days
+    const auto data = Open<TMarvoData>();
+    ModalScript script;
+    ThenLook<TOmgInsLPForm>(script, [&](TOmgInsLPForm &d) {
+        QApplication::setActiveWindow(&d);
+        EXPECT_EQ(d.Label1->text(), QStringLiteral("Slutmånad"));
+        EXPECT_EQ(d.Edit1->text(), QStringLiteral("2026-009"));
+        EXPECT_EQ(d.Edit2->text(), QStringLiteral("0,756"));
+        EXPECT_TRUE(d.QuantityNote->isVisibleTo(&d));
+        EXPECT_EQ(d.QuantityNote->text(),
+                  QStringLiteral("Normalantal för månaden 2026-009 (22 skördedagar): 14 brickor."));
+        const auto type = [&](QLineEdit *Edit, const char *Text, QWidget *Next) {
+            Edit->setFocus();
+            Edit->selectAll();
+            QTest::keyClicks(Edit, QString::fromLatin1(Text));
+            Next->setFocus();
+        };
+        type(d.Edit1, "2026-010", d.Edit2);
+        EXPECT_EQ(d.Edit2->text(), QStringLiteral("1,080"));
+        EXPECT_EQ(d.QuantityNote->text(),
+                  QStringLiteral("Normalantal för månaden 2026-010 (22 skördedagar): 20 brickor."));
+        type(d.Edit2, "30", d.Edit1);
+        EXPECT_EQ(d.Edit2->text(), QStringLiteral("1,620")) << "30 trays";
+        type(d.Edit1, "2026-009", d.Edit2);
+        EXPECT_EQ(d.Edit2->text(), QStringLiteral("1,620"));
+        EXPECT_TRUE(d.QuantityNote->text().endsWith(QStringLiteral(": 14 brickor.")));
+        d.PressButton(ModalResult::Cancel);
+    });
+    TOmgInsLPForm dialog;
+    dialog.Ask(*data, data->TBHusOmg);
+    EXPECT_TRUE(messages.Shown().empty());
 }
 
 // A quantity no batch can hold is refused when the grower leaves it for OK,
@@ -131,7 +178,14 @@ TEST_F(LaneBatchDialogTest, RefusesANegativeOrTooLargeQuantity)
     AddBatch(100, 150, 2.5);
     const auto data = Open<TMarvoData>();
     data->TBHusOmg.Last();
-    for (const char *typed : {"-5", "2147484"}) {
+    const struct {
+        const char *typed, *message;
+    } cases[] = {
+        {"-5", "Antal måste vara ett tal från 0 till 39 768 215 brickor."},
+        {"2147484,0", "Antal måste vara ett tal från 0 till 2 147 483,647."},
+        {"0,0005", "Antal måste vara ett helt antal plantor: 0,0005 tusen plantor är 0,5 plantor."},
+    };
+    for (const auto &[typed, message] : cases) {
         SCOPED_TRACE(typed);
         messages.Clear();
         ModalScript script;
@@ -142,8 +196,7 @@ TEST_F(LaneBatchDialogTest, RefusesANegativeOrTooLargeQuantity)
             QTest::keyClicks(d.Edit2, QString::fromLatin1(typed));
             QTest::mouseClick(d.Button1, Qt::LeftButton);
             ASSERT_EQ(messages.Count(), 1);
-            EXPECT_EQ(messages.Last().text,
-                      QStringLiteral("Antal måste vara ett tal från 0 till 2 147 483,647."));
+            EXPECT_EQ(messages.Last().text, QString::fromUtf8(message));
             EXPECT_TRUE(d.isVisible());
             EXPECT_EQ(d.Edit2->text(), QString::fromLatin1(typed));
             d.PressButton(ModalResult::Cancel);
@@ -151,19 +204,6 @@ TEST_F(LaneBatchDialogTest, RefusesANegativeOrTooLargeQuantity)
         TOmgInsLPForm dialog;
         EXPECT_FALSE(dialog.Ask(*data, data->TBHusOmg).ok);
     }
-}
-
-TEST(LaneBatchDialogLabels, TimeCaptionFollowsTemplateUseAndDayPlans)
-{
-    struct Case {
-        int mallTyp, perYear;
-        const char *label;
-    };
-    for (const Case c : {Case{0, 366, ""}, Case{1, 366, "Slutdag"}, Case{1, 53, "Slutvecka"},
-                         Case{2, 366, "Startdag"}, Case{2, 53, "Startvecka"},
-                         Case{3, 53, "Slutdag"}, Case{4, 53, "Slutdag"}, Case{4, 366, "Slutdag"}})
-        EXPECT_EQ(LaneBatchTimeLabel(c.mallTyp, c.perYear), QString::fromUtf8(c.label))
-            << c.mallTyp << " " << c.perYear;
 }
 
 } // namespace

@@ -187,6 +187,7 @@ TEST_F(LaneLpWindow, AnExportShowsTheRecomputedMarginsInTheOpenWindow)
     for (int r = 1; r <= 4; ++r)
         plan.AddWorkRow({.HGrupp = QStringLiteral("1"), .IDK = QStringLiteral("ROS"), .RadNr = r});
     const int b = AddBatch(20, 60, 1.0);
+    SellEveryBatch();
     const struct {
         const char *name;
         std::function<void()> run;

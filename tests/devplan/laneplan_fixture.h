@@ -8,7 +8,9 @@
 
 #include "core/model/planloader.h"
 #include "core/planfile/planheader.h"
+#include "core/time/timeaxis.h"
 #include "devplan/data/devdatamodule.h"
+#include "platform/db/transaction.h"
 #include "tests/support/dbrows.h"
 #include "tests/support/fixtureplan.h"
 #include "tests/support/scriptedmessages.h"
@@ -64,6 +66,20 @@ protected:
                                                   {"UtvTid", UtvTid},
                                                   {"TidIGro", TidIGro},
                                                   {"UtvInnanRannor", UtvInnanRannor}});
+    }
+
+    // Every batch sells the harvest of its crop's fourth work row as
+    // product "P", priced 10 in every period: the LP export has margins to
+    // choose by. Run after the batches and work rows are added.
+    void SellEveryBatch()
+    {
+        plan.AddProduct(QStringLiteral("P"));
+        Transaction tx(plan.Conn());
+        for (int i = 1; i <= TimeAxisCount(); ++i)
+            plan.AddPrice(QStringLiteral("P"), TimeAxis[static_cast<size_t>(i)].TmSW, 10, 10);
+        tx.commit();
+        plan.Conn().execute(QStringLiteral("UPDATE Omg SET IDP = 'P'"));
+        plan.Conn().execute(QStringLiteral("UPDATE ArbRad SET Skord = 100 WHERE RadNr = 4"));
     }
 
     void AddDevHeader(const QString &IDK = QStringLiteral("ROS"))

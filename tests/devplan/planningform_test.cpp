@@ -723,7 +723,7 @@ TEST_F(LaneFormTest, QuantitiesSetByKeysAreNotTakenForTypedTrays)
               QStringList({QStringLiteral("1.0"), QStringLiteral("2.0"), QStringLiteral("2.0")}));
     // A number typed afterwards is still a tray count.
     View().Edit();
-    View().FieldByName(QStringLiteral("Antal")).SetAsFloat(40);
+    View().FieldByName(QStringLiteral("Antal")).SetText(QStringLiteral("40"));
     View().Post();
     EXPECT_EQ(Column("SELECT Antal FROM Omg WHERE Rnum=3"), QStringList({QStringLiteral("2.0")}));
 }
@@ -783,7 +783,8 @@ TEST_F(LaneFormTest, AQuantityStoredOnOnePageIsShownOnTheOthers)
 
 // The planning grid's quantity says where it is typed that a whole number
 // counts as trays, and refuses what no batch can hold (a whole number is
-// trays of 54 plants), as it refuses letters, with nothing stored.
+// trays of 54 plants) and what is no whole number of plants, as it refuses
+// letters, with nothing stored.
 TEST_F(LaneFormTest, QuantitiesNoBatchCanHoldAreRefusedWhereTyped)
 {
     Batch02(100, 150, 1.08);
@@ -799,9 +800,12 @@ TEST_F(LaneFormTest, QuantitiesNoBatchCanHoldAreRefusedWhereTyped)
         const char *typed;
         const char *message;
     } cases[] = {
-        {"-3", "Antal måste vara ett tal från 0 till 2 147 483,647."},
+        {"-3", "Antal måste vara ett tal från 0 till 39 768 215 brickor."},
+        {"-3,0", "Antal måste vara ett tal från 0 till 2 147 483,647."},
         {"99999999999", "Antal måste vara ett tal från 0 till 39 768 215 brickor."},
         {"2147484,5", "Antal måste vara ett tal från 0 till 2 147 483,647."},
+        {"0,0005", "Antal måste vara ett helt antal plantor: 0,0005 tusen plantor är 0,5 "
+                   "plantor."},
         {"tolv", "Antal måste vara ett tal."},
     };
     for (const auto &c : cases) {
@@ -1039,6 +1043,26 @@ TEST_F(LaneFormTest, ASeriesAskedByStartPeriodsMakesABatchEachInterval)
               QStringList({Day(100), Day(110), Day(111), Day(112)}));
 }
 
+// "Lista" shows the current crop's own list, in whatever case it was
+// stored: "konv" for a crop without one (the list the sowing list takes it
+// on), never the crop shown before.
+TEST_F(LaneFormTest, TheListBoxShowsTheCurrentCropsList)
+{
+    AddCrop(QStringLiteral("BAS"), QStringLiteral("02"));
+    AddCrop(QStringLiteral("DIL"), QStringLiteral("02"));
+    plan.Conn().execute(QStringLiteral("UPDATE Klt SET Lista = CASE IDK WHEN 'BAS' THEN 'eko'"
+                                       " WHEN 'DIL' THEN 'KRYDD' ELSE NULL END"));
+    ShowForm();
+    Dataset &crops = data->TbKlt;
+    ASSERT_EQ(crops.RecordCount(), 3);
+    QStringList shown;
+    for (const char *crop : {"BAS", "ROS", "DIL", "ROS"}) {
+        ASSERT_TRUE(crops.Locate(QStringLiteral("IDK"), QString::fromLatin1(crop)));
+        shown << form->ComboBox1->currentText();
+    }
+    EXPECT_EQ(shown, (QStringList{"eko", "konv", "krydd", "konv"}));
+}
+
 TEST_F(LaneFormTest, ClosingPostsTheCropOrStaysOpenWhenItsPostIsRefused)
 {
     Batch02(100, 150, 1);
@@ -1126,6 +1150,7 @@ TEST_F(LaneFormTest, RunLpWritesTheLanesModelWithItsWindow)
         plan.AddWorkRow({.HGrupp = QStringLiteral("02"), .IDK = QStringLiteral("ROS"), .RadNr = r});
     const int inside = Batch02(100, 150, 1.08);
     const int after = Batch02(200, 250, 2.16);
+    SellEveryBatch();
     ShowForm();
     auto *run = form->findChild<QPushButton *>(QStringLiteral("Button15"));
     ASSERT_NE(run, nullptr);
@@ -1160,6 +1185,7 @@ TEST_F(LaneFormTest, FilesWrittenOnAFullDiskLeaveTheOldOnesAndSaySo)
     for (int r = 1; r <= 4; ++r)
         plan.AddWorkRow({.HGrupp = QStringLiteral("02"), .IDK = QStringLiteral("ROS"), .RadNr = r});
     Batch02(200, 250, 2.16);
+    SellEveryBatch();
     ShowForm();
     TKltToFilForm cropFileDialog;
     KltToFilForm = &cropFileDialog;
@@ -1217,6 +1243,7 @@ TEST_F(LaneFormTest, EmptyUpperLockEndFixesEveryBatchOnlyInTheLaneWindowsExport)
         plan.AddWorkRow({.HGrupp = QStringLiteral("02"), .IDK = QStringLiteral("ROS"), .RadNr = r});
     Batch02(100, 150, 1.08);
     Batch02(200, 250, 2.16);
+    SellEveryBatch();
     // The window gives an empty lane its defaults when it opens; the grower
     // then empties the upper end.
     const auto emptyUpperEnd = [this] {

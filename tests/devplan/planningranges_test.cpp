@@ -266,8 +266,8 @@ TEST_F(PlanningToolsTest, RealignAndSyncCountTheRowsDaysInThePlansPeriods)
          "11079·11149|2011-079|2011-086|2011-107|70|28", "2011-114"},
         {"week plan over the year end", 53, 2019, 40, 40, "2020-05", "2020-005", "2020-006",
          "19047·20005|2019-047|2019-048|2019-051|70|28", "2019-052"},
-        // June's 15th lies in week 24; 7 days round to no month.
-        {"month plan", 12, 2011, 1, 24, "2011-24", "2011-006", "2011-007",
+        // 1 June (a Wednesday) lies in week 22; 7 days round to no month.
+        {"month plan", 12, 2011, 1, 24, "2011-22", "2011-006", "2011-007",
          "11004·11006|2011-004|2011-004|2011-005|61|30", "2011-005"},
     };
     for (const Case &c : cases) {

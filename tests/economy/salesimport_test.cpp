@@ -449,6 +449,53 @@ TEST_F(SalesBatchesTest, ACropWithoutTemplateIsPassedOverOrEndsTheRunAsAnswered)
                                           QString::fromUtf8("ROS24035·24040 skapad")}));
 }
 
+// In line production the weekdays chosen pick the batches of a plan of days
+// by the day they end on; a week holds every weekday, so a plan of weeks
+// makes every missing batch whatever the choice. A choice that leaves a
+// batch out says so, in the report and in the status line.
+TEST_F(SalesBatchesTest, LineProductionWeekdaysPickOnlyTheBatchesOfAPlanOfDays)
+{
+    Gnd.Linjeproduktion = true;
+    const auto make = [&](const char *weekdays, std::initializer_list<QByteArray> lines) {
+        const NewSalesBatches choice{.Antal = 6.5, .Weekdays = QString::fromLatin1(weekdays)};
+        const SalesBatchResult result = MakeMissingBatches(plan.Mast(), *kdata, Lines(lines),
+                                                           kToday, choice, {}, folder.path());
+        EXPECT_TRUE(result.Done);
+        return std::pair{result, SalesBatchStatus(result, choice)};
+    };
+    // Weeks 30 and 40 of 2024: day 30 is a Tuesday, day 40 a Friday.
+    const auto [weeks, weeksStatus] =
+        make("0", {"ROS;30;25;100;0;0;0;0;0", "ROS;40;35;100;0;0;0;0;0"});
+    EXPECT_EQ(weeks.Made, 2);
+    EXPECT_EQ(weeks.OffWeekday, 0);
+    EXPECT_EQ(weeksStatus, QStringLiteral("2 omgångar skapade (se Omg-Nya.txt)."));
+
+    Conn().execute(QStringLiteral("DELETE FROM TidAxel"));
+    plan.AddTimeAxis(2024, 1, 400, 366);
+    Gnd.MallTyp = 0;
+    // Monday 19 and Tuesday 20 February 2024.
+    const std::initializer_list<QByteArray> days = {"ROS;50;45;100;0;0;0;0;0",
+                                                    "ROS;51;45;100;0;0;0;0;0"};
+    const QString offWeekday = QString::fromUtf8(" slutar ej på vald veckodag");
+    const auto [sundays, sundaysStatus] = make("6", days);
+    EXPECT_EQ(sundays.Made, 0);
+    EXPECT_EQ(sundays.OffWeekday, 2);
+    EXPECT_EQ(sundays.Report, QStringList({QString::fromUtf8("ROS24045·24050") + offWeekday,
+                                           QString::fromUtf8("ROS24045·24051") + offWeekday}));
+    EXPECT_EQ(sundaysStatus, QString::fromUtf8("Inga omgångar skapade: de 2 som saknas slutar på "
+                                               "andra veckodagar än de valda (6) (se "
+                                               "Omg-Nya.txt)."));
+    const auto [mondays, mondaysStatus] = make("0", days);
+    EXPECT_EQ(mondays.Made, 1);
+    EXPECT_EQ(mondays.Report, QStringList({QString::fromUtf8("ROS24045·24050 skapad"),
+                                           QString::fromUtf8("ROS24045·24051") + offWeekday}));
+    GlobSettings.EngelskText = true;
+    EXPECT_EQ(SalesBatchStatus(mondays, {.Weekdays = QStringLiteral("0")}),
+              QStringLiteral("1 batches created; 1 end on other weekdays than those chosen (0) "
+                             "(see Omg-Nya.txt)."));
+    GlobSettings.EngelskText = false;
+}
+
 TEST_F(SalesBatchesTest, TheFirstBatchOfACropTakesThePlaceTheUserChooses)
 {
     Conn().execute(QStringLiteral("DELETE FROM Omg WHERE IDK='ROS'"));

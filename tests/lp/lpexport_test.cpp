@@ -110,9 +110,41 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
     }
 
+    // Line production, every batch in the house's gutters, at most 50
+    // thousand plants.
+    void BatchesInALane()
+    {
+        plan.Conn().execute(QStringLiteral(
+            "UPDATE Omg SET HVal = '1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ', MarknMax = 50"));
+        Gnd.Linjeproduktion = true;
+        plan.WriteHeader();
+    }
+
     bool Exists(const char *name) const
     {
         return QFile::exists(dir.file(QString::fromLatin1(name)));
+    }
+
+    // "Optimering" from no script and no report, its questions answered
+    // by Answers (each used). Refusal empty: the model is solved; else the
+    // last box says Refusal and nothing is written or solved.
+    void OptimiseExpecting(const std::vector<ModalResult> &Answers, const QString &Refusal)
+    {
+        QFile::remove(dir.file(QStringLiteral("LPPLAN.LTX")));
+        QFile::remove(dir.file(QStringLiteral("WINLINDO.OUT")));
+        test::ScriptedMessages boxes;
+        for (const ModalResult a : Answers)
+            boxes.Answer(a);
+        RunLpExport(LpExportForm::LpPlanning);
+        EXPECT_EQ(boxes.UnusedAnswers(), 0);
+        if (Refusal.isEmpty()) {
+            EXPECT_NE(Read("WINLINDO.OUT").find("OPTIMUM FOUND"), std::string::npos);
+            return;
+        }
+        ASSERT_GE(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Last().text, Refusal);
+        EXPECT_FALSE(Exists("LPPLAN.LTX"));
+        EXPECT_FALSE(Exists("WINLINDO.OUT")) << "nothing solved";
     }
 
     double Column(const char *column, int rnum)
@@ -372,18 +404,115 @@ TEST_F(LpExportTest, AreaTypesNoHouseHasAreNamedBeforeSolving)
         for (const int option : {6, 2})
             Gnd.LPVal[option] = c.spillOfType2;
         plan.WriteHeader();
-        QFile::remove(dir.file(QStringLiteral("LPPLAN.LTX")));
-        QFile::remove(dir.file(QStringLiteral("WINLINDO.OUT")));
-        messages.Clear();
-        RunLpExport(LpExportForm::LpPlanning);
-        if (c.told.isEmpty()) {
-            EXPECT_NE(Read("WINLINDO.OUT").find("OPTIMUM FOUND"), std::string::npos);
-            continue;
-        }
-        ASSERT_GE(messages.Count(), 1);
-        EXPECT_EQ(messages.Last().text, c.told);
-        EXPECT_FALSE(Exists("LPPLAN.LTX"));
-        EXPECT_FALSE(Exists("WINLINDO.OUT")) << "nothing solved";
+        OptimiseExpecting({}, c.told);
+    }
+}
+
+// A new crop sells nothing until its "% att sälja" is typed, and a product
+// without prices earns nothing: "Optimering" names the crops, the field and
+// where to type it before anything is written or solved. When no batch the
+// LP may change earns, the model is refused (its optimum would plan
+// nothing); when only some do not, the grower is asked, and only Yes
+// solves. Batch 1 runs at the plan start and is fixed; 2 and 3 are free.
+TEST_F(LpExportTest, FreeBatchesThatEarnNothingAreNamedBeforeSolving)
+{
+    const SolverInProgramFolder solver(dir);
+    const QString shareToSell = QStringLiteral(
+        "Kulturen K: \"% att sälja\" är 0. Ange det på omgångarna (fältet \"% att sälja\" under "
+        "Omgång) och i kulturens odlingsmall (fältet \"Utfall\"), som nya omgångar får det från.");
+    const QString noneEarns =
+        QStringLiteral("Ingen av de omgångar som LP-modellen får ändra ger någon intäkt, så "
+                       "modellen skulle inte planera något:\n");
+    struct Case {
+        const char *name;
+        const char *change; // SQL run on the fixture's plan
+        std::vector<ModalResult> answers;
+        QString told; // the last box; empty: solved
+    };
+    const Case cases[] = {
+        {"every batch sells 0 %", "UPDATE Omg SET Utfall = 0", {}, noneEarns + shareToSell},
+        {"no price",
+         "UPDATE Pris SET Pris1 = 0",
+         {},
+         noneEarns
+             + QStringLiteral("Kulturen K: produkten P har inget pris under omgångarnas "
+                              "försäljningsperioder. Ange priserna under "
+                              "Försäljningspriser.")},
+        {"no product",
+         "UPDATE Omg SET IDP = NULL",
+         {},
+         noneEarns
+             + QStringLiteral("Kulturen K: omgångarna har ingen produkt (fältet \"Produkt\" "
+                              "under Omgång).")},
+        {"only the fixed batch sells nothing",
+         "UPDATE Omg SET Utfall = 0 WHERE Rnum = 1",
+         {},
+         QString()},
+        {"one free batch sells 0 %, no",
+         "UPDATE Omg SET Utfall = 0 WHERE Rnum = 3",
+         {ModalResult::No},
+         QStringLiteral("Några av de omgångar som LP-modellen får ändra ger ingen intäkt, så "
+                        "modellen har inget skäl att planera dem:\n")
+             + shareToSell + QStringLiteral("\nOptimera ändå?")},
+        {"one free batch sells 0 %, yes",
+         "UPDATE Omg SET Utfall = 0 WHERE Rnum = 3",
+         {ModalResult::Yes},
+         QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        plan.Conn().execute(QStringLiteral("UPDATE Omg SET Utfall = 100, IDP = 'P'"));
+        plan.Conn().execute(QStringLiteral("UPDATE Pris SET Pris1 = 5"));
+        plan.Conn().execute(QString::fromUtf8(c.change));
+        OptimiseExpecting(c.answers, c.told);
+    }
+}
+
+// In line production the planting row stands in the gutters of the crop's
+// gutter house: its area is counted by the house's gutters and the crop's
+// plants per gutter. Without either the batches would take no room there
+// and the LP could plan them without end: "Optimering" names the crop, the
+// house and the field before anything is written or solved.
+TEST_F(LpExportTest, ACropWhoseGuttersCannotBeCountedIsNamedBeforeSolving)
+{
+    const SolverInProgramFolder solver(dir);
+    plan.Conn().execute(QStringLiteral("UPDATE ArbRad SET MomTyp = 3 WHERE RadNr = 2"));
+    BatchesInALane();
+    const QString end = QStringLiteral("\nLP-modellen kan då inte räkna de omgångarnas rännor och "
+                                       "skulle planera dem utan hänsyn till rännorna.");
+    struct Case {
+        const char *name;
+        int gutters; // of house H1
+        double perGutter;
+        const char *house; // the crop's gutter house
+        QString told;      // empty: solved
+        std::vector<ModalResult> answers{};
+    };
+    const Case cases[] = {
+        {"a house without gutters", 0, 20, "H1",
+         QStringLiteral("Kulturen K står i rännor i huset H1, som har 0 rännor. Ange husets rännor "
+                        "under Odlingsytor (fältet \"Antal rännor (st)\").")
+             + end},
+        {"no plants per gutter", 100, 0, "H1",
+         QStringLiteral("Kulturen K har 0 plantor per ränna. Ange det i planeringsfönstret (fältet "
+                        "\"Antal per ränna\").")
+             + end},
+        {"no such house",
+         100,
+         20,
+         "ZZ",
+         QStringLiteral("Kulturen K har inget hus för rännor i planen (\"ZZ\"). Välj det i "
+                        "planeringsfönstret (Kulturdata, \"Hus för rännor\").")
+             + end,
+         {ModalResult::Ok}}, // the margin's own note of the missing lane house
+        {"gutters counted", 100, 20, "H1", QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        plan.Conn().execute(QStringLiteral("UPDATE Hus SET RannAnt = ?"), {c.gutters});
+        plan.Conn().execute(QStringLiteral("UPDATE Klt SET HalPerRanna = ?, HusID = ?"),
+                            {c.perGutter, QString::fromLatin1(c.house)});
+        OptimiseExpecting(c.answers, c.told);
     }
 }
 
@@ -397,10 +526,7 @@ TEST_F(LpExportTest, ALaneTheSolutionOverfillsIsNamedWhenTheSolutionIsRead)
 {
     const SolverInProgramFolder solver(dir);
     plan.Conn().execute(QStringLiteral("UPDATE Hus SET RannAnt = 10"));
-    plan.Conn().execute(
-        QStringLiteral("UPDATE Omg SET HVal = '1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ', MarknMax = 50"));
-    Gnd.Linjeproduktion = true;
-    plan.WriteHeader();
+    BatchesInALane();
     DataModule3->ReadAccessData();
     RunLpExport(LpExportForm::LpPlanning);
     ASSERT_NE(Read("WINLINDO.OUT").find("OPTIMUM FOUND"), std::string::npos);

@@ -65,6 +65,14 @@ INSTANTIATE_TEST_SUITE_P(
         LockCase{"EmptyUpperEndFixesEveryBatchOfTheLane", true, kLine, "2011-010", "", "2011-010",
                  4, true},
         LockCase{"EmptyUpperEndMeansNothingToTheLpForm", true, kLp, "2011-010", "", "2011-090", 4,
+                 false},
+        // A batch without a first time point starts in no period: no lock
+        // fixes it, whichever bound would.
+        LockCase{"NoStartIsNotBeforeThePlan", true, kLp, "", "", "", 4, false},
+        LockCase{"NoStartIsNotBeforeTheLock", true, kLp, "2011-020", "", "", 4, false},
+        LockCase{"BlankStartIsNotBeforeTheLock", true, kLp, "2011-020", "", "        ", 4, false},
+        LockCase{"NoStartIsNotAfterAnEmptyUpperEnd", true, kLine, "2011-010", "", "", 4, false},
+        LockCase{"NoStartIsNotAfterTheUpperEnd", true, kLine, "2011-010", "2011-030", "", 4,
                  false}),
     [](const auto &info) { return std::string(info.param.name); });
 

@@ -37,6 +37,30 @@ TEST_F(PlanTransfers, OverlappingBatchesIncludeOneEndingAtTheStartNotOneStarting
     EXPECT_EQ(messages.Last().text, QStringLiteral("LP-Plan har nu lagts in som Aktuell plan"));
 }
 
+TEST_F(PlanTransfers, ABatchWithoutTimePointsLiesInNoWindow)
+{
+    SetGroup("A");
+    const int inside = Batch("A", 12, 20, 1);
+    // A batch without rows: its first (and last) time point empty or Null.
+    const int noFirst = Batch("A", 12, 20, 1), nullFirst = Batch("A", 12, 20, 1),
+              noTimes = Batch("A", 12, 20, 1);
+    Set(noFirst, "TmSUtv0", QStringLiteral(""));
+    Set(nullFirst, "TmSUtv0", QVariant());
+    Set(noTimes, "TmSUtv0", QStringLiteral(""));
+    Set(noTimes, "TmSUtv9", QStringLiteral(""));
+    for (int b : {inside, noFirst, nullFirst, noTimes})
+        Set(b, "LPAntal", 4.5);
+    for (PlanTransfer kind : {PlanTransfer::LPtoAntal, PlanTransfer::AntalToMem}) {
+        ASSERT_TRUE(Run(kind));
+        for (int b : {noFirst, nullFirst, noTimes}) {
+            EXPECT_EQ(Value(b, "Antal").toDouble(), 1) << b;
+            EXPECT_TRUE(Value(b, "OrgAntal").isNull()) << b;
+        }
+    }
+    EXPECT_EQ(Value(inside, "Antal").toDouble(), 4.5);
+    EXPECT_EQ(Value(inside, "OrgAntal").toDouble(), 4.5);
+}
+
 TEST_F(PlanTransfers, StartingPlanSkipsABatchRunningAtThePlanStart)
 {
     SetGroup("A");

@@ -212,21 +212,37 @@ TEST(WeekDialogs, FromIsTodaysWeekOnlyAfterTheStartWeek)
     }
 }
 
-TEST(WeekDialogs, LaneUseFromButtonMovesTheToButtonFortyOneWeeksOn)
+// The two step buttons give the weeks they show when clicked one after the
+// other: the From button leaves the To button's week, unless that lies
+// before the new From, which then moves it 41 weeks on.
+TEST(WeekDialogs, LaneUseStepButtonsGiveTheWeeksTheyShow)
 {
     PrintFixture f;
-    AddDayAxis(f);
+    AddDayAxis(f); // plan end in week 2011-33
     test::FixedClockGuard clock(QDate(2011, 3, 16));
     test::ModalScript script;
     ThenLook<TBanUseValForm>(script, [](TBanUseValForm &d) {
+        EXPECT_EQ(d.Button3->text(), QStringLiteral("2011-04")) << "the start week";
         EXPECT_EQ(d.Button4->text(), QStringLiteral("2011-52")) << "today's week plus 41";
         d.Button3->click();
+        d.Button4->click();
         EXPECT_EQ(d.ComboBox1->currentText(), QStringLiteral("2011-04"));
+        EXPECT_EQ(d.ComboBox2->currentText(), QStringLiteral("2011-52"));
         EXPECT_EQ(d.Button3->text(), QStringLiteral("2011-11"));
-        EXPECT_EQ(d.Button4->text(), QStringLiteral("2011-45"));
+        EXPECT_EQ(d.Button4->text(), QStringLiteral("2011-33"));
+
+        d.ComboBox1->setCurrentText(QStringLiteral("2011-40"));
+        d.Button3->click(); // back to 2011-11, the To button's week after it
+        EXPECT_EQ(d.Button4->text(), QStringLiteral("2011-33"));
+        d.Button3->click(); // 2011-40, after the To button's week
+        EXPECT_EQ(d.ComboBox1->currentText(), QStringLiteral("2011-40"));
+        EXPECT_EQ(d.Button4->text(), QStringLiteral("2012-29"));
+        d.PressButton(ModalResult::Ok);
     });
     TBanUseValForm dialog;
-    dialog.Choose();
+    const WeekChoice c = dialog.Choose();
+    EXPECT_EQ(c.From, QStringLiteral("2011-40"));
+    EXPECT_EQ(c.To, QStringLiteral("2011-52"));
 }
 
 TEST(WeekDialogs, LaneDialogListsEveryLaneOnceAtEachShowing)

@@ -4,11 +4,12 @@
 
 namespace brumeo::test {
 
-PrintFixture::PrintFixture() : savedSettings_(GlobSettings), previousForm_(Utskrifter)
+PrintFixture::PrintFixture(const PrintAxis &axis)
+    : savedSettings_(GlobSettings), previousForm_(Utskrifter)
 {
-    plan.AddTimeAxis(2011, 1, 200, 53, 10);
+    plan.AddTimeAxis(axis.year, axis.first, axis.count, axis.perYear, axis.planStartSlot);
     plan.Header().Foretagsnamn = QStringLiteral("  Gröna Hus AB ");
-    plan.Header().PlanLength = 20;
+    plan.Header().PlanLength = static_cast<std::uint16_t>(axis.planLength);
     plan.WriteHeader();
     DataModule3->ReadAccessData();
     recorder = std::make_shared<RecordingBackend>();

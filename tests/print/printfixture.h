@@ -1,7 +1,8 @@
 #pragma once
 
-// A plan with a week time axis, the printout settings rows of an installed
-// plan and a print form whose documents go to a recorder.
+// A plan with a time axis (weeks from 2011-001 unless asked otherwise), the
+// printout settings rows of an installed plan and a print form whose
+// documents go to a recorder.
 
 #include "core/planfile/globsettings.h"
 #include "print/core/utskrifter.h"
@@ -14,9 +15,15 @@
 
 namespace brumeo::test {
 
+// The plan's time axis and planning period.
+struct PrintAxis {
+    int year = 2011, first = 1, count = 200, perYear = 53;
+    int planStartSlot = 10, planLength = 20;
+};
+
 class PrintFixture {
 public:
-    PrintFixture();
+    explicit PrintFixture(const PrintAxis &axis = {});
     ~PrintFixture();
 
     // Rows 0..7 and 9..18 as installed; SkrivUt set for the numbers given.

@@ -17,6 +17,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <array>
 
 #include <gtest/gtest.h>
@@ -40,12 +41,11 @@ TEST(WorkListTexts, NumbersOfHarvestAndStartRows)
     const Case harvest[] = {
         {999.4, "999"}, {1000, "1.000"}, {12345, "12.345"}, {7, "  7"}, {12.5, " 12"},
     };
-    // Three decimals of thousands in ten characters, one leading blank kept.
+    // Three decimals of thousands in ten characters, one leading blank kept;
+    // below a thousand plants the whole count.
     const Case start[] = {
-        {12.5, " 12.500"},
-        {123456.5, "123456.500"},
-        {7, " 7.000"},
-        {1234567.5, "1234567.500"},
+        {12.5, " 12.500"}, {123456.5, "123456.500"}, {7, " 7.000"},    {1234567.5, "1234567.500"},
+        {1, " 1.000"},     {0.115, " 115"},          {0.0996, " 100"}, {0, " 0"},
     };
     for (const FormatSettings &settings : {FormatSettings::Swedish(), FormatSettings{}}) {
         const FormatSettings previous = SetFormatSettings(settings);
@@ -254,7 +254,7 @@ protected:
 class SilentWriter : public WorkListWriter {
 public:
     void StartPeriod(int) override {}
-    void Line(const WorkBatchCells &, const WorkLine &, QString &) override {}
+    void Line(const WorkBatchCells &, const WorkLine &) override {}
     void TaskLineEnd(double, double, double) override {}
     void EndPeriod(int, const WorkPeriodSums &) override {}
 };
@@ -518,14 +518,17 @@ TEST_F(PhasedWorkList, TheCsvFileNamesTheSameHousesAndMoves)
             const QString start = QString::fromLatin1(kPeriods[p]) + QStringLiteral(";SAL;")
                                   + QString::fromLatin1(c.ID) + QLatin1Char(';')
                                   + QString::fromLatin1(c.houses[p]) + QStringLiteral(" ;");
+            QStringList expected;
+            // A move is a line of its own before the task, as in the
+            // document.
+            if (*c.movedTo[p])
+                expected << start + QStringLiteral("0;Flytta till hus  ")
+                                + QString::fromLatin1(c.movedTo[p]) + QStringLiteral(" ;;;");
             const QStringList found = lines.filter(start);
-            ASSERT_EQ(found.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
-            // The move rides on the batch's task line of the period.
-            EXPECT_EQ(found.front().contains(QStringLiteral("+Flytta till hus  ")
-                                             + QString::fromLatin1(c.movedTo[p])
-                                             + QStringLiteral(" ;")),
-                      *c.movedTo[p] != 0)
-                << found.front().toStdString();
+            ASSERT_EQ(found.size(), expected.size() + 1)
+                << lines.join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(found.mid(0, expected.size()), expected);
+            EXPECT_FALSE(found.back().contains(QStringLiteral("Flytta")));
         }
 }
 
@@ -547,8 +550,45 @@ TEST_F(WorkListTest, TheCsvFileNamesEveryHouseMovedTo)
                      .Antal = 1,
                      .RowTimes = times});
     const QString csv = QString::fromLatin1(Csv("2011-012", "2011-016"));
-    EXPECT_TRUE(csv.contains(QStringLiteral("+Flytta till hus  Hus A1 Hus B2 Hus C3 ;")))
+    EXPECT_TRUE(csv.contains(QStringLiteral(";0;Flytta till hus  Hus A1 Hus B2 Hus C3 ;;;")))
         << csv.toStdString();
+}
+
+// A move in the batch's start period, whose line is the start row, and one
+// in a period without any task of the batch: the CSV file lists each move
+// where the document does.
+TEST_F(WorkListTest, EveryMoveTheDocumentListsIsInTheCsvFile)
+{
+    Crop(QStringLiteral("SAL"), 1, {{"Start", 1, 0.5}, {"Glesning", 4, 0.5}, {"Slut", 2}});
+    const std::vector<QString> times{QStringLiteral("2011-012"), QStringLiteral("2011-016"),
+                                     QStringLiteral("2011-018")};
+    struct Case {
+        const char *ID, *move, *document, *csv;
+    };
+    const Case cases[] = {
+        {"S1", "2011-012", "2011-012 | SAL | S1 | A1  | Flytta till hus  B2 ",
+         "2011-012;SAL;S1;A1 ;0;Flytta till hus  B2 ;;;"},
+        {"S2", "2011-014", "2011-014 | SAL | S2 | A1  | Flytta till hus  B2 ",
+         "2011-014;SAL;S2;A1 ;0;Flytta till hus  B2 ;;;"},
+    };
+    for (const Case &c : cases)
+        Batch(QStringLiteral("SAL"), QString::fromLatin1(c.ID), 3, times,
+              QString::fromLatin1(c.move));
+    Print("2011-012", "2011-016");
+    const QStringList rows = AllRows();
+    const QStringList lines =
+        QString::fromLatin1(Csv("2011-012", "2011-016")).split(QStringLiteral("\r\n"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.ID);
+        EXPECT_TRUE(std::ranges::any_of(rows, [&](const QString &row) {
+            return row.endsWith(QString::fromLatin1(c.document).section(QStringLiteral(" | "), 1));
+        })) << rows.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(lines.contains(QString::fromLatin1(c.csv)))
+            << lines.join(QLatin1Char('\n')).toStdString();
+    }
+    // The start row keeps its own line.
+    EXPECT_TRUE(lines.contains(QStringLiteral("2011-012;SAL;S1;A1 ;1;Start 3.000 st;1,50;;0°;")))
+        << lines.join(QLatin1Char('\n')).toStdString();
 }
 
 // ----------------------------------------------------------- CSV file

@@ -337,7 +337,7 @@ TEST_F(CropHousesTest, TheWorkListNamesAHouseAddedWhileTheProgramRuns)
     const QString text = QString::fromLatin1(file.readAll());
     EXPECT_TRUE(text.contains(At(2) + QStringLiteral(";ROS;")) && text.contains(u";Nytt ;"))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(u"+Flytta till hus  Nytt")) << text.toStdString();
+    EXPECT_TRUE(text.contains(u";Flytta till hus  Nytt ;")) << text.toStdString();
 }
 
 } // namespace

@@ -129,6 +129,24 @@ protected:
                     TimeAxis[start + 4].TmSW});
         return start;
     }
+    // The batch of AddCropWithBatch, from slot Start, gets its row and
+    // sells its harvest as product "P" at 10: the LP export has a margin to
+    // choose by.
+    static void SellTheBatch(int Start)
+    {
+        Connection &db = MastData->ADOConn;
+        db.execute(QStringLiteral("INSERT INTO Produkter (ProduktKod) VALUES ('P')"));
+        for (int i = Start; i <= Start + 4; ++i)
+            db.execute(QStringLiteral("INSERT INTO Pris (ProduktKod, TmSPeriod, Pris1, Pris2) "
+                                      "VALUES ('P', ?, 10, 10)"),
+                       {TimeAxis[i].TmSW});
+        db.execute(QStringLiteral("UPDATE Omg SET IDP = 'P' WHERE Rnum = 1"));
+        db.execute(QStringLiteral("INSERT INTO OmgRad (OmgRnum, HGrupp, IDK, OmgNr, RadNr, RefRad, "
+                                  "TmSTPkt) SELECT Recnum, HGrupp, IDK, 0, 1, 1, ? FROM Omg "
+                                  "WHERE Rnum = 1"),
+                   {TimeAxis[Start].TmSW});
+    }
+
     // Adds a house through the window's navigator and key fields.
     void AddHouse(const QString &id, const QString &name)
     {

@@ -20,8 +20,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace brumeo {
 namespace {
@@ -208,9 +211,17 @@ TEST_F(HusGruppFormTest, ALaneAndItsHouseAddedWithoutRenamingTheCurrentLane)
     ClickInto(f.DBEdit1);
     QTest::keyClicks(f.DBEdit1, "2");
     EXPECT_EQ(f.DBEdit1->text(), "1");
+    // The stored lane's code shows that it is read-only, and says why when
+    // typed into.
+    EXPECT_TRUE(f.DBEdit1->isReadOnly());
+    EXPECT_EQ(f.StatusBar1->currentMessage(),
+              "En sparad banas kod kan inte ändras; en ny bana får kod med +.");
+    EXPECT_TRUE(f.DBEdit1->toolTip().startsWith("En sparad banas kod kan inte ändras: kulturer"));
 
     ClickButton(NavigateBtn::Insert);
     EXPECT_EQ(f.ModeIndicator->text(), "[Grupp: Ny rad]");
+    EXPECT_FALSE(f.DBEdit1->isReadOnly());
+    EXPECT_TRUE(f.DBEdit1->toolTip().isEmpty());
     ClickInto(f.DBEdit1);
     QTest::keyClicks(f.DBEdit1, "2");
     ClickInto(f.DBEdit2);
@@ -342,9 +353,41 @@ TEST_F(HusGruppFormTest, ActivationClosesTheCropWindows)
 {
     brumeo::Form crops;
     crops.show();
-    THusGruppForm::FormsClosedOnActivate().push_back(&crops);
+    THusGruppForm::FormsClosedOnActivate().push_back([&crops] { return &crops; });
+    // A window not made yet is passed over.
+    THusGruppForm::FormsClosedOnActivate().push_back([] { return nullptr; });
     Form();
     EXPECT_FALSE(crops.isVisible());
+    THusGruppForm::FormsClosedOnActivate().clear();
+}
+
+// A lane's planning window opened while the lanes window is open shows the
+// lane in force: it closes when another lane is chosen, by the list or by
+// the buttons, and stays while the lane stays.
+TEST_F(HusGruppFormTest, ChangingTheLaneClosesItsPlanningWindow)
+{
+    plan_.AddHouseGroup("2");
+    Gnd.AktHusGrupp = QStringLiteral("1");
+    Gnd.LastHusGrupp = QStringLiteral("2");
+    brumeo::Form planning;
+    THusGruppForm::FormsClosedOnActivate().push_back([&planning] { return &planning; });
+    Form();
+    const struct {
+        const char *step;
+        std::function<void()> change;
+        bool closes;
+    } steps[] = {
+        {"the same lane", [this] { Choose("1"); }, false},
+        {"lane 2 chosen", [this] { Choose("2"); }, true},
+        {"Bana 0", [this] { Form().Button2Click(); }, true},
+        {"back to the last lane", [this] { Form().Button5Click(); }, true},
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.step);
+        planning.show();
+        s.change();
+        EXPECT_EQ(planning.isVisible(), !s.closes);
+    }
     THusGruppForm::FormsClosedOnActivate().clear();
 }
 

@@ -157,6 +157,40 @@ protected:
     test::ScriptedMessages messages;
 };
 
+// The plan's last house is the slack area the area calculation resizes:
+// the window names it under the list, shades its row and says so on its
+// page; a house added after it takes the role, and the note follows.
+TEST_F(HousesWindowTest, TheSlackAreaIsNamedShadedAndToldOnItsPage)
+{
+    plan.AddHouse({.ID = QStringLiteral("A1"), .Namn = QStringLiteral("Hus A")});
+    plan.AddHouse({.ID = QStringLiteral("B2"), .Namn = QStringLiteral("Hus B")});
+    plan.AddHouse({.ID = QStringLiteral("S"), .Namn = QStringLiteral("Slask")});
+    TYtor ytor;
+    ShowOnTheHousePage(ytor);
+    Dataset &houses = plan.Mast().TbHus;
+    EXPECT_TRUE(ytor.SlackNote->text().startsWith(
+        QStringLiteral("Slaskyta: nr 3 S Slask, planens sista odlingsyta.")))
+        << ytor.SlackNote->text().toStdString();
+    const auto shaded = [&](int row) {
+        return ytor.DBGrid1->model()->index(row, 1).data(Qt::BackgroundRole).isValid();
+    };
+    houses.First();
+    EXPECT_FALSE(shaded(1));
+    EXPECT_TRUE(shaded(2));
+    EXPECT_FALSE(ytor.SlackPageNote->isVisible());
+    houses.Last();
+    EXPECT_TRUE(ytor.SlackPageNote->isVisible());
+
+    // A house appended takes the values of the last one, its name too.
+    houses.Append();
+    houses.FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("D4"));
+    houses.Post();
+    EXPECT_TRUE(ytor.SlackNote->text().startsWith(QStringLiteral("Slaskyta: nr 4 D4 Slask,")))
+        << ytor.SlackNote->text().toStdString();
+    EXPECT_TRUE(shaded(3));
+    ytor.hide();
+}
+
 TEST_F(HousesWindowTest, HeatFactorShownAndTransferredToTheHouse)
 {
     AddGeometryHouse();

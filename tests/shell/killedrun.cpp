@@ -56,9 +56,10 @@ QByteArray Env(const char *Name, const QString &Value)
 
 // Runs the operation Operation on the plan Header in the program's
 // windows, in the program folder ProgramDir: File > New of the plan (the
-// file dialog answered with its name), or the plan opened and house 3
-// deleted in the houses window (the questions answered yes). The program
-// ends as soon as the operation has: closing its windows is no part of it.
+// file dialog answered with its name), or the plan opened and, in the
+// houses window, house 3 deleted (the questions answered yes) or given a
+// larger area and stored by the navigator's post. The program ends as soon
+// as the operation has: closing its windows is no part of it.
 bool RunInTheWindows(const QString &Operation, const QString &Header, const QString &ProgramDir)
 {
     if (!QDir::setCurrent(ProgramDir))
@@ -77,14 +78,25 @@ bool RunInTheWindows(const QString &Operation, const QString &Header, const QStr
         if (PlanFile != Header)
             return false;
         MainForm->MenuItem(QStringLiteral("Odlingsytor1"))->trigger();
-        if (!Ytor || !MastData->TbHus.Locate(QStringLiteral("Nr"), 3))
+        Dataset &hus = MastData->TbHus;
+        if (!Ytor || !hus.Locate(QStringLiteral("Nr"), 3))
             return false;
-        const int houses = MastData->TbHus.RecordCount();
-        messages.Answer(ModalResult::Ok).Answer(ModalResult::Yes);
-        Say('S');
-        Ytor->DBNavigator1->Button(NavigateBtn::Delete)->click();
-        if (MastData->TbHus.RecordCount() != houses - 1)
-            return false;
+        if (Operation == QLatin1String("housepost")) {
+            hus.Edit();
+            hus.FieldByName(QStringLiteral("YtaN")).SetValue(2500.0);
+            hus.FieldByName(QStringLiteral("YtaB")).SetValue(2700.0);
+            Say('S');
+            Ytor->DBNavigator1->Button(NavigateBtn::Post)->click();
+            if (hus.State() != DatasetState::Browse)
+                return false;
+        } else {
+            const int houses = hus.RecordCount();
+            messages.Answer(ModalResult::Ok).Answer(ModalResult::Yes);
+            Say('S');
+            Ytor->DBNavigator1->Button(NavigateBtn::Delete)->click();
+            if (hus.RecordCount() != houses - 1)
+                return false;
+        }
     }
     Say('E');
     std::fflush(nullptr);
@@ -183,7 +195,8 @@ bool RunChildOperation()
         };
     try {
         const QString database = PlanDbPath(header);
-        if (operation == QLatin1String("new") || operation == QLatin1String("housedelete"))
+        if (operation == QLatin1String("new") || operation == QLatin1String("housedelete")
+            || operation == QLatin1String("housepost"))
             return RunInTheWindows(operation, header, input);
         if (operation == QLatin1String("copy")) {
             // A copy of the plan onto the plan Input, as "Spara en kopia"

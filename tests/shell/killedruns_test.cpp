@@ -118,6 +118,23 @@ public:
                           << Differs(killed.Tables, after_.Tables).toStdString();
     }
 
+    // Runs Operation, which stops between the commit of its database and
+    // the rename of its header, and kills it there: the plan must be as
+    // after once it is opened again.
+    void KillBetweenCommitAndHeader(const ChildOperation &Operation)
+    {
+        {
+            KilledRunChild child(Operation, log_);
+            ASSERT_EQ(child.Next(), 'S') << FileBytes(log_).toStdString();
+            ASSERT_EQ(child.Next(), 'C') << FileBytes(log_).toStdString();
+            child.Kill();
+        }
+        int asBefore = 0;
+        int asAfter = 0;
+        CheckKilled(asBefore, asAfter);
+        EXPECT_EQ(asAfter, 1);
+    }
+
     // Runs Operation to its end once and then kills it Kills() times;
     // every killed run must leave the plan as before or as after.
     void KillAtRandom(const ChildOperation &Operation)
@@ -355,17 +372,7 @@ TEST_F(KilledDosImportTest, BetweenItsCommitAndItsHeader)
     KeepPlan();
     runs->RunWhole(Import());
     runs->PutPlanBack();
-    const QString log = dir.file(QStringLiteral("child.log"));
-    {
-        KilledRunChild child(Import(true), log);
-        ASSERT_EQ(child.Next(), 'S') << FileBytes(log).toStdString();
-        ASSERT_EQ(child.Next(), 'C') << FileBytes(log).toStdString();
-        child.Kill();
-    }
-    int asBefore = 0;
-    int asAfter = 0;
-    runs->CheckKilled(asBefore, asAfter);
-    EXPECT_EQ(asAfter, 1);
+    runs->KillBetweenCommitAndHeader(Import(true));
 }
 
 // A plan of houses A..E with a crop whose batches stand in house C and the
@@ -425,25 +432,45 @@ TEST_F(KilledPlanWindowsTest, AHouseDeletionInTheHousesWindow)
     runs_->KillAtRandom(Operation("housedelete"));
 }
 
-// The deletion changes both plan files: killed after its database has
-// committed and before its header is in place, it leaves the plan as after
-// (the area planning no longer done) once the plan is opened again.
-TEST_F(KilledPlanWindowsTest, AHouseDeletionBetweenItsCommitAndItsHeader)
+// Killed at any moment, the post of a house's new area leaves the house and
+// the header's values that follow the houses (their areas, the budget out
+// of date) both as before or both as after.
+TEST_F(KilledPlanWindowsTest, AHousePostInTheHousesWindow)
 {
+    runs_->KillAtRandom(Operation("housepost"));
+}
+
+// A deletion and a post change both plan files: killed after the database
+// has committed and before the header is in place, each leaves the plan as
+// after once it is opened again: the area planning no longer done after the
+// deletion, the houses' new total areas after the post.
+TEST_F(KilledPlanWindowsTest, HouseChangesBetweenTheirCommitAndTheirHeader)
+{
+    const struct Case {
+        const char *operation;
+        std::function<void(const GndType &)> checkAfter;
+    } cases[] = {
+        {"housedelete",
+         [](const GndType &after) {
+             EXPECT_FALSE(after.CalcFlags.contains(kAreaPlanDone));
+             EXPECT_EQ(after.GN[kGNHouses].N, 4);
+             EXPECT_DOUBLE_EQ(after.TotNettoYta, 4000);
+         }},
+        {"housepost",
+         [](const GndType &after) {
+             EXPECT_DOUBLE_EQ(after.TotNettoYta, 6500);
+             EXPECT_DOUBLE_EQ(after.TotBruttoYta, 7100);
+         }},
+    };
     runs_->KeepPlan();
-    runs_->RunWhole(Operation("housedelete"));
-    EXPECT_FALSE(ReadPlanHeaderFile(plan_).CalcFlags.contains(kAreaPlanDone));
-    runs_->PutPlanBack();
-    {
-        KilledRunChild child(Operation("housedelete", true), File(QStringLiteral("child.log")));
-        ASSERT_EQ(child.Next(), 'S') << FileBytes(File(QStringLiteral("child.log"))).toStdString();
-        ASSERT_EQ(child.Next(), 'C') << FileBytes(File(QStringLiteral("child.log"))).toStdString();
-        child.Kill();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.operation);
+        runs_->RunWhole(Operation(c.operation));
+        c.checkAfter(ReadPlanHeaderFile(plan_));
+        runs_->PutPlanBack();
+        runs_->KillBetweenCommitAndHeader(Operation(c.operation, true));
+        runs_->PutPlanBack();
     }
-    int asBefore = 0;
-    int asAfter = 0;
-    runs_->CheckKilled(asBefore, asAfter);
-    EXPECT_EQ(asAfter, 1);
 }
 
 } // namespace

@@ -1,5 +1,8 @@
+#include "core/model/plancaption.h"
+#include "core/model/planloader.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "platform/db/silentabort.h"
 #include "platform/ui/application.h"
@@ -326,20 +329,16 @@ TEST_F(MainFormTest, PlanCaptionShowsPathAndFirstAndLastPeriod)
     Gnd.PlanStart = year + 10;
     Gnd.PlanLength = 45; // 2011-010 .. 2012-002
     Gnd.Linjeproduktion = false;
-    EXPECT_EQ(TMainForm::PlanCaption(),
-              QStringLiteral("Brumeo - /plans/Ros.teu    2011-010 - 2012-002"));
-    // The plan settings window, on closing, leaves two blanks there.
-    EXPECT_EQ(TMainForm::PlanCaption(2),
-              QStringLiteral("Brumeo - /plans/Ros.teu  2011-010 - 2012-002"));
+    EXPECT_EQ(PlanCaption(), QStringLiteral("Brumeo - /plans/Ros.teu    2011-010 - 2012-002"));
 
     Gnd.Linjeproduktion = true;
     Gnd.AktHusGrupp = QStringLiteral("B2");
-    EXPECT_EQ(TMainForm::PlanCaption(),
+    EXPECT_EQ(PlanCaption(),
               QStringLiteral("Brumeo - /plans/Ros.teu     Bana B2  2011-010 - 2012-002"));
 
     Gnd.Linjeproduktion = false;
     // A plain plan working in one house group names it.
-    EXPECT_EQ(TMainForm::PlanCaption(),
+    EXPECT_EQ(PlanCaption(),
               QStringLiteral("Brumeo - /plans/Ros.teu  Husgrupp B2    2011-010 - 2012-002"));
 
     Gnd.AktHusGrupp = QStringLiteral("0");
@@ -347,10 +346,30 @@ TEST_F(MainFormTest, PlanCaptionShowsPathAndFirstAndLastPeriod)
     // on over the year ends, 2011 and 2012 of 52 weeks.
     Gnd.PeriodsPerYear = 53;
     Gnd.PlanLength = 100;
-    EXPECT_EQ(TMainForm::PlanCaption(),
-              QStringLiteral("Brumeo - /plans/Ros.teu    2011-010 - 2013-005"));
+    EXPECT_EQ(PlanCaption(), QStringLiteral("Brumeo - /plans/Ros.teu    2011-010 - 2013-005"));
     SetTimeAxisCount(0);
     PlanFile.clear();
+}
+
+// Whatever reloads the plan (the budget's "Beräkna", the area planning, the
+// gross-margin stepping, the house groups, the settings) leaves the one
+// caption of the open plan: its house group and, on an axis shorter than
+// the plan, its last period stay in it.
+TEST_F(MainFormTest, EveryReloadKeepsTheCaptionOfTheOpenPlan)
+{
+    StartProgram();
+    NewPlan(File(QStringLiteral("Grupp.teu")));
+    Gnd.AktHusGrupp = QStringLiteral("2");
+    // The plan reaches 20 periods past the axis's end.
+    Gnd.PlanLength =
+        static_cast<std::uint16_t>(TimeAxisCount() - PeriodCodeToIndex(Gnd.PlanStart) + 21);
+    WritePlanHeader();
+    MainForm->setWindowTitle(QString());
+    DataModule3->ReadAccessData();
+    const QString caption = MainForm->windowTitle();
+    EXPECT_EQ(caption, PlanCaption());
+    EXPECT_TRUE(caption.contains(QStringLiteral("  Husgrupp 2    "))) << caption.toStdString();
+    EXPECT_FALSE(caption.endsWith(QStringLiteral(" - "))) << caption.toStdString();
 }
 
 } // namespace

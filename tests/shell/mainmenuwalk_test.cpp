@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -44,28 +45,26 @@ protected:
         // From here on every box, dialog and modal window is recorded and
         // answered as a cautious user would: No, Cancel, closed.
         messages_.reset();
-        previousMessages_ = SetMessageHandler([this](const MessageRequest &request) {
-            now_.messages.push_back(request);
-            return CautiousAnswer(request);
-        });
-        previousDriver_ = Dialog::SetModalDriver([this](Dialog &dialog) {
-            now_.dialogs << QString::fromLatin1(dialog.metaObject()->className());
-            dialog.PressButton(ModalResult::Cancel);
-        });
-        previousFiles_ = SetFileDialogHandler([this](const FileDialogRequest &request) {
-            now_.dialogs << QStringLiteral("file dialog: ") + request.title;
-            return std::exchange(nextFile_, QString());
-        });
-        CloseModalWindows(closer_, [this](QWidget *modal) {
-            now_.dialogs << QString::fromLatin1(modal->metaObject()->className());
-        });
+        answers_.emplace(
+            [this](const MessageRequest &request) {
+                now_.messages.push_back(request);
+                return CautiousAnswer(request);
+            },
+            [this](Dialog &dialog) {
+                now_.dialogs << QString::fromLatin1(dialog.metaObject()->className());
+                dialog.PressButton(ModalResult::Cancel);
+            },
+            [this](const FileDialogRequest &request) {
+                now_.dialogs << QStringLiteral("file dialog: ") + request.title;
+                return std::exchange(nextFile_, QString());
+            },
+            [this](QWidget *modal) {
+                now_.dialogs << QString::fromLatin1(modal->metaObject()->className());
+            });
     }
     void TearDown() override
     {
-        closer_.stop();
-        SetFileDialogHandler(previousFiles_);
-        Dialog::SetModalDriver(previousDriver_);
-        SetMessageHandler(previousMessages_);
+        answers_.reset();
         ShellFixture::TearDown();
     }
 
@@ -91,10 +90,7 @@ protected:
 
     Reaction now_;
     QString nextFile_; // the answer of the next file dialog; empty: Cancel
-    QTimer closer_;
-    MessageHandler previousMessages_;
-    Dialog::ModalDriver previousDriver_;
-    FileDialogHandler previousFiles_;
+    std::optional<WalkAnswers> answers_;
 };
 
 TEST_F(MainMenuWalkTest, EveryItemOpensRunsOrAnswers)

@@ -6,6 +6,8 @@
 // preference, and every platform dialog (which runs its own event loop) is
 // closed as soon as it runs.
 
+#include "platform/ui/dialog.h"
+#include "platform/ui/filedialogs.h"
 #include "platform/ui/messagebox.h"
 #include "shell/mainform.h"
 
@@ -86,5 +88,36 @@ inline void CloseModalWindows(QTimer &Closer, std::function<void(QWidget *)> Clo
     });
     Closer.start();
 }
+
+// While it lives, every box is answered by Messages, every dialog of the
+// program by Dialogs and every file dialog by Files, and each modal window
+// that runs its own event loop is closed (Closing sees it first); the
+// handlers before it are put back when it ends.
+class WalkAnswers {
+public:
+    WalkAnswers(MessageHandler Messages, Dialog::ModalDriver Dialogs, FileDialogHandler Files,
+                std::function<void(QWidget *)> Closing)
+        : previousMessages_(SetMessageHandler(std::move(Messages))),
+          previousDriver_(Dialog::SetModalDriver(std::move(Dialogs))),
+          previousFiles_(SetFileDialogHandler(std::move(Files)))
+    {
+        CloseModalWindows(closer_, std::move(Closing));
+    }
+    ~WalkAnswers()
+    {
+        closer_.stop();
+        SetFileDialogHandler(previousFiles_);
+        Dialog::SetModalDriver(previousDriver_);
+        SetMessageHandler(previousMessages_);
+    }
+    WalkAnswers(const WalkAnswers &) = delete;
+    WalkAnswers &operator=(const WalkAnswers &) = delete;
+
+private:
+    QTimer closer_;
+    MessageHandler previousMessages_;
+    Dialog::ModalDriver previousDriver_;
+    FileDialogHandler previousFiles_;
+};
 
 } // namespace brumeo::test

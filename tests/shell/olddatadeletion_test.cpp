@@ -3,11 +3,15 @@
 
 #include "core/db/schemamodule.h"
 #include "core/planfile/planheader.h"
+#include "economy/calc/budgetpayments.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
+#include "platform/db/transaction.h"
 #include "shell/oldbudgetdialog.h"
 #include "shell/olddatadialog.h"
+#include "shell/timeaxisform.h"
 #include "tests/core/axis_fixture.h"
+#include "tests/support/fixtureplan.h"
 #include "tests/support/modalscript.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/tempdir.h"
@@ -19,6 +23,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace brumeo {
 namespace {
@@ -245,6 +251,83 @@ TEST_F(OldDataDeletionTest, AFailureRollsTheWholeDeletionBack)
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Omg")), 5);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM OmgRad")), 10);
     EXPECT_FALSE(BatchEventsOff);
+}
+
+// Every cut at a period keeps the rows whose time is empty or Null: a
+// batch without rows (the DOS import stores '' for its first and last time
+// point), or a price or budget row without a period, lies in no period and
+// so before none. Each table holds, marked 1..3: a row before the cut, one
+// after it and one with empty times; the batches also 4, with Null times
+// (the prices and budget rows must have a period), and 5, with a real start
+// and end but empty first and last time points.
+TEST(EmptyTimesTest, NoCutDeletesARowWithoutATime)
+{
+    test::FixturePlan plan;
+    plan.AddTimeAxis(2011, 1, 20);
+    plan.AddCrop({.IDK = QStringLiteral("ROS")});
+    plan.AddProduct(QStringLiteral("P"));
+    plan.Insert(QStringLiteral("Kontoplan"), {{"Konto", QStringLiteral("3010")}});
+    const QVariant null;
+    const QString empty = QStringLiteral("");
+    const QVariant times[] = {QStringLiteral("2011-002"), QStringLiteral("2011-008"), empty, null};
+    for (int mark = 1; mark <= 5; ++mark) {
+        const QVariant t = mark == 5 ? QVariant(empty) : times[mark - 1];
+        const QVariant startEnd = mark == 5 ? QVariant(QStringLiteral("2011-008")) : t;
+        plan.Insert(QStringLiteral("Omg"), {{"Rnum", mark},
+                                            {"HGrupp", QStringLiteral("0")},
+                                            {"IDK", QStringLiteral("ROS")},
+                                            {"ID", QString::number(mark)},
+                                            {"Antal", mark},
+                                            {"TmSStart", startEnd},
+                                            {"TmSSlut", startEnd},
+                                            {"TmSUtv0", t},
+                                            {"TmSUtv9", t}});
+        if (mark >= 4)
+            continue;
+        plan.Insert(QStringLiteral("Pris"),
+                    {{"ProduktKod", QStringLiteral("P")}, {"TmSPeriod", t}, {"Pris1", mark}});
+        plan.Insert(QStringLiteral("LikvBud"),
+                    {{"Konto", QStringLiteral("3010")}, {"TmSMonth", t}, {"Fakt", mark}});
+    }
+    Connection &conn = plan.Conn();
+    const QString cut = QStringLiteral("2011-005");
+    const auto marks = [&conn](const char *sql) {
+        QStringList out;
+        Statement s = conn.prepare(QString::fromLatin1(sql));
+        while (s.step())
+            out << s.columnText(0);
+        return out.join(u' ').toStdString();
+    };
+    struct Case {
+        const char *name;
+        std::function<void()> cutAt;
+        const char *batches, *prices, *budget; // marks left, "" where untouched
+    } cases[] = {
+        {"batches ending before", [&] { EraseOldRows(conn, OldBatchesEnding, cut); }, "2 3 4 5", "",
+         ""},
+        {"batches starting before", [&] { EraseOldRows(conn, OldBatchesStarting, cut); }, "2 3 4 5",
+         "", ""},
+        {"prices before", [&] { EraseOldRows(conn, OldPrices, cut); }, "", "2 3", ""},
+        {"budget months before", [&] { EraseOldRows(conn, OldBudgetMonths, cut); }, "", "", "2 3"},
+        {"budget rows before", [&] { DeleteBudgetRowsBefore(conn, cut); }, "", "", "2 3"},
+        {"time axis history", [&] { DeleteAxisHistory(conn, cut, false, 53); }, "2 3 4 5", "2 3",
+         ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Transaction undo(conn); // rolled back after each case
+        c.cutAt();
+        const std::string all = "1 2 3";
+        EXPECT_EQ(marks("SELECT CAST(Antal AS INTEGER) FROM Omg ORDER BY Rnum"),
+                  *c.batches ? c.batches : "1 2 3 4 5");
+        EXPECT_EQ(marks("SELECT CAST(Pris1 AS INTEGER) FROM Pris ORDER BY Pris1"),
+                  *c.prices ? c.prices : all);
+        EXPECT_EQ(marks("SELECT CAST(Fakt AS INTEGER) FROM LikvBud ORDER BY Fakt"),
+                  *c.budget ? c.budget : all);
+        if (*c.batches) {
+            EXPECT_EQ(marks("SELECT Rnum FROM Omg ORDER BY Rnum"), "1 2 3 4");
+        }
+    }
 }
 
 } // namespace

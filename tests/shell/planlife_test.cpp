@@ -1,4 +1,6 @@
 #include "core/db/maindatamodule.h"
+#include "core/model/calcstate.h"
+#include "core/model/planloader.h"
 #include "core/planfile/fileerror.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
@@ -6,6 +8,7 @@
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "devplan/data/devdatamodule.h"
+#include "economy/calc/gmcalc.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/silentabort.h"
@@ -167,6 +170,114 @@ TEST_F(PlanLifeTest, NewWeeklyAxisHoldsWeek53OfLaterYears)
     EXPECT_EQ(PeriodTextToIndex(u"2027-053"), 0);
 }
 
+// 2026 has an ISO week 53 (28 December to 3 January), which a climate file
+// of 52 weeks lacks: a new plan over the new year still gets it as a week of
+// 7 days with a climate (the mean of the file's weeks 52 and 1; LUND53
+// holds its own), December of a month plan the mean of the file's weeks of
+// December, and the days 29-31 December of a day plan the climate of that
+// week. The shipped files by hand: LUND's week 52 has 1.7 °C, week 1 1.4,
+// weeks 49-52 3.1, 2.4, 1.9 and 1.7; LUND53's week 53 1.5.
+TEST_F(PlanLifeTest, NewPlansOverTheNewYearOf2026HaveAWholeWeek53)
+{
+    struct Case {
+        const char *file;
+        int perYear;
+        const char *period;
+        double temp, max, min, sun;
+        int days;
+    };
+    const Case cases[] = {
+        {"LUND", 53, "2026-053", 1.55, 3.65, -0.75, 2.7, 7},
+        {"LUND", 53, "2026-052", 1.7, 3.8, -0.6, 2.6, 7},
+        {"LUND", 12, "2026-012", (3.1 + 2.4 + 1.9 + 1.7) / 4, 0, 0, 0, 31},
+        {"LUND", 366, "2026-363", 1.55, 3.65, -0.75, 2.7, 1},
+        {"LUND", 366, "2026-365", 1.55, 3.65, -0.75, 2.7, 1},
+        {"LUND53", 53, "2026-053", 1.5, 3.7, -0.8, 2.7, 7},
+        {"LUND53", 12, "2026-012", (3.1 + 2.4 + 1.9 + 1.7 + 1.5) / 5, 0, 0, 0, 31},
+        {"LUND53", 366, "2026-363", 1.5, 3.7, -0.8, 2.7, 1},
+    };
+    GlobSettings.AxisStart = QStringLiteral("2026-001");
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1, %2 a year, %3")
+                         .arg(QLatin1String(c.file))
+                         .arg(c.perYear)
+                         .arg(QLatin1String(c.period))
+                         .toStdString());
+        GlobSettings.Temperaturfil = QString::fromLatin1(c.file);
+        GlobSettings.PeriodsPerYear = c.perYear;
+        GlobSettings.AxisLength = c.perYear == 366 ? 500 : 120;
+        GlobSettings.NewPlanStart = QString::fromLatin1(c.perYear == 366  ? "2026-300"
+                                                        : c.perYear == 12 ? "2026-001"
+                                                                          : "2026-040");
+        NewPlan(File(QStringLiteral("Plan%1.teu").arg(++n)));
+        Statement row = MastData->ADOConn.prepare(QStringLiteral(
+            "SELECT YtterTemp, MedelMax, MedelMin, SolkWh, PerLgd FROM TidAxel WHERE TmSW=?"));
+        row.bind({QString::fromLatin1(c.period)});
+        ASSERT_TRUE(row.step());
+        EXPECT_NEAR(row.columnDouble(0), c.temp, 1e-5);
+        if (c.perYear != 12) {
+            EXPECT_NEAR(row.columnDouble(1), c.max, 1e-5);
+            EXPECT_NEAR(row.columnDouble(2), c.min, 1e-5);
+            EXPECT_NEAR(row.columnDouble(3), c.sun, 1e-5);
+        }
+        EXPECT_EQ(row.columnInt(4), c.days);
+        const int slot = PeriodTextToIndex(QString::fromLatin1(c.period));
+        ASSERT_GT(slot, 0);
+        EXPECT_EQ(TimeAxis[slot].PerLgd, c.days) << "as the calculations read it";
+        MainForm->CloseDBMenuChoiceClick();
+    }
+}
+
+// A batch standing over the new year of 2026 costs area time and heat in
+// week 53 as in the weeks around it: 1000 m2 a thousand plants of a pot
+// crop, 7 days a week.
+TEST_F(PlanLifeTest, ABatchOverTheNewYearCostsAreaAndHeatInWeek53)
+{
+    GlobSettings.AxisStart = QStringLiteral("2026-001");
+    GlobSettings.AxisLength = 120;
+    GlobSettings.PeriodsPerYear = 53;
+    GlobSettings.NewPlanStart = QStringLiteral("2026-040");
+    NewPlan(File(QStringLiteral("Ros.teu")));
+    Connection &db = MastData->ADOConn;
+    db.execute(QStringLiteral("INSERT INTO Klt (HGrupp, IDK, Namn, KulturTyp, Rnum)"
+                              " VALUES ('0', 'ROS', 'Rosor', 2, 1)"));
+    db.execute(QStringLiteral("INSERT INTO ArbRad (HGrupp, IDK, RadNr, Yta, DagTemp, NatTemp)"
+                              " VALUES ('0', 'ROS', 1, 10, 20, 18)"));
+    db.execute(QStringLiteral("INSERT INTO Omg (HGrupp, IDK, ID, Rnum, Antal, Utfall, TmSStart,"
+                              " TmSSlut, TmSUtv0, TmSUtv9) VALUES ('0', 'ROS', 'V51', 1, 2, 100,"
+                              " '2026-051', '2027-002', '2026-051', '2027-002')"));
+    const int batch = db.queryValue(QStringLiteral("SELECT Recnum FROM Omg")).toInt();
+    db.execute(QStringLiteral("INSERT INTO OmgRad (HGrupp, IDK, OmgRnum, OmgNr, RadNr, TmSTPkt)"
+                              " VALUES ('0', 'ROS', ?, 1, 1, '2026-051')"),
+               {batch});
+    // No houses: the margins are worked out on the plan's mean house, which
+    // loses heat.
+    ClearCalcFlag(kAreaPlanDone);
+    Gnd.MedelVarmefaktor = 6;
+    Gnd.MantelBotten = 1.5;
+    WritePlanHeader();
+    DataModule3->ReadAccessData();
+    bool tidOK = false, prisOK = false, skordOK = false;
+    TGMCalc1(MastData->Calc()).CalcOne(1, false, tidOK, prisOK, skordOK);
+    ASSERT_TRUE(tidOK);
+    const GMResultType &g = MastData->Calc().GMResult;
+    const int first = PeriodTextToIndex(u"2026-051");
+    QStringList weeks;
+    for (int k = 0; k <= 4; ++k) {
+        const QString week = TimeAxis[first + k].TmSW;
+        weeks << week;
+        SCOPED_TRACE(week.toStdString());
+        EXPECT_DOUBLE_EQ(g.SerYtTid[k], 7 * 1000.0);
+        EXPECT_GT(g.SerBransle[k], 0);
+    }
+    EXPECT_EQ(weeks, QStringList({"2026-051", "2026-052", "2026-053", "2027-001", "2027-002"}));
+    // Between its neighbours' heat, by their temperatures.
+    EXPECT_GT(g.SerBransle[2], std::min(g.SerBransle[1], g.SerBransle[3]) * 0.9);
+    EXPECT_LT(g.SerBransle[2], std::max(g.SerBransle[1], g.SerBransle[3]) * 1.1);
+    EXPECT_DOUBLE_EQ(CurrentBatch.ArealSummaN, 5 * 7 * 1000.0);
+}
+
 // A new plan of any kind gets an axis that reaches far enough beyond the
 // plan for its first open to warn of nothing, however short the axis of
 // the settings; the caption names the plan's last period, also when the
@@ -232,12 +343,9 @@ TEST_F(PlanLifeTest, NewPlansOfEachKindTakeTheLengthOfTheSettings)
         const char *typed; // "No of periods in plan" typed afterwards
     };
     const Case cases[] = {
-        {53, 52, 80, 52, 4, "80"},
-        {53, 120, 120, 120, 3, "120"},
-        {12, 24, 24, 24, 4, "18"},
+        {53, 52, 80, 52, 4, "80"},      {53, 120, 120, 120, 3, "120"}, {12, 24, 24, 24, 4, "18"},
         {12, 1000, 18, 12, 4, "18"}, // a settings file holding more than a plan can have
-        {366, 365, 405, 365, 1, "365"},
-        {366, 52, 405, 52, 4, "365"},
+        {366, 365, 405, 365, 1, "365"}, {366, 52, 405, 52, 4, "365"},
     };
     GlobSettings.NewPlanStart = QStringLiteral("2011-001");
     GlobSettings.AxisStart = QStringLiteral("2011-001");
@@ -736,6 +844,43 @@ TEST_F(PlanLifeTest, StoredValuesTheProgramCannotUseRefuseThePlanUnchanged)
     EXPECT_TRUE(PlanMenusUsable());
 }
 
+// The state of a plan database's search index of the batches by their
+// planning number.
+bool HasBatchNumberIndex(const QString &db)
+{
+    Connection conn;
+    conn.open(db);
+    return conn
+        .queryValue(QStringLiteral("SELECT EXISTS (SELECT 1 FROM sqlite_master WHERE type = "
+                                   "'index' AND name = 'IndexRnum_Omg')"))
+        .toBool();
+}
+
+void DropBatchNumberIndex(const QString &db)
+{
+    Connection conn;
+    conn.open(db);
+    conn.execute(QStringLiteral("DROP INDEX IndexRnum_Omg"));
+}
+
+// A plan made before the batches had their index by planning number gets
+// it when it opens, without a word.
+TEST_F(PlanLifeTest, APlanWithoutTheBatchNumberIndexGetsItWhenOpened)
+{
+    const QString plan = NewPlan(File(QStringLiteral("Ros.teu")));
+    MainForm->CloseDBMenuChoiceClick();
+    const QString db = File(QStringLiteral("Ros.mdb"));
+    ASSERT_TRUE(HasBatchNumberIndex(db)) << "a new plan has it";
+    DropBatchNumberIndex(db);
+    messages_->Clear();
+    AnswerFileDialogs({plan});
+    MainForm->FileOpen();
+    EXPECT_EQ(PlanFile, plan);
+    EXPECT_EQ(messages_->Count(), 0);
+    MainForm->CloseDBMenuChoiceClick();
+    EXPECT_TRUE(HasBatchNumberIndex(db));
+}
+
 TEST_F(PlanLifeTest, DeclinedUpgradeLeavesBothFilesAsTheyWere)
 {
     const QString plan = NewPlan(File(QStringLiteral("Gammal.teu")));
@@ -744,6 +889,8 @@ TEST_F(PlanLifeTest, DeclinedUpgradeLeavesBothFilesAsTheyWere)
     older.Version = QStringLiteral("3.18");
     WriteHeaderOfEarlierVersion(plan, older);
     const QString db = File(QStringLiteral("Gammal.mdb"));
+    // Made before the index by planning number: it waits for the upgrade.
+    DropBatchNumberIndex(db);
     const QByteArray headerBefore = FileBytes(plan);
     const QByteArray dbBefore = FileBytes(db);
 
@@ -954,6 +1101,8 @@ TEST_F(PlanLifeTest, APlanThatCannotBeWrittenSaysSoWhenOpened)
     const QString plan = folder + QStringLiteral("/Ros.teu");
     NewPlan(plan);
     MainForm->CloseDBMenuChoiceClick();
+    // Made before the index by planning number, which it cannot be given.
+    DropBatchNumberIndex(folder + QStringLiteral("/Ros.mdb"));
     if (!readOnly.MakeReadOnly({plan, folder + QStringLiteral("/Ros.mdb")}))
         GTEST_SKIP() << "the folder cannot be made read-only here";
     for (const bool english : {false, true}) {

@@ -125,7 +125,7 @@ TEST_F(ProgramEndTest, FreeingShownWindowsWithAPendingCellRunsNoRuleOfThem)
 TEST_F(ProgramEndTest, CancelAfterAbortLeavesTheSolverToRun)
 {
     MenuNewPlan(QStringLiteral("Avbryt.teu"));
-    AddCropWithBatch();
+    SellTheBatch(AddCropWithBatch());
     ASSERT_TRUE(QFile::link(QStringLiteral(BRUMEO_APP_DIR "/brumeo-lpsolver"),
                             File(QStringLiteral("brumeo-lpsolver"))));
     Dataset &crops = MastData->TbKlt;

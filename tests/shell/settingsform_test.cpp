@@ -224,6 +224,56 @@ TEST_F(SettingsFormTest, BrokenMonthsAndRefusedCloseStillWriteTheHeader)
     form_->hide();
 }
 
+// A plan length typed and the window closed at once (by its close button,
+// the field still in focus) is checked as leaving the field checks it: a
+// refusal tells why and keeps the window open on the field, the length
+// stored staying as it was.
+TEST_F(SettingsFormTest, ClosingChecksATypedPlanLengthAsLeavingItsFieldDoes)
+{
+    // Slot 10 (2024-010) is the plan start of an axis of 200 weeks.
+    Gnd.ScreenPeriods = 190;
+    WritePlanHeader();
+    form_->LoadControls();
+    struct Case {
+        const char *length;
+        const char *caption;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"191", "För stort tal", "Talet måste vara mellan 1 och 190"},
+        // The last period 2024-010 + 185 weeks has the axis, the budget end
+        // nine weeks later has not.
+        {"185", "Ogiltig inmatning", "Tidsaxeln måste förlängas."},
+    };
+    form_->show();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.length);
+        messages_->Clear();
+        form_->MaskEdit1->SetValue(QString::fromLatin1(c.length));
+        EXPECT_FALSE(form_->CloseForm());
+        EXPECT_TRUE(form_->isVisible());
+        ASSERT_EQ(messages_->Count(), 1);
+        EXPECT_EQ(messages_->Last().caption, QString::fromUtf8(c.caption));
+        EXPECT_EQ(messages_->Last().text, QString::fromUtf8(c.text));
+        EXPECT_EQ(Gnd.PlanLength, 52);
+        EXPECT_EQ(Written().PlanLength, 52);
+    }
+    // Past the axis itself.
+    Gnd.ScreenPeriods = 405;
+    messages_->Clear();
+    form_->MaskEdit1->SetValue(QStringLiteral("192"));
+    EXPECT_FALSE(form_->CloseForm());
+    ASSERT_GE(messages_->Count(), 1);
+    EXPECT_EQ(messages_->Last().text.section(QLatin1Char('\n'), 0, 0),
+              QStringLiteral("Sista planeringsperiod utanför tidsaxeln."));
+    EXPECT_EQ(Gnd.PlanLength, 52);
+
+    form_->MaskEdit1->SetValue(QStringLiteral("60"));
+    EXPECT_TRUE(form_->CloseForm());
+    EXPECT_FALSE(form_->isVisible());
+    EXPECT_EQ(Written().PlanLength, 60);
+}
+
 // The climate files offered are those of the program folder's setup/, also
 // when the current folder is another one with climate files of its own.
 TEST_F(SettingsFormTest, TheClimateFilesOfferedAreThoseOfTheProgramFolder)

@@ -1,4 +1,5 @@
 #include "core/db/maindatamodule.h"
+#include "core/model/plancaption.h"
 #include "core/planfile/planheader.h"
 #include "shell/calendarform.h"
 #include "shell/housegroupform.h"
@@ -40,7 +41,7 @@ TEST_F(SettingsMenuTest, MenuItemsAndTheLaneButtonOpenTheSettingsWindows)
     EXPECT_TRUE(MastData->TbHusGHus.Active());
     EXPECT_EQ(HusGruppForm->windowTitle(), QStringLiteral("Banor"));
     HusGruppForm->hide();
-    EXPECT_EQ(MainForm->windowTitle(), TMainForm::PlanCaption());
+    EXPECT_EQ(MainForm->windowTitle(), PlanCaption());
 
     MainForm->Button11->click();
     EXPECT_TRUE(HusGruppForm->isVisible());

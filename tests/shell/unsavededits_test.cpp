@@ -33,7 +33,7 @@ protected:
     void OpenLpPlanning()
     {
         MenuNewPlan(QStringLiteral("Lp.teu"));
-        AddCropWithBatch();
+        SellTheBatch(AddCropWithBatch());
         ASSERT_TRUE(QFile::link(QStringLiteral(BRUMEO_APP_DIR "/brumeo-lpsolver"),
                                 File(QStringLiteral("brumeo-lpsolver"))));
         Menu("Kulturdata2");
@@ -177,7 +177,7 @@ TEST_F(UnsavedEditsTest, AbortInAnErrorBoxEndsTheProgramAsExitDoes)
 TEST_F(UnsavedEditsTest, CommandsReadingThePlanSettleTheOpenEditsFirst)
 {
     MenuNewPlan(QStringLiteral("Ros.teu"));
-    AddCropWithBatch();
+    SellTheBatch(AddCropWithBatch());
     ASSERT_TRUE(QFile::link(QStringLiteral(BRUMEO_APP_DIR "/brumeo-lpsolver"),
                             File(QStringLiteral("brumeo-lpsolver"))));
     std::shared_ptr<const PrintDocument> shownDocument;

@@ -85,51 +85,76 @@ LaneUseChart MakeLaneUseChart(LaneUseKind Kind, const CalcState &State, const La
     static const char16_t *const captions[] = {
         u"Ytutnyttjande av rännor (rännor)  bana ",
         u"Ytutnyttjande av barnkammare (brickor)  bana ",
-        u"Ungefärlig total ytbeläggninhg (barnkammare + bana, ca. m2)  bana ",
+        u"Ungefärlig total ytbeläggning (barnkammare + bana, ca. m2)  bana ",
     };
     LaneUseChart c;
     c.Caption = QString::fromUtf16(captions[static_cast<int>(Kind)]) + Gnd.AktHusGrupp.str();
     const LaneChartFrame f = MakeLaneChartFrame(Overview, Batch);
     c.TopIncrement = f.TopIncrement;
     c.BottomIncrement = f.BottomIncrement;
-    c.Title = Batch.IDK.trimmed() + QStringLiteral("  ") + Batch.TmSStart.trimmed() +
-              QStringLiteral(" - ") + Batch.TmSSlut.trimmed();
+    c.Title = Batch.IDK.trimmed() + QStringLiteral("  ") + Batch.TmSStart.trimmed()
+              + QStringLiteral(" - ") + Batch.TmSSlut.trimmed();
 
     const bool nursery = Kind == LaneUseKind::Nursery;
     const int main = nursery ? Houses.BarnHus : Houses.RannHus;
     const int spill = nursery ? Houses.BarnSlask : Houses.RannSlask;
     const HouseType *house = HouseOf(main);
     const double cap = !house ? 0 : nursery ? house->BrickorIBK : house->RannAnt;
-    const double factor = nursery ? 4 : 1;
 
-    // The days, with the column each reads.
-    std::vector<int> columns;
-    for (int i = 1; i <= f.Days(); ++i) {
-        const int x = f.First + i;
+    // The batch's periods of each chart: in gutters from planting (the
+    // whole batch when it is not planted out), in the nursery from its
+    // start to the period before planting.
+    const int slut = PeriodTextToIndex(Batch.TmSSlut.trimmed());
+    const int plant = PeriodTextToIndex(Batch.TmSPlantering.trimmed());
+    const int gutterFrom = std::max(f.StartIndex, plant);
+    // The total chart counts the nursery's trays as gutters.
+    const double trayGutters =
+        Batch.PlantsPerGutter > 0 ? Batch.PlantsPerTray / Batch.PlantsPerGutter : 0.0;
+
+    // Each day stands for its own period: day X reads column X - PS of the
+    // lane tables, so the plan's first period is drawn first.
+    std::vector<int> days;
+    for (int x = f.First; x < f.Last; ++x) {
         double date = 0;
         if (!DayChartValue(x, date))
             break; // past the time axis: nothing further to draw
         c.X.push_back(date);
-        columns.push_back(x - f.PS + 1);
+        days.push_back(x);
+    }
+    // A bar stands in the middle of its period, so that, as wide as the
+    // period, it covers that period (a period past the axis is taken as
+    // long as the one before it).
+    for (size_t n = 0; n < days.size(); ++n) {
+        double next = 0;
+        if (!DayChartValue(days[n] + 1, next))
+            next = c.X[n] + (n > 0 ? c.X[n] - c.X[n - 1] : 1.0);
+        c.BarX.push_back((c.X[n] + next) / 2);
     }
     // What the houses hold, and on top of it the need the lane calculation
     // found no room for: an overfilled lane's use stands above its capacity.
     const auto occupancy = [&](int k) {
-        return LaneTableValue(State.HouseOccupancy, main, k) +
-               LaneTableValue(State.HouseOccupancy, spill, k) +
-               LaneTableValue(State.HouseOverfill, main, k) +
-               LaneTableValue(State.HouseOverfill, spill, k);
+        return LaneTableValue(State.HouseOccupancy, main, k)
+               + LaneTableValue(State.HouseOccupancy, spill, k)
+               + LaneTableValue(State.HouseOverfill, main, k)
+               + LaneTableValue(State.HouseOverfill, spill, k);
     };
     // The highest use (in the total chart: of the gutters alone) raises the
     // axis when it stands above the capacity's maximum.
     double maxUse = 0;
-    for (const int k : columns)
-        maxUse = std::max(maxUse, factor * occupancy(k));
+    for (const int x : days)
+        maxUse = std::max(maxUse, occupancy(x - f.PS));
 
-    double nurseryCap = 0;
+    // The nursery's capacity in gutters stands at the first period of each
+    // batch that used it; a day without an entry has the last one known,
+    // also from before the first day drawn.
+    double lastNurseryCap = 0;
+    if (Kind == LaneUseKind::Total && !days.empty())
+        for (int k = days.front() - f.PS - 1; k >= RlViewWide::low() && lastNurseryCap == 0; --k)
+            lastNurseryCap = VectorValue(State.OccupancyVector, k);
+    double nurseryCap = lastNurseryCap;
     if (Kind == LaneUseKind::Total) {
-        for (const int k : columns)
-            nurseryCap = std::max(nurseryCap, VectorValue(State.OccupancyVector, k));
+        for (const int x : days)
+            nurseryCap = std::max(nurseryCap, VectorValue(State.OccupancyVector, x - f.PS));
         c.AxisMax = NearestHundreds((cap + nurseryCap) / 100) + 100;
     } else if (nursery) {
         c.AxisMax = NearestHundreds(cap / 100) + (cap < 200 ? 50 : 100);
@@ -139,27 +164,32 @@ LaneUseChart MakeLaneUseChart(LaneUseKind Kind, const CalcState &State, const La
     if (c.AxisMax < maxUse)
         c.AxisMax = NearestHundreds(maxUse / 100) + 100;
 
-    double lastNurseryCap = 0;
-    for (size_t n = 0; n < columns.size(); ++n) {
-        const int i = static_cast<int>(n) + 1;
-        const int k = columns[n];
-        const double need = BatchNeed(State, f.First + i - f.StartIndex);
-        const bool inBatch = Kind == LaneUseKind::Gutters ? f.StartPos < i && i <= f.EndPos
-                                                          : f.StartPos < i && i < f.PlantPos;
-        // The batch's need in trays (nursery and total) or gutters.
-        c.Need.push_back(inBatch ? (Kind == LaneUseKind::Gutters ? need : 4 * need) : 0);
+    for (const int x : days) {
+        const int k = x - f.PS;
+        // A batch whose start is not on the axis has no bars.
+        const double need = f.StartIndex > 0 ? BatchNeed(State, x - f.StartIndex) : 0.0;
+        const bool inNursery = x >= f.StartIndex && x < plant;
+        switch (Kind) {
+        case LaneUseKind::Gutters:
+            c.Need.push_back(x >= gutterFrom && x <= slut ? need : 0);
+            break;
+        case LaneUseKind::Nursery:
+            c.Need.push_back(inNursery ? need : 0);
+            break;
+        case LaneUseKind::Total:
+            c.Need.push_back(inNursery ? need * trayGutters : 0);
+            break;
+        }
         if (Kind != LaneUseKind::Total) {
             c.Capacity.push_back(cap);
-            c.Use.push_back(factor * occupancy(k));
+            c.Use.push_back(occupancy(k));
             continue;
         }
-        // The nursery capacity of a day without an entry is the last one
-        // known, so that the total capacity line runs on flat.
         if (const double v = VectorValue(State.OccupancyVector, k); v != 0)
             lastNurseryCap = v;
         const double gutters = occupancy(k);
-        const double nurseryLoad = LaneTableValue(State.LaneOccupancy, Houses.BarnHus, k) +
-                                   LaneTableValue(State.LaneOccupancy, Houses.BarnSlask, k);
+        const double nurseryLoad = LaneTableValue(State.LaneOccupancy, Houses.BarnHus, k)
+                                   + LaneTableValue(State.LaneOccupancy, Houses.BarnSlask, k);
         c.Capacity.push_back(cap + lastNurseryCap);
         c.GutterCapacity.push_back(cap);
         c.Use.push_back(gutters + nurseryLoad);

@@ -10,14 +10,17 @@
 // X values are dates as chart values (days since 30 December 1899,
 // platform/chart/chartaxis.h).
 //
-// Range of the lane charts: in overview the screen periods after the plan
-// start (day i = 1..ScreenPeriods is the axis index PlanStart + i); in
-// detail the chosen batch and as long again after its end. Day i reads
-// column k = its axis index - the plan start's index + 1 of the lane
-// tables; columns outside the tables (-320..500) and needs outside the
+// Range of the lane use charts: in overview the screen periods from the
+// plan start, its first period included; in detail the chosen batch from
+// its start and as long again after its end. Each day shows its own
+// period: the day of axis index X reads column X - the plan start's index
+// of the lane tables, and the batch's need of that period (its series from
+// TmSStart). Columns outside the tables (-320..500) and needs outside the
 // batch's series (0..320) read as 0. The use a chart draws is what the
 // lane calculation booked in the lane's houses plus what it could not place
 // there (HouseOverfill), so an overfilled lane shows above its capacity.
+// The gutter chart counts gutters; the nursery chart trays; the total chart
+// gutters, the nursery's trays counted as the gutters their plants fill.
 
 #include "core/model/calcstate.h"
 
@@ -36,16 +39,20 @@ struct LaneHouses {
 };
 
 // The batch a chart picks out: its crop and product codes and its start,
-// end and planting (second move, TmSDel2) period texts.
+// end and planting (second move, TmSDel2) period texts; for the total
+// chart also its crop's plants per tray and per gutter.
 struct LaneChartBatch {
     QString IDK{};
     QString IDP{};
     QString TmSStart{};
     QString TmSSlut{};
     QString TmSPlantering{};
+    double PlantsPerTray = 0;
+    double PlantsPerGutter = 0;
 };
 
-// The days a lane or harvest chart spans.
+// The days a lane or harvest chart spans (the harvest chart's day i = 1..
+// Days(); the lane use charts draw the axis indices First .. Last - 1).
 struct LaneChartFrame {
     int PS = 0;              // the plan start's index on the time axis
     int First = 0, Last = 0; // day i has the axis index First + i, i = 1..Days()
@@ -77,7 +84,12 @@ struct LaneUseChart {
     std::vector<double> X;        // one date per day
     std::vector<double> Capacity; // the capacity line (Series1)
     std::vector<double> Use;      // the use stairs (Series2)
-    std::vector<double> Need;     // the batch's bars (Series3)
+    // The batch's bars (Series3): in the gutter chart from planting (or its
+    // start) to its end, in the nursery and total charts from its start to
+    // the period before planting. Each bar stands at the middle of its
+    // period (BarX), as wide as the period.
+    std::vector<double> Need;
+    std::vector<double> BarX;
     // The total chart only: the gutter capacity (Series4) and the gutters
     // used (Series5).
     std::vector<double> GutterCapacity;

@@ -1,9 +1,14 @@
 #include "devplan/charts/lanecharts.h"
+
+#include "area/calc/ytcalc.h"
+#include "core/time/periods.h"
+#include "core/time/timeaxis.h"
 #include "platform/calendar/calendar.h"
 #include "platform/chart/chartaxis.h"
 #include "tests/devplan/laneplan_fixture.h"
 
 #include <cmath>
+#include <memory>
 
 namespace brumeo::test {
 namespace {
@@ -41,7 +46,7 @@ protected:
     const LaneHouses houses{.RannHus = 1, .RannSlask = 2, .BarnHus = 3, .BarnSlask = 4};
 };
 
-TEST_F(LaneChartTest, OverviewDrawsTheScreenDaysFromTheColumnAfterThePlanStart)
+TEST_F(LaneChartTest, OverviewDrawsEachScreenPeriodUnderItselfFromThePlanStart)
 {
     for (int k = 0; k <= 100; ++k) {
         State().HouseOccupancy[1][k] = k;        // gutter house
@@ -53,10 +58,12 @@ TEST_F(LaneChartTest, OverviewDrawsTheScreenDaysFromTheColumnAfterThePlanStart)
                   true);
     LayOut(w);
     ASSERT_EQ(w.Series2->Count(), 80);
-    // Day 1 is 2 January 2011 and reads column 2; day 80 reads column 81.
-    EXPECT_EQ(ChartValueToDate(w.Series2->Point(0).X), QDate(2011, 1, 2));
-    EXPECT_DOUBLE_EQ(w.Series2->Point(0).Y, 1001 * 2);
-    EXPECT_DOUBLE_EQ(w.Series2->Point(79).Y, 1001 * 81);
+    // Day 1 is the plan start, 1 January 2011, and reads column 0; day 80
+    // reads column 79.
+    EXPECT_EQ(ChartValueToDate(w.Series2->Point(0).X), QDate(2011, 1, 1));
+    EXPECT_DOUBLE_EQ(w.Series2->Point(0).Y, 0);
+    EXPECT_DOUBLE_EQ(w.Series2->Point(1).Y, 1001 * 1);
+    EXPECT_DOUBLE_EQ(w.Series2->Point(79).Y, 1001 * 79);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Ytutnyttjande av rännor (rännor)  bana 1"));
     EXPECT_EQ(w.Chart1->Title, QStringLiteral("ROS  2011-010 - 2011-020"));
     // The capacity line stands at the gutter count on the chart.
@@ -73,11 +80,10 @@ TEST_F(LaneChartTest, AxisMaximumFollowsTheCapacityUnlessTheUseIsHigher)
         double maximum;
     };
     const Case cases[] = {
-        {LaneUseKind::Gutters, 150, 0, 300},  // nearest(1.5) = 2
-        {LaneUseKind::Gutters, 250, 0, 400},  // nearest(2.5) = 2, above 200
+        {LaneUseKind::Gutters, 150, 0, 300},   // nearest(1.5) = 2
+        {LaneUseKind::Gutters, 250, 0, 400},   // nearest(2.5) = 2, above 200
         {LaneUseKind::Gutters, 150, 450, 500}, // nearest(4.5) = 4
-        {LaneUseKind::Nursery, 150, 0, 250},
-        {LaneUseKind::Nursery, 150, 100, 500}, // 4 x 100 trays
+        {LaneUseKind::Nursery, 150, 0, 250},   {LaneUseKind::Nursery, 150, 300, 400}, // 300 trays
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.capacity + c.use);
@@ -94,10 +100,10 @@ TEST_F(LaneChartTest, AxisMaximumFollowsTheCapacityUnlessTheUseIsHigher)
     }
 }
 
-TEST_F(LaneChartTest, DetailModeDrawsTheBatchBarsUpToItsEndAndTheNurseryBarsBeforePlanting)
+TEST_F(LaneChartTest, DetailModeDrawsTheBatchInGuttersFromPlantingAndInTheNurseryBefore)
 {
     // A batch from axis index 100 to 130, planted out at 110: the chart
-    // runs from index 101 to 160.
+    // runs from index 100 to 159.
     for (int p = 0; p <= 320; ++p)
         State().GMResult.BatchAreaSeries[p] = 10;
     Houses[1].RannAnt = 150;
@@ -109,15 +115,16 @@ TEST_F(LaneChartTest, DetailModeDrawsTheBatchBarsUpToItsEndAndTheNurseryBarsBefo
     gutters.DrawDiagram(houses, batch, false);
     LayOut(gutters);
     ASSERT_EQ(gutters.Series3->Count(), 60);
-    EXPECT_EQ(ChartValueToDate(gutters.Series3->Point(0).X), QDate(2011, 4, 11)); // day 101
-    for (int i = 1; i <= 60; ++i)
-        EXPECT_NEAR(BarValue(gutters, i - 1), i >= 2 && i <= 30 ? 10 : 0, 1e-6) << "day " << i;
+    EXPECT_EQ(ChartValueToDate(gutters.Series2->Point(0).X), QDate(2011, 4, 10)); // day 100
+    for (int i = 0; i < 60; ++i)
+        EXPECT_NEAR(BarValue(gutters, i), 100 + i >= 110 && 100 + i <= 130 ? 10 : 0, 1e-6)
+            << "day " << 100 + i;
 
     TBKDiag nursery(plan.Mast());
     nursery.DrawDiagram(houses, batch, false);
     LayOut(nursery);
-    for (int i = 1; i <= 12; ++i) // the planting day (i = 10) has no bar
-        EXPECT_NEAR(BarValue(nursery, i - 1), i >= 2 && i <= 9 ? 40 : 0, 1e-6) << "day " << i;
+    for (int i = 0; i < 12; ++i) // the planting day has no bar
+        EXPECT_NEAR(BarValue(nursery, i), 100 + i < 110 ? 10 : 0, 1e-6) << "day " << 100 + i;
 }
 
 TEST_F(LaneChartTest, TotalCapacityRunsOnFromTheLastNurseryCapacityKnown)
@@ -129,14 +136,210 @@ TEST_F(LaneChartTest, TotalCapacityRunsOnFromTheLastNurseryCapacityKnown)
     TTotDiag w(plan.Mast());
     w.DrawDiagram(houses, {.TmSStart = Day(3), .TmSSlut = Day(8), .TmSPlantering = Day(5)}, true);
     ASSERT_EQ(w.Series1->Count(), 80);
-    EXPECT_DOUBLE_EQ(w.Series1->Point(2).Y, 100);     // column 4
-    EXPECT_DOUBLE_EQ(w.Series1->Point(3).Y, 160);     // column 5
-    EXPECT_DOUBLE_EQ(w.Series1->Point(79).Y, 160);    // and on
+    EXPECT_DOUBLE_EQ(w.Series1->Point(4).Y, 100);  // column 4
+    EXPECT_DOUBLE_EQ(w.Series1->Point(5).Y, 160);  // column 5
+    EXPECT_DOUBLE_EQ(w.Series1->Point(79).Y, 160); // and on
     EXPECT_DOUBLE_EQ(w.Series4->Point(79).Y, 100);
-    EXPECT_DOUBLE_EQ(w.Series2->Point(4).Y, 30 + 12); // column 6
-    EXPECT_DOUBLE_EQ(w.Series5->Point(4).Y, 30);
+    EXPECT_DOUBLE_EQ(w.Series2->Point(6).Y, 30 + 12); // column 6
+    EXPECT_DOUBLE_EQ(w.Series5->Point(6).Y, 30);
     LayOut(w);
     EXPECT_DOUBLE_EQ(w.Chart1->LeftAxis().RangeMaximum(), 300); // nearest(1.6) = 2
+}
+
+// The periods a batch stands in: sown (in the nursery), moved out, planted
+// (into the gutters), its harvest row.
+struct CountBatch {
+    const char *IDK;
+    double Antal;
+    const char *Sow, *Out, *Plant, *Harvest;
+};
+
+// Expected values of the days from one period text to another (both
+// included); days outside every span expect 0.
+struct Span {
+    const char *from, *to;
+    double gutters, trays, total;        // the use of the three charts
+    double gutterBar, trayBar, totalBar; // the chosen batch's bars
+};
+
+// A plan of PerYear periods a year: Count periods from period First of
+// Year, the plan and the screen Length periods from slot StartSlot.
+struct CountPlan {
+    int PerYear, Year, First, Count, StartSlot, Length;
+};
+
+struct CountCase {
+    const char *name;
+    CountPlan Plan;
+    std::vector<CountBatch> Batches;
+    int Chosen; // the Rnum of the batch picked out
+    // The plan start's first day, and the total chart's capacity on it.
+    struct {
+        QDate Day;
+        double TotalCapacity;
+    } First;
+    std::vector<Span> Spans;
+};
+
+// Lane 1 on a plan (CountPlan): a gutter house 1R of 50 gutters and its
+// spill house S, a nursery 1B of 250 trays and its spill house BS. Crop A
+// has 20 plants a tray, crop B 24, both 80 a gutter; each has a new crop's
+// four work rows: sowing, moving out (216 plants per m²), planting (the
+// spacing row, 54 per m²) and the harvest. A batch's house choice names
+// the nursery from slot 2 and the gutters from slot 4.
+class LanePlan {
+public:
+    explicit LanePlan(const CountCase &C)
+    {
+        const CountPlan &p = C.Plan;
+        plan.AddTimeAxis(p.Year, p.First, p.Count, p.PerYear, p.StartSlot);
+        plan.Header().PlanLength = p.Length;
+        plan.Header().ScreenPeriods = p.Length;
+        plan.Header().Linjeproduktion = true;
+        plan.Header().AktHusGrupp = QStringLiteral("1");
+        plan.WriteHeader();
+        plan.AddHouse({.ID = QStringLiteral("1R"), .RannAnt = 50});
+        plan.AddHouse({.ID = QStringLiteral("S"), .RannAnt = 20});
+        plan.AddHouse({.ID = QStringLiteral("1B"), .BrickorIBK = 250});
+        plan.AddHouse({.ID = QStringLiteral("BS"), .BrickorIBK = 100});
+        plan.AddHouseGroup(QStringLiteral("1"));
+        AddCrop(QStringLiteral("A"), 20);
+        AddCrop(QStringLiteral("B"), 24);
+        for (const CountBatch &b : C.Batches) {
+            const QString sow = QString::fromLatin1(b.Sow), plant = QString::fromLatin1(b.Plant),
+                          harvest = QString::fromLatin1(b.Harvest),
+                          out = QString::fromLatin1(b.Out);
+            plan.AddBatch({.HGrupp = QStringLiteral("1"),
+                           .IDK = QString::fromLatin1(b.IDK),
+                           .TmSStart = sow,
+                           .TmSSlut = harvest,
+                           .TmSDel1 = out,
+                           .TmSDel2 = plant,
+                           .HVal = QStringLiteral("0 0 3 4 1 2 0 0 0 0 0 0 0 0 0 0 "),
+                           .Antal = b.Antal,
+                           .RowTimes = {sow, out, plant, harvest}});
+        }
+    }
+
+    // The three charts of the lane in overview, the chosen batch picked
+    // out, after the lane calculation the planning window runs.
+    struct Charts {
+        std::unique_ptr<TRannDiag> Gutters;
+        std::unique_ptr<TBKDiag> Nursery;
+        std::unique_ptr<TTotDiag> Total;
+    };
+    Charts Draw(const CountBatch &Chosen, int Rnum)
+    {
+        DataModule3->ReadAccessData();
+        DataModule3->LoadMarvoOmgNames(true);
+        messages.Clear();
+        EXPECT_EQ(LaneYtaSnabb(plan.Mast().Calc(), Rnum), QStringList()) << "everything fits";
+        Charts c{std::make_unique<TRannDiag>(plan.Mast()), std::make_unique<TBKDiag>(plan.Mast()),
+                 std::make_unique<TTotDiag>(plan.Mast())};
+        const LaneHouses lane{.RannHus = 1, .RannSlask = 2, .BarnHus = 3, .BarnSlask = 4};
+        const LaneChartBatch batch{.IDK = QString::fromLatin1(Chosen.IDK),
+                                   .TmSStart = QString::fromLatin1(Chosen.Sow),
+                                   .TmSSlut = QString::fromLatin1(Chosen.Harvest),
+                                   .TmSPlantering = QString::fromLatin1(Chosen.Plant)};
+        c.Gutters->DrawDiagram(lane, batch, true);
+        c.Nursery->DrawDiagram(lane, batch, true);
+        c.Total->DrawDiagram(lane, batch, true);
+        return c;
+    }
+
+private:
+    void AddCrop(const QString &IDK, int PerTray)
+    {
+        plan.AddCrop({.HGrupp = QStringLiteral("1"), .IDK = IDK, .Sista = 4});
+        plan.Conn().execute(QStringLiteral("UPDATE Klt SET AntPerBratt = ?, HalPerRanna = 80,"
+                                           " HusID = '1R' WHERE IDK = ?"),
+                            {PerTray, IDK});
+        const struct {
+            int MomTyp;
+            double Yta, Skord;
+        } rows[] = {{1, 0, 0}, {2, 216, 0}, {3, 54, 0}, {9, 0, 100}};
+        for (int r = 1; r <= 4; ++r)
+            plan.Insert(QStringLiteral("ArbRad"), {{"HGrupp", "1"},
+                                                   {"IDK", IDK},
+                                                   {"RadNr", r},
+                                                   {"MomTyp", rows[r - 1].MomTyp},
+                                                   {"Yta", rows[r - 1].Yta},
+                                                   {"Skord", rows[r - 1].Skord},
+                                                   {"AktAntal", 1000.0}});
+    }
+
+    SwedishFormatGuard swedish;
+    FixturePlan plan;
+    ScriptedMessages messages;
+};
+
+// Each period's bookings stand under that period, from the plan's first,
+// counted by hand. Batch 1 (4000 plants of A: 200 trays, 50 gutters) is
+// sown before the plan starts; batch 2 (3000 plants of B: 125 trays, 37.5
+// gutters) later. The total chart counts trays as the gutters their plants
+// fill (200 trays of 20 are 50 gutters, 125 of 24 are 37.5), and its
+// capacity the full nursery as gutters, of crop A (250 x 20 / 80) from
+// batch 1's sowing on, before the first day drawn. Each bar covers its
+// period.
+TEST(LaneUseCounts, EachPeriodsBookingsStandUnderItsPeriodOnMonthAndDayPlans)
+{
+    const CountCase cases[] = {
+        {"a month plan from September 2026 to August 2027",
+         {12, 2026, 1, 36, 9, 12},
+         {{"A", 4, "2026-008", "2026-009", "2026-010", "2027-002"},
+          {"B", 3, "2026-011", "2026-012", "2027-002", "2027-004"}},
+         1,
+         {QDate(2026, 9, 1), 50 + 62.5},
+         {{"2026-009", "2026-009", 0, 200, 50, 0, 200, 50},
+          {"2026-010", "2026-010", 50, 0, 50, 50, 0, 0},
+          {"2026-011", "2027-001", 50, 125, 87.5, 50, 0, 0},
+          {"2027-002", "2027-003", 37.5, 0, 37.5, 0, 0, 0}}},
+        {"a day plan of 80 days from 1 December 2026, over the new year",
+         {366, 2026, 300, 140, 36, 80},
+         {{"A", 4, "2026-330", "2026-334", "2026-340", "2026-350"},
+          {"B", 3, "2026-360", "2026-363", "2027-003", "2027-010"}},
+         2,
+         {QDate(2026, 12, 1), 50 + 62.5},
+         {{"2026-335", "2026-339", 0, 200, 50, 0, 0, 0},
+          {"2026-340", "2026-349", 50, 0, 50, 0, 0, 0},
+          {"2026-360", "2027-002", 0, 125, 37.5, 0, 125, 37.5},
+          {"2027-003", "2027-009", 37.5, 0, 37.5, 37.5, 0, 0}}},
+    };
+    for (const CountCase &k : cases) {
+        SCOPED_TRACE(k.name);
+        LanePlan plan(k);
+        const LanePlan::Charts c =
+            plan.Draw(k.Batches[static_cast<size_t>(k.Chosen - 1)], k.Chosen);
+        for (const LaneUseDiag *w : {static_cast<const LaneUseDiag *>(c.Gutters.get()),
+                                     static_cast<const LaneUseDiag *>(c.Nursery.get()),
+                                     static_cast<const LaneUseDiag *>(c.Total.get())})
+            ASSERT_EQ(w->Series2->Count(), k.Plan.Length);
+        EXPECT_EQ(ChartValueToDate(c.Gutters->Series2->Point(0).X), k.First.Day);
+        EXPECT_DOUBLE_EQ(c.Nursery->Series1->Point(0).Y, 250) << "the nursery's trays";
+        EXPECT_DOUBLE_EQ(c.Gutters->Series1->Point(0).Y, 50) << "the gutter house's gutters";
+        EXPECT_DOUBLE_EQ(c.Total->Series1->Point(0).Y, k.First.TotalCapacity);
+        const int first = PeriodCodeToIndex(Gnd.PlanStart);
+        for (int i = 0; i < k.Plan.Length; ++i) {
+            const QString text = TimeAxis[static_cast<size_t>(first + i)].TmSW;
+            SCOPED_TRACE(text.toStdString());
+            Span want{};
+            for (const Span &s : k.Spans)
+                if (text >= QLatin1String(s.from) && text <= QLatin1String(s.to))
+                    want = s;
+            EXPECT_DOUBLE_EQ(c.Gutters->Series2->Point(i).Y, want.gutters);
+            EXPECT_DOUBLE_EQ(c.Nursery->Series2->Point(i).Y, want.trays);
+            EXPECT_DOUBLE_EQ(c.Total->Series2->Point(i).Y, want.total);
+            EXPECT_DOUBLE_EQ(c.Gutters->Series3->Point(i).Y, want.gutterBar);
+            EXPECT_DOUBLE_EQ(c.Nursery->Series3->Point(i).Y, want.trayBar);
+            EXPECT_DOUBLE_EQ(c.Total->Series3->Point(i).Y, want.totalBar);
+            // The bar lies within its own period.
+            const double bar = c.Gutters->Series3->Point(i).X;
+            EXPECT_GT(bar, c.Gutters->Series2->Point(i).X);
+            if (i + 1 < k.Plan.Length) {
+                EXPECT_LT(bar, c.Gutters->Series2->Point(i + 1).X);
+            }
+        }
+    }
 }
 
 // A day plan of 2012 (a leap year) and 2013 with 400 screen days.
@@ -158,8 +361,10 @@ protected:
     {
         plan.Conn().execute(QStringLiteral("UPDATE Klt SET AntPerBratt=10, KulturTyp=1"));
         for (int r = 1; r <= 4; ++r)
-            plan.AddWorkRow({.HGrupp = QStringLiteral("1"), .IDK = QStringLiteral("ROS"),
-                             .RadNr = r, .Skord = r == 4 ? 100.0 : 0.0});
+            plan.AddWorkRow({.HGrupp = QStringLiteral("1"),
+                             .IDK = QStringLiteral("ROS"),
+                             .RadNr = r,
+                             .Skord = r == 4 ? 100.0 : 0.0});
         plan.AddBatch(
             {.HGrupp = QStringLiteral("1"),
              .IDK = QStringLiteral("ROS"),
@@ -189,7 +394,8 @@ TEST_F(HarvestChartTest, HarvestOfOneRowIsSharedOverItsDaysInTrays)
     double total = 0;
     for (const ChartPoint &p : w.Series5->Points()) {
         const int day = ChartValueToDate(p.X).dayOfYear();
-        EXPECT_NEAR(p.Y, day >= 200 && day <= 209 && p.X < DateToChartValue(QDate(2013, 1, 1)) ? 50 : 0,
+        EXPECT_NEAR(p.Y,
+                    day >= 200 && day <= 209 && p.X < DateToChartValue(QDate(2013, 1, 1)) ? 50 : 0,
                     1e-9)
             << day;
         total += p.Y;

@@ -435,6 +435,53 @@ TEST_F(GridFixture, AValueTheFieldCannotTakeKeepsItsCellOpen)
     SetEnglishTextsFlag(nullptr);
 }
 
+// A text refused on leaving its cell can be given up by the navigator's
+// Cancel as by Esc, however the cell was opened: the cell shows the stored
+// value again and the row is no longer in edit.
+TEST_F(GridFixture, TheNavigatorsCancelGivesUpARefusedCellText)
+{
+    test::ScriptedMessages boxes;
+    DbNavigator nav(&window);
+    layout->addWidget(&nav);
+    nav.SetDataSource(&src);
+    ShowWindow();
+    enum class Opened { ByTyping, ByF2, ByDoubleClick };
+    for (const Opened opened : {Opened::ByTyping, Opened::ByF2, Opened::ByDoubleClick}) {
+        SCOPED_TRACE(static_cast<int>(opened));
+        boxes.Clear();
+        grid->setFocus();
+        GoToCell(0, 1);
+        if (opened == Opened::ByTyping) {
+            QTest::keyClick(grid, 'x');
+        } else {
+            if (opened == Opened::ByF2)
+                QTest::keyClick(grid, Qt::Key_F2);
+            else {
+                const QPoint cell = grid->visualRect(grid->model()->index(0, 1)).center();
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+                QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
+            }
+            auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            ASSERT_NE(editor, nullptr);
+            editor->selectAll();
+            QTest::keyClick(editor, 'x');
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(boxes.Count(), 1);
+        ASSERT_NE(qobject_cast<QLineEdit *>(QApplication::focusWidget()), nullptr)
+            << "the refused text stays in its cell";
+
+        QToolButton *cancel = nav.Button(NavigateBtn::Cancel);
+        ASSERT_TRUE(cancel->isEnabled());
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        EXPECT_EQ(ds.State(), DatasetState::Browse);
+        EXPECT_EQ(qobject_cast<QLineEdit *>(QApplication::focusWidget()), nullptr);
+        EXPECT_EQ(grid->model()->index(0, 1).data().toString(), QStringLiteral("1"));
+        EXPECT_EQ(Stored("Antal", "A"), 1);
+        EXPECT_EQ(boxes.Count(), 1);
+    }
+}
+
 // After the message about a refused value the grower corrects it in the
 // cell: holding Shift or Ctrl (a capital letter, select all) is no attempt
 // to leave the cell and asks nothing more.

@@ -4,13 +4,16 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/form.h"
+#include "platform/ui/screenfit.h"
 #include "tests/platform/ui/dbfixture.h"
 #include "tests/support/modalscript.h"
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -272,6 +275,54 @@ TEST(Dialog, IsShownAtLeastAsWideAsItsCaption)
     bold.setBold(true);
     EXPECT_GT(dialog.width(), QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()));
     dialog.hide();
+}
+
+// A window goes inside the screen less its task bars, its frame included:
+// moved in, made smaller when larger (never below what its controls need),
+// its caption kept in sight when even that is too large.
+TEST(WindowPlacement, AWindowIsPlacedInsideTheAvailableArea)
+{
+    const QRect area(0, 30, 800, 570); // a task bar of 30 at the top
+    const QMargins frame(4, 24, 4, 4);
+    struct Case {
+        const char *name;
+        QRect proposed;
+        QSize minimum;
+        QRect placed;
+    };
+    const Case cases[] = {
+        {"fits where it is", {100, 100, 300, 200}, {0, 0}, {100, 100, 300, 200}},
+        {"reaches below", {100, 319, 648, 448}, {0, 0}, {100, 152, 648, 448}},
+        {"taller than the area", {0, 319, 648, 748}, {300, 300}, {0, 30, 648, 570}},
+        {"above and left of it", {-50, 0, 200, 100}, {0, 0}, {0, 30, 200, 100}},
+        {"past the right edge", {700, 100, 300, 100}, {0, 0}, {500, 100, 300, 100}},
+        {"controls need more room", {0, 0, 900, 700}, {892, 672}, {0, 30, 900, 700}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PlaceInside(c.proposed, frame, c.minimum, area), c.placed) << c.name;
+}
+
+// Shown on a small screen, a tall window stands inside its available area,
+// its buttons at the bottom in sight; shown again after being moved off the
+// screen, it comes back in.
+TEST(WindowPlacement, AFormIsShownInsideItsScreen)
+{
+    Form form;
+    auto *layout = new QVBoxLayout(&form);
+    layout->addWidget(new QLineEdit(&form));
+    layout->addStretch();
+    auto *ok = new QPushButton(QStringLiteral("OK"), &form);
+    layout->addWidget(ok);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    form.resize(area.width() / 2, area.height() + 200);
+    form.show();
+    EXPECT_TRUE(area.contains(form.frameGeometry())) << form.frameGeometry().y();
+    EXPECT_TRUE(area.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
+    form.hide();
+    form.move(area.right() - 20, area.bottom() - 20);
+    form.show();
+    EXPECT_TRUE(area.contains(form.frameGeometry())) << form.frameGeometry().x();
+    form.hide();
 }
 
 // A dialog made once for the whole program stands over the window it is

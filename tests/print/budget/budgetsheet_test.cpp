@@ -11,6 +11,7 @@
 #include "core/model/budgetmatrix.h"
 #include "core/model/planloader.h"
 #include "core/planfile/planheader.h"
+#include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "tests/print/budget/sheetrows.h"
 #include "tests/print/printchecks.h"
@@ -298,9 +299,13 @@ protected:
                            {"BetManad", QStringLiteral("2011-%1").arg(m, 3, 10, QLatin1Char('0'))}});
     }
 
-    void Months(int n)
+    // A plan of Length weeks from its start in March 2011 (slot 10); its
+    // printed months are its own, whatever count the header was stored
+    // with.
+    void PlanLength(int Length)
     {
-        f.plan.Header().BudPerioder = static_cast<std::uint16_t>(n);
+        f.plan.Header().PlanLength = static_cast<std::uint16_t>(Length);
+        f.plan.Header().BudPerioder = 12;
         f.plan.WriteHeader();
         DataModule3->ReadAccessData();
     }
@@ -312,7 +317,8 @@ protected:
 
 TEST_F(BudgetPrintouts, PrintTheStoredBudgetFromThePlanStartMonth)
 {
-    Months(3);
+    PlanLength(12); // to 2011-021, in May: three months
+    EXPECT_EQ(PeriodCodeToText(TimeAxis[21].M), QStringLiteral("2011-005"));
     Operatingbudget(*f.form, false, 0, true);
     ASSERT_NE(f.recorder->Document(), nullptr);
     const PrintPage &page = f.recorder->Document()->pages.at(0);
@@ -327,7 +333,7 @@ TEST_F(BudgetPrintouts, PrintTheStoredBudgetFromThePlanStartMonth)
 
 TEST_F(BudgetPrintouts, MonthsPastTheLoadedBudgetAreRefused)
 {
-    Months(12);
+    PlanLength(52); // a plan past the stored budget's end in June
     Operatingbudget(*f.form, true, 0, true);
     EXPECT_EQ(f.recorder->OpenCount(), 0) << "no document";
     ASSERT_EQ(messages.Count(), 1);
@@ -337,7 +343,7 @@ TEST_F(BudgetPrintouts, MonthsPastTheLoadedBudgetAreRefused)
 TEST_F(BudgetPrintouts, ABudgetThatCannotBeLoadedIsReportedOnce)
 {
     f.plan.Header().BudStart = 0; // off the time axis
-    Months(3);
+    PlanLength(12);
     Likvidbudget(*f.form, QStringLiteral("per omgång"), false, true, false, 0, true);
     EXPECT_EQ(f.recorder->OpenCount(), 0);
     ASSERT_EQ(messages.Count(), 1) << "the loader's refusal only";

@@ -1,8 +1,10 @@
-// The sowing and harvest overviews of a lane: the Sunday-to-Saturday week
-// rows, where a batch's cell stands and what it shows, the second line of a
-// week, the sums and plants, and the pages.
+// The sowing and harvest overviews of a lane: the week rows (sowing weeks
+// Monday to Sunday, harvest weeks Sunday to Saturday), where a batch's cell
+// stands and what it shows, the second line of a week, the sums and plants,
+// and the pages.
 
 #include "print/lineprod/banoversikt.h"
+#include "print/lineprod/saddlistor.h"
 #include "tests/print/lineprod/lineprodplan.h"
 #include "tests/print/printchecks.h"
 
@@ -15,10 +17,11 @@ namespace {
 
 using test::LineProdPlan;
 
-// The week cell (130 wide) stands at the left margin (150); then Sunday to
-// Saturday, 200 each, and the sum.
+// The week cell (130 wide) stands at the left margin (150); then the seven
+// days, 200 each (Monday to Sunday in the sowing overview, Sunday to
+// Saturday in the harvest overview), and the sum.
 constexpr double kLaneWeekLeft = 150;
-double LaneDayLeft(int day) // 0 Sunday .. 6 Saturday
+double LaneDayLeft(int day) // 0-based column
 {
     return 280 + day * 200;
 }
@@ -46,7 +49,16 @@ const PrintObject *At(const LineProdPlan &f, const QString &text, double left)
     return nullptr;
 }
 
-TEST(SowingOverviewPerLane, PlacesEachBatchOnItsSowingDayInItsSundayToSaturdayWeek)
+// The trays Text in a day cell (bold, size 12), not a calendar day.
+const PrintObject *Trays(const LineProdPlan &f, const QString &text)
+{
+    for (const PrintObject *o : f.Find(text))
+        if (o->Style().font.size == 12)
+            return o;
+    return nullptr;
+}
+
+TEST(SowingOverviewPerLane, PlacesEachBatchOnItsSowingDayInItsMondayToSundayWeek)
 {
     LineProdPlan f;
     f.Lane(QStringLiteral("1"));
@@ -54,7 +66,7 @@ TEST(SowingOverviewPerLane, PlacesEachBatchOnItsSowingDayInItsSundayToSaturdayWe
     f.Crop(QStringLiteral("1"), QStringLiteral("AAA"), 100);
     f.Crop(QStringLiteral("1"), QStringLiteral("SAL"), 100);
     f.Crop(QStringLiteral("2"), QStringLiteral("SAL"), 100);
-    f.Batch("1", "SAL", "P1", "2011-037", "2011-075", 123.44); // Sunday: the week of its Monday
+    f.Batch("1", "SAL", "P1", "2011-037", "2011-075", 123.44); // Sunday: its own week, 5
     f.Batch("1", "SAL", "P1", "2011-032", "2011-060", 2.0);    // Tuesday, after AAA: 2nd line
     f.Batch("1", "AAA", "P1", "2011-032", "2011-060", 1.0);    // Tuesday, first line
     f.Batch("1", "AAA", "P1", "2011-034", "2011-060", 0.5);    // Thursday, first line
@@ -63,40 +75,84 @@ TEST(SowingOverviewPerLane, PlacesEachBatchOnItsSowingDayInItsSundayToSaturdayWe
     SaddOversikt(*f.form, QStringLiteral("2011-05"), QStringLiteral("2011-07"),
                  QStringLiteral("1"), 0, false, 0, true);
     ASSERT_EQ(f.Doc().pages.size(), 1u);
-    EXPECT_NE(f.One(QStringLiteral("Såddöversikt bana 1    2011-030 - 2011-050")), nullptr);
+    EXPECT_NE(f.One(QStringLiteral("Såddöversikt bana 1    2011-031 - 2011-051")), nullptr);
     EXPECT_EQ(WeekLines(f, 0), (QStringList{"5*", "5", "6*", "7*"}))
         << "week 5 has a second line, weeks 6 and 7 one line each";
     EXPECT_TRUE(f.Find(QStringLiteral("90")).empty()) << "the other lane's batch is not shown";
+    EXPECT_EQ(f.One(QStringLiteral("\n\rmåndag"))->rect.left, LaneDayLeft(0));
+    EXPECT_EQ(f.One(QStringLiteral("\n\rsöndag"))->rect.left, LaneDayLeft(6));
 
-    const PrintObject *sunday = At(f, QStringLiteral("1 234"), LaneDayLeft(0));
-    const PrintObject *week6 = f.One(QStringLiteral("6"));
-    ASSERT_TRUE(sunday && week6);
-    EXPECT_EQ(sunday->rect.left, LaneDayLeft(0));
-    EXPECT_EQ(sunday->rect.top, week6->rect.top - 30 + 40);
+    const PrintObject *sunday = At(f, QStringLiteral("1 234"), LaneDayLeft(6));
+    const PrintObject *week5 = At(f, QStringLiteral("5"), kLaneWeekLeft);
+    ASSERT_TRUE(sunday && week5);
+    EXPECT_EQ(sunday->rect.top, week5->rect.top - 30 + 40);
     EXPECT_TRUE(sunday->Style().font.bold);
     // Its harvest: week 11 at the top right, 38 days, day 75 of the year.
-    const PrintObject *crop = At(f, QStringLiteral("SAL"), LaneDayLeft(0) + BoxInsetX);
-    const PrintObject *harvestWeek = At(f, QStringLiteral("11"), LaneDayLeft(0));
-    const PrintObject *days = At(f, QStringLiteral("38"), LaneDayLeft(0) + 12);
-    const PrintObject *harvestDay = At(f, QStringLiteral("75"), LaneDayLeft(0));
+    const PrintObject *crop = At(f, QStringLiteral("SAL"), LaneDayLeft(6) + BoxInsetX);
+    const PrintObject *harvestWeek = At(f, QStringLiteral("11"), LaneDayLeft(6));
+    const PrintObject *days = At(f, QStringLiteral("38"), LaneDayLeft(6) + 12);
+    const PrintObject *harvestDay = At(f, QStringLiteral("75"), LaneDayLeft(6));
     ASSERT_TRUE(crop && harvestWeek && days && harvestDay);
     EXPECT_EQ(harvestWeek->Style().alignment, AlignRight);
-    EXPECT_LT(crop->rect.right, LaneDayLeft(1) - 20) << "the crop leaves room for the week";
+    EXPECT_LT(crop->rect.right, kLaneSumLeft - 20) << "the crop leaves room for the week";
     // Every cell shows its calendar day: Sunday 6 February is day 37.
-    const PrintObject *calendar = At(f, QStringLiteral("37"), LaneDayLeft(0));
+    const PrintObject *calendar = At(f, QStringLiteral("37"), LaneDayLeft(6));
     ASSERT_NE(calendar, nullptr);
-    EXPECT_EQ(calendar->rect.top, week6->rect.top - 30 + 85);
+    EXPECT_EQ(calendar->rect.top, week5->rect.top - 30 + 85);
 
-    // Week 5: 10 and 5 trays on its first line (sum 15), 20 on the second.
-    const PrintObject *first = At(f, QStringLiteral("10"), LaneDayLeft(2));
-    const PrintObject *second = At(f, QStringLiteral("20"), LaneDayLeft(2));
+    // Week 5: 10 and 5 trays and the Sunday's on its first line, 20 on the
+    // second.
+    const PrintObject *first = At(f, QStringLiteral("10"), LaneDayLeft(1));
+    const PrintObject *second = At(f, QStringLiteral("20"), LaneDayLeft(1));
     ASSERT_TRUE(first && second);
     EXPECT_GT(second->rect.top, first->rect.top);
-    ASSERT_NE(At(f, QStringLiteral("15"), kLaneSumLeft), nullptr);
-    EXPECT_EQ(At(f, QStringLiteral("15"), kLaneSumLeft)->rect.top, first->rect.top);
+    ASSERT_NE(At(f, QStringLiteral("5"), LaneDayLeft(3)), nullptr);
+    ASSERT_NE(At(f, QStringLiteral("1 249"), kLaneSumLeft), nullptr);
+    EXPECT_EQ(At(f, QStringLiteral("1 249"), kLaneSumLeft)->rect.top, first->rect.top);
     ASSERT_NE(At(f, QStringLiteral("20"), kLaneSumLeft), nullptr);
     EXPECT_EQ(At(f, QStringLiteral("20"), kLaneSumLeft)->rect.top, second->rect.top);
     EXPECT_TRUE(test::CutTexts(f.Doc()).isEmpty()) << test::CutTexts(f.Doc()).join('|').toStdString();
+}
+
+// A sowing stands in the same week in the sowing list and in the sowing
+// overview: a Sunday in the week it ends, and over the new year in the
+// week's own year (Sunday 3 January 2027 ends week 2026-53).
+TEST(SowingOverviewPerLane, PutsASowingInTheWeekTheSowingListHasIt)
+{
+    const struct {
+        const char *sown;
+        const char *week;   // the sowing list that lists it
+        const char *before; // the sowing list of the week before, which does not
+    } cases[] = {
+        {"2011-037", "2011-05", "2011-04"}, // Sunday 6 February 2011
+        {"2011-038", "2011-06", "2011-05"}, // Monday 7 February 2011
+        {"2027-003", "2026-53", "2026-52"}, // Sunday 3 January 2027
+        {"2027-004", "2027-01", "2026-53"}, // Monday 4 January 2027
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sown);
+        const auto sowingListHas = [&](const char *week) {
+            LineProdPlan f;
+            f.Lane(QStringLiteral("1"));
+            f.Batch("1", "SAL", "P1", QString::fromLatin1(c.sown), "2027-100", 1.0);
+            SaddListaMarvoKlt(*f.form, QString::fromLatin1(week), QStringLiteral("alla"), 0, false,
+                              0, true);
+            return Trays(f, QStringLiteral("10")) != nullptr;
+        };
+        EXPECT_TRUE(sowingListHas(c.week));
+        EXPECT_FALSE(sowingListHas(c.before));
+
+        LineProdPlan f;
+        f.Lane(QStringLiteral("1"));
+        f.Batch("1", "SAL", "P1", QString::fromLatin1(c.sown), "2027-100", 1.0);
+        SaddOversikt(*f.form, QString::fromLatin1(c.before), QString::fromLatin1(c.week),
+                     QStringLiteral("1"), 0, false, 0, true);
+        const PrintObject *trays = Trays(f, QStringLiteral("10"));
+        const PrintObject *week =
+            At(f, QString::number(QString::fromLatin1(c.week).right(2).toInt()), kLaneWeekLeft);
+        ASSERT_TRUE(trays && week);
+        EXPECT_EQ(trays->rect.top, week->rect.top - 30 + 40);
+    }
 }
 
 TEST(SowingOverviewPerLane, ARangeWithoutBatchesGivesCalendarLines21APage)
@@ -119,6 +175,8 @@ TEST(SowingOverviewPerLane, ARangeWithoutBatchesGivesCalendarLines21APage)
     EXPECT_TRUE(WeekLines(g, 0).isEmpty());
 }
 
+// Harvest weeks run Sunday to Saturday; a batch's sowing week is the one
+// the sowing overview has it in.
 TEST(HarvestOverviewPerLane, PlacesBatchesOnTheirHarvestDayWithTheirSowingAndThePlants)
 {
     LineProdPlan f;

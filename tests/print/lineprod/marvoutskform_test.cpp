@@ -61,7 +61,7 @@ struct MenuPlan : LineProdPlan {
 };
 
 // The ten buttons in the menu's order, 1 to 9 and then the product
-// overview, whose caption keeps its own "2 -", in both languages.
+// overview as 10, so that no two share a number, in both languages.
 TEST(LineProdPrintoutMenu, ListsItsButtonsOneToNineAndTheProductOverviewLast)
 {
     const QStringList swedish{"1 - Kulturöversikt",
@@ -73,7 +73,7 @@ TEST(LineProdPrintoutMenu, ListsItsButtonsOneToNineAndTheProductOverviewLast)
                               "7 - Planstatus",
                               "8 - Produktionsprognos per produkt",
                               "9 - Banutnyttjande",
-                              "2 - Produktöversikt"};
+                              "10 - Produktöversikt"};
     const QStringList english{"1 - Crop overview",
                               "2 - Production forecast per week",
                               "3 - Harvest overview per lane",
@@ -83,7 +83,7 @@ TEST(LineProdPrintoutMenu, ListsItsButtonsOneToNineAndTheProductOverviewLast)
                               "7 - Plan status",
                               "8 - Production forecast per product",
                               "9 - Lane utilisation",
-                              "2 - Product overview"};
+                              "10 - Product overview"};
     for (const bool inEnglish : {false, true}) {
         GlobSettings.EngelskText = inEnglish;
         TMarvoUtskForm menu;
@@ -127,7 +127,7 @@ TEST(LineProdPrintoutMenu, OkStartsThePrintoutInPreviewWithWhatWasChosen)
              l.ComboBox2->setCurrentText(QStringLiteral("2011-06"));
              l.ComboBox3->setCurrentText(QStringLiteral("1"));
          },
-         u"Såddöversikt bana 1    2011-030 - 2011-043"},
+         u"Såddöversikt bana 1    2011-031 - 2011-044"},
         {[](TMarvoUtskForm &m) { return m.Button3; },
          [](Dialog &d) {
              auto &l = dynamic_cast<TVeckoBanValForm &>(d);

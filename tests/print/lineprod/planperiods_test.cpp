@@ -116,6 +116,39 @@ TEST(LineProdPlanKinds, LaneUtilisationShowsTheProductInItsHarvestWeeks)
     }
 }
 
+// Every week asked stands in the lane utilisation, over a year end with a
+// week 53: weeks 2026-36 to 2027-37 are 55 lines, on two pages. A harvest
+// on 1 September 2027 (the day, its week or its month) is in week 35.
+TEST(LineProdPlanKinds, LaneUtilisationShowsEveryWeekAskedOverTheNewYear)
+{
+    const struct {
+        int perYear;
+        const char *harvest;
+    } kinds[] = {{366, "2027-244"}, {53, "2027-035"}, {12, "2027-009"}};
+    for (const auto &k : kinds) {
+        SCOPED_TRACE(k.perYear);
+        LineProdPlan f(k.perYear);
+        f.Lane(QStringLiteral("1"));
+        f.Batch(QStringLiteral("1"), QStringLiteral("SAL-1"), QStringLiteral("SAL"),
+                QString::fromLatin1(k.harvest), QString::fromLatin1(k.harvest), 4.5);
+        OdlingsOversikt(*f.form, QStringLiteral("2026-36"), QStringLiteral("2027-37"), 0, false, 0,
+                        true);
+        ExpectNoMessage(f);
+        ASSERT_EQ(f.Doc().pages.size(), 2u);
+        QStringList weeks;
+        for (const PrintPage &page : f.Doc().pages)
+            for (const PrintObject &o : page.objects)
+                if (o.framed && o.rect.left == 150 && o.text.size() == 2)
+                    weeks << o.text;
+        ASSERT_EQ(weeks.size(), 55);
+        EXPECT_EQ(weeks.first(), QStringLiteral("36"));
+        EXPECT_EQ(weeks[17], QStringLiteral("53"));
+        EXPECT_EQ(weeks[18], QStringLiteral("01"));
+        EXPECT_EQ(weeks.last(), QStringLiteral("37"));
+        ExpectOnTheLineOfWeek(f, QStringLiteral("SAL"), "35");
+    }
+}
+
 TEST(LineProdPlanKinds, ProductOverviewAndForecastListSetThePotsInTheirHarvestWeeks)
 {
     for (const PlanKind &k : kKinds) {

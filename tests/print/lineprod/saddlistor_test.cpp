@@ -66,17 +66,36 @@ TEST(SowingList, ListsTheCropsOfTheChosenListOrEveryCropForAlla)
     EXPECT_NE(f.One(QStringLiteral("37")), nullptr);
     EXPECT_TRUE(f.recorder->PreviewShown());
     EXPECT_TRUE(test::CutTexts(f.Doc()).isEmpty()) << test::CutTexts(f.Doc()).join('|').toStdString();
+}
 
-    LineProdPlan g;
-    g.Lane(QStringLiteral("1"));
-    g.Crop(QStringLiteral("1"), QStringLiteral("SAL"), 100, QStringLiteral("konv"));
-    g.Crop(QStringLiteral("1"), QStringLiteral("BAS"), 50, QStringLiteral("eko"));
-    g.Batch("1", "SAL", "P1", "2011-031", "2011-075", 2.0);
-    g.Batch("1", "BAS", "P2", "2011-033", "2011-060", 1.5);
-    SaddListaMarvoKlt(*g.form, QStringLiteral("2011-05"), QStringLiteral("konv"), 0, false, 1,
-                      false);
-    EXPECT_EQ(NameCells(g), QStringList{"SAL"});
-    EXPECT_EQ(g.recorder->PrintRequests().size(), 1u);
+// A crop without a list (as a new crop stands) is on the default list
+// "konv", as the crop window shows it, and on no other.
+TEST(SowingList, ACropWithoutAListIsOnTheDefaultList)
+{
+    const struct {
+        const char *list;
+        QStringList crops;
+    } cases[] = {
+        {"konv", {"DIL", "SAL"}},
+        {"eko", {"BAS"}},
+        {"krydd", {}},
+        {"alla", {"BAS", "DIL", "SAL"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.list);
+        LineProdPlan g;
+        g.Lane(QStringLiteral("1"));
+        g.Crop(QStringLiteral("1"), QStringLiteral("SAL"), 100, QStringLiteral("konv"));
+        g.Crop(QStringLiteral("1"), QStringLiteral("BAS"), 50, QStringLiteral("eko"));
+        g.Crop(QStringLiteral("1"), QStringLiteral("DIL"), 100, QString());
+        g.Batch("1", "SAL", "P1", "2011-031", "2011-075", 2.0);
+        g.Batch("1", "BAS", "P2", "2011-033", "2011-060", 1.5);
+        g.Batch("1", "DIL", "P3", "2011-034", "2011-060", 1.0);
+        SaddListaMarvoKlt(*g.form, QStringLiteral("2011-05"), QString::fromLatin1(c.list), 0, false,
+                          1, false);
+        EXPECT_EQ(NameCells(g), c.crops);
+        EXPECT_EQ(g.recorder->PrintRequests().size(), 1u);
+    }
 }
 
 TEST(SowingList, ASecondBatchOfTheDayTakesANormalSecondRowAndAThirdReplacesIt)

@@ -20,9 +20,12 @@
 //   bench_shell [--runs N]
 //
 // With --windows it times every window the main menu opens on the plan at
-// the model's limits instead (windows_bench.cpp):
+// the model's limits instead (windows_bench.cpp), with --houses-close the
+// close of the houses window after a house was renamed on that plan
+// (housesclose_bench.cpp):
 //
 //   bench_shell --windows [--runs N]
+//   bench_shell --houses-close [--runs N] [--limit-order=grouped|time]
 #include "platform/ui/application.h"
 #include "shell/mainform.h"
 #include "shell/startup.h"
@@ -60,7 +63,7 @@ int RunProgram(int argc, char **argv)
 }
 
 struct FirstWindow {
-    double ms = -1; // from the start of the process to the first paint
+    double ms = -1;   // from the start of the process to the first paint
     QStringList size; // width and height of the window painted
 };
 
@@ -76,8 +79,7 @@ FirstWindow TimeRun(const QString &Program, const QStringList &Arguments, const 
     child.start(Program, Arguments);
     if (!child.waitForFinished(60000))
         return {};
-    QStringList printed =
-        QString::fromLatin1(child.readAllStandardOutput()).trimmed().split(u' ');
+    QStringList printed = QString::fromLatin1(child.readAllStandardOutput()).trimmed().split(u' ');
     bool ok = false;
     const double ms = printed.value(0).toDouble(&ok);
     if (!ok || printed.size() != 3)
@@ -96,6 +98,8 @@ int main(int argc, char **argv)
         return RunProgram(argc, argv);
     if (mode.startsWith(u"--windows"))
         return brumeo::test::RunWindowsBenchmark(argc, argv);
+    if (mode == u"--houses-close")
+        return brumeo::test::RunHousesCloseBenchmark(argc, argv);
 
     QCoreApplication parent(argc, argv);
     QTemporaryDir folder;
@@ -106,7 +110,8 @@ int main(int argc, char **argv)
     const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
     std::printf("platform: %s\n", qPrintable(platform));
     const QString self = QCoreApplication::applicationFilePath();
-    const QString bareWindow = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_shell_bare");
+    const QString bareWindow =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/bench_shell_bare");
     int runs = 5;
     if (mode == u"--runs" && argc > 2)
         runs = std::clamp(std::atoi(argv[2]), 1, 100);

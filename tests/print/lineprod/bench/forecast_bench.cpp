@@ -49,7 +49,7 @@ QString RawFigure(double v)
 // The forecast's statements stepped raw and its figures as texts.
 qsizetype RawWeekForecast(sqlite3 *db, const QString &VeckoBeg, const QString &VeckoEnd)
 {
-    const SundayWeeks weeks = WeeksOfRange(VeckoBeg, VeckoEnd);
+    const CalendarWeeks weeks = WeeksOfRange(VeckoBeg, VeckoEnd);
     QStringList cells;
     sqlite3_stmt *products =
         RawPrepare(db,
