@@ -4,7 +4,9 @@
 #include "core/db/planschema.h"
 #include "core/db/schemamodule.h"
 #include "core/db/storedvaluecheck.h"
+#include "core/db/uniquekeycheck.h"
 #include "core/planfile/planheader.h"
+#include "economy/sales/salesimport.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/files/sidefile.h"
@@ -148,6 +150,12 @@ QString CheckPlanDatabase(const QString &dbPath, QStringList *upgradable)
         unusable = UnusableStoredValue(conn);
         if (unusable.isEmpty())
             unusable = EmptyKeyValue(conn);
+        // Keys that repeat are named by their value before a missing index
+        // is: the index is missing because nothing kept them apart.
+        if (unusable.isEmpty())
+            unusable = RepeatedKeyValue(conn);
+        if (unusable.isEmpty())
+            unusable = KeyWithoutItsIndex(conn, &missing);
     } catch (const DbError &error) {
         return Text("%1 är ingen plandatabas (%2).", "%1 is not a plan database (%2).")
             .arg(dbPath, error.message());
@@ -169,6 +177,15 @@ QString CheckPlanDatabase(const QString &dbPath, QStringList *upgradable)
     if (upgradable)
         *upgradable = added;
     return {};
+}
+
+void SettleKilledWritesBesidePlan(const QString &HeaderPath, const QString &DbPath)
+{
+    SettleKilledPlanWrites(HeaderPath, DbPath);
+    // The folder the sales import writes into unless told otherwise.
+    const QDir folder = QFileInfo(HeaderPath).absoluteDir();
+    for (const QString &name : SalesImportFileNames())
+        RemoveStaleSideFiles(folder.filePath(name));
 }
 
 namespace {

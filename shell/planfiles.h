@@ -40,9 +40,16 @@ const QStringList &RequiredPlanTables();
 // of the current layout, or lacking only parts that the upgrade of an older
 // plan adds (listed in upgradable when given); otherwise a message naming
 // the file and what is wrong: a view where a table of the plan should be,
-// what is missing, triggers and views (which no plan has), or a stored
-// value the program cannot use (core/db/storedvaluecheck.h). Only reads.
+// what is missing, triggers and views (which no plan has), a stored value
+// the program cannot use (core/db/storedvaluecheck.h), or a key that
+// repeats or is kept by no unique index (core/db/uniquekeycheck.h; the
+// indexes the upgrade makes are listed in upgradable). Only reads.
 QString CheckPlanDatabase(const QString &dbPath, QStringList *upgradable = nullptr);
+
+// What programs killed while they wrote this plan's files left beside them,
+// settled before the plan is opened (SettleKilledPlanWrites), and the side
+// files the sales import's reports left in the plan's folder removed.
+void SettleKilledWritesBesidePlan(const QString &HeaderPath, const QString &DbPath);
 
 // A plan's two files made whole under side names (platform/files/sidefile.h)
 // beside the files of the plan Base (Base.mdb and Base.teu) they are to

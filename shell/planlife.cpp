@@ -24,6 +24,7 @@
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
 #include "platform/files/writability.h"
+#include "platform/files/writefailure.h"
 #include "platform/text/language.h"
 #include "platform/text/systemreason.h"
 #include "platform/ui/filedialogs.h"
@@ -100,6 +101,14 @@ QString PlanOpenElsewhere(const QString &HeaderPath)
 {
     return TextInLanguage("Planen är öppen i ett annat fönster.",
                           "The plan is open in another window.")
+           + QLatin1Char('\n') + HeaderPath;
+}
+
+// The refusal of a new plan over the plan open in this window.
+QString PlanOpenHere(const QString &HeaderPath)
+{
+    return TextInLanguage("Planen är öppen och ersätts inte av en ny plan. Stäng den först.",
+                          "The plan is open and is not replaced by a new plan. Close it first.")
            + QLatin1Char('\n') + HeaderPath;
 }
 
@@ -209,9 +218,10 @@ bool TMainForm::OpenPlan(const QString &Path)
     if (dbExists && !planLock_.Take(DbFile))
         refusal = PlanOpenElsewhere(Path);
     // What a program killed while it wrote this plan's files (a copy, a
-    // header) left beside them goes now.
+    // header) or the sales import's reports in its folder left beside them
+    // goes now.
     if (refusal.isEmpty())
-        SettleKilledPlanWrites(Path, DbFile);
+        SettleKilledWritesBesidePlan(Path, DbFile);
     // A header that no plan has, or that is not the one the database was
     // last written with, is refused before anything writes to either file.
     if (refusal.isEmpty() && headerExists && dbExists) {
@@ -550,9 +560,22 @@ void TMainForm::FileNew()
         RunFileDialog(PlanSaveRequest(QStringLiteral("Ny plan"), QStringLiteral("New plan")));
     if (chosen.isEmpty())
         return;
+    const QString base = PlanBaseName(chosen, kPlanNameLength);
+    const QString header = base + QStringLiteral(".teu");
+    const QString database = base + QStringLiteral(".mdb");
+    // The plan open now is not emptied by a new plan of its own name (the
+    // save dialog's question names no plan and no batch): it stays open, as
+    // a copy onto it is refused. Nor is a plan another program has open.
+    if (planLock_.Holds(database)) {
+        ShowPlain(PlanOpenHere(header));
+        return;
+    }
+    if (PlanLock::HeldElsewhere(database)) {
+        ShowPlain(PlanOpenElsewhere(header));
+        return;
+    }
     if (!ClosePlan())
         return;
-    const QString base = PlanBaseName(chosen, kPlanNameLength);
     repaint();
     SetStatusText(QStringLiteral("InitGnd"));
     InitGnd();
@@ -560,8 +583,6 @@ void TMainForm::FileNew()
     // production, whatever plan was open before.
     Gnd.Linjeproduktion = false;
     SetStatusText(QStringLiteral("Kopierar planmall"));
-    const QString header = base + QStringLiteral(".teu");
-    const QString database = base + QStringLiteral(".mdb");
     // The new plan is made whole under side names beside a plan of the same
     // name, and takes its place only once it is complete: a failure, or a
     // program killed on the way, leaves that plan as it was.
@@ -580,6 +601,10 @@ void TMainForm::FileNew()
         ShowPlain(files.Reason());
         return;
     }
+    // What goes wrong while the plan is built (a full disk) names the
+    // plan's own files, not the side names it is built under.
+    const ShownFileName shownDatabase(files.Database(), database);
+    const ShownFileName shownHeader(files.Header(), header);
     SetStatusText(QStringLiteral("OpenDBConnection"));
     PlanFile = files.Header();
     DbFile = files.Database();

@@ -77,6 +77,15 @@ void PlanLock::Release()
     database_.clear();
 }
 
+bool PlanLock::Holds(const QString &DbPath) const
+{
+    std::pair<dev_t, ino_t> held;
+    struct stat named {};
+    return fd_ >= 0 && FileId(fd_, held)
+           && ::stat(QFile::encodeName(DbPath).constData(), &named) == 0
+           && held == std::make_pair(named.st_dev, named.st_ino);
+}
+
 bool PlanLock::HeldElsewhere(const QString &DbPath)
 {
     struct stat named {};

@@ -24,6 +24,9 @@ public:
     bool Take(const QString &DbPath);
     // Gives the lock up.
     void Release();
+    // Whether this lock holds the plan whose database is DbPath, by
+    // whatever name it is reached.
+    bool Holds(const QString &DbPath) const;
 
     // Whether the plan whose database is DbPath is locked by another holder
     // than this object.

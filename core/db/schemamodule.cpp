@@ -34,12 +34,11 @@ TSQLTable &TDataModule2::NewDefinition(const QString &table)
 void TDataModule2::DropCreate(const TSQLTable &table, const QString &IndexedField)
 {
     const QString name = table.TableName();
-    try {
+    // Only a table that is not there is passed over: a drop that fails says
+    // why (a full disk, rows of another table that depend on it), where the
+    // creation after it would only find the table still there.
+    if (conn_.tableExists(name))
         conn_.execute("DROP TABLE " + name);
-    } catch (const DbError &) {
-        // The table did not exist, or rows of another table still depend on it;
-        // in the latter case the CREATE below reports the problem.
-    }
     QStringList columns;
     for (const auto &f : table.Fields())
         columns << f.Name + ' ' + SqliteColumnType(f.DataType);

@@ -25,9 +25,10 @@ public:
     // Throws when the routine has not run yet.
     const TSQLTable &Definition(const QString &table) const;
 
-    // Drops the table (a failure is ignored: it may not exist), creates it with
-    // its columns and foreign keys, and gives it the unique primary index over
-    // IndexedField and its search indexes (PlanSearchIndexes).
+    // Drops the table when it is there (a failure reaches the caller),
+    // creates it with its columns and foreign keys, and gives it the unique
+    // primary index over IndexedField and its search indexes
+    // (PlanSearchIndexes).
     void DropCreate(const TSQLTable &table, const QString &IndexedField);
 
     // Inserts one row through the definition's INSERT head; values are bound
@@ -137,7 +138,8 @@ private:
 };
 
 // Whether the upgrade adds a part of the layout that a plan lacks: "Table"
-// or "Table.Column" as MissingPlanSchema names them.
+// or "Table.Column" as MissingPlanSchema names them, or a key's index by
+// its name ("Index1_Omg") as KeyWithoutItsIndex names it.
 bool UpgradeAddsToPlan(const QString &item);
 
 // The one schema module of the program; set when a plan connection exists.

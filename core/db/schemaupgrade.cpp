@@ -4,6 +4,7 @@
 #include "core/db/schemamodule.h"
 
 #include "core/db/planschema.h"
+#include "core/db/uniquekeycheck.h"
 #include "core/messages.h"
 #include "core/planfile/planheader.h"
 #include "platform/db/columntype.h"
@@ -36,9 +37,11 @@ void TDataModule2::UpgradePlan(bool check)
         if (check)
             UpgradeTablesAndColumns();
         UpgradeAlways();
-        // A plan still short of its layout is not stamped as current: the
-        // whole upgrade is undone and the message names what is missing.
-        const QStringList missing = MissingPlanSchema(conn_);
+        // A plan still short of its layout (or of a key index the upgrade
+        // makes) is not stamped as current: the whole upgrade is undone and
+        // the message names what is missing.
+        QStringList missing = MissingPlanSchema(conn_);
+        KeyWithoutItsIndex(conn_, &missing);
         if (!missing.isEmpty())
             throw DbError(TextInLanguage("Planen kan inte uppdateras: %1 saknas.",
                                          "The plan cannot be brought up to date: %1 is missing.")
@@ -103,8 +106,12 @@ bool UpgradeAddsToPlan(const QString &item)
                                         "TidAxel.MedelMax",
                                         "TidAxel.MedelMin",
                                         "TidAxel.SolkWh"};
+    // The key indexes the upgrade makes (UpgradeTablesAndColumns and
+    // UpgradeAlways).
+    static const QStringList indexes = {"Index1_Omg", "Index1_UtvTidRad"};
     return tables.contains(item.section('.', 0, 0), Qt::CaseInsensitive)
-           || columns.contains(item, Qt::CaseInsensitive);
+           || columns.contains(item, Qt::CaseInsensitive)
+           || indexes.contains(item, Qt::CaseInsensitive);
 }
 
 // Steps that the user may skip: missing columns and tables of older layouts.

@@ -258,6 +258,36 @@ void RequireReadableHeader(const QString &path, const GndType &gnd)
                       .arg(path, problem));
 }
 
+// The bytes of the header file at Path with Record as its first record:
+// what the file holds after its first record stays as it stands.
+QByteArray HeaderFileBytes(const QString &Path, const QByteArray &Record)
+{
+    QFile file(Path);
+    // No file (or none that a write could replace, which the write says).
+    if (!QFileInfo(Path).isFile())
+        return Record;
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(Path, ReadFailure(Path, file.errorString()));
+    if (file.size() <= kGndSize)
+        return Record;
+    QByteArray bytes = Record;
+    if (!file.seek(kGndSize))
+        throw FileError(Path, ReadFailure(Path, file.errorString()));
+    bytes += file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw FileError(Path, ReadFailure(Path, file.errorString()));
+    return bytes;
+}
+
+// The first record of the header file at Path; empty when the file holds
+// less than a record or cannot be read.
+QByteArray FirstRecordOf(const QString &Path)
+{
+    QFile file(Path);
+    const QByteArray record = file.open(QIODevice::ReadOnly) ? file.read(kGndSize) : QByteArray();
+    return record.size() == kGndSize ? record : QByteArray();
+}
+
 } // namespace
 
 QString PlanHeaderProblem(const GndType &gnd)
@@ -309,15 +339,11 @@ GndType ReadPlanHeaderFile(const QString &path)
         throw FileError(path, ReadFailure(path, Text("det är ingen fil.", "it is not a file.")));
     if (!file.open(QIODevice::ReadOnly))
         throw FileError(path, ReadFailure(path, file.errorString()));
-    // One byte more than a record tells a longer file from a whole one.
-    const QByteArray bytes = file.read(kGndSize + 1);
+    // The header is the file's first record: what a longer file holds after
+    // it is no part of the header, and is kept as it stands by every write.
+    const QByteArray bytes = file.read(kGndSize);
     if (file.error() != QFileDevice::NoError)
         throw FileError(path, ReadFailure(path, file.errorString()));
-    if (bytes.size() > kGndSize)
-        throw FileError(path,
-                        NotAHeader(path, Text("filen är längre än ett planhuvud (%1 byte).",
-                                              "the file is longer than a plan header (%1 bytes).")
-                                             .arg(kGndSize)));
     GndType gnd;
     if (!DecodePlanHeader(bytes, gnd))
         throw FileError(
@@ -341,7 +367,7 @@ void WritePlanHeaderFile(const QString &path, const GndType &gnd)
     // The record goes to a side file beside the header, which then replaces
     // it by a rename: a failure or a crash never leaves half a header
     // behind, and what a killed program left beside it is removed.
-    const QString error = WriteWholeFile(path, EncodePlanHeader(gnd));
+    const QString error = WriteWholeFile(path, HeaderFileBytes(path, EncodePlanHeader(gnd)));
     if (!error.isEmpty())
         throw FileError(path, error);
 }
@@ -442,11 +468,12 @@ struct HeaderAtCommit {
     {
         RequireReadableHeader(PlanFile, Gnd);
         const QByteArray record = EncodePlanHeader(Gnd);
+        const QByteArray bytes = HeaderFileBytes(PlanFile, record);
         QString error = side.Create();
         if (error.isEmpty())
-            error = side.Write(record.constData(), record.size());
+            error = side.Write(bytes.constData(), bytes.size());
         if (error.isEmpty())
-            error = side.Finish(record.size());
+            error = side.Finish(bytes.size());
         if (!error.isEmpty())
             throw FileError(PlanFile, error);
         before = NotedMark(conn);
@@ -558,10 +585,8 @@ QString HeaderOfAnotherDatabase(const QString &HeaderPath, const QString &DbPath
     }
     if (!noted)
         return {};
-    QFile file(HeaderPath);
-    const QByteArray record =
-        file.open(QIODevice::ReadOnly) ? file.read(kGndSize + 1) : QByteArray();
-    if (record.size() == kGndSize && HeaderMark(record) == *noted)
+    const QByteArray record = FirstRecordOf(HeaderPath);
+    if (!record.isEmpty() && HeaderMark(record) == *noted)
         return {};
     return Text("Planfilen %1 hör inte till plandatabasen %2: databasen skrevs senast med ett "
                 "annat planhuvud. Planen öppnas inte.",
@@ -583,12 +608,10 @@ void SettleKilledPlanWrites(const QString &HeaderPath, const QString &DbPath)
             const std::optional<std::int32_t> noted = NotedMark(conn);
             settled = true;
             for (const QString &side : headers) {
-                QFile file(side);
-                if (!noted || !file.open(QIODevice::ReadOnly))
+                if (!noted)
                     continue;
-                const QByteArray record = file.read(kGndSize + 1);
-                file.close();
-                if (record.size() == kGndSize && HeaderMark(record) == *noted) {
+                const QByteArray record = FirstRecordOf(side);
+                if (!record.isEmpty() && HeaderMark(record) == *noted) {
                     ::rename(QFile::encodeName(side).constData(),
                              QFile::encodeName(WrittenFile(HeaderPath)).constData());
                     break;

@@ -3,10 +3,12 @@
 // The plan header: one record of exactly 5544 bytes holding every per-plan
 // setting that does not live in the plan database, the counters of the
 // in-memory tables, the calculation headings and a few calculation results.
-// The header file (".teu") is nothing but one copy of this record, written
-// byte for byte, so the layout below is a file format: every offset, width and
-// padding byte is checked at compile time. Padding and reserved bytes carry
-// no meaning; they keep whatever the file held.
+// The header file (".teu") is one copy of this record, written byte for
+// byte (a longer file, padded by another program, has its first record
+// read and rewritten, and keeps what follows it), so the layout below is a
+// file format: every offset, width and padding byte is checked at compile
+// time. Padding and reserved bytes carry no meaning; they keep whatever
+// the file held.
 
 #include "core/planfile/recordfields.h"
 #include "platform/text/shortstring.h"
@@ -361,8 +363,8 @@ extern QString ComparisonUnit;
 // an old header: no house group is group "0", and a header without periods
 // per year takes them from its older climate file (ReadClimatePtt in the
 // program folder StartDir). Throws FileError naming
-// the file when it is missing, unreadable, not exactly one record long, or
-// holds what no plan header holds (PlanHeaderProblem,
+// the file when it is missing, unreadable, shorter than one record, or its
+// first record holds what no plan header holds (PlanHeaderProblem,
 // WholePlanHeaderProblem); Gnd is then
 // unchanged.
 void ReadPlanHeader();
@@ -371,8 +373,9 @@ void ReadPlanHeader();
 // other than exactly "3.20"), whose database needs the upgrade.
 bool IsOlderPlan(const GndType &g);
 
-// Writes Gnd as the whole of PlanFile: to a side file beside it, which
-// then replaces the header by a rename. A missing file is created; on
+// Writes Gnd as the first record of PlanFile (what a longer file holds
+// after it stays): to a side file beside it, which then replaces the header
+// by a rename. A missing file is created; on
 // failure the old file is left as it was. A header the reader would refuse
 // (PlanHeaderProblem) is not written. While the plan's database is open
 // (MastData) the write is a change of both plan files: the database notes

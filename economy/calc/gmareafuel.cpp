@@ -397,10 +397,13 @@ void TGMCalc1::BookRows(int Tp, bool InHouse)
                     continue;
                 const int h = b.HVal[slot];
                 if (h < 1 || h > houses) {
+                    // A fault of the plan's data that every later period of
+                    // the batch would meet again: told once, and the whole
+                    // run stops (its results are rolled back).
                     ShowInfo(0, QStringLiteral("Systemfel: HV utanför gränser ") + name
                                     + QStringLiteral(" HV= ") + QString::number(h)
                                     + QStringLiteral(" ! "));
-                    continue;
+                    throw SilentAbort{};
                 }
                 const HouseType &house = Houses[h];
                 const double free = house.YtaN - state_.HouseUsedArea[h][c];

@@ -193,15 +193,21 @@ void TGMCalc1::ClearResults()
 
 bool TGMCalc1::CheckTimePoints()
 {
-    bool ok = true;
+    QStringList missing;
     for (int i = 1; i <= WorkRowCount(); ++i)
-        if (PeriodTextToIndex(CurrentBatchRows[i].TmSTPkt) == 0) {
-            ok = false;
-            ShowInfo(0, QStringLiteral("Tidpunkt saknas på omgång ") + CurrentBatch.IDK
-                            + CurrentBatch.ID + QStringLiteral(" rad ") + QString::number(i)
-                            + QStringLiteral(" ! "));
-        }
-    return ok;
+        if (PeriodTextToIndex(CurrentBatchRows[i].TmSTPkt) == 0)
+            missing << QStringLiteral("Tidpunkt saknas på omgång ") + CurrentBatch.IDK
+                           + CurrentBatch.ID + QStringLiteral(" rad ") + QString::number(i)
+                           + QStringLiteral(" ! ");
+    // Never a box per row: a batch computed alone names its rows in one,
+    // a run names them with the batches it refused, once at its end.
+    if (missing.isEmpty())
+        return true;
+    if (inRun_)
+        refused_ << missing;
+    else
+        ShowInfo(0, missing.join(QLatin1Char('\n')));
+    return false;
 }
 
 void TGMCalc1::RowLabour()

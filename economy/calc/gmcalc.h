@@ -51,7 +51,8 @@ public:
     // Batch Og (its Rnum) of the current house group. Period: the results
     // cover only the plan periods and the opening and closing stock values
     // are computed; otherwise the whole batch. TidOK false: a batch row has
-    // no time point on the axis (nothing computed, nothing stored); PrisOK
+    // no time point on the axis (nothing computed, nothing stored; the rows
+    // are named in one message, or with a run's refused batches); PrisOK
     // false: a sales price was missing; SkordOK: a work row harvests.
     // A batch longer than 320 periods, or one without work rows whose start
     // is off the time axis, is refused with its name: the message and

@@ -57,6 +57,15 @@ private:
 
 } // namespace
 
+QStringList SalesImportFileNames()
+{
+    QStringList names;
+    for (const char *name :
+         {kMissingCropsFile, kMissingBatchesFile, kMissingTemplatesFile, kNewBatchesReport})
+        names << QString::fromLatin1(name);
+    return names;
+}
+
 void WriteSalesReport(const QString &Folder, const char *Name, const QString &Heading,
                       const QStringList &Lines)
 {

@@ -30,6 +30,9 @@ inline constexpr const char *kMissingCropsFile = "Klt-Fel.fel";
 inline constexpr const char *kMissingBatchesFile = "Omg-Fel.fel";
 inline constexpr const char *kMissingTemplatesFile = "Odl-Fel.fel";
 inline constexpr const char *kNewBatchesReport = "Omg-Nya.txt";
+// All four, by name: a program killed while it wrote one leaves its side
+// file in that folder (the plan's folder unless the grower chose another).
+QStringList SalesImportFileNames();
 
 // Writes Lines after Heading to the file Name in Folder, created anew, in
 // Windows-1252 with CR LF. Throws FileError naming the file.

@@ -318,6 +318,13 @@ LpReport ParseLpReport(std::string_view Text, std::size_t MaxBatches)
         if (fields.size() < 2)
             throw LpReportError(lineNo, ProgramText("värde och reducerad kostnad saknas",
                                                     "value and reduced cost missing"));
+        // The table has three columns: more on the line is no report the
+        // solver wrote (two lines run together, say), not a line to read
+        // in part.
+        if (fields.size() > 2)
+            throw LpReportError(lineNo, ProgramText("efter den reducerade kostnaden står %1",
+                                                    "after the reduced cost stands %1")
+                                            .arg(QuotedReportField(fields[2])));
         const std::optional<DecimalText> value = DecimalText::Parse(fields[0]);
         const std::optional<DecimalText> cost = DecimalText::Parse(fields[1]);
         if (!value || !cost)

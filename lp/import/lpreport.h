@@ -11,8 +11,8 @@
 //   line 8 on  the variable table, batch variables first: the name in
 //              characters 1 to 10 ("OMG" and the batch's running number),
 //              then the value and the reduced cost, separated by blanks,
-//              with a decimal point and perhaps an exponent; anything after
-//              the second number is not read. A name that reaches
+//              with a decimal point and perhaps an exponent, and nothing
+//              after the second number but blanks. A name that reaches
 //              character 10 ends there: character 11 is a blank. A batch
 //              is named by its running number (1 or more, digits only), its
 //              quantity is never negative (a round-off to -0.000001 is a

@@ -120,7 +120,7 @@ DbError::DbError(const QString &message, const QString &sql, int code)
 DbError DbError::FromDatabase(int Code, const QString &Text, const QString &Sql,
                               const QString &File)
 {
-    DbError error(UserText(Code, Text, Sql, File), Sql, Code);
+    DbError error(UserText(Code, Text, Sql, ShownPath(File)), Sql, Code);
     error.detail_ = Text;
     return error;
 }

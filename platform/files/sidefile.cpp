@@ -200,7 +200,7 @@ QString SideFile::Finish(qint64 Size)
     if (info.st_size != Size)
         return TextInLanguage("%1: filen blev inte hel (%2 av %3 byte).",
                               "%1: the file is not whole (%2 of %3 bytes).")
-            .arg(target_)
+            .arg(ShownPath(target_))
             .arg(qint64(info.st_size))
             .arg(Size);
     const int closed = ::close(fd_);

@@ -13,4 +13,23 @@ QString DiskFullText(const QString &Path);
 // "<Path> kan inte skrivas: <reason>".
 QString WriteFailure(const QString &Path, int Error);
 
+// The name the messages above (and the database's, platform/db/dberror.h)
+// give the file Path: Path itself, or the name it is shown by while a
+// ShownFileName of it lives.
+QString ShownPath(const QString &Path);
+
+// While it lives, messages name the file Path by Shown: a file made under a
+// side name before it takes its own name (a new plan built whole beside the
+// plan it is to replace) is named as the grower knows it.
+class ShownFileName {
+public:
+    ShownFileName(const QString &Path, const QString &Shown);
+    ~ShownFileName();
+    ShownFileName(const ShownFileName &) = delete;
+    ShownFileName &operator=(const ShownFileName &) = delete;
+
+private:
+    QString path_;
+};
+
 } // namespace brumeo

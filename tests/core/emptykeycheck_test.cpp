@@ -1,6 +1,6 @@
 #include "core/db/emptykeycheck.h"
 
-#include "tests/support/fixtureplan.h"
+#include "tests/core/keyedrowsplan.h"
 
 #include <gtest/gtest.h>
 
@@ -33,14 +33,7 @@ TEST(EmptyKeyCheckTest, ANullOrBlankKeyColumnIsNamedAndThePlansOwnRowsPass)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.sql);
         test::FixturePlan plan;
-        plan.AddTimeAxis(2011, 1, 20);
-        plan.AddCrop({.IDK = QStringLiteral("ROS")});
-        plan.AddCrop({.IDK = QStringLiteral("TUL")});
-        plan.AddBatch({.IDK = QStringLiteral("ROS"),
-                       .TmSStart = QStringLiteral("2011-002"),
-                       .TmSSlut = QStringLiteral("2011-010")});
-        plan.AddProduct(QStringLiteral("P"));
-        plan.AddPrice(QStringLiteral("P"), QStringLiteral("2011-005"), 10);
+        test::AddKeyedRows(plan);
         ASSERT_EQ(EmptyKeyValue(plan.Conn()), QString());
         plan.Conn().execute(QString::fromLatin1(c.sql));
         EXPECT_EQ(EmptyKeyValue(plan.Conn()), c.message ? QString::fromUtf8(c.message) : QString());

@@ -438,7 +438,8 @@ TEST_F(PlanHeaderFile, RecordsNoPlanHoldsAreRefusedNamingFileAndFieldWithNothing
         // record as a whole is no plan's.
         {"zeros", QByteArray(kGndSize, '\0'), "Version"},
         {"no periods", patched(offsetof(GndType, PlanLength), word(0)), "PlanLength"},
-        {"longer", good + QByteArray(1, '\0'), "5544"},
+        // However long the file: its first record is the header.
+        {"zeros, then more", QByteArray(kGndSize, '\0') + good, "Version"},
         {"nan", patched(offsetof(GndType, Latitud), real(std::nan(""))), "Latitud"},
         {"infinite", patched(offsetof(GndType, Verkningsgrad), real(HUGE_VAL)), "Verkningsgrad"},
         {"latitude", patched(offsetof(GndType, Latitud), real(91)), "Latitud"},
@@ -700,6 +701,35 @@ TEST(PlanHeaderOfItsDatabase, AHeaderWrittenInsideATransactionGoesWithItsCommit)
               QStringLiteral("Planfilen %1 hör inte till plandatabasen %2: databasen skrevs "
                              "senast med ett annat planhuvud. Planen öppnas inte.")
                   .arg(header, database));
+}
+
+// A header file longer than a record (padded by another program) is read
+// by its first record, and held to every check of a header (a first record
+// of zeros is refused above): a write, with a change of the database or on
+// its own, replaces that record alone, and the database notes it.
+TEST(PlanHeaderOfItsDatabase, ALongerHeaderFileIsReadAndWrittenByItsFirstRecord)
+{
+    test::FixturePlan plan;
+    const QString header = plan.HeaderPath();
+    const QByteArray tail("what another program wrote after the record\r\n");
+    ASSERT_TRUE(test::PutFileBytes(header, test::FileBytes(header) + tail));
+    ReadPlanHeader();
+    EXPECT_EQ(HeaderOfAnotherDatabase(header, plan.DatabasePath()), QString());
+
+    Gnd.Foretagsnamn = QStringLiteral("Ny firma");
+    {
+        Transaction tx(plan.Conn());
+        plan.AddHouse({.ID = QStringLiteral("A")});
+        WritePlanHeader();
+        tx.commit();
+    }
+    EXPECT_EQ(test::FileBytes(header), EncodePlanHeader(Gnd) + tail);
+    EXPECT_EQ(HeaderOfAnotherDatabase(header, plan.DatabasePath()), QString());
+    EXPECT_EQ(ReadPlanHeaderFile(header).Foretagsnamn.str(), QStringLiteral("Ny firma"));
+
+    Gnd.Foretagsnamn = QStringLiteral("Tredje");
+    WritePlanHeaderFile(header, Gnd);
+    EXPECT_EQ(test::FileBytes(header), EncodePlanHeader(Gnd) + tail);
 }
 
 } // namespace

@@ -719,6 +719,20 @@ TEST_F(GMCalcTest, BatchRowOffTheAxisIsReportedAndNothingIsStored)
                                         + QStringLiteral(" rad 2 ! "));
     EXPECT_EQ(Stored(QStringLiteral("TB"), recnum), 123);
     EXPECT_EQ(Stored(QStringLiteral("Arbete"), recnum), 7);
+
+    // A run over more such batches names their rows in one box at its end,
+    // never a box per row.
+    for (int n = 2; n <= 3; ++n)
+        Batch({.Rnum = n,
+               .TmSStart = T(40),
+               .TmSSlut = T(42),
+               .RowTimes = {QStringLiteral("1999-001"), QStringLiteral("1999-002")}});
+    Load();
+    messages.Clear();
+    TGMCalc1(*state).InKalk(false);
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_EQ(messages.Last().text.count(QStringLiteral("Tidpunkt saknas på omgång")), 5);
+    EXPECT_EQ(Stored(QStringLiteral("TB"), recnum), 123);
 }
 
 // Batches of house group 2 computed while group 2 is current: each result
@@ -1005,6 +1019,34 @@ TEST_F(GMCalcTest, AreaPouredIntoTheChosenHousesInSlotOrder)
     EXPECT_DOUBLE_EQ(state->HouseUsedArea[2][c], 20);
     EXPECT_EQ(state->HouseBatchViews[1].size(), 1u);
     EXPECT_EQ(state->HouseBatchViews[2].size(), 1u);
+}
+
+// A house number outside the plan in the house choice is a fault that each
+// period of the batch, and each batch that shares it, would meet again (a
+// box each, hundreds of thousands on a large plan): the run tells the
+// first once and stops, and stores none of its results.
+TEST_F(GMCalcTest, AHouseOutsideThePlanStopsTheRunAtTheFirstWithOneMessage)
+{
+    plan.AddHouse({.ID = QStringLiteral("A"), .YtaN = 30, .YtaB = 36});
+    Crop(2);
+    Row(1, {{"Passning", 1.0}});
+    for (int n = 1; n <= 3; ++n)
+        Batch({.Rnum = n,
+               .ID = QStringLiteral("B%1").arg(n),
+               .TmSStart = T(70),
+               .TmSSlut = T(90),
+               .HVal = QStringLiteral("7 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "),
+               .Till = QStringLiteral("0 1"),
+               .Antal = 0.05,
+               .RowTimes = {T(70)}});
+    Load();
+    SetCalcFlag(kAreaPlanDone);
+    const QStringList before = test::TableRows(plan.Conn(), {"Omg"});
+
+    EXPECT_THROW(TGMCalc1(*state).InKalk(false), SilentAbort);
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_EQ(messages.Last().text, QStringLiteral("Systemfel: HV utanför gränser KB1 HV= 7 ! "));
+    EXPECT_EQ(test::TableRows(plan.Conn(), {"Omg"}), before);
 }
 
 // A run over many batches that do not fit their house tells them in one

@@ -183,6 +183,7 @@ TEST(LpReport, RefusesALineThePlanCannotTakeNamingItsNumber)
         {ReportLine("OMGX", "1"), 10},
         {"OMG2      1.0\r\n", 10},
         {ReportLine("OMG2", "1", "abc"), 10},
+        {"OMG2      1.0  0.0  7\r\n", 10}, // text after the third column
         {ReportLine("OMG2", "1e999"), 10},
         {ReportLine("OMG2", "1e30"), 10},
         {ReportLine("OMG2", "-0.200000"), 10},  // a negative quantity

@@ -7,6 +7,7 @@
 #include "devplan/rules/cropfilelayout.h"
 #include "devplan/rules/cropfilereader.h"
 #include "economy/calc/gmcalc.h"
+#include "economy/sales/salesimport.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/dbnavigator.h"
@@ -237,6 +238,18 @@ bool RunChildOperation()
             TDataModule2 schema(conn);
             Say('S');
             ReadDosData(schema, input, sourceDataDir(), false);
+        } else if (operation == QLatin1String("sales")) {
+            // The sales file Input imported, its reports written into the
+            // plan's folder.
+            Gnd = ReadPlanHeaderFile(header);
+            QFile file(input);
+            if (!file.open(QIODevice::ReadOnly))
+                return false;
+            const SalesFileContent content = ParseSalesFile(file.readAll(), Gnd.PeriodsPerYear);
+            if (content.Lines.empty())
+                return false;
+            Say('S');
+            ImportSales(conn, content.Lines, QDate(2011, 3, 15), QFileInfo(header).absolutePath());
         } else if (operation == QLatin1String("grossmargin")) {
             DataModule3->ReadAccessData();
             Say('S');
@@ -256,7 +269,7 @@ PlanState ReadPlanState(const QString &HeaderPath, const QStringList &FilesBefor
 {
     PlanState state;
     const QString database = PlanDbPath(HeaderPath);
-    SettleKilledPlanWrites(HeaderPath, database);
+    SettleKilledWritesBesidePlan(HeaderPath, database);
     QFile header(HeaderPath);
     if (header.open(QIODevice::ReadOnly))
         state.Header = header.readAll();

@@ -20,14 +20,14 @@ namespace brumeo::test {
 
 // What the child does, on the plan whose header is Plan.
 struct ChildOperation {
-    // "cropfile", "dos", "grossmargin", "copy", "new", "open",
+    // "cropfile", "dos", "grossmargin", "sales", "copy", "new", "open",
     // "housedelete" or "housepost"
     QString Name;
     QString Plan; // the plan's header file
-    // The crop file, the DOS plan's GND.TXT, the copy's base name, or the
-    // program folder of the operations run in the program's windows: File >
-    // New or File > Open of the plan, and the deletion of house 3 or the
-    // post of its new area in the houses window.
+    // The crop file, the DOS plan's GND.TXT, the sales file, the copy's base
+    // name, or the program folder of the operations run in the program's
+    // windows: File > New or File > Open of the plan, and the deletion of
+    // house 3 or the post of its new area in the houses window.
     QString Input;
     bool StopAfterCommit = false;
 };

@@ -10,8 +10,10 @@
 #include "core/planfile/planheader.h"
 #include "crops/rules/croprows.h"
 #include "devplan/rules/cropfilewriter.h"
+#include "economy/sales/salesimport.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
+#include "platform/files/sidefile.h"
 #include "shell/planfiles.h"
 #include "tests/core/dossampleplan.h"
 #include "tests/shell/endtoendfixture.h"
@@ -254,6 +256,66 @@ TEST_F(KilledRunsTest, ACropFileRead)
     plan->Conn().execute(QStringLiteral("DELETE FROM Klt WHERE IDK = 'TOMAT'"));
     ASSERT_EQ(plan->Conn().queryValue(QStringLiteral("SELECT count(*) FROM Omg")).toInt(), 0);
     KillAtRandom({QStringLiteral("cropfile"), Header(), file});
+}
+
+// A sales import writes its three error reports whole under side names
+// beside them before it commits, and renames them after: killed while the
+// side files are there, it leaves the plan as before or as after, and the
+// side files go when the plan is opened again.
+TEST_F(KilledRunsTest, ASalesImportKilledWhileItsReportsAreWritten)
+{
+    plan->AddTimeAxis(2011, 1, 100);
+    plan->AddCrop({.IDK = QStringLiteral("ROS")});
+    QByteArray sales = "Kultur;Slut;Start;Order;Beställt;FV plan;Sått;Sorterat;FV krukat\r\n";
+    {
+        Transaction tx(plan->Conn());
+        for (int week = 12; week <= 40; ++week) {
+            plan->AddBatch({.IDK = QStringLiteral("ROS"),
+                            .TmSStart = TimeAxis[week].TmSW,
+                            .TmSSlut = TimeAxis[week + 6].TmSW});
+            sales += QStringLiteral("ROS;%1;%2;5000;4000;0;0;0;0\r\n")
+                         .arg(week + 6)
+                         .arg(week)
+                         .toLatin1();
+        }
+        tx.commit();
+    }
+    // Lines of crops the plan lacks, and of batches it lacks: the reports
+    // grow long enough to be caught while they are written.
+    for (int n = 0; n < 40000; ++n)
+        sales += n % 2 == 0 ? QStringLiteral("X%1;30;20;1;1;0;0;0;0\r\n").arg(n).toLatin1()
+                            : QStringLiteral("ROS;%1;%2;1;1;0;0;0;0\r\n")
+                                  .arg(1 + n % 9)
+                                  .arg(40 + n % 9)
+                                  .toLatin1();
+    const QString file = dir.file(QStringLiteral("sales.txt"));
+    ASSERT_TRUE(PutFileBytes(file, sales));
+    // The reports of an earlier import are there.
+    const QDir folder(runs->Folder());
+    for (const QString &name : SalesImportFileNames())
+        ASSERT_TRUE(PutFileBytes(folder.filePath(name), "earlier\r\n"));
+    KeepPlan();
+    const ChildOperation import{QStringLiteral("sales"), Header(), file};
+    runs->RunWhole(import);
+    runs->PutPlanBack();
+
+    QString left;
+    {
+        KilledRunChild child(import, dir.file(QStringLiteral("child.log")));
+        ASSERT_EQ(child.Next(), 'S');
+        QElapsedTimer waited;
+        waited.start();
+        while (left.isEmpty() && waited.elapsed() < 20000)
+            for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden))
+                for (const QString &report : SalesImportFileNames())
+                    if (IsSideNameOf(name, report))
+                        left = name;
+        child.Kill();
+    }
+    ASSERT_FALSE(left.isEmpty()) << "the reports were not caught while written";
+    int asBefore = 0;
+    int asAfter = 0;
+    runs->CheckKilled(asBefore, asAfter);
 }
 
 // The DOS plan of the DOS import's tests with 600 batches more.

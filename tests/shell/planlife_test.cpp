@@ -10,8 +10,10 @@
 #include "devplan/data/devdatamodule.h"
 #include "economy/calc/gmcalc.h"
 #include "platform/db/connection.h"
+#include "platform/db/dberror.h"
 #include "platform/db/silentabort.h"
 #include "platform/files/sidefile.h"
+#include "platform/files/writefailure.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/waitcursor.h"
 #include "shell/aboutform.h"
@@ -776,8 +778,8 @@ TEST_F(PlanLifeTest, CorruptHeaderAndNonPlanDatabaseAreRefusedUnchanged)
         conn.open(File(QStringLiteral("Empty.mdb")), Connection::OpenMode::Create);
         conn.execute(QStringLiteral("CREATE TABLE Other (x INTEGER)"));
     }
-    // No header at all (every byte 0xFF), and a header one byte too long,
-    // beside good databases.
+    // No header at all (every byte 0xFF), and a good header with a byte
+    // after it, beside good databases.
     for (const char *name : {"Ff", "Long"})
         QFile::copy(File(QStringLiteral("Good.mdb")),
                     File(QString::fromLatin1(name) + QStringLiteral(".mdb")));
@@ -815,8 +817,8 @@ TEST_F(PlanLifeTest, CorruptHeaderAndNonPlanDatabaseAreRefusedUnchanged)
         {QStringLiteral("View"), QStringLiteral("vyn Extra")},
         {QStringLiteral("HusView"), QStringLiteral("där tabellen Hus ska stå finns en vy")}};
 
-    for (const char *name : {"Short", "Text", "Empty", "Ff", "Long", "NoArbMom", "NoName",
-                             "Trigger", "View", "HusView"}) {
+    for (const char *name :
+         {"Short", "Text", "Empty", "Ff", "NoArbMom", "NoName", "Trigger", "View", "HusView"}) {
         const QString header = File(QString::fromLatin1(name) + QStringLiteral(".teu"));
         const QString db = File(QString::fromLatin1(name) + QStringLiteral(".mdb"));
         const QByteArray headerBefore = FileBytes(header);
@@ -845,6 +847,16 @@ TEST_F(PlanLifeTest, CorruptHeaderAndNonPlanDatabaseAreRefusedUnchanged)
     AnswerFileDialogs({File(QStringLiteral("Good.teu"))});
     MainForm->FileOpen();
     EXPECT_TRUE(PlanMenusUsable());
+
+    // A header file longer than its record is the plan of its first record:
+    // it opens, and a write of the header keeps what follows the record.
+    AnswerFileDialogs({File(QStringLiteral("Long.teu"))});
+    MainForm->FileOpen();
+    EXPECT_TRUE(PlanMenusUsable());
+    Gnd.Foretagsnamn = QStringLiteral("Lång firma");
+    WritePlanHeader();
+    EXPECT_EQ(FileBytes(File(QStringLiteral("Long.teu"))),
+              EncodePlanHeader(Gnd) + QByteArray(1, '\0'));
 }
 
 // A value the program cannot use (not a finite number, of another kind
@@ -1092,14 +1104,17 @@ public:
                               QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         return ::access(folder_.constData(), W_OK) != 0;
     }
-    // Fills what is left of the disk with one file.
-    void Fill(const QString &file) const
+    // Fills what is left of the disk with one file, but for about Leave
+    // bytes.
+    void Fill(const QString &file, qint64 Leave = 0) const
     {
         QFile filler(file);
         if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             return;
         const QByteArray block(4096, 'f');
         while (filler.write(block) == block.size()) {}
+        if (Leave > 0)
+            filler.resize(std::max<qint64>(0, filler.size() - Leave));
     }
 
 private:
@@ -1156,6 +1171,25 @@ TEST_F(PlanLifeTest, CopyOntoAPlanOnAFullDiskLeavesThatPlanWhole)
         EXPECT_EQ(FolderNames(small), names);
     }
     GlobSettings.EngelskText = false;
+
+    // Room for the copy of the template but not for the rows of the new
+    // plan: its database fails while it is built under its side name, and
+    // the message names the plan's own file.
+    ASSERT_TRUE(QFile::remove(small + QStringLiteral("/filler")));
+    disk.Fill(small + QStringLiteral("/filler"),
+              QFileInfo(File(QStringLiteral("planmall.mdb"))).size() + kGndSize + 8 * 4096);
+    const QStringList withRoom = FolderNames(small);
+    AnswerFileDialogs({old + QStringLiteral(".teu")});
+    try {
+        MainForm->FileNew();
+        ADD_FAILURE() << "the plan was made";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.message(), DiskFullText(old + QStringLiteral(".mdb")))
+            << e.logText().toStdString();
+    }
+    EXPECT_EQ(FileBytes(old + QStringLiteral(".teu")), header);
+    EXPECT_EQ(FileBytes(old + QStringLiteral(".mdb")), database);
+    EXPECT_EQ(FolderNames(small), withRoom);
 
     // The old plan opens as it was.
     AnswerFileDialogs({old + QStringLiteral(".teu")});
@@ -1335,6 +1369,94 @@ TEST_F(PlanLifeTest, APlanOpenInAnotherProgramIsNotOpenedTwice)
     EXPECT_EQ(PlanFile, plan);
     EXPECT_TRUE(PlanMenusUsable());
     EXPECT_EQ(messages_->Count(), 0);
+}
+
+// File > New naming the plan open now, by its own name or another (a hard
+// link), refuses as a copy onto it does, in both languages: the plan stays
+// open with its rows, its files as they were. (The save dialog's question
+// whether to replace the file names no plan and no batch.)
+TEST_F(PlanLifeTest, ANewPlanOverThePlanOpenNowIsRefused)
+{
+    const QString plan = NewPlan(File(QStringLiteral("Ros.teu")));
+    const QString database = File(QStringLiteral("Ros.mdb"));
+    MastData->ADOConn.execute(
+        QStringLiteral("INSERT INTO Hus (Nr, ID, Namn) VALUES (1, 'A', 'Norra')"));
+    const QString linked = File(QStringLiteral("Ros2.teu"));
+    ASSERT_TRUE(QFile::copy(plan, linked));
+    ASSERT_EQ(::link(QFile::encodeName(database).constData(),
+                     QFile::encodeName(File(QStringLiteral("Ros2.mdb"))).constData()),
+              0);
+    const QByteArray header = FileBytes(plan);
+    const QByteArray rows = FileBytes(database);
+    for (const bool english : {false, true}) {
+        for (const QString &chosen : {plan, linked}) {
+            SCOPED_TRACE(chosen.toStdString());
+            GlobSettings.EngelskText = english;
+            messages_->Clear();
+            AnswerFileDialogs({chosen});
+            MainForm->FileNew();
+            ASSERT_EQ(messages_->Count(), 1);
+            EXPECT_EQ(messages_->Last().text,
+                      (english ? QStringLiteral("The plan is open and is not replaced by a new "
+                                                "plan. Close it first.\n")
+                               : QStringLiteral("Planen är öppen och ersätts inte av en ny plan. "
+                                                "Stäng den först.\n"))
+                          + chosen);
+            EXPECT_EQ(PlanFile, plan);
+            EXPECT_TRUE(PlanMenusUsable());
+        }
+    }
+    GlobSettings.EngelskText = false;
+    EXPECT_EQ(MastData->ADOConn.queryValue(QStringLiteral("SELECT Namn FROM Hus")).toString(),
+              QStringLiteral("Norra"));
+    EXPECT_EQ(FileBytes(plan), header);
+    EXPECT_EQ(FileBytes(database), rows);
+}
+
+// A plan whose house table another program rebuilt without its keys, with
+// a house number twice, is refused when opened, naming the table, the
+// column and the number, in both languages, before anything is written to
+// either file.
+TEST_F(PlanLifeTest, APlanWhoseKeyRepeatsIsRefusedWithNothingWritten)
+{
+    const QString plan = NewPlan(File(QStringLiteral("Ros.teu")));
+    const QString database = File(QStringLiteral("Ros.mdb"));
+    for (int nr = 1; nr <= 4; ++nr)
+        MastData->ADOConn.execute(QStringLiteral("INSERT INTO Hus (Nr, ID) VALUES (?, ?)"),
+                                  {nr, QString(QChar(u'A' + nr - 1))});
+    MainForm->CloseDBMenuChoiceClick();
+    {
+        Connection conn;
+        conn.open(database);
+        conn.executeScript(QStringLiteral(
+            "PRAGMA foreign_keys = OFF; CREATE TABLE tmp AS SELECT * FROM Hus; DROP TABLE Hus;"
+            "CREATE TABLE Hus AS SELECT * FROM tmp; DROP TABLE tmp;"
+            "INSERT INTO Hus SELECT * FROM Hus WHERE Nr = 3;"));
+    }
+    const QByteArray header = FileBytes(plan);
+    const QByteArray rows = FileBytes(database);
+    const QStringList names = FolderNames(Dir());
+    for (const bool english : {false, true}) {
+        GlobSettings.EngelskText = english;
+        messages_->Clear();
+        AnswerFileDialogs({plan});
+        MainForm->FileOpen();
+        ASSERT_EQ(messages_->Count(), 1);
+        EXPECT_EQ(messages_->Last().text,
+                  (english ? QStringLiteral("The plan database %1 is not opened: the value 3 in "
+                                            "column Nr of table Hus stands in 2 rows, and the "
+                                            "column is the table's key.")
+                           : QStringLiteral("Plandatabasen %1 öppnas inte: värdet 3 i kolumnen Nr "
+                                            "i tabellen Hus står på 2 rader, och kolumnen är "
+                                            "tabellens nyckel."))
+                      .arg(database));
+        EXPECT_TRUE(PlanFile.isEmpty());
+        EXPECT_FALSE(PlanMenusUsable());
+    }
+    GlobSettings.EngelskText = false;
+    EXPECT_EQ(FileBytes(plan), header);
+    EXPECT_EQ(FileBytes(database), rows);
+    EXPECT_EQ(FolderNames(Dir()), names);
 }
 
 // A plan reached through links is one plan: its header is written in its

@@ -3,6 +3,7 @@
 #include "platform/db/statementrows.h"
 #include "platform/db/transaction.h"
 #include "platform/db/writestamp.h"
+#include "platform/files/writefailure.h"
 #include "platform/text/language.h"
 #include "tests/platform/db/dbfixture.h"
 
@@ -101,6 +102,22 @@ TEST_F(ConnectionTest, DatabaseFailuresAreToldShortlyInTheProgramLanguage)
     }
     SetEnglishTextsFlag(nullptr);
     EXPECT_EQ(count(QStringLiteral("Hus")), 1);
+
+    // A database built under a side name before it takes its own is named
+    // by the plan's name while it is shown by it.
+    const auto told = [&] {
+        try {
+            conn.execute(QString::fromLatin1(cases[std::size(cases) - 1].sql));
+        } catch (const DbError &e) {
+            return e.message();
+        }
+        return QString();
+    };
+    {
+        const ShownFileName shown(conn.fileName(), QStringLiteral("/planer/Ros.mdb"));
+        EXPECT_EQ(told(), QStringLiteral("Disken är full: /planer/Ros.mdb kan inte skrivas."));
+    }
+    EXPECT_EQ(told(), QStringLiteral("Disken är full: %1 kan inte skrivas.").arg(conn.fileName()));
 }
 
 TEST_F(ConnectionTest, ValuesAreBoundNeverPasted)

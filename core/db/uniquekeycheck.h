@@ -1,0 +1,42 @@
+#pragma once
+
+// The check, when a plan is opened, that every table of the plan keeps its
+// rows apart as the program finds them: no two rows share the table's key
+// (the columns of its primary index, core/db/planschema.h), each table has
+// the unique index that keeps it so, and its Recnum is the table's own
+// counter (the row key every edit of a row is stored by). A database that
+// another program rebuilt (a table copied without its indexes, say) may
+// hold two houses of one number: every look-up by the number then finds
+// either, and a calculation books one house's area on the other. Such a
+// database is refused before anything reads or writes it, and so before
+// the upgrade of an older plan makes an index over a key that repeats.
+
+#include <QString>
+#include <QStringList>
+
+namespace brumeo {
+
+class Connection;
+
+// Empty when no two rows of a table share a value of its key, as the
+// program compares keys: texts without their surrounding blanks and
+// without regard to case, integers by their value; otherwise the first
+// such value, named with its table and columns ("Värdet 3 i kolumnen Nr i
+// tabellen Hus står på 2 rader, och kolumnen är tabellens nyckel"). Only
+// reads; a table or column the database lacks is not looked for. Expects
+// key columns that hold values (EmptyKeyValue) of their kinds
+// (UnusableStoredValue). A table whose unique index keeps its rows apart
+// is read whole only when a key there has blanks around it or a value of
+// another kind than its column's.
+QString RepeatedKeyValue(Connection &Conn);
+
+// Empty when every table of the plan's layout that the database has keeps
+// its key by a unique index (Index1_<Table>, or any whole unique index
+// over exactly the key's columns) and counts its rows by Recnum, its
+// integer primary key; otherwise the first table that does not ("Tabellen
+// Hus saknar sitt unika index Index1_Hus över Nr"). The indexes that the
+// upgrade of an older plan makes (UpgradeAddsToPlan) are not refused but
+// listed in ToBeMade, by name. Only reads.
+QString KeyWithoutItsIndex(Connection &Conn, QStringList *ToBeMade = nullptr);
+
+} // namespace brumeo
