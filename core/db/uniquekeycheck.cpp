@@ -192,9 +192,10 @@ bool MayRepeatPastItsIndex(Connection &Conn, const QString &Table,
         values << QuotedIdentifier(column.name);
     }
     const QVariant found =
-        Conn.queryValue(QStringLiteral("SELECT 1 FROM %1 WHERE %2('%3', %4) LIMIT 1")
+        Conn.queryValue(QStringLiteral("SELECT 1 FROM %1 WHERE %2(?, %3) LIMIT 1")
                             .arg(QuotedIdentifier(Table), QLatin1String(kKeyPastIndexFunction),
-                                 kinds, values.join(QStringLiteral(", "))));
+                                 values.join(QStringLiteral(", "))),
+                        {kinds});
     return found.isValid() && !found.isNull();
 }
 
