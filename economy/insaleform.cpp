@@ -438,6 +438,37 @@ void TInSaleForm::Button6Click()
                                     "Error reports).")
                             .arg(result.Updated)
                             .arg(unmatched));
+    if (!result.SharedBatches.isEmpty())
+        TellSharedBatches(result.SharedBatches);
+}
+
+void TInSaleForm::TellSharedBatches(const QStringList &Shared)
+{
+    // A long list is cut: the grid shows every such batch with its status.
+    constexpr qsizetype kShown = 12;
+    QStringList lines = Shared.mid(0, kShown);
+    if (Shared.size() > kShown)
+        lines << ProgramText("... och %1 till.", "... and %1 more.").arg(Shared.size() - kShown);
+    const bool lanes = Gnd.Linjeproduktion;
+    ShowInfoText(
+        (lanes ? ProgramText("Försäljningsfilen anger ingen bana, och dessa omgångar finns i "
+                             "flera banor. Raderna gick i första hand till den aktuella banan, "
+                             "sedan i banornas ordning:",
+                             "The sales file names no lane, and these batches are in several "
+                             "lanes. The lines went to the current lane first, then in the "
+                             "order of the lanes:")
+               : ProgramText("Försäljningsfilen anger ingen husgrupp, och dessa omgångar finns "
+                             "i flera husgrupper. Raderna gick i första hand till den aktuella "
+                             "husgruppen, sedan i husgruppernas ordning:",
+                             "The sales file names no house group, and these batches are in "
+                             "several house groups. The lines went to the current house group "
+                             "first, then in the order of the groups:"))
+        + QStringLiteral("\n\n") + lines.join(QLatin1Char('\n')) + QStringLiteral("\n\n")
+        + ProgramText("En omgång som inte fick någon rad har status \"%1\": den behåller sitt "
+                      "antal och sätts inte till 0.",
+                      "A batch that took no line has the status \"%1\": it keeps its number "
+                      "and is not set to 0.")
+              .arg(QString::fromLatin1(kSharedBatchStatus)));
 }
 
 void TInSaleForm::Button3Click()
@@ -483,13 +514,15 @@ void TInSaleForm::PlanUpdate(SalesPlanUpdate Update)
     if (!SettleOpenEdits())
         return;
     InData->TbOmgSold.Close();
+    SalesUpdateCounts counts;
     try {
-        RunSalesPlanUpdate(MastData->ADOConn, Update);
+        counts = RunSalesPlanUpdate(MastData->ADOConn, Update);
     } catch (...) {
         ReopenView();
         throw;
     }
     ReopenView();
+    StatusBar1->setText(SalesUpdateStatus(Update, counts));
     if (Update != SalesPlanUpdate::ClearImport && PlanChanged)
         PlanChanged();
 }

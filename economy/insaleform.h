@@ -88,6 +88,9 @@ private:
     // when the file cannot be read (said).
     std::optional<std::vector<SalesLine>> ChooseSalesFile();
     void ReopenView();
+    // Tells which house group took the lines of batches one crop code and
+    // identifier names in several groups (SalesImportResult::SharedBatches).
+    void TellSharedBatches(const QStringList &Shared);
 
     QList<QLabel *> warnings_;
     QString errorFolder_;

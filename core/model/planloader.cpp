@@ -1797,6 +1797,19 @@ bool TDataModule3::LoadOdl(const QString &IDK)
     return true;
 }
 
+bool TDataModule3::LoadOdlOf(const QString &HGrupp, const QString &IDK)
+{
+    const QString previous = std::exchange(cropGroup_, HGrupp.trimmed());
+    try {
+        const bool loaded = LoadOdl(IDK);
+        cropGroup_ = previous;
+        return loaded;
+    } catch (...) {
+        cropGroup_ = previous;
+        throw;
+    }
+}
+
 void TDataModule3::OverforAllaHus(UsedHousesTyp &Till, const ValWeekNY &HVal, const QString &,
                                   const QString &, const QString &, const QString &,
                                   const QString &) const

@@ -87,6 +87,9 @@ public:
     // line production) a row without development-time data, or when the
     // crop has no template.
     bool LoadOdl(const QString &IDK);
+    // LoadOdl of the crop of house group HGrupp (whatever group is current):
+    // one crop code may be grown in several groups, each with its template.
+    bool LoadOdlOf(const QString &HGrupp, const QString &IDK);
     // The house-choice slots a batch uses over all its phases.
     void OverforAllaHus(UsedHousesTyp &Till, const ValWeekNY &HVal, const QString &VF1,
                         const QString &VF2, const QString &VF3, const QString &VF4,

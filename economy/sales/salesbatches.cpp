@@ -11,12 +11,13 @@
 #include "crops/rules/batchorder.h"
 #include "crops/rules/batchproposals.h"
 #include "crops/rules/batchstate.h"
-#include "economy/sales/nocasekey.h"
 #include "economy/sales/salesimport.h"
+#include "economy/sales/salesmatch.h"
 #include "platform/db/dataset.h"
 #include "platform/db/transaction.h"
 
-#include <QSet>
+#include <optional>
+#include <utility>
 
 namespace brumeo {
 
@@ -29,31 +30,6 @@ struct Abandoned {};
 QString BatchStatus(const QString &Code, const QString &ID)
 {
     return ProgramText("Omgång %1 %2", "Batch %1 %2").arg(Code, ID);
-}
-
-struct Crop {
-    QString HGrupp, IDK;
-    int Sista = 0;
-};
-
-// The crop a code of the sales file names: the crop of the current house
-// group, or under group "0" the first with that code in the crop order.
-bool FindCrop(Connection &Conn, const QString &Code, Crop &Out)
-{
-    const QString group = Gnd.AktHusGrupp.str().trimmed();
-    Statement q = Conn.prepare(QStringLiteral("SELECT HGrupp, IDK, Sista FROM Klt WHERE IDK=?"
-                                              " AND (?='0' OR ?='' OR HGrupp=?) ORDER BY Rnum"
-                                              " LIMIT 1"));
-    q.bind({Code, group, group, group});
-    if (!q.step())
-        return false;
-    Out = {q.columnText(0).trimmed(), q.columnText(1).trimmed(), static_cast<int>(q.columnInt(2))};
-    return true;
-}
-
-QString BatchKey(const QString &IDK, const QString &ID)
-{
-    return NoCaseKey(IDK) + QChar(0x1F) + ID;
 }
 
 // The main data module's crop dataset as it was, put back afterwards: the
@@ -80,7 +56,10 @@ public:
     }
     CropCursor(const CropCursor &) = delete;
     CropCursor &operator=(const CropCursor &) = delete;
-    void StandOn(const Crop &C) { klt_.Locate(QStringLiteral("HGrupp;IDK"), {C.HGrupp, C.IDK}); }
+    void StandOn(const SalesCrop &C)
+    {
+        klt_.Locate(QStringLiteral("HGrupp;IDK"), {C.HGrupp, C.IDK});
+    }
 
 private:
     Dataset &klt_;
@@ -128,37 +107,41 @@ SalesBatchResult MakeMissingBatches(TMastData &Mast, TKData &K, const std::vecto
         result.Done = true;
         return result;
     }
-    QSet<QString> batches;
-    {
-        Statement q = conn.prepare(QStringLiteral("SELECT IDK, ID FROM Omg"));
-        while (q.step())
-            batches.insert(BatchKey(q.columnText(0), q.columnText(1)));
-    }
+    // A line's batch is the one of its code and ID in whichever lane holds
+    // it: a batch any lane holds is not missing.
+    SalesBatchIndex batches(conn);
     CropCursor crops(Mast.TbKlt);
     const int seqPos = OmgSeqPos;
     const bool templates = Gnd.MallTyp != 0;
     bool abandoned = false;
     try {
         ChangeDatabaseAndHeader(conn, [&] {
-            QString previousCode;
+            SalesCrop previousCrop;
+            // The crop whose template is loaded (none yet) and whether its
+            // load succeeded.
+            std::optional<std::pair<QString, QString>> loadedCrop;
             bool templateLoaded = false;
+            const auto loadTemplate = [&](const SalesCrop &Crop) {
+                templateLoaded = DataModule3->LoadOdlOf(Crop.HGrupp, Crop.IDK);
+                loadedCrop = std::pair{Crop.HGrupp, Crop.IDK};
+            };
             for (const SalesLine &line : Lines) {
-                Crop crop;
-                if (!FindCrop(conn, line.IDK, crop))
+                SalesCrop crop;
+                if (!FindSalesCrop(conn, line.IDK, crop) || !crop.InGroup)
                     continue;
                 const QString code = line.IDK;
                 const QString id = SalesBatchID(line, Today, Gnd.PeriodsPerYear);
-                if (conn.queryValue(QStringLiteral("SELECT 1 FROM Odl WHERE HGrupp=? AND IDK=?"),
-                                    {crop.HGrupp, crop.IDK})
-                        .isNull()) {
-                    if (AskYes(ProgramText("Mall saknas för kultur %1", "No growing template for crop %1").arg(code)))
+                if (!SalesCropHasTemplate(conn, crop)) {
+                    if (AskYes(ProgramText("Mall saknas för kultur %1",
+                                           "No growing template for crop %1")
+                                   .arg(code)))
                         continue;
                     throw Abandoned{};
                 }
-                if (code != previousCode) {
-                    templateLoaded = DataModule3->LoadOdl(crop.IDK);
+                if (crop.HGrupp != previousCrop.HGrupp || crop.IDK != previousCrop.IDK) {
+                    loadTemplate(crop);
                     crops.StandOn(crop);
-                    previousCode = code;
+                    previousCrop = crop;
                 }
                 const QString startShort = id.left(5);
                 const QString endShort = id.mid(6);
@@ -169,16 +152,17 @@ SalesBatchResult MakeMissingBatches(TMastData &Mast, TKData &K, const std::vecto
                 const bool fromStart = Gnd.MallTyp == 2;
                 const QString timedText = fromStart ? startText : endText;
                 const int timedCode = ShortTextToCode(fromStart ? startShort : endShort);
-                const bool exists = batches.contains(BatchKey(crop.IDK, id));
+                const bool exists = batches.Contains(code, id);
+                const QString notAsTemplate =
+                    code + id
+                    + QString::fromUtf8(exists ? " finns i plan men stämmer ej med mall"
+                                               : " stämmer ej med mall");
                 // A period off the time axis is no batch the template can
                 // give: reported without asking it.
                 const bool fits = timedCode != 0 && !startText.isEmpty() && !endText.isEmpty()
                                   && K.KollaMallVardenK(timedText, startText, endText);
                 if (!fits) {
-                    result.Report << code + id
-                                         + QString::fromUtf8(
-                                             exists ? " finns i plan men stämmer ej med mall"
-                                                    : " stämmer ej med mall");
+                    result.Report << notAsTemplate;
                     continue;
                 }
                 if (exists)
@@ -207,8 +191,11 @@ SalesBatchResult MakeMissingBatches(TMastData &Mast, TKData &K, const std::vecto
                                .arg(code, id));
                 bool usable = !templates;
                 if (templates) {
-                    if (OdlCacheKey.trimmed().compare(crop.IDK, Qt::CaseInsensitive) != 0)
-                        templateLoaded = DataModule3->LoadOdl(crop.IDK);
+                    // The dry run or a message box between may have loaded
+                    // another template.
+                    if (loadedCrop != std::pair{crop.HGrupp, crop.IDK}
+                        || OdlCacheKey.trimmed().compare(crop.IDK, Qt::CaseInsensitive) != 0)
+                        loadTemplate(crop);
                     usable = templateLoaded;
                 }
                 const bool dayAllowed = WeekdayChosen(Choice.Weekdays, endText);
@@ -222,7 +209,8 @@ SalesBatchResult MakeMissingBatches(TMastData &Mast, TKData &K, const std::vecto
                 }
 
                 // The batch and its room in the order together: a batch the
-                // template cannot time after all leaves nothing behind.
+                // template cannot time after all, or times to other periods
+                // than the line's, leaves nothing behind.
                 Transaction batchTx(conn);
                 conn.execute(QStringLiteral("UPDATE Omg SET Rnum = Rnum + 1 WHERE Rnum >= ?"),
                              {place});
@@ -240,21 +228,33 @@ SalesBatchResult MakeMissingBatches(TMastData &Mast, TKData &K, const std::vecto
                 }
                 K.TbOmgK.Post();
                 K.MakeDefaultOmgLines(crop.Sista);
-                if (templates
-                    && !K.HamtaMallVardenK(timedCode, true, Choice.Antal,
-                                           QStringLiteral("MastData"))) {
+                // The dry run does not time every template (development
+                // times are not asked) and checks the start of row 1, not
+                // of the start row: the batch made must be the line's.
+                if ((templates
+                     && !K.HamtaMallVardenK(timedCode, true, Choice.Antal,
+                                            QStringLiteral("MastData")))
+                    || K.TbOmgK.FieldByName(QStringLiteral("ID")).AsString().trimmed() != id) {
                     batchTx.rollback();
                     K.TbOmgK.Close();
-                    result.Report << code + id + QString::fromUtf8(" stämmer ej med mall");
+                    result.Report << notAsTemplate;
                     continue;
                 }
+                const int recnum = K.TbOmgK.FieldByName(QStringLiteral("Recnum")).AsInteger();
+                // Made from the sales file, the batch is one of its batches:
+                // it carries the line's figures as an import gives them.
+                const GrownQuantity grown = GrownQuantityOf(line);
+                conn.execute(
+                    QStringLiteral("UPDATE Omg SET ResR4=?, ResR5=?, ResStr1=? WHERE Recnum=?"),
+                    {grown.Thousands, static_cast<double>(line.Ordered) / 1000, grown.Status,
+                     recnum});
                 batchTx.commit();
                 K.TbOmgK.Close();
                 if (templates)
                     ++Gnd.GN[kGNBatches].L;
                 ++Gnd.GN[kGNBatches].N;
                 ++result.Made;
-                batches.insert(BatchKey(crop.IDK, id));
+                batches.Add(code, id, {recnum, crop.HGrupp});
                 result.Report << code + id + QStringLiteral(" skapad");
                 ShowStatus(BatchStatus(code, id));
             }

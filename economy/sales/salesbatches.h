@@ -39,10 +39,15 @@ struct SalesBatchResult {
 // (the batch-order dialog); an answer that is not ok abandons the run.
 using AskBatchPlace = std::function<OrderAnswer()>;
 
+// The status line after a run: the batches made, and those the weekday
+// choice passed over, naming the choice, so that a run the choice left
+// without a batch does not read as done.
+QString SalesBatchStatus(const SalesBatchResult &Result, const NewSalesBatches &Choice);
+
 // Goes through the lines of a sales file ("today" being Today in the plan's
-// periods) and, for each whose crop is a crop of the plan (of the current
-// house group; the first in the crop order under group "0"), forms the
-// batch ID (SalesBatchID) and asks the crop's growing template
+// periods) and, for each whose crop is a crop of the current house group
+// (FindSalesCrop; under group "0" the first in the crop order), forms the
+// batch ID (SalesBatchID) and asks the crop's own growing template
 // (KollaMallVardenK at the period the template is timed from: the start
 // where the template gives the start week, Gnd.MallTyp 2, else the end)
 // whether it gives exactly that start and end:
@@ -50,25 +55,27 @@ using AskBatchPlace = std::function<OrderAnswer()>;
 //   passes the line over, any other answer abandons the run;
 // - a period that is not on the time axis, or a template that gives other
 //   times, is reported (" stämmer ej med mall", or " finns i plan men
-//   stämmer ej med mall" when the batch exists);
+//   stämmer ej med mall" when a batch of that code and ID exists in any
+//   house group);
 // - a missing batch the template gives is made: after the crop's last batch
 //   in the batch order (a crop without batches asks AskPlace), with the
 //   crop's next batch number, its number of work rows as batch rows, timed
 //   by the template with Choice.Antal plants (without templates: the
-//   line's start and end and Choice.Antal), and reported " skapad". In a
-//   line-production plan of days only batches ending on a weekday of
-//   Choice.Weekdays are made (WeekdayChosen: a week or a month holds every
-//   weekday); the others are counted and reported " slutar ej på vald
-//   veckodag". At the batch limit none (the limit's message).
+//   line's start and end and Choice.Antal), and reported " skapad". A batch
+//   the timing gives another ID than the line's (the dry run asks no
+//   development times, and checks row 1 rather than the start row) is not
+//   kept and is reported " stämmer ej med mall": the batch made is always
+//   the line's, and never a second batch of an ID the plan holds. A batch
+//   made carries the line's figures (ResR4, ResR5, ResStr1) as the import
+//   gives them, so that the plan updates take it for one the sales file
+//   has. In a line-production plan of days only batches ending on a
+//   weekday of Choice.Weekdays are made (WeekdayChosen: a week or a month
+//   holds every weekday); the others are counted and reported " slutar ej
+//   på vald veckodag". At the batch limit none (the limit's message).
 // One transaction: the report is written into Folder ("Omg-Nya.txt") before
 // it commits, and a run abandoned or failing changes nothing. When batches
 // were made the area planning and the budget are marked out of date in the
 // plan header.
-// The status line after a run: the batches made, and those the weekday
-// choice passed over, naming the choice, so that a run the choice left
-// without a batch does not read as done.
-QString SalesBatchStatus(const SalesBatchResult &Result, const NewSalesBatches &Choice);
-
 SalesBatchResult MakeMissingBatches(TMastData &Mast, TKData &K, const std::vector<SalesLine> &Lines,
                                     QDate Today, const NewSalesBatches &Choice,
                                     const AskBatchPlace &AskPlace, const QString &Folder);

@@ -43,17 +43,42 @@ struct SalesImportResult {
     bool HadCrops = false; // false: the plan has no crop; nothing was done
     int Updated = 0;       // batch rows given sales data
     QStringList MissingCrops, MissingBatches, MissingTemplates; // the error files' lines
+    // Batches of one crop code and identifier in several house groups
+    // (lanes), one text each (SharedBatchText): which took the lines.
+    QStringList SharedBatches;
 };
 
+// The status word of a batch a line of the last import names but whose
+// figures went to the batch of the same crop code and identifier in another
+// house group: it keeps its quantity (no update takes it for a batch the
+// sales file lacks) and the next import, or clearing the imported data,
+// takes the mark away.
+inline constexpr const char *kSharedBatchStatus = "Delat ID";
+
+// ResR4 and ResR5 of every batch set to 0 and the shared-batch marks taken
+// away (the other status words stay).
+void ClearSalesData(Connection &Conn);
+
+// "ROS 26011·27002: försäljningsdata till bana 1; bana 2 behåller sitt
+// antal" (house groups outside line production), in the program's
+// language.
+QString SharedBatchText(const QString &Code, const QString &ID, const QStringList &Taking,
+                        const QStringList &Keeping);
+
 // Imports the read lines of a sales file, "today" being Today in the plan's
-// periods (Gnd.PeriodsPerYear): clears ResR4
-// and ResR5 of every batch (ResStr1 stays), then, line by line (the crop
-// code in the status line), stores the grown quantity, the ordered quantity
-// and the status in the batch with the line's crop code and batch ID
-// (SalesBatchID). A crop code that is not a crop of the plan goes to
+// periods (Gnd.PeriodsPerYear): clears the earlier import (ClearSalesData),
+// then, line by line (the crop code in the status line), stores the grown
+// quantity, the ordered quantity and the status in the batch with the
+// line's crop code and batch ID (SalesBatchID), in whichever house group
+// (lane) holds it. Where several groups hold a batch of that code and ID,
+// the lines naming it are dealt out in the order of SalesBatchIndex (the
+// current group first), the last batch taking any further line; those
+// left without a line are marked kSharedBatchStatus, and SharedBatches
+// tells the grower. A crop code that is not a crop of the plan goes to
 // "Klt-Fel.fel"; a batch that is not in the plan goes to "Omg-Fel.fel" as
 // code + ID + " saknas i planen", and its crop code to "Odl-Fel.fel" when
-// the crop has no growing template. A code is listed again only after
+// the crop batches would be made for (FindSalesCrop) has no growing
+// template. A code is listed again only after
 // another code was listed in that file. The three files are written in
 // full into Folder before the import is committed and take their names
 // after it: when one cannot be written (FileError) nothing is imported and
@@ -63,7 +88,7 @@ SalesImportResult ImportSales(Connection &Conn, const std::vector<SalesLine> &Li
 
 // The views of the imported batches.
 enum class SalesView {
-    AllNew,    // "Visa alla nya": the batches the sales file has
+    AllNew,    // "Visa alla nya": the batches the sales file names
     Missing,   // "Visa saknade": planned batches the sales file lacks
     Deviating, // "Visa avvikande": imported batches whose plan quantity differs
 };
@@ -71,14 +96,22 @@ QString SalesViewSQL(SalesView View);
 
 // The bulk updates of the plan, straight to table Omg (no batch rules). A
 // batch without sales figures (made after the last import) counts as one
-// the sales file does not have: Synchronise gives it 0, not Null.
+// the sales file does not have: it is set to 0, not Null. A batch marked
+// kSharedBatchStatus is named by the file and keeps its quantity.
 enum class SalesPlanUpdate {
     AcceptAll,   // Antal := ResR4 where the sales file has the batch
-    ZeroMissing, // Antal := 0 where it has not
-    Synchronise, // Antal := ResR4 everywhere
-    ClearImport, // ResR4 := 0, ResR5 := 0 everywhere
+    ZeroMissing, // Antal := 0 where the sales file lacks it
+    Synchronise, // both
+    ClearImport, // ClearSalesData
 };
-void RunSalesPlanUpdate(Connection &Conn, SalesPlanUpdate Update);
+// The batches whose Antal the update changed.
+struct SalesUpdateCounts {
+    int Taken = 0;  // to the number sold
+    int Zeroed = 0; // to 0, missing in the sales file
+};
+SalesUpdateCounts RunSalesPlanUpdate(Connection &Conn, SalesPlanUpdate Update);
+// The status line after an update, in the program's language.
+QString SalesUpdateStatus(SalesPlanUpdate Update, const SalesUpdateCounts &Counts);
 
 // Antal := ResR4 on the current row of Sold (a batch view above), then the
 // next row: the move posts the change.

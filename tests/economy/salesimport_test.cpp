@@ -33,6 +33,7 @@
 #include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -527,10 +528,186 @@ TEST_F(SalesBatchesTest, ThePlanModelReadsWhatTheCommandsWroteAndTheWindowsAreTo
     EXPECT_EQ(CurrentBatch.IDK.trimmed(), QStringLiteral("ROS"));
     EXPECT_EQ(CurrentBatch.Antal, 6.5);
 
+    // The batch made is in the sales file; the one before it is not.
     RunSalesPlanUpdate(Conn(), SalesPlanUpdate::ZeroMissing);
     EXPECT_EQ(told, 2);
-    ASSERT_TRUE(DataModule3->ReadOmgR(2));
+    ASSERT_TRUE(DataModule3->ReadOmgR(1));
     EXPECT_EQ(CurrentBatch.Antal, 0.0);
+    ASSERT_TRUE(DataModule3->ReadOmgR(2));
+    EXPECT_EQ(CurrentBatch.Antal, 6.5);
+}
+
+// Batches made from the sales file are batches of the last import: they
+// carry their line's figures, so that synchronising the plan gives them the
+// number sold, and only the batches the file lacks are set to 0, counted.
+TEST_F(SalesBatchesTest, MadeBatchesKeepTheFilesFiguresWhenThePlanIsSynchronised)
+{
+    ImportSales(Conn(), Lines({"O'HARA;18;12;2000;0;0;0;0;0"}), kToday, folder.path());
+    const SalesBatchResult made = Make({"ROS;30;25;5000;4000;0;4500;0;0"});
+    ASSERT_EQ(made.Made, 1);
+    const int recnum = Conn()
+                           .queryValue(QStringLiteral("SELECT Recnum FROM Omg WHERE ID=?"),
+                                       {QString::fromUtf8("24025·24030")})
+                           .toInt();
+    EXPECT_EQ(Sales(recnum), QString::fromUtf8("4.5|4.0|Sått|6.5"));
+    // Not in the file: ROS 24010·24020 (3.0) and LIL (4.0).
+    EXPECT_EQ(test::ColumnTexts(Conn(), SalesViewSQL(SalesView::Missing)).size(), 2);
+
+    const SalesUpdateCounts counts = RunSalesPlanUpdate(Conn(), SalesPlanUpdate::Synchronise);
+    EXPECT_EQ(Sales(recnum), QString::fromUtf8("4.5|4.0|Sått|4.5"));
+    EXPECT_EQ(Sales(ohara), "2.0|0.0|OrderSF|2.0");
+    EXPECT_EQ(Sales(batch), "0.0|0.0||0.0");
+    EXPECT_EQ(Sales(lil), "0.0|0.0||0.0");
+    EXPECT_EQ(counts.Taken, 1); // O'HARA already had its 2.0
+    EXPECT_EQ(counts.Zeroed, 2);
+    EXPECT_EQ(SalesUpdateStatus(SalesPlanUpdate::Synchronise, counts),
+              QString::fromUtf8("1 omgångar fick sålt antal; 2 omgångar som saknas i "
+                                "försäljningsfilen sattes till 0."));
+    // Once more: nothing left to change.
+    const SalesUpdateCounts again = RunSalesPlanUpdate(Conn(), SalesPlanUpdate::Synchronise);
+    EXPECT_EQ(again.Taken + again.Zeroed, 0);
+}
+
+// The batch a line makes is the line's, in the periods it names, on plans of
+// weeks, months and days around the new year 2026/27 (2026 has ISO week
+// 53). A template that times the batch to other periods than the line's
+// (here one whose start row is not row 1, which the dry run does not look
+// at) makes none, and never a second batch of an identifier the plan holds.
+TEST(SalesBatchIDTest, TheBatchMadeIsTheOneTheLineNamesOnPlansOfEveryKind)
+{
+    const struct Case {
+        const char *what;
+        int perYear, axisYear, axisCount;
+        QDate today;
+        QByteArray line;
+        int startRow;
+        int step1, step2;
+        const char *existing; // a batch the plan holds already
+        const char *report;
+        QStringList rows; // of the batch made; empty: none made
+    } cases[] = {
+        {"week plan, 30 December 2026 in week 53",
+         53,
+         2026,
+         110,
+         QDate(2026, 12, 30),
+         "ROS;2;50;3000;0;0;0;0;0",
+         1,
+         2,
+         3,
+         "26051·27002",
+         "ROS26050·27002 skapad",
+         {"2026-050", "2026-052", "2027-002"}},
+        {"week plan, Friday 1 January 2027 still in week 53",
+         53,
+         2026,
+         110,
+         QDate(2027, 1, 1),
+         "ROS;3;51;3000;0;0;0;0;0",
+         1,
+         2,
+         3,
+         "26050·27002",
+         "ROS26051·27003 skapad",
+         {"2026-051", "2026-053", "2027-003"}},
+        {"month plan, December 2026",
+         12,
+         2026,
+         36,
+         QDate(2026, 12, 15),
+         "ROS;002;011;3000;0;0;0;0;0",
+         1,
+         2,
+         1,
+         "26012·27002",
+         "ROS26011·27002 skapad",
+         {"2026-011", "2027-001", "2027-002"}},
+        {"month plan, January 2027",
+         12,
+         2026,
+         36,
+         QDate(2027, 1, 10),
+         "ROS;3;12;3000;0;0;0;0;0",
+         1,
+         2,
+         1,
+         "26012·27002",
+         "ROS26012·27003 skapad",
+         {"2026-012", "2027-002", "2027-003"}},
+        {"month plan, start row 2 gives 26012",
+         12,
+         2026,
+         36,
+         QDate(2026, 12, 15),
+         "ROS;002;011;3000;0;0;0;0;0",
+         2,
+         1,
+         2,
+         "26012·27002",
+         "ROS26011·27002 stämmer ej med mall",
+         {}},
+        {"day plan, 30 December 2026",
+         366,
+         2026,
+         500,
+         QDate(2026, 12, 30),
+         "ROS;5;360;3000;0;0;0;0;0",
+         1,
+         4,
+         6,
+         "26361·27005",
+         "ROS26360·27005 skapad",
+         {"2026-360", "2026-364", "2027-005"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        test::FixturePlan plan;
+        plan.AddTimeAxis(c.axisYear, 1, c.axisCount, c.perYear);
+        plan.Header().AktHusGrupp = QStringLiteral("0");
+        plan.Header().MallTyp = 1;
+        plan.AddCrop({.IDK = QStringLiteral("ROS"), .Sista = 3});
+        const int odl =
+            plan.AddTemplate({.IDK = QStringLiteral("ROS"), .Start = c.startRow, .Slut = 3});
+        const int steps[] = {c.step1, c.step2, 1};
+        for (int r = 1; r <= 3; ++r)
+            plan.AddTemplateRow(odl, QStringLiteral("0"), QStringLiteral("ROS"), r, 1, 53,
+                                steps[r - 1]);
+        plan.WriteHeader();
+        const QString existing = QString::fromUtf8(c.existing);
+        plan.AddBatch({.IDK = QStringLiteral("ROS"),
+                       .ID = existing,
+                       .TmSStart = QStringLiteral("20") + existing.left(2) + QLatin1Char('-')
+                                   + existing.mid(2, 3),
+                       .TmSSlut = QStringLiteral("20") + existing.mid(6, 2) + QLatin1Char('-')
+                                  + existing.mid(8, 3),
+                       .RowTimes = {QString(), QString(), QString()}});
+        plan.Mast().TbKlt.Open();
+        TKData kdata(plan.Mast());
+        KData = &kdata;
+        test::TempDir folder;
+        const SalesFileContent content = ParseSalesFile(SalesFile({c.line}), c.perYear);
+        ASSERT_EQ(content.BadLine, 0) << content.Problem.toStdString();
+        const SalesBatchResult result =
+            MakeMissingBatches(plan.Mast(), kdata, content.Lines, c.today,
+                               {.Antal = 2, .Weekdays = {}}, {}, folder.path());
+        KData = nullptr;
+        ASSERT_TRUE(result.Done);
+        EXPECT_EQ(result.Report, QStringList({QString::fromUtf8(c.report)}));
+        const QStringList ids =
+            test::ColumnTexts(plan.Conn(), QStringLiteral("SELECT ID FROM Omg ORDER BY Recnum"));
+        EXPECT_EQ(ids.size(), c.rows.isEmpty() ? 1 : 2);
+        EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), ids.size()) << "an ID twice";
+        if (c.rows.isEmpty())
+            continue;
+        const QString id = QString::fromUtf8(c.report).mid(3, 11);
+        EXPECT_EQ(ids.back(), id);
+        EXPECT_EQ(test::ColumnTexts(plan.Conn(),
+                                    QStringLiteral("SELECT TmSTPkt FROM OmgRad WHERE OmgRnum ="
+                                                   " (SELECT Recnum FROM Omg WHERE ID=?)"
+                                                   " ORDER BY RadNr"),
+                                    {id}),
+                  c.rows);
+    }
 }
 
 // The window: a file that is not a sales file is refused with its line and

@@ -1,0 +1,61 @@
+#include "economy/sales/salesmatch.h"
+
+#include "core/model/planloader.h"
+#include "economy/sales/nocasekey.h"
+#include "platform/db/connection.h"
+
+namespace brumeo {
+
+bool FindSalesCrop(Connection &Conn, const QString &Code, SalesCrop &Out)
+{
+    const QString group = CurrentHouseGroup();
+    Statement q = Conn.prepare(
+        QStringLiteral("SELECT HGrupp, IDK, Sista, trim(HGrupp)=? COLLATE NOCASE FROM Klt"
+                       " WHERE IDK=? ORDER BY 4 DESC, Rnum, Recnum LIMIT 1"));
+    q.bind({group, Code});
+    if (!q.step())
+        return false;
+    Out.HGrupp = q.columnText(0).trimmed();
+    Out.IDK = q.columnText(1).trimmed();
+    Out.Sista = static_cast<int>(q.columnInt(2));
+    Out.InGroup = group == u"0" || q.columnInt(3) != 0;
+    return true;
+}
+
+bool SalesCropHasTemplate(Connection &Conn, const SalesCrop &Crop)
+{
+    return !Conn.queryValue(QStringLiteral("SELECT 1 FROM Odl WHERE HGrupp=? AND IDK=? LIMIT 1"),
+                            {Crop.HGrupp, Crop.IDK})
+                .isNull();
+}
+
+QString SalesBatchKey(const QString &Code, const QString &ID)
+{
+    return NoCaseKey(Code) + QChar(0x1F) + ID;
+}
+
+SalesBatchIndex::SalesBatchIndex(Connection &Conn)
+{
+    Statement q = Conn.prepare(
+        QStringLiteral("SELECT Recnum, HGrupp, IDK, ID FROM Omg"
+                       " ORDER BY trim(HGrupp)<>? COLLATE NOCASE, HGrupp, Rnum, Recnum"));
+    q.bind({CurrentHouseGroup()});
+    while (q.step())
+        Add(q.columnText(2), q.columnText(3),
+            {static_cast<int>(q.columnInt(0)), q.columnText(1).trimmed()});
+}
+
+const std::vector<SalesBatchIndex::Batch> &SalesBatchIndex::Find(const QString &Code,
+                                                                 const QString &ID) const
+{
+    static const std::vector<Batch> none;
+    const auto i = batches_.constFind(SalesBatchKey(Code, ID));
+    return i == batches_.cend() ? none : i.value();
+}
+
+void SalesBatchIndex::Add(const QString &Code, const QString &ID, const Batch &B)
+{
+    batches_[SalesBatchKey(Code, ID)].push_back(B);
+}
+
+} // namespace brumeo

@@ -1,0 +1,167 @@
+// The sales import on a plan whose lanes share a crop code: a line reaches
+// the batch of its code and identifier in whichever lane holds it; where
+// two lanes hold one, the lines are dealt out (the current lane first) and
+// the grower told; synchronising the plan never zeroes a batch a line
+// names.
+
+#include "economy/insaleform.h"
+#include "economy/sales/indata.h"
+#include "economy/sales/salesfile.h"
+#include "economy/sales/salesimport.h"
+#include "platform/text/codepage.h"
+#include "platform/ui/filedialogs.h"
+#include "tests/devplan/rangelanes_fixture.h"
+#include "tests/support/fixedclock.h"
+#include "tests/support/tempdir.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace brumeo {
+namespace {
+
+// Wednesday 30 December 2026, day 364 of a plan of days: a line within one
+// year ending before day 363 is next year's.
+const QDate kYearEnd(2026, 12, 30);
+
+QByteArray YearEndFile(const QList<QByteArray> &Lines)
+{
+    QByteArray text = "Kultur;Slut;Start;Order;Bestallt;FVplan;Satt;Sorterat;FV\r\n";
+    for (const QByteArray &line : Lines)
+        text += line + "\r\n";
+    return text;
+}
+
+std::vector<SalesLine> YearEndLines(const QList<QByteArray> &Lines)
+{
+    SalesFileContent content = ParseSalesFile(YearEndFile(Lines), 366);
+    EXPECT_EQ(content.BadLine, 0) << content.Problem.toStdString();
+    return content.Lines;
+}
+
+// Lanes 1 and 2 grow ROS. Both hold ROS 26350·27005; lane 1 holds
+// 27010·27020, lane 2 27030·27040 and 27100·27120, which no line names.
+// Every batch plans 1 (thousand).
+class SalesLanesTest : public test::RangeLanesTest {
+protected:
+    void SetUp() override
+    {
+        RangeLanesTest::SetUp();
+        shared1 =
+            AddBatch(QStringLiteral("1"), QStringLiteral("2026-350"), QStringLiteral("2027-005"));
+        shared2 =
+            AddBatch(QStringLiteral("2"), QStringLiteral("2026-350"), QStringLiteral("2027-005"));
+        own1 =
+            AddBatch(QStringLiteral("1"), QStringLiteral("2027-010"), QStringLiteral("2027-020"));
+        own2 =
+            AddBatch(QStringLiteral("2"), QStringLiteral("2027-030"), QStringLiteral("2027-040"));
+        unnamed2 =
+            AddBatch(QStringLiteral("2"), QStringLiteral("2027-100"), QStringLiteral("2027-120"));
+    }
+
+    // Antal of the five batches after the import and a synchronisation.
+    QStringList Synchronised()
+    {
+        RunSalesPlanUpdate(plan.Conn(), SalesPlanUpdate::Synchronise);
+        QStringList antal;
+        for (int recnum : {shared1, shared2, own1, own2, unnamed2})
+            antal << QString::number(plan.Conn()
+                                         .queryValue(QStringLiteral("SELECT Antal FROM Omg"
+                                                                    " WHERE Recnum=?"),
+                                                     {recnum})
+                                         .toDouble());
+        return antal;
+    }
+
+    test::TempDir folder;
+    int shared1 = 0, shared2 = 0, own1 = 0, own2 = 0, unnamed2 = 0;
+};
+
+TEST_F(SalesLanesTest, EachLineReachesItsLanesBatchAndNothingNamedIsZeroed)
+{
+    const QByteArray shared = "ROS;5;350;7000;0;0;0;0;0";
+    const QByteArray sharedAgain = "ROS;5;350;2000;0;0;0;0;0";
+    const QByteArray lane1 = "ROS;20;10;3000;0;0;0;0;0";
+    const QByteArray lane2 = "ROS;40;30;4000;0;0;0;0;0";
+    const struct Case {
+        const char *what;
+        const char *group;
+        QList<QByteArray> lines;
+        QStringList antal; // shared1, shared2, own1, own2, unnamed2
+        const char *told;
+    } cases[] = {
+        {"all lanes: the first lane takes the shared line",
+         "0",
+         {shared, lane1, lane2},
+         {"7", "1", "3", "4", "0"},
+         "ROS 26350·27005: försäljningsdata till bana 1; bana 2 behåller sitt antal"},
+        {"lane 2 current: it takes the shared line",
+         "2",
+         {lane1, shared, lane2},
+         {"1", "7", "3", "4", "0"},
+         "ROS 26350·27005: försäljningsdata till bana 2; bana 1 behåller sitt antal"},
+        {"two lines for the shared batch: one each",
+         "0",
+         {shared, lane1, sharedAgain, lane2},
+         {"7", "2", "3", "4", "0"},
+         "ROS 26350·27005: försäljningsdata till banorna 1, 2"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        plan.Conn().execute(QStringLiteral("UPDATE Omg SET Antal = 1"));
+        plan.Header().AktHusGrupp = QString::fromLatin1(c.group);
+        const SalesImportResult result =
+            ImportSales(plan.Conn(), YearEndLines(c.lines), kYearEnd, folder.path());
+        EXPECT_EQ(result.Updated, c.lines.size());
+        EXPECT_TRUE(result.MissingBatches.isEmpty())
+            << result.MissingBatches.join('\n').toStdString();
+        EXPECT_EQ(result.SharedBatches, QStringList({QString::fromUtf8(c.told)}));
+        // The batch without a line of its own is among the file's, not
+        // among the missing.
+        EXPECT_EQ(test::ColumnTexts(plan.Conn(), SalesViewSQL(SalesView::AllNew)).size(), 4);
+        EXPECT_EQ(test::ColumnTexts(plan.Conn(), SalesViewSQL(SalesView::Missing)).size(), 1);
+        EXPECT_EQ(Synchronised(), c.antal);
+    }
+    // The next import that does not name the batch takes its mark away.
+    ImportSales(plan.Conn(), YearEndLines({lane1}), kYearEnd, folder.path());
+    EXPECT_EQ(Synchronised(), QStringList({"0", "0", "3", "0", "0"}));
+}
+
+// The window tells the grower which lane took the shared line.
+TEST_F(SalesLanesTest, TheWindowTellsWhichLaneTookTheLine)
+{
+    test::FixedClockGuard clock(kYearEnd);
+    plan.Header().AktHusGrupp = QStringLiteral("0");
+    TInData data(plan.Conn());
+    InData = &data;
+    const QString path = folder.file(QStringLiteral("sales.txt"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(YearEndFile({"ROS;5;350;7000;0;0;0;0;0"}));
+    }
+    const FileDialogHandler previous =
+        SetFileDialogHandler([&](const FileDialogRequest &) { return path; });
+    {
+        TInSaleForm form;
+        form.show();
+        form.Button6Click();
+        ASSERT_EQ(messages.Count(), 1);
+        const QString text = messages.Last().text;
+        EXPECT_TRUE(text.contains(QString::fromUtf8(
+            "ROS 26350·27005: försäljningsdata till bana 1; bana 2 behåller sitt antal")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("\"Delat ID\""))) << text.toStdString();
+        form.Button9Click();
+        EXPECT_EQ(form.StatusBar1->text(),
+                  QString::fromUtf8("1 omgångar fick sålt antal; 3 omgångar som saknas i "
+                                    "försäljningsfilen sattes till 0."));
+        form.close();
+    }
+    SetFileDialogHandler(previous);
+    InData = nullptr;
+}
+
+} // namespace
+} // namespace brumeo
