@@ -5,6 +5,8 @@
 #include "core/planfile/planheader.h"
 #include "crops/costrows.h"
 #include "crops/lightingfilecommands.h"
+#include "crops/rules/cropformrules.h"
+#include "crops/rules/formhouses.h"
 #include "crops/rules/workrowlayout.h"
 #include "platform/text/language.h"
 #include "platform/ui/dbcontrols.h"
@@ -505,12 +507,22 @@ QWidget *TKultForm::BuildBatchesPage()
     DBGrid3 = new DbGrid(page);
     DBGrid3->setObjectName(QStringLiteral("DBGrid3"));
     DBGrid3->SetDataSource(&MastData->OmgSrc);
-    DBGrid3->SetColumns({Col("OmgNr", u"Rad", 36, true), Col("Rnum", u"Nr", 40, true),
-                         Col("ID", u"ID", 90, true), Col("IDP", u"Produkt", 70, true),
-                         Col("Antal", u"Antal", 70), Col("TmSStart", u"Start", 70),
-                         Col("HusVal0", u"Ytor 1", 110), Col("TmSDel1", u"Flytt 1", 70),
-                         Col("HusVal1", u"Ytor 2", 110), Col("TmSDel2", u"Flytt 2", 70),
-                         Col("HusVal2", u"Ytor 3", 110), Col("TmSSlut", u"Slut", 70)});
+    // The time points are changed on the page "Omgång", where their checks
+    // run; the house rows take only houses of the plan.
+    std::vector<DbGridColumn> columns = {
+        Col("OmgNr", u"Rad", 36, true),    Col("Rnum", u"Nr", 40, true),
+        Col("ID", u"ID", 90, true),        Col("IDP", u"Produkt", 70, true),
+        Col("Antal", u"Antal", 70),        Col("TmSStart", u"Start", 70, true),
+        Col("HusVal0", u"Ytor 1", 110),    Col("TmSDel1", u"Flytt 1", 70, true),
+        Col("HusVal1", u"Ytor 2", 110),    Col("TmSDel2", u"Flytt 2", 70, true),
+        Col("HusVal2", u"Ytor 3", 110),    Col("TmSSlut", u"Slut", 70, true)};
+    for (const int c : kBatchGridHouseColumns)
+        columns[static_cast<std::size_t>(c)].Check = [this, c](const QString &Text) {
+            const QString problem = UnknownHousesProblem(Text, GlobSettings.EngelskText);
+            return problem.isEmpty() ? problem
+                                     : DBGrid3->Column(c).Title + QStringLiteral(": ") + problem;
+        };
+    DBGrid3->SetColumns(std::move(columns));
     DBNavigator2 = new DbNavigator(page);
     DBNavigator2->setObjectName(QStringLiteral("DBNavigator2"));
     DBNavigator2->SetDataSource(&MastData->OmgSrc);
@@ -842,6 +854,12 @@ void TKultForm::SetLanguage()
             {9, "Move 2"}, {10, "Areas 3"}, {11, "End"}};
         for (const auto &[c, t] : batches)
             DBGrid3->SetColumnTitle(c, QString::fromLatin1(t));
+    }
+    for (const int c : kBatchGridTimeColumns)
+        DBGrid3->SetColumnHint(
+            c, english ? QStringLiteral("%1 is changed on the page Batch.").arg(DBGrid3->Column(c).Title)
+                       : QStringLiteral("%1 ändras på sidan Omgång.").arg(DBGrid3->Column(c).Title));
+    if (english) {
         DBGrid4->SetColumnTitle(1, QStringLiteral("Description"));
         DBGrid4->SetColumnTitle(2, QStringLiteral("Time"));
         DBGrid4->SetColumnTitle(4, QStringLiteral("Foto"));

@@ -245,7 +245,7 @@ void TKultForm::ConnectHandlers()
         if (!omg.Active() || omg.IsEmpty())
             return;
         const int to = BatchGridColumnStep(g.SelectedIndex(), !FieldText(omg, "TmSDel1").isEmpty(),
-                                           !FieldText(omg, "TmSDel2").isEmpty());
+                                           !FieldText(omg, "TmSDel2").isEmpty(), g.CellClicked());
         if (to >= 0) {
             if (to != g.SelectedIndex())
                 g.SetSelectedIndex(to);

@@ -325,6 +325,8 @@ private:
 
     QString lastMatrixCrop_;
     QStringList lastLaneReport_; // what the lane calculation told last
+    // The development-time grid's column left last (-1: none noted).
+    int devColumnLeft_ = -1;
 };
 
 class TMarvoKultForm : public TDevKultForm {

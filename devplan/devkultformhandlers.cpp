@@ -46,6 +46,7 @@
 #include <QPushButton>
 
 #include <functional>
+#include <utility>
 
 namespace brumeo {
 
@@ -318,8 +319,19 @@ void TDevKultForm::ConnectModule()
     if (DBGrid1) {
         DBGrid1->OnEnter = [this](DbGrid &) { DBGrid1Enter(); };
         DBGrid1->OnExit = [this](DbGrid &) { DBGrid1Exit(); };
-        DBGrid1->OnColEnter = [](DbGrid &Grid) {
-            const int c = DevRowColumnClamp(Grid.SelectedIndex());
+        DBGrid1->OnColExit = [this](DbGrid &Grid) { devColumnLeft_ = Grid.SelectedIndex(); };
+        DBGrid1->OnColEnter = [this](DbGrid &Grid) {
+            const int column = Grid.SelectedIndex();
+            const int c = DevRowColumnClamp(column);
+            // Moved on (Tab, Right) past the row's last typed cell: what is
+            // typed next is the next week's, not this row's again.
+            const bool pastRowEnd = c < column && std::exchange(devColumnLeft_, -1) < column
+                                    && !Grid.CellClicked();
+            Dataset &rows = Data.TbUtvTidRad;
+            if (pastRowEnd && HasRow(rows)) {
+                rows.CheckBrowseMode();
+                rows.Next();
+            }
             if (c != Grid.SelectedIndex())
                 Grid.SetSelectedIndex(c);
         };

@@ -4,6 +4,9 @@
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace brumeo {
 
 namespace {
@@ -173,8 +176,10 @@ BatchShade ShadeOfBatch(const QString &Start, const QString &End, const QString 
     return BatchShade::Normal;
 }
 
-int BatchGridColumnStep(int Column, bool HasMove1, bool HasMove2)
+int BatchGridColumnStep(int Column, bool HasMove1, bool HasMove2, bool Clicked)
 {
+    if (Clicked && std::ranges::find(kBatchGridTimeColumns, Column) != std::end(kBatchGridTimeColumns))
+        return Column;
     int c = Column;
     if (c < 4)
         c = 4;
@@ -188,6 +193,8 @@ int BatchGridColumnStep(int Column, bool HasMove1, bool HasMove2)
         c = 10;
     if (c == 10 && !HasMove2)
         c = 11;
+    if (Clicked)
+        return c;
     return c == 11 ? -1 : c;
 }
 

@@ -57,9 +57,17 @@ enum class BatchShade { Normal, Before, Outside };
 BatchShade ShadeOfBatch(const QString &Start, const QString &End, const QString &PlanStart,
                         const QString &WindowEnd);
 
+// Columns of the batch grid: the house rows of the three phases, and the
+// time points (start, moves, end), which are changed on the page "Omgång".
+inline constexpr int kBatchGridHouseColumns[] = {6, 8, 10};
+inline constexpr int kBatchGridTimeColumns[] = {5, 7, 9, 11};
+
 // The column of the batch grid the cursor goes to when it enters column
-// Column; -1: column 4 of the next batch.
-int BatchGridColumnStep(int Column, bool HasMove1, bool HasMove2);
+// Column; -1: column 4 of the next batch. A cell the grower clicked keeps
+// the row: a clicked time point stays where it is (typing there says where
+// it is changed), and a house row of a phase the batch does not have goes
+// to the row's end instead of to the next batch.
+int BatchGridColumnStep(int Column, bool HasMove1, bool HasMove2, bool Clicked = false);
 
 // The phase rows of a batch (period texts) or template (row numbers):
 // start and end of rows 1..3, blank where a row is not shown.

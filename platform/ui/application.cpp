@@ -6,6 +6,7 @@
 #include "platform/ui/heldrowguard.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/screennotices.h"
+#include "platform/ui/typeahead.h"
 
 #include <QDebug>
 #include <QMetaObject>
@@ -39,6 +40,8 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     installEventFilter(new HeldRowGuard(this));
     // Dialogs and message boxes stand over the window they are asked from.
     FollowCallingWindows();
+    // A box a command raises leaves the keys typed ahead to their cells.
+    TypedAhead::Watch();
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

@@ -526,8 +526,8 @@ public:
 
 protected:
     // Tab, Enter and leaving a cell first ask whether the field can take
-    // what was typed; if not, the message names the column and the editor
-    // stays open with the text for correction.
+    // what was typed; if not, the message names the column, the editor
+    // shows the stored value again, and the key or the move goes on with it.
     bool eventFilter(QObject *object, QEvent *event) override
     {
         auto *editor = qobject_cast<QWidget *>(object);
@@ -546,13 +546,9 @@ protected:
         if (grid_.complaining_)
             return event->type() == QEvent::FocusOut;
         const QModelIndex index = grid_.editorIndex(editor);
-        const std::optional<QString> text =
-            index.isValid() ? EditorText(editor, index.column()) : std::nullopt;
-        if (!text || grid_.entryProblem(index.column(), *text).isEmpty())
-            return QStyledItemDelegate::eventFilter(object, event);
-        grid_.complainAbout(index.column(), *text);
-        editor->setFocus(Qt::OtherFocusReason);
-        return true;
+        if (index.isValid())
+            grid_.refuseOpenText(index);
+        return QStyledItemDelegate::eventFilter(object, event);
     }
 
 private:
@@ -781,6 +777,11 @@ void DbGrid::SetColumnReadOnly(int column, bool readOnly)
 void DbGrid::SetColumnPickList(int column, const QStringList &items)
 {
     changeColumn(column, [&](DbGridColumn &c) { c.PickList = items; });
+}
+
+void DbGrid::SetColumnHint(int column, const QString &hint)
+{
+    changeColumn(column, [&](DbGridColumn &c) { c.Hint = hint; });
 }
 
 int DbGrid::ColumnOf(const QString &fieldName) const
@@ -1066,8 +1067,10 @@ QString DbGrid::entryProblem(int column, const QString &text) const
     Field *field = ColumnField(column);
     if (!field || field->Kind() == FieldKind::Lookup) // chosen from its list
         return {};
-    return EntryProblem(*field, text,
-                        model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
+    const QString problem = EntryProblem(
+        *field, text, model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
+    const DbGridColumn &shown = model_->shown[static_cast<size_t>(column)];
+    return problem.isEmpty() && shown.Check ? shown.Check(text) : problem;
 }
 
 bool DbGrid::complainAbout(int column, const QString &text)
@@ -1077,10 +1080,47 @@ bool DbGrid::complainAbout(int column, const QString &text)
         return false;
     if (!complaining_) {
         complaining_ = true;
-        MessageDlg(problem + QLatin1Char('.'), MsgDlgType::Error, {ModalResult::Ok});
+        const bool sentence = problem.endsWith(u'.') || problem.endsWith(u'!');
+        MessageDlg(sentence ? problem : problem + QLatin1Char('.'), MsgDlgType::Error,
+                   {ModalResult::Ok});
         complaining_ = false;
     }
     return true;
+}
+
+bool DbGrid::refuseOpenText(const QModelIndex &index)
+{
+    const std::optional<QString> text = openEditorText(index);
+    if (!text || entryProblem(index.column(), *text).isEmpty())
+        return false;
+    QTableView &view = viewOf(index.column());
+    QWidget *editor = view.indexWidget(index);
+    // The stored value comes back before the message shows: whatever
+    // happens while it shows, the refused text is taken nowhere.
+    view.itemDelegate()->setEditorData(editor, index);
+    if (QLineEdit *edit = Delegate::TextOf(editor))
+        edit->selectAll();
+    complainAbout(index.column(), *text);
+    return true;
+}
+
+void DbGrid::keyboardSearch(const QString &)
+{
+}
+
+void DbGrid::typedOnReadOnlyCell(const QKeyEvent &event)
+{
+    const QModelIndex cell = currentIndex();
+    const bool typing = !event.text().isEmpty() && event.text().front().isPrint()
+                        && !(event.modifiers()
+                             & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (!typing || !cell.isValid() || model_->CellEditable(cell.column())
+        || model_->shown[static_cast<size_t>(cell.column())].Hint.isEmpty()
+        || hintShownFor_ == cell)
+        return;
+    hintShownFor_ = cell;
+    MessageDlg(model_->shown[static_cast<size_t>(cell.column())].Hint, MsgDlgType::Information,
+               {ModalResult::Ok});
 }
 
 bool DbGrid::commitOpenEditor(const QModelIndex &index)
@@ -1090,7 +1130,7 @@ bool DbGrid::commitOpenEditor(const QModelIndex &index)
         return true;
     QTableView &view = viewOf(index.column());
     QWidget *editor = view.indexWidget(index);
-    if (complainAbout(index.column(), *text)) {
+    if (refuseOpenText(index)) {
         editor->setFocus(Qt::OtherFocusReason);
         return false;
     }
@@ -1240,13 +1280,9 @@ void DbGrid::keyPressEvent(QKeyEvent *event)
             return;
     }
     // A key the open cell editor left to the grid moves away from the cell:
-    // not while the editor holds a value the field cannot take.
-    if (const std::optional<QString> text = openEditorText(currentIndex());
-        text && !isModifierKey(event->key()) && complainAbout(currentIndex().column(), *text)) {
-        if (QWidget *editor = viewOf(currentIndex().column()).indexWidget(currentIndex()))
-            editor->setFocus(Qt::OtherFocusReason);
-        return;
-    }
+    // a value the field cannot take is refused on the way.
+    if (!isModifierKey(event->key()))
+        refuseOpenText(currentIndex());
     Dataset *ds = DataSet();
     if (!ds || !ds->Active()) {
         QTableView::keyPressEvent(event);
@@ -1311,6 +1347,7 @@ void DbGrid::keyPressEvent(QKeyEvent *event)
     }
     if (openClickedCell(*event))
         return;
+    typedOnReadOnlyCell(*event);
     QTableView::keyPressEvent(event);
     selectCurrent();
 }
@@ -1373,11 +1410,9 @@ bool DbGrid::event(QEvent *event)
 
 void DbGrid::mousePressEvent(QMouseEvent *event)
 {
-    // The click took the focus from an editor holding a value the field
-    // cannot take (and the editor said so): the grid stays on its cell.
-    if (const std::optional<QString> text = openEditorText(currentIndex());
-        text && !entryProblem(currentIndex().column(), *text).isEmpty())
-        return;
+    // A click away from an editor holding a value the field cannot take
+    // refuses the value and goes where it points.
+    refuseOpenText(currentIndex());
     {
         const QScopedValueRollback clicking(clicking_, true);
         QTableView::mousePressEvent(event);

@@ -27,6 +27,9 @@ struct DbGridColumn {
     bool ChooseLookup = false;
     int Width = 0;           // pixels; 0 keeps the default
     QColor Color;            // cell background; invalid = the grid's
+    // The column's own check of a typed text, after the field's: why the
+    // text is refused (a sentence naming the column), empty when it is taken.
+    std::function<QString(const QString &Text)> Check;
 };
 
 // Colours of one cell, filled in by the grid and open to a callback.
@@ -44,10 +47,15 @@ struct DbGridCellColors {
 // a row's last cell to the next row's first (from the grid's last cell out
 // of the grid), Escape cancels the cell and then the record, Insert inserts
 // a record, Ctrl+Delete deletes (after a confirmation when ConfirmDelete),
-// Down on the last row appends one. A typed value the field cannot take (not
-// a number, longer than the column) is refused with a message naming the
-// column's title, and its cell stays open for correction. Entering the grid
-// on a cell that takes no typing moves on to the row's first one that does.
+// Down on the last row appends one. A typed value the field or the column's
+// check cannot take (not a number, longer than the column, no house) is
+// refused with a message naming the column's title: the cell shows its
+// stored value again and the key or click that left it goes on, so that
+// what the grower types next lands in the cell it was typed for. A post
+// asked for while the cell holds such a text stops there, the cell open with
+// its stored value. Entering the grid on a cell that takes no typing moves
+// on to the row's first one that does; typing on a cell that takes none
+// changes nothing and shows the column's hint, once, when it has one.
 class DbGrid : public QTableView {
     Q_OBJECT
 public:
@@ -66,6 +74,7 @@ public:
     void SetColumnVisible(int column, bool visible);
     void SetColumnReadOnly(int column, bool readOnly);
     void SetColumnPickList(int column, const QStringList &items);
+    void SetColumnHint(int column, const QString &hint);
     // Grid column of a field name, -1 when not shown.
     int ColumnOf(const QString &fieldName) const;
     Field *ColumnField(int column) const;
@@ -132,6 +141,9 @@ protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // Typing never searches the rows: a key lands in the current cell or
+    // nowhere.
+    void keyboardSearch(const QString &search) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -184,6 +196,13 @@ private:
     // Shows why the column's field cannot take the text (once, however
     // many events ask while the message shows); false when it can.
     bool complainAbout(int column, const QString &text);
+    // Refuses the text the open editor of the cell holds when the field
+    // cannot take it: the message, and the editor shows the stored value
+    // again (selected, so that typing replaces it). False when it can.
+    bool refuseOpenText(const QModelIndex &index);
+    // A printable key typed on a cell that takes no typing: the column's
+    // hint, once per cell.
+    void typedOnReadOnlyCell(const QKeyEvent &event);
     void focusChanged(QWidget *now);
     void enterTypingCell();
     void enterNewRow();
@@ -206,6 +225,8 @@ private:
     bool complaining_ = false;
     bool clicking_ = false;
     bool clickEditPending_ = false;
+    // The read-only cell whose hint was shown last.
+    QPersistentModelIndex hintShownFor_;
     // Where the focus is: in the grid, elsewhere, or away in a box or a
     // popup it went to from the grid (the grid still counts as entered).
     enum class FocusPlace { Outside, Inside, Away };

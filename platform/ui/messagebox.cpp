@@ -2,6 +2,7 @@
 
 #include "platform/text/language.h"
 #include "platform/ui/callingwindow.h"
+#include "platform/ui/typeahead.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -108,6 +109,8 @@ QString ButtonText(ModalResult result)
 
 ModalResult ShowMessageOnScreen(const MessageRequest &request)
 {
+    // Keys typed ahead for the window below are not the box's.
+    const TypedAhead::BoxOpen typedAhead;
     QMessageBox box(iconOf(request.type), request.caption, request.text, QMessageBox::NoButton,
                     CallingWindow());
     std::vector<std::pair<QAbstractButton *, ModalResult>> map;

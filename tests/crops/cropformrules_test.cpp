@@ -186,6 +186,21 @@ TEST(CropFormRules, BatchGridStepsOnlyThroughSizeAndHouseRowsOfItsPhases)
         EXPECT_EQ(BatchGridColumnStep(c.column, c.move1, c.move2), c.to) << c.column;
 }
 
+// A clicked cell keeps its row: a time point stays where it was clicked,
+// and a house row of a missing phase goes to the row's end.
+TEST(CropFormRules, BatchGridKeepsAClickedCellOnItsRow)
+{
+    const struct {
+        int column;
+        bool move1, move2;
+        int to;
+    } cases[] = {{0, true, true, 4},    {5, true, true, 5},   {7, true, true, 7},
+                 {8, false, false, 11}, {8, true, false, 8},  {9, false, false, 9},
+                 {10, true, false, 11}, {11, true, true, 11}, {6, true, true, 6}};
+    for (const auto &c : cases)
+        EXPECT_EQ(BatchGridColumnStep(c.column, c.move1, c.move2, true), c.to) << c.column;
+}
+
 TEST_F(CropFormRulesTest, PhaseRowsOfBatchAndTemplate)
 {
     const PhaseRows none =

@@ -33,6 +33,8 @@
 #include "print/core/utskrifter.h"
 #include "print/work/veckoarbetslista.h"
 #include "tests/crops/dialogtest.h"
+#include "tests/support/boxesonscreen.h"
+#include "tests/support/inputahead.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/fulldisk.h"
 #include "tests/support/modalscript.h"
@@ -280,6 +282,23 @@ protected:
         ThenLook<TKltSeqForm>(script, [](TKltSeqForm &d) { d.ButtonLast->click(); });
         form->DBNavigator1->BtnClick(NavigateBtn::Insert);
         KltSeqForm = nullptr;
+    }
+
+    // Batch A (150 plants, days 100-150) and batch B (200 plants, days
+    // 120-170) of crop ROS, both in the gutter house 3R.
+    void BatchesAAndBIn3R()
+    {
+        const QString inGutterHouse =
+            QStringLiteral("%1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ").arg(houses[2]);
+        for (const auto &[start, slut, antal] :
+             {std::tuple{100, 150, 0.15}, std::tuple{120, 170, 0.2}})
+            plan.AddBatch({.HGrupp = QStringLiteral("02"),
+                           .IDK = QStringLiteral("ROS"),
+                           .TmSStart = Day(start),
+                           .TmSSlut = Day(slut),
+                           .HVal = inGutterHouse,
+                           .Antal = antal,
+                           .RowTimes = {Day(start), Day(slut)}});
     }
 
     // Crop ROS of lane 02 with gutter house 3R and Rows work rows that
@@ -1365,15 +1384,7 @@ TEST_F(LaneFormTest, ChartButtonsShowTheirChartsOnTheLaneViewsBatch)
 TEST_F(LaneFormTest, GutterChartDrawsTheLanesGuttersInUseAgainstItsCount)
 {
     RosInTheGuttersOf3R(2);
-    const QString inGutterHouse = QStringLiteral("%1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ").arg(houses[2]);
-    for (const auto &[start, slut, antal] : {std::tuple{100, 150, 0.15}, std::tuple{120, 170, 0.2}})
-        plan.AddBatch({.HGrupp = QStringLiteral("02"),
-                       .IDK = QStringLiteral("ROS"),
-                       .TmSStart = Day(start),
-                       .TmSSlut = Day(slut),
-                       .HVal = inGutterHouse,
-                       .Antal = antal,
-                       .RowTimes = {Day(start), Day(slut)}});
+    BatchesAAndBIn3R();
     const QString overfilled = QStringLiteral("Bana 02 har för få rännor: ") + Day(120)
                                + QStringLiteral(" – ") + Day(150)
                                + QStringLiteral(" (4 för mycket)");
@@ -1434,6 +1445,51 @@ TEST_F(LaneFormTest, GutterChartDrawsTheLanesGuttersInUseAgainstItsCount)
         lpForm.close();
     }
     LpData = nullptr;
+}
+
+// Batch A is typed up to 175 plants, Return, and the grower clicks batch
+// B's quantity and types 250 straight on. The click posts A, whose lane
+// then overfills 3R: the box that tells it comes up while 250 is typed. The
+// keys typed for B land in B once the box is answered, in the lane window
+// and, with the crop's new code typed while its box comes up, in its crop
+// page.
+TEST_F(LaneFormTest, KeysTypedOnWhileABoxComesUpLandWhereTheyWereTyped)
+{
+    RosInTheGuttersOf3R(2);
+    AddTemplateAndDevelopmentRow();
+    BatchesAAndBIn3R();
+    test::BoxesOnScreen boxes(ModalResult::Ok);
+    boxes.AnswerAfter(300);
+    ShowForm();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    DbGrid &grid = *form->DBGrid7;
+    View().First();
+    grid.setFocus();
+    grid.SetSelectedIndex(kPlanAntal);
+    const QStringList before = boxes.Asked();
+    test::InputAhead grower;
+    grower.Type("0,175").Key(Qt::Key_Return);
+    grower.Click(grid.viewport(), grid.visualRect(grid.model()->index(1, kPlanAntal)).center());
+    grower.Type("0,25").Key(Qt::Key_Return);
+    ASSERT_TRUE(grower.Run());
+    ASSERT_EQ(boxes.Asked().size(), before.size() + 1);
+    EXPECT_TRUE(boxes.Asked().last().contains(QStringLiteral("Bana 02 har för få rännor")))
+        << boxes.Asked().last().toStdString();
+    View().Post();
+    EXPECT_EQ(Column("SELECT Antal FROM Omg ORDER BY Rnum"),
+              QStringList({QStringLiteral("0.175"), QStringLiteral("0.25")}));
+
+    // The new crop's box about its house rows comes up as the grower types
+    // its code.
+    test::InputAhead crop;
+    crop.Type("KRUKA").Key(Qt::Key_Tab);
+    form->PageControl1->SetActivePage(form->CropPage);
+    crop.Start();
+    InsertCropLast();
+    ASSERT_TRUE(crop.Wait());
+    EXPECT_TRUE(boxes.Asked().last().startsWith(QStringLiteral("Husraderna")));
+    EXPECT_EQ(data->TbKlt.FieldByName(QStringLiteral("IDK")).AsString(), QStringLiteral("KRUKA"));
 }
 
 // A new crop's template proposes the house rows GK, 02B BS and 02R S, which

@@ -246,11 +246,14 @@ TEST_F(CropHousesTest, ThePageTheGridAndTheStoredChoiceAgreeInEveryOrderOfEdits)
                          KultForm->DBEdit19);
         };
     };
-    const auto gridRow = [](int row, const char *houses) {
-        return [row, houses](CropHousesTest &t) {
-            t.TypeIntoBatchGrid(6 + 2 * row, QString::fromLatin1(houses));
+    const auto gridCell = [](int column, const char *text) {
+        return [column, text](CropHousesTest &t) {
+            t.TypeIntoBatchGrid(column, QString::fromLatin1(text));
             KultForm->Pages->SetActivePage(KultForm->TabSheet6);
         };
+    };
+    const auto gridRow = [gridCell](int row, const char *houses) {
+        return gridCell(6 + 2 * row, houses);
     };
     const Case cases[] = {
         {1,
@@ -271,6 +274,18 @@ TEST_F(CropHousesTest, ThePageTheGridAndTheStoredChoiceAgreeInEveryOrderOfEdits)
           {"first move taken away", move(1, -1), "H1|H3|",
            "H1 0 0 0 H3 0 0 0 0 0 0 0 0 0 0 0 : 0 4", ""},
           {"no move left", move(1, -1), "H1||", "H1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 : 0", ""}}},
+        // A period typed after a click on the move, meant for the move:
+        // the move's cell takes no typing and says where it is changed; in
+        // the house row after it the period is refused, naming the column.
+        {1,
+         "H1 0 0 0 H2 0 0 0 0 0 0 0 0 0 0 0",
+         {"H1", "H2"},
+         {{"a period typed into Flytt 1", gridCell(7, "2027-001"), "H1|H2|",
+           "H1 0 0 0 H2 0 0 0 0 0 0 0 0 0 0 0 : 0", "Flytt 1 ändras på sidan Omgång."},
+          {"a period typed into Ytor 2", gridCell(8, "2027-001"), "H1|H2|",
+           "H1 0 0 0 H2 0 0 0 0 0 0 0 0 0 0 0 : 0",
+           "Ytor 2: Okänt hus \"2027-001\". Ytor tar husens ID åtskilda med mellanslag "
+           "(husen: H1, H2, H3, H4)."}}},
         {1,
          "H1 H3 H4 0 H2 0 0 0 0 0 0 0 0 0 0 0",
          {"H1  H3  H4", "H2"},

@@ -16,19 +16,23 @@ namespace {
 
 constexpr int kShownAtMost = 3;
 
-// Answers the box once it is the active window; until then it waits (a
-// box that never becomes active fails the test and is closed).
-void AnswerWhenActive(ModalResult answer, int triesLeft = 500)
+// Answers the box once it is the active window, readMs later; until then
+// it waits (a box that never becomes active fails the test and is closed).
+void AnswerWhenActive(ModalResult answer, int readMs, int triesLeft = 500)
 {
     auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
     if (!box || QApplication::activeWindow() != box) {
         if (triesLeft > 0) {
-            QTimer::singleShot(10, [=] { AnswerWhenActive(answer, triesLeft - 1); });
+            QTimer::singleShot(10, [=] { AnswerWhenActive(answer, readMs, triesLeft - 1); });
             return;
         }
         ADD_FAILURE() << "the box never became the active window";
         if (box)
             box->reject();
+        return;
+    }
+    if (readMs > 0) {
+        QTimer::singleShot(readMs, box, [=] { AnswerWhenActive(answer, 0, triesLeft); });
         return;
     }
     if (answer == ModalResult::None) {
@@ -87,7 +91,7 @@ ModalResult BoxesOnScreen::Handle(const MessageRequest &request)
     const ModalResult answer = answer_ ? *answer_ : previous_(request);
     if (asked_.size() > kShownAtMost)
         return answer == ModalResult::None ? ModalResult::Cancel : answer;
-    QTimer::singleShot(0, [answer] { AnswerWhenActive(answer); });
+    QTimer::singleShot(0, [answer, readMs = readMs_] { AnswerWhenActive(answer, readMs); });
     const QPointer<QWidget> below = QApplication::activeWindow();
     ModalResult result;
     {

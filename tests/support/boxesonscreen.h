@@ -37,11 +37,16 @@ public:
     // to no window before the box shown over it takes it.
     void ActivateSlowly() { slowly_ = true; }
 
+    // As a grower reads the box before answering it: the answer comes this
+    // long after the box became the active window.
+    void AnswerAfter(int Milliseconds) { readMs_ = Milliseconds; }
+
 private:
     ModalResult Handle(const MessageRequest &request);
 
     std::optional<ModalResult> answer_;
     bool slowly_ = false;
+    int readMs_ = 0;
     QStringList asked_;
     MessageHandler previous_;
 };

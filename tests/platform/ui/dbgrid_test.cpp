@@ -3,13 +3,17 @@
 #include "platform/text/language.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/typeahead.h"
 #include "tests/platform/ui/dbfixture.h"
 #include "tests/support/boxesonscreen.h"
 #include "tests/support/gridclicks.h"
+#include "tests/support/inputahead.h"
 #include "tests/support/scriptedmessages.h"
 
 #include <QComboBox>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -391,9 +395,10 @@ TEST_F(GridFixture, APostFromOutsideTheGridClosesItsOpenEditor)
 bool gridEnglishForTest = false;
 
 // A value the field cannot take is refused with the column's title in the
-// program's language; the cell stays open with what was typed, and the row
-// cannot be posted past it.
-TEST_F(GridFixture, AValueTheFieldCannotTakeKeepsItsCellOpen)
+// program's language: the cell shows its stored value again and the key
+// that left it goes on, so that the next value typed lands where the
+// grower meant it; nothing of the refused text is taken.
+TEST_F(GridFixture, AValueTheFieldCannotTakeIsRefusedAndTheCellShowsItsValueAgain)
 {
     test::ScriptedMessages boxes;
     SetEnglishTextsFlag([] { return gridEnglishForTest; });
@@ -403,41 +408,63 @@ TEST_F(GridFixture, AValueTheFieldCannotTakeKeepsItsCellOpen)
         const char *text;
         Qt::Key leave;
         const char *message;
+        int row, columnAfter; // the cell current after the key
     };
     const Case cases[] = {
-        {false, 1, "abc", Qt::Key_Tab, "Antal plantor måste vara ett heltal."},
-        {false, 1, "1,5", Qt::Key_Return, "Antal plantor måste vara ett heltal."},
-        {false, 2, "2011-0010", Qt::Key_Tab, "Period får vara högst 8 tecken lång."},
-        {true, 2, "2011-0010", Qt::Key_Down, "Period can be at most 8 characters long."},
+        {false, 1, "abc", Qt::Key_Tab, "Antal plantor måste vara ett heltal.", 0, 2},
+        {false, 1, "1,5", Qt::Key_Return, "Antal plantor måste vara ett heltal.", 0, 1},
+        {false, 2, "2011-0010", Qt::Key_Return, "Period får vara högst 8 tecken lång.", 0, 2},
+        {true, 2, "2011-0010", Qt::Key_Down, "Period can be at most 8 characters long.", 1, 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         gridEnglishForTest = c.english;
         boxes.Clear();
         GoToCell(0, c.column);
-        const QString before = ds.Fields(c.column + 1).AsString();
+        const QString before = grid->model()->index(0, c.column).data().toString();
         TypeIntoCell(c.text, c.leave);
         ASSERT_EQ(boxes.Count(), 1);
         EXPECT_EQ(boxes.Last().text, QString::fromUtf8(c.message));
-        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-        ASSERT_NE(editor, nullptr);
-        EXPECT_EQ(editor->text(), c.text);
-        EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, c.column));
-        EXPECT_EQ(ds.Fields(c.column + 1).AsString(), before);
-
-        EXPECT_THROW(ds.Post(), SilentAbort);
-        EXPECT_EQ(boxes.Count(), 2);
-        EXPECT_EQ(ds.State(), DatasetState::Edit);
-        QTest::keyClick(editor, Qt::Key_Escape);
+        EXPECT_EQ(grid->currentIndex(), grid->model()->index(c.row, c.columnAfter));
+        if (auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget())) {
+            EXPECT_NE(editor->text(), c.text);
+        }
+        EXPECT_EQ(grid->model()->index(0, c.column).data().toString(), before);
+        ds.CheckBrowseMode();
+        EXPECT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(conn.queryValue(QStringLiteral("SELECT %1 FROM T WHERE Namn = 'A'")
+                                      .arg(ds.Fields(c.column + 1).FieldName()))
+                      .toString(),
+                  before);
         QTest::keyClick(grid, Qt::Key_Escape);
-        EXPECT_EQ(ds.State(), DatasetState::Browse);
+        ds.First();
     }
     SetEnglishTextsFlag(nullptr);
 }
 
-// A text refused on leaving its cell can be given up by the navigator's
-// Cancel as by Esc, however the cell was opened: the cell shows the stored
-// value again and the row is no longer in edit.
+// A post asked for while a cell holds a text its field cannot take stops
+// there: the message, and the cell stays open with the stored value,
+// selected, for the grower to type anew.
+TEST_F(GridFixture, APostPastARefusedCellStopsWithTheCellOpenOnItsValue)
+{
+    test::ScriptedMessages boxes;
+    GoToCell(0, 1);
+    QTest::keyClick(grid, 'x');
+    EXPECT_THROW(ds.Post(), SilentAbort);
+    ASSERT_EQ(boxes.Count(), 1);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "1");
+    EXPECT_EQ(editor->selectedText(), "1");
+    EXPECT_EQ(ds.State(), DatasetState::Edit);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_EQ(ds.State(), DatasetState::Browse);
+}
+
+// A text refused by the navigator's post can be given up by its Cancel as
+// by Esc, however the cell was opened: the cell shows the stored value
+// again and the row is no longer in edit.
 TEST_F(GridFixture, TheNavigatorsCancelGivesUpARefusedCellText)
 {
     test::ScriptedMessages boxes;
@@ -466,10 +493,10 @@ TEST_F(GridFixture, TheNavigatorsCancelGivesUpARefusedCellText)
             editor->selectAll();
             QTest::keyClick(editor, 'x');
         }
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        nav.Button(NavigateBtn::Post)->click();
         ASSERT_EQ(boxes.Count(), 1);
         ASSERT_NE(qobject_cast<QLineEdit *>(QApplication::focusWidget()), nullptr)
-            << "the refused text stays in its cell";
+            << "the refused cell stays open";
 
         QToolButton *cancel = nav.Button(NavigateBtn::Cancel);
         ASSERT_TRUE(cancel->isEnabled());
@@ -489,7 +516,9 @@ TEST_F(GridFixture, CorrectingARefusedValueWithModifierKeysAsksNothingMore)
 {
     test::ScriptedMessages boxes;
     GoToCell(0, 2);
-    TypeIntoCell("2011-0010", Qt::Key_Tab);
+    QTest::keyClick(grid, '2');
+    QTest::keyClicks(QApplication::focusWidget(), "011-0010");
+    EXPECT_THROW(ds.Post(), SilentAbort);
     ASSERT_EQ(boxes.Count(), 1);
     auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr);
@@ -954,6 +983,104 @@ TEST_F(LockedGridFixture, ALockedCellIsChosenAndEditedInPlace)
     EXPECT_EQ(ds.RecNo(), 2);
     EXPECT_EQ(ds.State(), DatasetState::Browse);
     EXPECT_TRUE(Stored("Antal", "Q").isValid()) << "the edited name was stored";
+}
+
+// The grid, whose posts may raise a box on screen, and a
+// grower who types ahead, key after key and click after click, while the
+// program is busy with the one before.
+struct TypingAheadFixture : GridFixture {
+    QPoint CellCenter(int row, int column)
+    {
+        return grid->visualRect(grid->model()->index(row, column)).center();
+    }
+
+    // Row A's post tells, in a box, what it leaves overfilled.
+    void TellOnPostOfA(std::vector<ModalResult> buttons = {ModalResult::Ok})
+    {
+        ds.AfterPost = [this, buttons](Dataset &d) {
+            if (d.FieldByName("Namn").AsString() == "A")
+                answers.push_back(
+                    MessageDlg("Bana 1 har för få rännor.", MsgDlgType::Warning, buttons));
+        };
+    }
+
+    std::vector<ModalResult> answers;
+};
+
+// The click on the next row posts the row left, whose post raises a box;
+// the value typed for the next row's cell while the box comes up, and the
+// Return after it, land in that cell once the box is answered.
+TEST_F(TypingAheadFixture, KeysTypedWhileABoxComesUpLandInTheCellTheyWereTypedFor)
+{
+    TellOnPostOfA();
+    test::BoxesOnScreen boxes(ModalResult::Ok);
+    boxes.AnswerAfter(300);
+    GoToCell(0, 1);
+    test::InputAhead grower;
+    grower.Type("5").Key(Qt::Key_Return).Click(grid->viewport(), CellCenter(1, 1)).Type("7");
+    grower.Key(Qt::Key_Return);
+    ASSERT_TRUE(grower.Run());
+    EXPECT_EQ(boxes.Asked(), QStringList{"Bana 1 har för få rännor."});
+    EXPECT_EQ(Stored("Antal", "A").toInt(), 5);
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 1));
+    ds.Post();
+    EXPECT_EQ(Stored("Antal", "B").toInt(), 7);
+}
+
+// A Return typed on, before the box could be read, does not answer it:
+// the box keeps the answer the grower gives it, and the Return goes to the
+// cell it was typed for.
+TEST_F(TypingAheadFixture, AReturnTypedAheadDoesNotAnswerTheBox)
+{
+    TellOnPostOfA({ModalResult::Yes, ModalResult::No});
+    test::BoxesOnScreen boxes(ModalResult::No);
+    boxes.AnswerAfter(300);
+    GoToCell(0, 1);
+    test::InputAhead grower;
+    grower.Type("5").Key(Qt::Key_Down).Type("8").Key(Qt::Key_Return);
+    ASSERT_TRUE(grower.Run());
+    EXPECT_EQ(answers, std::vector<ModalResult>{ModalResult::No});
+    EXPECT_EQ(Stored("Antal", "A").toInt(), 5);
+    ds.Post();
+    EXPECT_EQ(Stored("Antal", "B").toInt(), 8);
+}
+
+// Once the keys pause, the box is read: a key then answers it.
+TEST_F(TypingAheadFixture, AfterAPauseTheBoxTakesTheKeys)
+{
+    TellOnPostOfA();
+    test::BoxesOnScreen boxes(ModalResult::Ok);
+    boxes.AnswerAfter(10000);
+    GoToCell(0, 1);
+    QElapsedTimer took;
+    took.start();
+    test::InputAhead grower;
+    grower.Type("5").Key(Qt::Key_Down).Pause(TypedAhead::PauseMs + 200).Key(Qt::Key_Escape);
+    ASSERT_TRUE(grower.Run());
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 5000));
+    EXPECT_LT(took.elapsed(), 5000) << "Escape answered the box";
+    EXPECT_EQ(boxes.Asked().size(), 1);
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 1));
+}
+
+// Values typed row after row, one of which the field cannot take: the
+// refused cell shows its stored value again, the Down after it still goes
+// on, and every other value lands in its own row.
+TEST_F(TypingAheadFixture, ARefusedCellShowsItsValueAgainAndTheKeysAfterItGoOn)
+{
+    test::BoxesOnScreen boxes(ModalResult::Ok);
+    boxes.AnswerAfter(200);
+    GoToCell(0, 1);
+    test::InputAhead grower;
+    grower.Type("4").Key(Qt::Key_Down).Type("4,2").Key(Qt::Key_Down).Type("6");
+    grower.Key(Qt::Key_Return);
+    ASSERT_TRUE(grower.Run());
+    EXPECT_EQ(boxes.Asked(), QStringList{"Antal plantor måste vara ett heltal."});
+    ds.Post();
+    EXPECT_EQ(Stored("Antal", "A").toInt(), 4);
+    EXPECT_EQ(Stored("Antal", "B").toInt(), 2);
+    EXPECT_EQ(Stored("Antal", "C").toInt(), 6);
+    EXPECT_EQ(grid->model()->index(1, 1).data().toString(), "2");
 }
 
 } // namespace
