@@ -303,6 +303,11 @@ void TAreaPlanning::FormShow()
 // windows ("Stäng alla").
 void TAreaPlanning::FormHide()
 {
+    // A run closed on a refused batch is not done: the grower hears which
+    // batch keeps it so.
+    const std::optional<RefusedBatch> left =
+        running_ && planner_.PositionsCurrent() && planner_.TablesCurrent() ? RefusedHere()
+                                                                             : std::nullopt;
     EndRun(false);
     source_.EndRun();
     for (Form *w : std::initializer_list<Form *>{frmPlotBatches, DiagramChoice, AllHouses})
@@ -310,6 +315,7 @@ void TAreaPlanning::FormHide()
             w->hide();
     if (OnClosed)
         OnClosed();
+    TellLeft(left);
 }
 
 void TAreaPlanning::EndRun(bool BatchesChanged)
@@ -418,23 +424,48 @@ void TAreaPlanning::AnnounceStoredRows()
         OnRowsStored();
 }
 
-void TAreaPlanning::ShowRefusal(PlanRefusal Why)
+QString TAreaPlanning::RefusalText(PlanRefusal Why) const
 {
-    QString text;
     switch (Why) {
     case PlanRefusal::NoHouse:
-        text = ProgramText("Välj odlingsyta", "Choose a growing area");
-        break;
+        return ProgramText("Välj odlingsyta", "Choose a growing area");
     case PlanRefusal::NoHouseInPhase:
-        text = ProgramText("Fas %1 saknar odlingsyta. Välj odlingsyta för fasen!",
+        return ProgramText("Fas %1 saknar odlingsyta. Välj odlingsyta för fasen!",
                            "Phase %1 has no growing area. Choose a growing area for the phase!")
-                   .arg(planner_.RefusedPhase());
-        break;
+            .arg(planner_.RefusedPhase());
     default:
-        text = ProgramText("Det finns inte plats!", "There is not space for the batch!");
+        return ProgramText("Det finns inte plats!", "There is not space for the batch!");
     }
-    SetStatus(StatusBar3, text, kBoldRed);
+}
+
+void TAreaPlanning::ShowRefusal(PlanRefusal Why)
+{
+    SetStatus(StatusBar3, RefusalText(Why), kBoldRed);
     QApplication::beep();
+}
+
+std::optional<TAreaPlanning::RefusedBatch> TAreaPlanning::RefusedHere() const
+{
+    if (!running_ || planner_.BatchPlaced() || planner_.PlanPos() < 1 || CurrentBatch.RNum < 1)
+        return std::nullopt;
+    const OmgType &b = CurrentBatch;
+    const PlanRefusal why =
+        planner_.LastRefusal() == PlanRefusal::None ? PlanRefusal::NoSpace : planner_.LastRefusal();
+    return RefusedBatch{b.RNum, b.IDK.trimmed() + QLatin1Char(' ') + b.ID.trimmed(), b.Antal, why};
+}
+
+void TAreaPlanning::TellLeft(const std::optional<RefusedBatch> &Left)
+{
+    if (!Left || (running_ && planner_.PlanPos() >= 1 && CurrentBatch.RNum == Left->Rnum))
+        return;
+    ShowInfoText(ProgramText("Omgång %1 (antal %2) lämnades utan att bokas: %3\n"
+                             "Den är sparad så. Ytplaneringen är inte klar förrän omgången "
+                             "får plats.",
+                             "Batch %1 (batch size %2) was left without being booked: %3\n"
+                             "It is stored so. The area planning is not done until the batch "
+                             "fits.")
+                     .arg(Left->Name, FloatToStr(Left->Antal),
+                          RefusalText(Left->Why)));
 }
 
 void TAreaPlanning::ClearRefusal()
@@ -541,25 +572,35 @@ void TAreaPlanning::NextBatch()
 {
     if (!RunGoesOn())
         return;
-    WaitCursor wait;
-    if (planner_.PlanningStarted())
-        ClearRefusal();
-    planner_.NextBatch();
-    ShowFields();
-    ShowLastPosition();
+    const std::optional<RefusedBatch> left = RefusedHere();
+    {
+        WaitCursor wait;
+        if (planner_.PlanningStarted())
+            ClearRefusal();
+        planner_.NextBatch();
+        ShowFields();
+        ShowLastPosition();
+    }
+    TellLeft(left);
 }
 
 void TAreaPlanning::PreviousBatch()
 {
     if (!RunGoesOn())
         return;
-    WaitCursor wait;
-    if (planner_.PlanningStarted())
-        ClearRefusal();
-    if (!planner_.PreviousBatch())
+    const std::optional<RefusedBatch> left = RefusedHere();
+    bool first = false;
+    {
+        WaitCursor wait;
+        if (planner_.PlanningStarted())
+            ClearRefusal();
+        first = !planner_.PreviousBatch();
+        ShowFields();
+    }
+    if (first)
         SystemMessageBox(ProgramText("Första omgången", "First batch"),
                          ProgramText("Första omgången", "First batch"));
-    ShowFields();
+    TellLeft(left);
     activateWindow();
 }
 
@@ -567,12 +608,16 @@ void TAreaPlanning::GoToLast()
 {
     if (!RunGoesOn())
         return;
-    WaitCursor wait;
-    if (planner_.PlanningStarted())
-        ClearRefusal();
-    planner_.GoToBatch(planner_.BatchCount());
-    ShowFields();
-    ShowLastPosition();
+    const std::optional<RefusedBatch> left = RefusedHere();
+    {
+        WaitCursor wait;
+        if (planner_.PlanningStarted())
+            ClearRefusal();
+        planner_.GoToBatch(planner_.BatchCount());
+        ShowFields();
+        ShowLastPosition();
+    }
+    TellLeft(left);
 }
 
 void TAreaPlanning::RestartPlanning()
@@ -581,10 +626,14 @@ void TAreaPlanning::RestartPlanning()
         return;
     if (!RunGoesOn())
         return;
-    WaitCursor wait;
-    ClearRefusal();
-    planner_.RestartPlanning();
-    ShowFields();
+    const std::optional<RefusedBatch> left = RefusedHere();
+    {
+        WaitCursor wait;
+        ClearRefusal();
+        planner_.RestartPlanning();
+        ShowFields();
+    }
+    TellLeft(left);
 }
 
 void TAreaPlanning::SpeedButton4Click()
@@ -594,12 +643,16 @@ void TAreaPlanning::SpeedButton4Click()
     const std::optional<int> chosen = ValjPlanOmg->Choose(source_.Conn(), CurrentBatch.RNum);
     if (!chosen)
         return;
-    WaitCursor wait;
-    if (planner_.PlanningStarted())
-        ClearRefusal();
-    planner_.GoToRnum(*chosen);
-    ShowFields();
-    ShowLastPosition();
+    const std::optional<RefusedBatch> left = RefusedHere();
+    {
+        WaitCursor wait;
+        if (planner_.PlanningStarted())
+            ClearRefusal();
+        planner_.GoToRnum(*chosen);
+        ShowFields();
+        ShowLastPosition();
+    }
+    TellLeft(left);
 }
 
 bool TAreaPlanning::FormKeyDown(QKeyEvent &event)

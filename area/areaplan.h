@@ -18,6 +18,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -103,7 +104,21 @@ private:
     void ShowFields();
     // OnRowsStored, when the planner stored rows since it was last run.
     void AnnounceStoredRows();
+    QString RefusalText(PlanRefusal Why) const;
     void ShowRefusal(PlanRefusal Why);
+    // The current batch when the run stands on it refused (stored as the
+    // planner left it, not booked); none otherwise.
+    struct RefusedBatch {
+        int Rnum = 0;
+        QString Name;
+        double Antal = 0;
+        PlanRefusal Why = PlanRefusal::None;
+    };
+    std::optional<RefusedBatch> RefusedHere() const;
+    // Tells the grower, when the run no longer stands on Left, that it was
+    // left without a booking: a batch that does not fit is stored as typed,
+    // and the planning cannot count as done while it does not fit.
+    void TellLeft(const std::optional<RefusedBatch> &Left);
     void ClearRefusal();
     void Redraw(bool ClearOld);
     void ToggleWindow(Form *window);

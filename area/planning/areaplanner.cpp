@@ -110,12 +110,9 @@ void TAreaPlanner::Start()
     planPos_ = 0;
     batchPlaced_ = true;
     ClearTables();
-    planComplete_ = false;
     userChanged_ = false;
     rowsChanged_ = false;
     batchesChanged_ = false;
-    doneBefore_ = IsCalcFlag(kAreaPlanDone);
-    calcOnPlanBefore_ = IsCalcFlag(kCalcOnAreaPlan);
     ClearCalcFlag(kAreaPlanDone);
     ClearCalcFlag(kCalcOnAreaPlan);
     if (On.Loaded)
@@ -138,20 +135,18 @@ void TAreaPlanner::Start()
 void TAreaPlanner::Close()
 {
     SetCalcFlag(kBudgetMatrixDue);
-    if (planPos_ == positions_.Count())
-        planComplete_ = true;
-    const auto setBoth = [](bool done, bool calcOnPlan) {
-        done ? SetCalcFlag(kAreaPlanDone) : ClearCalcFlag(kAreaPlanDone);
-        calcOnPlan ? SetCalcFlag(kCalcOnAreaPlan) : ClearCalcFlag(kCalcOnAreaPlan);
-    };
-    if (batchesChanged_)
-        setBoth(false, false);
-    else if (planComplete_ && batchPlaced_)
-        setBoth(true, true);
-    else if (planComplete_ || rowsChanged_)
-        setBoth(false, false);
-    else
-        setBoth(doneBefore_, calcOnPlanBefore_);
+    // Every batch before the last one was booked on the way there, and the
+    // last one is booked now: only then have all areas been checked. A run
+    // closed anywhere else (a refused batch among them) leaves the plan
+    // not checked, whatever it was before.
+    const bool done = !batchesChanged_ && OnLastPosition() && batchPlaced_;
+    if (done) {
+        SetCalcFlag(kAreaPlanDone);
+        SetCalcFlag(kCalcOnAreaPlan);
+    } else {
+        ClearCalcFlag(kAreaPlanDone);
+        ClearCalcFlag(kCalcOnAreaPlan);
+    }
     source_.WriteHeader();
 }
 

@@ -98,11 +98,10 @@ public:
     // booked (linear model only), the first plannable batch placed.
     void Start();
     // Ends the run: the area planning counts as done (status bits 3 and 6)
-    // when the run stands on the last position with that batch booked. On
-    // the last position with the batch refused both are cleared; closed
-    // earlier they are cleared when the run changed a batch row and
-    // otherwise put back as they were before the run. Bit 7 is set and the
-    // plan header written.
+    // when the run stands on the last position with that batch booked;
+    // closed anywhere else, or on a refused batch, both are cleared,
+    // whatever they were before the run. Bit 7 is set and the plan header
+    // written.
     void Close();
     // Ends the run when the batches changed under it (made, moved or
     // deleted by another window): its positions and bookings no longer
@@ -183,6 +182,8 @@ public:
     const PhaseSlotsType &PhaseSlotRanges() const { return phaseSlots_; }
     // The phase named by the last NoHouseInPhase refusal.
     int RefusedPhase() const { return refusedPhase_; }
+    // Why the current batch was last refused (None before any refusal).
+    PlanRefusal LastRefusal() const { return lastRefusal_; }
 
 private:
     struct Phase {
@@ -216,13 +217,10 @@ private:
     bool planningStarted_ = false;
     bool batchPlaced_ = false;
     bool userChanged_ = false;
-    bool planComplete_ = false;
     bool rowsChanged_ = false;        // the run wrote a batch row
     std::uint64_t rowsStored_ = 0;    // batch rows written, over all runs
     bool batchesChanged_ = false;     // the batches changed under the run
     std::uint64_t tablesCleared_ = 0; // CalcState::AreaTablesCleared after the run cleared them
-    bool doneBefore_ = false;         // status bit 3 before the run
-    bool calcOnPlanBefore_ = false;   // status bit 6 before the run
     std::uint8_t phaseCount_ = 1;
     PhaseSlotsType phaseSlots_{};
     QString batchFirstText_, batchLastText_;

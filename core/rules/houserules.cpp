@@ -216,6 +216,16 @@ void HusBeforeInsert(TMastData &Mast, Dataset &Hus, const std::function<bool()> 
     GotoHouse(Hus, a + 1);
 }
 
+// Whether the house being edited has a smaller net area than it was read
+// with (an empty area counts as none).
+bool NetAreaLowered(const Dataset &Hus)
+{
+    const Field &net = Hus.FieldByName(QStringLiteral("YtaN"));
+    const QVariant old = net.OldValue();
+    const double before = old.isNull() ? 0 : old.toDouble();
+    return (net.IsNull() ? 0 : net.AsFloat()) < before;
+}
+
 void HusBeforePost(Dataset &Hus)
 {
     if (!TextOf(Hus, "ID", 3).isEmpty())
@@ -522,6 +532,10 @@ void AttachHouseRules(TMastData &Mast, std::function<bool()> SettleOpenEdits)
         const bool adding = ds.State() == DatasetState::Insert;
         Connection &conn = *ds.GetConnection();
         ChangeDatabaseAndHeader(conn, [&] {
+            // The area planning checked the batches against the net areas
+            // as they were: a house made smaller leaves them unchecked.
+            if (!adding && NetAreaLowered(ds))
+                ClearCalcFlag(kAreaPlanDone);
             Write();
             SetHouseHeaderValues(conn);
         });

@@ -184,6 +184,80 @@ TEST_F(AreaPlanningWindow, StepsThroughThePlanAndWritesHousesAndMovesBack)
     EXPECT_EQ(w.Planner().PlanPos(), 3);
 }
 
+// A quantity typed over the batch's maximum is stored as typed (the batch
+// is refused); stepping back off the batch, or closing the window on it,
+// tells the grower which batch was left unbooked, and a run closed there
+// leaves the plan unchecked, whatever it was before.
+TEST_F(AreaPlanningWindow, ABatchLeftRefusedIsToldAndLeavesThePlanUnchecked)
+{
+    TAreaPlanning &w = *window;
+    const auto typeAndPress = [&w](const char *text, Qt::Key key) {
+        w.OvcNumericField1->setFocus();
+        w.OvcNumericField1->selectAll();
+        QTest::keyClicks(w.OvcNumericField1, QString::fromLatin1(text));
+        QTest::keyClick(w.OvcNumericField1, key);
+    };
+    const auto toldLeft = [this](const QString &batch) {
+        return std::count_if(messages.Shown().begin(), messages.Shown().end(),
+                             [&batch](const MessageRequest &m) {
+                                 return m.text.startsWith(QStringLiteral("Omgång ") + batch)
+                                        && m.text.contains(QStringLiteral(
+                                            "lämnades utan att bokas: Det finns inte plats!"));
+                             });
+    };
+    w.YtPlan();
+    QTest::keyClick(w.OvcNumericField1, Qt::Key_PageDown);
+    ASSERT_EQ(w.Planner().PlanPos(), 2);
+    const QString second = QStringLiteral("K ") + CurrentBatch.ID.trimmed();
+    messages.Clear();
+
+    // 0.4 units need 400 m² beside batch 1's 200 in A's 500.
+    typeAndPress("0,4", Qt::Key_PageUp);
+    EXPECT_EQ(w.Planner().PlanPos(), 1);
+    EXPECT_EQ(Stored(plan.Conn(), QStringLiteral("Antal"), 2), QStringLiteral("0.4"));
+    EXPECT_EQ(toldLeft(second), 1);
+    EXPECT_TRUE(messages.Last().text.contains(QStringLiteral("(antal 0,4)")))
+        << messages.Last().text.toStdString();
+
+    // Page Down comes back to it, still refused; a booked batch is left
+    // without a word.
+    QTest::keyClick(w.OvcNumericField1, Qt::Key_PageDown);
+    EXPECT_EQ(w.Planner().PlanPos(), 2);
+    EXPECT_FALSE(w.Planner().BatchPlaced());
+    EXPECT_EQ(w.StatusText(3), QStringLiteral("Det finns inte plats!"));
+    typeAndPress("0,3", Qt::Key_PageUp);
+    EXPECT_EQ(w.Planner().PlanPos(), 1);
+    EXPECT_EQ(toldLeft(second), 1);
+
+    // Closed on the refused batch: not done, in memory and in the header,
+    // and told.
+    QTest::keyClick(w.OvcNumericField1, Qt::Key_PageDown);
+    typeAndPress("0,4", Qt::Key_End);
+    ASSERT_FALSE(w.Planner().BatchPlaced());
+    EXPECT_EQ(w.Planner().PlanPos(), 2) << "End stays on the refused batch";
+    EXPECT_EQ(toldLeft(second), 1);
+    SetCalcFlag(kAreaPlanDone);
+    w.CloseForm();
+    EXPECT_FALSE(IsCalcFlag(kAreaPlanDone));
+    EXPECT_FALSE(ReadPlanHeaderFile(plan.HeaderPath()).CalcFlags.contains(kAreaPlanDone));
+    EXPECT_EQ(toldLeft(second), 2);
+    EXPECT_EQ(Stored(plan.Conn(), QStringLiteral("Antal"), 2), QStringLiteral("0.4"));
+    EXPECT_EQ(Stored(plan.Conn(), QStringLiteral("Antal"), 1), QStringLiteral("0.2"));
+
+    // In English, the same.
+    GlobSettings.EngelskText = true;
+    w.YtPlan();
+    QTest::keyClick(w.OvcNumericField1, Qt::Key_PageDown);
+    EXPECT_FALSE(w.Planner().BatchPlaced()) << "0.4 was stored";
+    QTest::keyClick(w.OvcNumericField1, Qt::Key_PageUp);
+    GlobSettings.EngelskText = false;
+    EXPECT_TRUE(messages.Last().text.startsWith(QStringLiteral("Batch K ")))
+        << messages.Last().text.toStdString();
+    EXPECT_TRUE(messages.Last().text.contains(
+        QStringLiteral("was left without being booked: There is not space for the batch!")));
+    w.CloseForm();
+}
+
 // A walk whose rows are stored together and that fails leaves every row as
 // it was, in the table and in the batch query the rows are read from.
 TEST_F(AreaPlanningWindow, AFailedWalkStoresNoneOfItsRows)

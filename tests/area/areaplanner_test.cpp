@@ -462,7 +462,7 @@ TEST_F(AreaPlannerSteps, ClosingMarksThePlanningDoneOnlyOnTheLastBatchBooked)
     const Case cases[] = {
         {"last, booked", false, true, true, false, true},
         {"last, refused", true, true, false, false, false},
-        {"earlier, nothing changed", true, false, false, false, true},
+        {"earlier, nothing changed", true, false, false, false, false},
         {"earlier, a batch changed", true, false, false, true, false},
     };
     for (const Case &c : cases) {

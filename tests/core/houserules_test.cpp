@@ -492,6 +492,39 @@ TEST_F(HouseRulesTest, APostWritesTheHeaderValuesThatFollowTheHousesWithTheHouse
     hus().Cancel();
 }
 
+// The area planning checked the batches against the houses' net areas: a
+// house made smaller leaves them unchecked, in memory and in the header
+// written with the house; a larger one, or another field, leaves the mark.
+TEST_F(HouseRulesTest, ASmallerNetAreaLeavesTheAreasUnchecked)
+{
+    struct Case {
+        const char *what;
+        const char *field;
+        QVariant value;
+        bool stillDone;
+    };
+    const Case cases[] = {
+        {"a larger net area", "YtaN", 150.0, true},
+        {"the gross area alone", "YtaB", 50.0, true},
+        {"the same net area", "YtaN", 100.0, true},
+        {"a smaller net area", "YtaN", 99.5, false},
+        {"no net area", "YtaN", QVariant(), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        conn().execute(QStringLiteral("UPDATE Hus SET YtaN = 100 WHERE Nr = 2"));
+        hus().Refresh();
+        SetCalcFlag(kAreaPlanDone);
+        plan.WriteHeader();
+        GoTo(2);
+        hus().Edit();
+        hus().FieldByName(QString::fromLatin1(c.field)).SetValue(c.value);
+        hus().Post();
+        EXPECT_EQ(IsCalcFlag(kAreaPlanDone), c.stillDone);
+        EXPECT_EQ(ReadPlanHeaderFile(PlanFile).CalcFlags.contains(kAreaPlanDone), c.stillDone);
+    }
+}
+
 // Five houses A..E; batches and templates of one and two phases name the
 // house C that goes and the houses on both sides of it.
 class HouseDeleteTest : public ::testing::Test {
