@@ -2,6 +2,7 @@
 
 #include "area/diagramchoice.h"
 #include "core/model/planmodel.h"
+#include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
 
@@ -16,7 +17,7 @@ TAllHouses::TAllHouses(const CalcState &State, QWidget *parent)
     : Form(parent), state_(State), data_(State)
 {
     setObjectName(QStringLiteral("AllHouses"));
-    setWindowTitle(QStringLiteral("All areas"));
+    setWindowTitle(ProgramText("Alla ytor", "All areas"));
     resize(420, 625);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -69,6 +70,12 @@ void TAllHouses::DiagramMouseDown(int y)
     if (index >= 0)
         DiagramChoice->Choose(index);
     DiagramChoice->ListBox1Click();
+}
+
+// The caption in the language of the moment the window is shown.
+void TAllHouses::FormShow()
+{
+    setWindowTitle(ProgramText("Alla ytor", "All areas"));
 }
 
 } // namespace brumeo

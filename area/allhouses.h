@@ -29,6 +29,9 @@ public:
     // press) and shows the choice.
     void DiagramMouseDown(int y);
 
+protected:
+    void FormShow() override;
+
 private:
     const CalcState &state_;
     PlanAreaChartData data_;

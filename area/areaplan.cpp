@@ -78,7 +78,6 @@ TAreaPlanning::TAreaPlanning(CalcState &State, TDataModule3 &Loader, Connection 
     : Form(parent), source_(State, Loader, Conn), planner_(State, source_)
 {
     setObjectName(QStringLiteral("AreaPlanning"));
-    setWindowTitle(QStringLiteral("Area Planning"));
     SetKeyPreview(true);
 
     Label2 = new QLabel(this);
@@ -231,6 +230,7 @@ TAreaPlanning::TAreaPlanning(CalcState &State, TDataModule3 &Loader, Connection 
 void TAreaPlanning::SetCaptions()
 {
     const bool english = GlobSettings.EngelskText;
+    setWindowTitle(ProgramText("Ytplanering", "Area Planning"));
     const int perYear = Gnd.PeriodsPerYear;
     const bool area = Gnd.Produktionstyp == 2 || Gnd.Produktionstyp == 3 || Gnd.Produktionstyp == 4
                       || Gnd.Produktionstyp == 6;

@@ -3,6 +3,7 @@
 #include "area/allhouses.h"
 #include "area/plotbatches.h"
 #include "core/model/planmodel.h"
+#include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "platform/text/rounding.h"
 
@@ -34,7 +35,7 @@ std::vector<TAreas> HouseAreaList()
 TDiagramChoice::TDiagramChoice(QWidget *parent) : Form(parent)
 {
     setObjectName(QStringLiteral("DiagramChoice"));
-    setWindowTitle(QStringLiteral("Diagram choice"));
+    setWindowTitle(ProgramText("Diagramval", "Diagram choice"));
     resize(153, 293);
     auto *layout = new QVBoxLayout(this);
     Label1 = new QLabel(QStringLiteral("Odlingsytor"), this);
@@ -51,6 +52,8 @@ TDiagramChoice::TDiagramChoice(QWidget *parent) : Form(parent)
 
 void TDiagramChoice::FormShow()
 {
+    setWindowTitle(ProgramText("Diagramval", "Diagram choice"));
+    Label1->setText(ProgramText("Odlingsytor", "Growing areas"));
     FillListBox();
 }
 

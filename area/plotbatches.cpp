@@ -1,6 +1,7 @@
 #include "area/plotbatches.h"
 
 #include "area/diagramchoice.h"
+#include "core/planfile/globsettings.h"
 
 #include <QVBoxLayout>
 
@@ -12,7 +13,6 @@ TfrmPlotBatches::TfrmPlotBatches(const CalcState &State, QWidget *parent)
     : Form(parent), data_(State)
 {
     setObjectName(QStringLiteral("frmPlotBatches"));
-    setWindowTitle(QStringLiteral("Alla omgångar"));
     resize(716, 480);
     auto *layout = new QVBoxLayout(this);
     // Room below the chart as the window was laid out.
@@ -25,6 +25,7 @@ TfrmPlotBatches::TfrmPlotBatches(const CalcState &State, QWidget *parent)
 
 void TfrmPlotBatches::FormShow()
 {
+    setWindowTitle(ProgramText("Alla omgångar", "All batches"));
     Chart->DrawIt((DiagramChoice ? DiagramChoice->ChosenIndex() : 0) + 1);
 }
 

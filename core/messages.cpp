@@ -137,4 +137,17 @@ QString NotAvailableYetText(const QString &Caption)
                : QStringLiteral("\"%1\" finns inte ännu i denna version.").arg(name);
 }
 
+QString AreaNotCheckedQuestion()
+{
+    return TextInLanguage("Ytan är ej kontrollerad. Ska utskrift ändå göras?",
+                          "The area is not checked. Print anyway?");
+}
+
+QString BatchTooLongText(const QString &Batch)
+{
+    return TextInLanguage("Kulturomgångens längd överskrider den övre gränsen ",
+                          "Batch length exceeds upper limit ")
+           + Batch;
+}
+
 } // namespace brumeo

@@ -56,6 +56,14 @@ InputRefusal InvalidEntryRefusal();
 // A number outside Min..Max (both written as the field shows them).
 InputRefusal OutOfRangeRefusal(const QString &Min, const QString &Max, bool TooSmall);
 
+// A batch spanning more periods than a calculation holds, naming it (its
+// crop code and ID), in the program's language.
+QString BatchTooLongText(const QString &Batch);
+
+// The question a printout asks when the plan's areas are not checked (the
+// area planning is not done), in the program's language.
+QString AreaNotCheckedQuestion();
+
 // The message of a command whose work is not part of the program yet,
 // naming it by its caption (without its "&" mnemonic).
 QString NotAvailableYetText(const QString &Caption);

@@ -14,7 +14,6 @@ FormInstance<TKltSeqForm> KltSeqForm;
 TKltSeqForm::TKltSeqForm(QWidget *parent) : OrderDialog(parent)
 {
     setObjectName(QStringLiteral("KltSeqForm"));
-    setWindowTitle(QStringLiteral("KltSeqForm"));
     ListView1 = new QTreeWidget(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setRootIsDecorated(false);
@@ -28,6 +27,7 @@ TKltSeqForm::TKltSeqForm(QWidget *parent) : OrderDialog(parent)
 
 void TKltSeqForm::ApplyLanguage(OrderMode Mode, const QString &Code)
 {
+    setWindowTitle(ProgramText("Kulturordning", "Crop order"));
     const QString code = Code.trimmed();
     switch (Mode) {
     case OrderMode::Move:

@@ -17,7 +17,6 @@ FormInstance<TOmgSeqForm> OmgSeqForm;
 TOmgSeqForm::TOmgSeqForm(QWidget *parent) : OrderDialog(parent)
 {
     setObjectName(QStringLiteral("OmgSeqForm"));
-    setWindowTitle(QStringLiteral("OmgSeqForm"));
     TbOmg.Name = QStringLiteral("TbOmg");
     TbOmg.SetSQL(QStringLiteral("SELECT * FROM Omg ORDER BY Rnum"));
     TbOmg.ReadOnly = true;
@@ -51,6 +50,7 @@ TOmgSeqForm::TOmgSeqForm(QWidget *parent) : OrderDialog(parent)
 
 void TOmgSeqForm::ApplyLanguage(OrderMode Mode)
 {
+    setWindowTitle(ProgramText("Omgångsordning", "Batch order"));
     Label1->setText(Mode == OrderMode::Move ? ProgramText("Vart ska omgången flyttas?",
                                                           "Where shall the batch be moved?")
                                             : ProgramText("Var ska den nya omgången placeras?",

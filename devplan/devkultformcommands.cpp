@@ -234,9 +234,8 @@ void TDevKultForm::PrintSowingList(bool AllCrops)
     if (!Utskrifter || !UtskrValForm)
         return;
     Gnd.UtskriftFlags.clear();
-    if (Gnd.GN[kGNBatches].N >= 2 && !IsCalcFlag(kAreaPlanDone) &&
-        !AskYes(ProgramText("Ytan är ej kontrollerad. Ska utskrift ändå göras?",
-                            "The area is not checked. Print anyway?")))
+    if (Gnd.GN[kGNBatches].N >= 2 && !IsCalcFlag(kAreaPlanDone)
+        && !AskYes(AreaNotCheckedQuestion()))
         return;
     const PeriodChoice choice = UtskrValForm->Choose(QStringLiteral("Planteringslista"));
     if (!choice.ok)

@@ -265,9 +265,10 @@ void TBudForm::Button1Click()
     if (!SettleOpenEdits())
         return;
     if (Gnd.GN[kGNBatches].N > 0 && !IsCalcFlag(kAreaPlanDone)) {
-        SystemMessageBox(
-            QStringLiteral("Ytplaneringen måste köras igenom innan budget kan beräknas!"),
-            QStringLiteral("Kör ytplaneringen"));
+        SystemMessageBox(ProgramText("Ytplaneringen måste köras igenom innan budget kan beräknas!",
+                                     "The area planning must be run before the budget can be "
+                                     "calculated!"),
+                         ProgramText("Kör ytplaneringen", "Run the area planning"));
         return;
     }
     WaitCursor wait;

@@ -21,7 +21,7 @@ FormInstance<TFotoForm> FotoForm;
 TFotoForm::TFotoForm(QWidget *parent) : Form(parent)
 {
     setObjectName(QStringLiteral("FotoForm"));
-    setWindowTitle(QStringLiteral("FotoForm"));
+    setWindowTitle(ProgramText("Foto", "Photo"));
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -48,7 +48,7 @@ TJPEGbild::TJPEGbild(QWidget *parent) : PictureBrowser(parent)
 
 void TJPEGbild::ApplyLanguage()
 {
-    setWindowTitle(QStringLiteral("JPEGbild"));
+    setWindowTitle(ProgramText("Bild", "Picture"));
     File1->setTitle(ProgramText("&Arkiv", "&File"));
     Open1->setText(ProgramText("&Öppna...", "&Open..."));
     Print1->setText(ProgramText("Skriv &ut", "&Print"));

@@ -24,7 +24,7 @@ TValjNyTFil::TValjNyTFil(const QString &ProgramDir, QWidget *parent)
     : Dialog(parent), programDir_(ProgramDir)
 {
     setObjectName(QStringLiteral("ValjNyTFil"));
-    setWindowTitle(QStringLiteral("ValjNyTFil"));
+    setWindowTitle(QStringLiteral("Välj ny temperaturfil"));
     Label1 = new QLabel(QStringLiteral("Nuvarande temperaturfil: "), this);
     Label2 = new QLabel(QStringLiteral("Gammal fil"), this);
     Label3 = new QLabel(QStringLiteral("Ny Temperaturfil"), this);

@@ -7,6 +7,7 @@
 #include "core/planfile/headerfieldrules.h"
 #include "core/planfile/planheader.h"
 #include "core/rules/houserules.h"
+#include "platform/db/entryproblem.h"
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
 #include "platform/text/language.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/pagecontrol.h"
+#include "platform/ui/validateonexit.h"
 #include "platform/ui/waitcursor.h"
 #include "shell/mainform.h"
 #include "shell/slackhouse.h"
@@ -254,15 +256,23 @@ template <class Control> Control *Named(QWidget *Parent, const char *Name)
     return control;
 }
 
-// Stores a setting typed by the user; a text that is not a number shows
-// the conversion error, and the setting keeps its value.
-void StoreSetting(const std::function<void()> &Store)
+// Stores a number typed by the user into a setting; a text that is no
+// number (a whole number with Whole) is refused naming the field by its
+// label, in the program's language, and the setting keeps its value.
+void StoreSetting(const QLineEdit &Edit, bool Whole,
+                  const std::function<void(const QString &)> &Store)
 {
-    try {
-        Store();
-    } catch (const EConvertError &error) {
-        MessageDlg(error.message(), MsgDlgType::Error, {ModalResult::Ok});
+    const QString text = Edit.text().trimmed();
+    QString problem = NumberEntryProblem(text, ControlCaption(Edit), Whole);
+    if (problem.isEmpty()) {
+        try {
+            Store(text);
+        } catch (const EConvertError &error) {
+            problem = error.message();
+        }
     }
+    if (!problem.isEmpty())
+        MessageDlg(problem, MsgDlgType::Error, {ModalResult::Ok});
 }
 
 DbEdit *BoundEdit(QWidget *Parent, const char *Field)
@@ -509,8 +519,9 @@ QWidget *TYtor::BuildHeatingTab()
     // read raises the conversion error and the setting keeps its value.
     auto storeReal = [this](QLineEdit *e, double *target) {
         connect(e, &QLineEdit::editingFinished, this, Reported([e, target] {
-                    StoreSetting([&] {
-                        const double value = StrToFloat(e->text().trimmed());
+                    StoreSetting(*e, false, [&](const QString &text) {
+                        double value = 0;
+                        ParseEnteredFloat(text, value);
                         const QString problem =
                             HeaderNumberProblem(value, -kLargestHeaderAmount, kLargestHeaderAmount);
                         if (!problem.isEmpty())
@@ -536,8 +547,8 @@ QWidget *TYtor::BuildHeatingTab()
     };
     auto storeWord = [this](QLineEdit *e, std::uint16_t *target) {
         connect(e, &QLineEdit::editingFinished, this, Reported([e, target] {
-                    StoreSetting([&] {
-                        const int value = StrToInt(e->text().trimmed());
+                    StoreSetting(*e, true, [&](const QString &text) {
+                        const int value = StrToInt(text);
                         *target = static_cast<std::uint16_t>(std::clamp(value, 0, 65535));
                     });
                 }));

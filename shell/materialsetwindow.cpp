@@ -61,7 +61,7 @@ TMatSatsForm::TMatSatsForm(QWidget *parent) : Form(parent)
         return e;
     };
     DBEdit1 = edit("DBEdit1", "Kod");
-    DBEdit1->setValidator(new UpperCaseCode(12, DBEdit1));
+    DBEdit1->setValidator(new UpperCaseCode(DBEdit1));
     DBEdit2 = edit("DBEdit2", "Namn");
     DBMemo1 = new DbMemo(this);
     DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
@@ -200,7 +200,7 @@ void TMatSatsForm::SpeedButton1Click()
 
 void TMatSatsForm::SetLanguage()
 {
-    setWindowTitle(QStringLiteral("MaterialSatser"));
+    setWindowTitle(TextInLanguage("Materialsatser", "Material sets"));
     SpeedButton1->setToolTip(TextInLanguage("Välj materialsats", "Choose material set"));
     codeLabel_->setText(TextInLanguage("&SatsKod", "&Set code"));
     codeNote_->setText(TextInLanguage("(max 12 tecken)", "(max 12 characters)"));

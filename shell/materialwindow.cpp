@@ -97,7 +97,7 @@ TMatForm::TMatForm(QWidget *parent) : Form(parent)
     StockDayCombo->setObjectName(QStringLiteral("StockDayCombo"));
     StockDayCombo->SetDataSource(&m.MatArtSrc);
     StockDayCombo->SetDataField(QStringLiteral("InvDag"));
-    CodeEdit->setValidator(new UpperCaseCode(16, CodeEdit));
+    CodeEdit->setValidator(new UpperCaseCode(CodeEdit));
 
     auto *fields = new QGridLayout;
     codeNote_ = new QLabel(QStringLiteral("(max 16)"), this);

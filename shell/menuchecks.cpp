@@ -35,8 +35,7 @@ bool BatchCheck()
 
 bool AreaQuestion()
 {
-    return !AreaUnchecked()
-           || AskYes(QStringLiteral("Ytan är ej kontrollerad. Ska utskrift ändå göras?"));
+    return !AreaUnchecked() || AskYes(AreaNotCheckedQuestion());
 }
 
 bool AreaRequirement()

@@ -574,6 +574,13 @@ void TMainForm::FileNew()
         ShowPlain(PlanOpenElsewhere(header));
         return;
     }
+    // A template holding what no plan can be opened with (a text with a
+    // line break, say) gives no plan, and is found before anything is
+    // closed: the open plan stays open, the plan of that name as it was.
+    if (const QString refused = CheckPlanDatabase(TemplatePath()); !refused.isEmpty()) {
+        ShowPlain(refused);
+        return;
+    }
     if (!ClosePlan())
         return;
     repaint();
@@ -588,12 +595,6 @@ void TMainForm::FileNew()
     // program killed on the way, leaves that plan as it was.
     if (PlanLock::HeldElsewhere(database)) {
         ShowPlain(PlanOpenElsewhere(header));
-        return;
-    }
-    // A template holding what no plan can be opened with (a text with a
-    // line break, say) gives no plan: the plan of that name stays as it was.
-    if (const QString refused = CheckPlanDatabase(TemplatePath()); !refused.isEmpty()) {
-        ShowPlain(refused);
         return;
     }
     NewPlanFiles files(TemplatePath(), EncodePlanHeader(Gnd), base);

@@ -100,7 +100,7 @@ PriceWindow::PriceWindow(QWidget *parent, std::vector<DbGridColumn> valueColumns
     StatusBar1->setSizeGripEnabled(false);
     outer->addWidget(StatusBar1);
 
-    CodeEdit->setValidator(new UpperCaseCode(8, CodeEdit));
+    CodeEdit->setValidator(new UpperCaseCode(CodeEdit));
     DescriptionMemo->setTabChangesFocus(true);
     Dataset &pris = m.TbPris;
     pris.DefineField(QStringLiteral("TmSPeriod")).EditMask = QStringLiteral("!####-###;1;_");

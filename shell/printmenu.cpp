@@ -149,8 +149,8 @@ void WriteWorkListCsv(TMainForm &main)
     Gnd.UtskriftFlags.clear();
     if (!AreaQuestion())
         return;
-    const PeriodChoice choice =
-        UtskrValForm->Choose(QStringLiteral("Veckoarbetslista till csv-fil"));
+    const PeriodChoice choice = UtskrValForm->Choose(
+        ProgramText("Veckoarbetslista till csv-fil", "Labor each week to csv file"));
     if (!choice.ok)
         return;
     const QString VBeg = choice.From.left(8);

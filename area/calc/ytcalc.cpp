@@ -128,7 +128,7 @@ bool TYtCalcBase::CalcOne(BatchListType &Entry, const BatchRowListType &Rows, in
     if (w.EndIndex > 0 && w.EndIndex > w.SpanEnd)
         w.SpanEnd = w.EndIndex;
     if (w.SpanEnd - w.SpanStart > MaxBatchPeriods) {
-        Report(QStringLiteral("Batch length exceeds upper limit ") + BatchName(Entry));
+        Report(BatchTooLongText(BatchName(Entry)));
         return true;
     }
     // Move points outside the batch's span are taken to its ends.

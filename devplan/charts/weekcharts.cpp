@@ -1,6 +1,7 @@
 #include "devplan/charts/weekcharts.h"
 
 #include "devplan/data/devdatamodule.h"
+#include "platform/text/language.h"
 
 #include <QVBoxLayout>
 
@@ -117,7 +118,7 @@ void TProgProdDiag::Chart1GetAxisLabel(ChartAxis &Axis, double Value, QString &L
 TUtvDiagram::TUtvDiagram(QWidget *parent) : WeekChartDiag(parent)
 {
     setObjectName(QStringLiteral("UtvDiagram"));
-    setWindowTitle(QStringLiteral("UtvDiagram"));
+    setWindowTitle(TextInLanguage("Utvecklingstider", "Development times"));
     const auto stairs = [this](QColor color, int width) {
         LineSeries *s = Chart1->AddLineSeries();
         s->Color = color;
@@ -155,7 +156,7 @@ void TUtvDiagram::Chart1GetAxisLabel(ChartAxis &Axis, double Value, QString &Lab
 TLPDiag::TLPDiag(QWidget *parent) : WeekChartDiag(parent)
 {
     setObjectName(QStringLiteral("LPDiag"));
-    setWindowTitle(QStringLiteral("LPDiag"));
+    setWindowTitle(TextInLanguage("Banans minsta beläggning", "Minimal use of the lane"));
     Series1 = Chart1->AddLineSeries();
     Series1->Color = Qt::red;
     Series2 = Chart1->AddLineSeries();

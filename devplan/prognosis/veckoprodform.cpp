@@ -78,7 +78,7 @@ TVeckoProdForm::TVeckoProdForm(TMarvoData &Data, WeekRowRules &Rules, QWidget *p
         Edit->SetDataField(QString::fromLatin1(Field));
     };
     edit(EditProduktKod, "EditProduktKod", "ProduktKod");
-    EditProduktKod->setValidator(new UpperCaseCode(8, EditProduktKod));
+    EditProduktKod->setValidator(new UpperCaseCode(EditProduktKod));
     edit(EditProduktNamn, "EditProduktNamn", "ProduktNamn");
     edit(EditEnhet, "EditEnhet", "Enhet");
     edit(EditAntPerLada, "EditAntPerLada", "AntPerLada");

@@ -144,7 +144,7 @@ void TGMCalc1::SetWindow()
         throw SilentAbort{};
     };
     if (first > 0 && last - first > GMSeries::high())
-        refuse(QStringLiteral("Batch length exceeds upper limit ") + b.IDK + b.ID);
+        refuse(BatchTooLongText(b.IDK + b.ID));
     // Without work rows (whose time points are checked later) the series
     // start at the batch start: off the axis there is nowhere to put them.
     if (first == 0 && rows == 0)

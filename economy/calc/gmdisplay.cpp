@@ -3,6 +3,8 @@
 #include "core/model/croptypes.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/planheader.h"
+#include "core/time/periodlabels.h"
+#include "core/time/periodwords.h"
 #include "core/time/timeaxis.h"
 #include "platform/text/numformat.h"
 
@@ -59,14 +61,19 @@ void FillTable(GMDisplayView &View, bool HasBatch, bool English)
     View.Rows.push_back({Text(English, "TÄCKN.BIDRAG", "GROSS MARGIN"), value(b.TB)});
 }
 
-// Period number and year of time-axis slot Index (0 when off the axis).
+// Period code, number and year of time-axis slot Index (0 when off the
+// axis).
+int PeriodCode(int Index)
+{
+    return Index >= 1 && Index <= TimeAxisCount() ? TimeAxis[Index].W : 0;
+}
 int PeriodNumber(int Index)
 {
-    return Index >= 1 && Index <= TimeAxisCount() ? (TimeAxis[Index].W & 0xFFFF) : 0;
+    return PeriodCode(Index) & 0xFFFF;
 }
 int PeriodYear(int Index)
 {
-    return Index >= 1 && Index <= TimeAxisCount() ? (TimeAxis[Index].W >> 16) : 0;
+    return PeriodCode(Index) >> 16;
 }
 
 void FillCharts(GMDisplayView &View, const GMResultType &g, bool English)
@@ -74,21 +81,32 @@ void FillCharts(GMDisplayView &View, const GMResultType &g, bool English)
     const OmgType &b = CurrentBatch;
     const int first = g.FirstIdx;
     const int count = first >= 1 ? std::min(g.LastIdx - first, GMSeries::high()) + 1 : 0;
+    const bool weeks = PeriodKindOf(Gnd.PeriodsPerYear) == PeriodKind::Week;
     for (int k = 0; k < count; ++k) {
-        const int p = PeriodNumber(first + k);
-        const bool tenth = p != 0 && p % 10 == 0;
-        const QString number = tenth ? QString::number(p) : QString();
+        QString number, labour;
+        if (weeks) {
+            // Every tenth week by its number; the labour chart names the
+            // year at its first week and leaves week 50 blank.
+            const int p = PeriodNumber(first + k);
+            const bool tenth = p != 0 && p % 10 == 0;
+            number = tenth ? QString::number(p) : QString();
+            if (p == 50)
+                labour.clear();
+            else if (p == 1)
+                labour = QString::number(PeriodYear(first + k));
+            else if (tenth)
+                labour = number;
+            else if (k == 0)
+                labour = QStringLiteral(" ");
+        } else {
+            // Months by their names, days by their dates: a month or a day
+            // numbered within its year says nothing on its own.
+            const int code = PeriodCode(first + k);
+            number = BarPeriodLabel(code, k, Gnd.PeriodsPerYear, false, English);
+            labour = BarPeriodLabel(code, k, Gnd.PeriodsPerYear, true, English);
+        }
         View.Lighting.push_back({g.SerBelysnKWh[k], number, false});
         View.Fuel.push_back({g.SerBransle[k] * 1000, QString(), false});
-        QString labour;
-        if (p == 50)
-            labour.clear();
-        else if (p == 1)
-            labour = QString::number(PeriodYear(first + k));
-        else if (tenth)
-            labour = number;
-        else if (k == 0)
-            labour = QStringLiteral(" ");
         View.Labour.push_back({g.SerArbete[k], labour, false});
         View.Sales.push_back({g.SerSalt[k], number, g.SerSalt[k] > 0 && g.SerIntakt[k] == 0});
     }

@@ -817,9 +817,13 @@ void Dataset::setCellValue(Row &row, const Field &field, const QVariant &value)
         storeText(s);
         break;
     }
-    case FieldType::Memo:
-        storeText(value.toString());
+    case FieldType::Memo: {
+        const QString s = value.toString();
+        if (field.kind_ == FieldKind::Data && StoredTextFault(s, field.TextRule()))
+            throw DbError(StoredTextProblem(s, field.TextRule(), field.Label()));
+        storeText(s);
         break;
+    }
     case FieldType::Blob: {
         const QByteArray bytes = value.toByteArray();
         row.setText(c, bytes.constData(), static_cast<std::size_t>(bytes.size()), detail::CellBlob);

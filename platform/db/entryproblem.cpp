@@ -44,6 +44,23 @@ QString DecimalSignHint(const QString &text)
         .arg(name, swapped);
 }
 
+QString NumberEntryProblem(const QString &text, const QString &caption, bool whole)
+{
+    const QString t = text.trimmed();
+    if (whole) {
+        std::int64_t n = 0;
+        return TryStrToInt64(t, n)
+                   ? QString()
+                   : TextInLanguage("%1 måste vara ett heltal", "%1 must be a whole number")
+                         .arg(caption);
+    }
+    double d = 0;
+    if (ParseEnteredFloat(t, d))
+        return {};
+    return TextInLanguage("%1 måste vara ett tal", "%1 must be a number").arg(caption)
+           + DecimalSignHint(t);
+}
+
 namespace {
 
 QString TypeProblem(const Field &field, const QString &text, const QString &caption)
@@ -57,8 +74,7 @@ QString TypeProblem(const Field &field, const QString &text, const QString &capt
         if (t.isEmpty())
             return {};
         if (!TryStrToInt64(t, n))
-            return TextInLanguage("%1 måste vara ett heltal", "%1 must be a whole number")
-                .arg(caption);
+            return NumberEntryProblem(t, caption, true);
         if (const IntegerRange range = IntegerRangeOf(field.DataType()); !range.Holds(n))
             return TextInLanguage("%1 måste vara ett heltal från %2 till %3",
                                   "%1 must be a whole number from %2 to %3")
@@ -68,11 +84,7 @@ QString TypeProblem(const Field &field, const QString &text, const QString &capt
         return {};
     }
     case FieldType::Float: {
-        double d = 0;
-        if (t.isEmpty() || ParseEnteredFloat(t, d))
-            return {};
-        return TextInLanguage("%1 måste vara ett tal", "%1 must be a number").arg(caption)
-               + DecimalSignHint(t);
+        return t.isEmpty() ? QString() : NumberEntryProblem(t, caption, false);
     }
     case FieldType::Boolean: {
         bool ok = false;
@@ -92,6 +104,8 @@ QString TypeProblem(const Field &field, const QString &text, const QString &capt
             return {};
         return StoredTextProblem(kept, field.TextRule(), caption);
     }
+    case FieldType::Memo:
+        return StoredTextProblem(text, field.TextRule(), caption);
     default:
         return {};
     }

@@ -20,8 +20,14 @@ bool ParseEnteredBool(const QString &text, bool *ok);
 // point: 387.61" in the program's language; empty for any other text.
 QString DecimalSignHint(const QString &text);
 
+// Why a text typed where a number is asked for is none, naming the place
+// by Caption, in the program's language: "Nettoyta måste vara ett tal"
+// (with DecimalSignHint), or with Whole "... måste vara ett heltal"; empty
+// when it is one.
+QString NumberEntryProblem(const QString &text, const QString &caption, bool whole);
+
 // Why the field cannot take an entered text as it stands (not a number in a
-// numeric field; in a text field what its column cannot hold,
+// numeric field; in a text field or a memo what its column cannot hold,
 // platform/db/storedtext.h: longer than the column, a control character
 // such as a pasted line break, a period text not of its form; a text is
 // never cut or cleaned), in the program's language and naming the column

@@ -30,9 +30,13 @@ public:
     bool IsCalculated() const { return kind_ != FieldKind::Data; }
     // Text length of a String field (0 for other types: no limit).
     int Size() const { return size_; }
-    // What the column of a String field holds (platform/db/storedtext.h):
-    // its width, and the form of its period texts.
-    TextColumnRule TextRule() const { return {size_, form_}; }
+    // What the column of a String or Memo field holds
+    // (platform/db/storedtext.h): its width, and the form of its period
+    // texts; a memo any number of lines.
+    TextColumnRule TextRule() const
+    {
+        return type_ == FieldType::Memo ? MemoColumnRule() : TextColumnRule{size_, form_};
+    }
     // Position in the dataset's field list, -1 when the field is not part of
     // the open dataset (a column the last query did not return).
     int Index() const { return index_; }

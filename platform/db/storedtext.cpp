@@ -7,9 +7,11 @@ namespace brumeo {
 
 namespace {
 
-bool IsControl(char32_t C)
+bool IsControl(char32_t C, bool Lines)
 {
-    return (C < 0x20 && C != u'\t') || C == 0x7f;
+    if (C == u'\t' || (Lines && (C == u'\n' || C == u'\r')))
+        return false;
+    return C < 0x20 || C == 0x7f;
 }
 
 // Count digits of Text from From as a number; false when one is no digit.
@@ -85,7 +87,7 @@ TextFault StoredTextFault(const unsigned char *Utf8, std::size_t Bytes, TextColu
     int characters = 0;
     for (std::size_t i = 0; i < Bytes; ++i) {
         const unsigned char c = Utf8[i];
-        if (IsControl(c))
+        if (IsControl(c, Rule.Lines))
             return Fault(TextFault::ControlCharacter, c);
         characters += (c & 0xC0) != 0x80; // the first byte of each character
     }
@@ -98,7 +100,7 @@ TextFault StoredTextFault(QStringView Text, TextColumnRule Rule)
 {
     int characters = 0;
     for (const QChar c : Text) {
-        if (IsControl(c.unicode()))
+        if (IsControl(c.unicode(), Rule.Lines))
             return Fault(TextFault::ControlCharacter, c.unicode());
         characters += !c.isLowSurrogate(); // a pair is one character
     }
@@ -162,7 +164,7 @@ QString StoredTextValueProblem(QStringView Text, TextColumnRule Rule, const QStr
     // character as "?".
     QString shown = TextExcerpt(text);
     for (QChar &c : shown)
-        if (IsControl(c.unicode()))
+        if (IsControl(c.unicode(), false))
             c = QLatin1Char('?');
     return TextInLanguage("\"%1\" i kolumnen %2 %3", "\"%1\" in the column %2 %3")
         .arg(shown, Column, TextFaultWords(fault, Rule));

@@ -12,7 +12,8 @@
 // named "TmS..." and "UTmS..." hold period texts: blank, or a period of
 // the form the column's width gives: "YYYY-PPP" (8 characters, PPP
 // 1..366), "YYYY-WW" (7, WW 1..53) or "YYPPP" (5, PPP 1..366). A memo
-// ("TEXT") holds any text.
+// ("TEXT") holds a text of any length and of any number of lines: line
+// breaks and tabs, but no other control character (a pasted NUL).
 
 #include <QString>
 #include <QStringView>
@@ -31,10 +32,16 @@ enum class TextForm {
 struct TextColumnRule {
     int Width = 0; // characters; 0: any length
     TextForm Form = TextForm::Plain;
+    bool Lines = false; // a memo: line breaks are part of the text
 };
 
 // The rule of the text column Column of Width characters.
 TextColumnRule TextColumnRuleOf(QStringView Column, int Width);
+// The rule of a memo column.
+constexpr TextColumnRule MemoColumnRule()
+{
+    return {0, TextForm::Plain, true};
+}
 
 // Whether Text, set into a period column, is its entry mask left empty
 // ("    -   ": blanks and the dash alone), which stands for no period and

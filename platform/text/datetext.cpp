@@ -1,6 +1,7 @@
 #include "platform/text/datetext.h"
 
 #include "platform/text/clock.h"
+#include "platform/text/language.h"
 #include "platform/text/numformat.h"
 
 #include <QList>
@@ -109,7 +110,8 @@ QDate StrToDate(const QString &text, const FormatSettings &fs)
 {
     QDate date;
     if (!TryStrToDate(text, date, fs))
-        throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(text));
+        throw EConvertError(
+            TextInLanguage("'%1' är inget giltigt datum", "'%1' is not a valid date").arg(text));
     return date;
 }
 

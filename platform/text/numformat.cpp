@@ -1,5 +1,7 @@
 #include "platform/text/numformat.h"
 
+#include "platform/text/language.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -799,7 +801,9 @@ bool ParseReal(QStringView s, QChar decimalSeparator, double &value)
 
 [[noreturn]] void InvalidInteger(const QString &text)
 {
-    throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    throw EConvertError(
+        TextInLanguage("'%1' är inget giltigt heltal", "'%1' is not a valid integer value")
+            .arg(text));
 }
 
 } // namespace
@@ -864,7 +868,9 @@ double StrToFloat(const QString &text, const FormatSettings &fs)
 {
     double value = 0;
     if (!TryStrToFloat(text, value, fs))
-        throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        throw EConvertError(TextInLanguage("'%1' är inget giltigt decimaltal",
+                                           "'%1' is not a valid floating point value")
+                                .arg(text));
     return value;
 }
 

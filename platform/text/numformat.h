@@ -111,7 +111,8 @@ QString Format(const QString &format, std::initializer_list<FormatArg> args,
 
 // Whole numbers: optional leading blanks, an optional sign, decimal digits
 // or hexadecimal after "$" or "0x"; nothing may follow. Out of range or any
-// other text: EConvertError "'<text>' is not a valid integer value".
+// other text: EConvertError "'<text>' is not a valid integer value" (in the
+// program's language: "'<text>' är inget giltigt heltal").
 int StrToInt(const QString &text);
 // Text as a whole number when it is 1..MaxDigits plain digits (MaxDigits at
 // most 9), read without a copy: the usual codes and period texts. False,
@@ -126,7 +127,8 @@ bool TryStrToInt64(const QString &text, std::int64_t &value);
 // with at most one decimal separator of the settings (at least one digit in
 // all) and an optional exponent "E" [sign] digits. No digit grouping. Any
 // other text or a value beyond the range of a double: EConvertError
-// "'<text>' is not a valid floating point value".
+// "'<text>' is not a valid floating point value" (in the program's
+// language: "'<text>' är inget giltigt decimaltal").
 double StrToFloat(const QString &text, const FormatSettings &fs = CurrentFormatSettings());
 double StrToFloatDef(const QString &text, double fallback,
                      const FormatSettings &fs = CurrentFormatSettings());

@@ -9,7 +9,6 @@
 #include "platform/ui/validateonexit.h"
 
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 
 namespace brumeo {
@@ -48,20 +47,8 @@ bool beginChange(FieldDataLink &link)
 // that stands for the control, else the field's own label.
 QString captionOf(const QWidget &control, const Field &field)
 {
-    if (const QWidget *window = control.window()) {
-        for (const QLabel *label : window->findChildren<QLabel *>()) {
-            if (label->buddy() != &control)
-                continue;
-            QString text = label->text();
-            text.remove(QLatin1Char('&'));
-            text = text.trimmed();
-            if (text.endsWith(QLatin1Char(':')))
-                text.chop(1);
-            if (!text.isEmpty())
-                return text;
-        }
-    }
-    return field.Label();
+    const QString caption = ControlCaption(control);
+    return caption.isEmpty() ? field.Label() : caption;
 }
 
 // Writes a text entered in Control into its field; one the field cannot
@@ -112,9 +99,11 @@ void DbEdit::load()
     } else {
         if (field->EditMask != Mask().source)
             SetEditMask(field->EditMask);
-        // Typing stops at the column's width instead of being cut later.
+        // No length limit of the edit's own: it would cut a paste at the
+        // column's width without a word. A text wider than the column is
+        // refused when the edit is left, naming the width.
         if (field->EditMask.isEmpty())
-            setMaxLength(field->Size() > 0 ? field->Size() : 32767);
+            setMaxLength(32767);
         SetValue(hasFocus() || link_.Editing() ? field->Text() : field->DisplayText());
     }
     setReadOnly(!link_.CanModify());

@@ -4,19 +4,17 @@
 
 namespace brumeo {
 
-// A code field's typing: letters in upper case, at most MaxLength
-// characters (the width of the code column).
+// A code field's typing: letters in upper case. A code wider than its
+// column is not cut or dropped here: the field refuses it when it is left,
+// naming the width.
 class UpperCaseCode : public QValidator {
 public:
-    UpperCaseCode(int MaxLength, QObject *parent) : QValidator(parent), maxLength_(MaxLength) {}
+    explicit UpperCaseCode(QObject *parent) : QValidator(parent) {}
     State validate(QString &input, int &) const override
     {
         input = input.toUpper();
-        return input.size() <= maxLength_ ? Acceptable : Invalid;
+        return Acceptable;
     }
-
-private:
-    int maxLength_;
 };
 
 } // namespace brumeo

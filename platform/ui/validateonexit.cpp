@@ -7,10 +7,30 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
 
 namespace brumeo {
+
+QString ControlCaption(const QWidget &Control)
+{
+    const QWidget *window = Control.window();
+    if (!window)
+        return {};
+    for (const QLabel *label : window->findChildren<QLabel *>()) {
+        if (label->buddy() != &Control)
+            continue;
+        QString text = label->text();
+        text.remove(QLatin1Char('&'));
+        text = text.trimmed();
+        if (text.endsWith(QLatin1Char(':')))
+            text.chop(1);
+        if (!text.isEmpty())
+            return text;
+    }
+    return {};
+}
 
 namespace {
 

@@ -1,12 +1,19 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <functional>
 #include <vector>
 
 class QWidget;
 
 namespace brumeo {
+
+// The name a check's message gives an entry field: the text of the label
+// that stands for it in its window (the label whose buddy it is, as a form
+// layout's row label is), without its "&" and a closing ":"; empty when no
+// label stands for it.
+QString ControlCaption(const QWidget &Control);
 
 // Runs checks when the focus leaves a control for another control of the
 // program (not when the focus just goes away, as when the control is hidden

@@ -1,6 +1,8 @@
 #include "print/budget/budgetsheet.h"
 
 #include "core/model/budgetmatrix.h"
+#include "core/planfile/planheader.h"
+#include "core/time/periodlabels.h"
 #include "core/time/periods.h"
 #include "print/budget/fittedcells.h"
 #include "print/core/printoutrows.h"
@@ -142,15 +144,13 @@ private:
         lines_ = kHeaderLines;
     }
 
-    // The month and the weeks of its first and last period.
+    // The month and the plan's periods in it: its weeks in a plan of weeks,
+    // its days in a plan of days.
     QString Caption(int c) const
     {
         const BudgetMonthRec &m = budget_.BudgetMatrix[o_.first + c - 1];
-        const QString month = PeriodCodeToText(m.MonthCode);
-        const QString from = PeriodCodeToText(m.FirstPeriod).mid(5, 3);
-        const QString to = PeriodCodeToText(m.LastPeriod).mid(5, 3);
-        return month + QStringLiteral("   (v. ") + from + QLatin1Char('-') + to
-               + QLatin1Char(')');
+        return PeriodCodeToText(m.MonthCode)
+               + MonthPeriodsNote(m.FirstPeriod, m.LastPeriod, Gnd.PeriodsPerYear);
     }
 
     void PageCheck()

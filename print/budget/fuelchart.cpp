@@ -6,6 +6,7 @@
 #include "core/planfile/fileerror.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/time/periodlabels.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "economy/calc/budgetcalc.h"
@@ -129,14 +130,14 @@ void BranslePlot(TUtskrifter &form, int Mode, bool PrSetup, bool SkrivTillFil)
 
     ChartFont(form, QStringLiteral("Ariel"), 7);
     cells.Row({{1800, QStringLiteral("Bränsleåtgång, ") + unit}});
-    cells.Row({LeftCell(kFuelLabelBox, QStringLiteral("Vecka"))});
+    cells.Row({LeftCell(kFuelLabelBox, PeriodColumnHeading(Gnd.PeriodsPerYear))});
     const QString axis = ChartAxis(10, 10);
     const QString widest = axis + QStringLiteral("  ") + Volume(top);
     FittedLineDrawFont(form, 7, e.nLeftMargin() + kFuelLabelBox, widest);
 
     CsvText csv;
     if (SkrivTillFil) {
-        csv << QStringList{QStringLiteral("Vecka"), QStringLiteral("volym"),
+        csv << QStringList{PeriodColumnHeading(Gnd.PeriodsPerYear), QStringLiteral("volym"),
                            QStringLiteral("MWh netto"), QStringLiteral("MWh brutto")};
         csv.EndLine();
     }

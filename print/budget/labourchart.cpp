@@ -1,6 +1,7 @@
 #include "print/budget/labourchart.h"
 
 #include "core/planfile/planheader.h"
+#include "core/time/periodlabels.h"
 #include "core/time/timeaxis.h"
 #include "platform/text/numformat.h"
 #include "print/budget/textchart.h"
@@ -88,7 +89,7 @@ void ArbetsPlot(TUtskrifter &form, int Mode, bool PrSetup)
     FittedLineDrawFont(form, 7, e.nLeftMargin() + kLabourLabelBox, widest);
 
     cells.Row({{1800, QStringLiteral("Arbete, timmar")}});
-    cells.Row({LeftCell(150, QStringLiteral("Vecka"))});
+    cells.Row({LeftCell(150, PeriodColumnHeading(Gnd.PeriodsPerYear))});
     ChartScaleLabels(cells, 298, top, 6);
     cells.Row({LeftCell(kLabourLabelBox, QStringLiteral(" ")), LeftCell(ChartRowBox, axis)});
     for (int k = 0; k < periods.count; ++k) {

@@ -64,14 +64,15 @@ private:
 bool ReadListBatch(int i);
 
 // The sales of CurrentBatch per time-axis slot: quantity and value per unit
-// of Antal, over slots first..last. Crop type 8 counts its quantities per
-// started plant of the outcome. Empty (first 0) when the batch has no row
-// on the axis.
+// of Antal, over slots first..last, however many periods the batch spans (a
+// day plan's batch may reach past the 321 periods of one AxisSeries). Crop
+// type 8 counts its quantities per started plant of the outcome. Empty
+// (first 0) when the batch has no row on the axis.
 struct BatchSales {
     int first = 0;
     int last = 0;
-    AxisSeries quantity{};
-    AxisSeries value{};
+    std::vector<double> quantity; // slot first + k at k
+    std::vector<double> value;
     // Quantity and value at time-axis slot m; 0 outside the batch's span.
     double QuantityAt(int m) const;
     double ValueAt(int m) const;

@@ -6,6 +6,7 @@
 #include "core/model/planmodel.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/time/periodlabels.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "platform/db/transaction.h"
@@ -26,18 +27,22 @@ namespace {
 
 constexpr int kSalesPerProductFlag = 18;
 
-const std::vector<std::pair<double, QString>> kSalesColumns{
-    {160, QStringLiteral("\nVecka")},
-    {160, QStringLiteral("Antal\nenligt\nplan")},
-    {180, QStringLiteral("Ackumul.\nenligt\nplan")},
-    {200, QStringLiteral("Antal\nsålda")},
-    {240, QStringLiteral("Ackumulerat\nsålda")},
-    {160, QStringLiteral("á-pris\nenligt\nplan")},
-    {180, QStringLiteral("uppnått\ná-pris")},
-    {180, QStringLiteral("pris\ni fjol")},
-    {220, QStringLiteral("Intäkt\nenligt\nplan")},
-    {200, QStringLiteral(" ")},
-};
+// The columns; the first is headed by the plan's period word.
+std::vector<std::pair<double, QString>> SalesColumns()
+{
+    return {
+        {160, QStringLiteral("\n") + PeriodColumnHeading(Gnd.PeriodsPerYear)},
+        {160, QStringLiteral("Antal\nenligt\nplan")},
+        {180, QStringLiteral("Ackumul.\nenligt\nplan")},
+        {200, QStringLiteral("Antal\nsålda")},
+        {240, QStringLiteral("Ackumulerat\nsålda")},
+        {160, QStringLiteral("á-pris\nenligt\nplan")},
+        {180, QStringLiteral("uppnått\ná-pris")},
+        {180, QStringLiteral("pris\ni fjol")},
+        {220, QStringLiteral("Intäkt\nenligt\nplan")},
+        {200, QStringLiteral(" ")},
+    };
+}
 
 bool HasPriceRow(const QString &period)
 {
@@ -103,7 +108,7 @@ private:
         const double LH = StartSheetLines(form_);
         const double headH = std::min(std::round(2.6 * LH), BoxLinesHeight(e_, 3));
         rowH_ = std::round(1.5 * LH);
-        WriteHeadingBoxes(e_, headH, kSalesColumns);
+        WriteHeadingBoxes(e_, headH, SalesColumns());
         e_.RefreshDoc();
     }
 

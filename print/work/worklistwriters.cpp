@@ -1,6 +1,7 @@
 #include "print/work/worklistwriters.h"
 
 #include "core/planfile/planheader.h"
+#include "core/time/periodlabels.h"
 #include "core/time/timeaxis.h"
 #include "print/core/columnwidths.h"
 #include "print/core/utskrifter.h"
@@ -77,15 +78,15 @@ void WorkListDocument::Heading()
     cells_.Left();
     cells_.LineCell(200, QString());
     const int type = Gnd.Produktionstyp;
-    HeadingLine({{140, QStringLiteral("Vecka")},
-                 {360, QStringLiteral("Kultur")},
-                 {350, AreaWord(type)},
-                 {260, QStringLiteral("Moment")},
-                 {180, QStringLiteral("Tillgång")},
-                 {260, QStringLiteral("Kulturarbete")},
-                 {200, QStringLiteral("Skördearbete")},
-                 {200, ListsTemperature(type) ? QStringLiteral("Temperatur")
-                                              : QStringLiteral("Traktor")}});
+    HeadingLine(
+        {{140, PeriodColumnHeading(Gnd.PeriodsPerYear)},
+         {360, QStringLiteral("Kultur")},
+         {350, AreaWord(type)},
+         {260, QStringLiteral("Moment")},
+         {180, QStringLiteral("Tillgång")},
+         {260, QStringLiteral("Kulturarbete")},
+         {200, QStringLiteral("Skördearbete")},
+         {200, ListsTemperature(type) ? QStringLiteral("Temperatur") : QStringLiteral("Traktor")}});
     HeadingLine({{1100, QString()},
                  {170, QStringLiteral("fast+eget")},
                  {280, QStringLiteral("beräknat   utfall")},
@@ -259,9 +260,10 @@ void WorkListDocument::Finish(const QString &FromText, const QString &ToText)
 
 WorkListCsv::WorkListCsv()
 {
-    csv_.AddLine({QStringLiteral("Vecka"), QStringLiteral("Kultur"), QStringLiteral("Omgång"),
-                  QStringLiteral("Yta"), QStringLiteral("Typ"), QStringLiteral("Arbete"),
-                  QStringLiteral("tim"), QStringLiteral("sk.tim"), QStringLiteral("temp")},
+    csv_.AddLine({PeriodColumnHeading(Gnd.PeriodsPerYear), QStringLiteral("Kultur"),
+                  QStringLiteral("Omgång"), QStringLiteral("Yta"), QStringLiteral("Typ"),
+                  QStringLiteral("Arbete"), QStringLiteral("tim"), QStringLiteral("sk.tim"),
+                  QStringLiteral("temp")},
                  false);
 }
 

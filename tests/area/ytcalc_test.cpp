@@ -296,11 +296,12 @@ TEST(AreaRunReports, FaultyBatchesAreNamedOnceAndSkipped)
     TYtCalc13Snabb calc(plan.State(), plan.Crops());
     calc.YtInKalk(true, 0);
     ASSERT_EQ(messages.Count(), 1) << "one box for the whole run";
-    EXPECT_EQ(calc.Reported(),
-              QStringList({QStringLiteral("Tidpunkt saknas på omgång K B1 rad 2 ! "),
-                           QStringLiteral("Batch length exceeds upper limit K B2"),
-                           QStringLiteral("Systemfel: HV utanför gränser K B4 HV= 7 ! "),
-                           QStringLiteral("Kultur saknas för omgång X B5")}));
+    EXPECT_EQ(
+        calc.Reported(),
+        QStringList({QStringLiteral("Tidpunkt saknas på omgång K B1 rad 2 ! "),
+                     QStringLiteral("Kulturomgångens längd överskrider den övre gränsen K B2"),
+                     QStringLiteral("Systemfel: HV utanför gränser K B4 HV= 7 ! "),
+                     QStringLiteral("Kultur saknas för omgång X B5")}));
     // Batch 3 spans exactly 320 periods; batch 4 pours past its bad slot.
     EXPECT_DOUBLE_EQ(plan.State().HouseUsedArea[1][Col(27)], 1000 + 500);
 }

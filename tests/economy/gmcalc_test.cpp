@@ -791,7 +791,7 @@ TEST_F(GMCalcTest, BatchLongerThan320PeriodsIsRefusedOnceAndTheRunGoesOn)
     EXPECT_EQ(Stored(QStringLiteral("ArbetsSumma"), tooLong), 0);
     EXPECT_EQ(Stored(QStringLiteral("ArbetsSumma"), after), 3);
     const QString message =
-        QStringLiteral("Batch length exceeds upper limit K")
+        QStringLiteral("Kulturomgångens längd överskrider den övre gränsen K")
         + plan.Conn()
               .queryValue(QStringLiteral("SELECT ID FROM Omg WHERE Recnum = ?"), {tooLong})
               .toString();

@@ -2,6 +2,7 @@
 
 #include "core/db/maindatamodule.h"
 #include "core/model/housechoice.h"
+#include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/rules/houserules.h"
 #include "platform/ui/dbcontrols.h"
@@ -301,11 +302,32 @@ TEST_F(HousesWindowTest, HeatingSettingsAreStoredOnLeavingAndMeansTransferred)
     ytor.EditEnergiinnehall->setText(QStringLiteral("12,5"));
     emit ytor.EditEnergiinnehall->editingFinished();
     EXPECT_DOUBLE_EQ(Gnd.Energiinnehall, 12.5);
-    // A text that is not a number is refused with the conversion error.
-    ytor.EditEnergiinnehall->setText(QStringLiteral("tolv"));
-    emit ytor.EditEnergiinnehall->editingFinished();
-    EXPECT_DOUBLE_EQ(Gnd.Energiinnehall, 12.5);
-    EXPECT_EQ(messages.Last().type, MsgDlgType::Error);
+    // A text that is not a number is refused naming the field, in the
+    // program's language, and the value stays.
+    const struct {
+        bool english;
+        QLineEdit *edit;
+        const char *text;
+        const char *message;
+    } refusals[] = {
+        {false, ytor.EditEnergiinnehall, "Ab\tcd", "Energiinnehåll måste vara ett tal"},
+        {true, ytor.EditEnergiinnehall, "Ab\tcd", "Energiinnehåll must be a number"},
+        {false, ytor.EditVarmeandel, "1,5", "Värmeandel belysning (%) måste vara ett heltal"},
+    };
+    for (const auto &r : refusals) {
+        GlobSettings.EngelskText = r.english;
+        const double energy = Gnd.Energiinnehall;
+        const int share = Gnd.VarmeandelBelysning;
+        messages.Clear();
+        r.edit->setText(QString::fromUtf8(r.text));
+        emit r.edit->editingFinished();
+        EXPECT_DOUBLE_EQ(Gnd.Energiinnehall, energy);
+        EXPECT_EQ(Gnd.VarmeandelBelysning, share);
+        ASSERT_EQ(messages.Count(), 1);
+        EXPECT_EQ(messages.Last().type, MsgDlgType::Error);
+        EXPECT_EQ(messages.Last().text, QString::fromUtf8(r.message));
+    }
+    GlobSettings.EngelskText = false;
     ytor.EditBransleenhet->setText(QStringLiteral("m3"));
     emit ytor.EditBransleenhet->editingFinished();
     EXPECT_EQ(ytor.LabelEnergiEnhet->text(), QStringLiteral("MWh/m3"));

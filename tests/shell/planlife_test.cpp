@@ -1576,16 +1576,18 @@ TEST_F(PlanLifeTest, FailedTemplateCopyShowsTheReasonAndLeavesNoPlan)
     EXPECT_FALSE(PlanMenusUsable());
     ASSERT_EQ(messages_->Count(), 1);
     EXPECT_TRUE(messages_->Last().text.contains(QStringLiteral("planmall.mdb")));
-    EXPECT_EQ(StatusText(), QStringLiteral("Kopierar planmall"));
 }
 
 // A template holding a text no plan can be opened with (a name with a line
-// break) makes no plan: File > New says which value, and the plan of the
-// chosen name stays as it was.
+// break) makes no plan: File > New says which value before it closes
+// anything, so the plan open stays open and the plan of the chosen name
+// stays as it was.
 TEST_F(PlanLifeTest, TemplateHoldingAnUnusableTextMakesNoPlan)
 {
     NewPlan(File(QStringLiteral("Ros.teu")));
     ASSERT_TRUE(MainForm->ClosePlan());
+    NewPlan(File(QStringLiteral("Gran.teu")));
+    const QString open = PlanFile;
     const QByteArray header = FileBytes(File(QStringLiteral("Ros.teu")));
     const QByteArray database = FileBytes(File(QStringLiteral("Ros.mdb")));
     {
@@ -1602,7 +1604,9 @@ TEST_F(PlanLifeTest, TemplateHoldingAnUnusableTextMakesNoPlan)
               QStringLiteral("Plandatabasen %1 öppnas inte: värdet 'Krukor?stora' i kolumnen Namn "
                              "i tabellen MaterialGrupp har ett styrtecken (radbrytning).")
                   .arg(File(QStringLiteral("planmall.mdb"))));
-    EXPECT_TRUE(PlanFile.isEmpty());
+    EXPECT_EQ(PlanFile, open);
+    EXPECT_TRUE(MastData->ADOConn.isOpen());
+    EXPECT_TRUE(PlanMenusUsable());
     EXPECT_EQ(FileBytes(File(QStringLiteral("Ros.teu"))), header);
     EXPECT_EQ(FileBytes(File(QStringLiteral("Ros.mdb"))), database);
 }

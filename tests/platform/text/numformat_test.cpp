@@ -1,3 +1,4 @@
+#include "platform/text/language.h"
 #include "platform/text/numformat.h"
 #include "tests/support/swedishformat.h"
 
@@ -292,11 +293,6 @@ TEST_F(NumFormat, IntegerParsing)
     EXPECT_EQ(StrToInt64("9223372036854775807"), std::numeric_limits<std::int64_t>::max());
     EXPECT_EQ(StrToInt64("-9223372036854775808"), std::numeric_limits<std::int64_t>::min());
     EXPECT_THROW(StrToInt64("9223372036854775808"), EConvertError);
-    try {
-        StrToInt("abc");
-    } catch (const EConvertError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("'abc' is not a valid integer value"));
-    }
 }
 
 TEST_F(NumFormat, RealParsingWithSwedishSettings)
@@ -323,11 +319,35 @@ TEST_F(NumFormat, RealParsingWithSwedishSettings)
         EXPECT_THROW(StrToFloat(QString::fromUtf8(text)), EConvertError);
         EXPECT_EQ(StrToFloatDef(QString::fromUtf8(text), -1.0), -1.0);
     }
-    try {
-        StrToFloat("55.7");
-    } catch (const EConvertError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("'55.7' is not a valid floating point value"));
+}
+
+// A text that is no number is refused in the program's language.
+TEST_F(NumFormat, RefusedNumbersSpeakTheProgramsLanguage)
+{
+    static bool english = false;
+    SetEnglishTextsFlag([] { return english; });
+    const auto message = [](auto convert) {
+        try {
+            convert();
+        } catch (const EConvertError &e) {
+            return e.message();
+        }
+        return QString();
+    };
+    struct {
+        bool english;
+        const char *integer;
+        const char *real;
+    } cases[] = {
+        {false, "'abc' är inget giltigt heltal", "'55.7' är inget giltigt decimaltal"},
+        {true, "'abc' is not a valid integer value", "'55.7' is not a valid floating point value"},
+    };
+    for (const auto &c : cases) {
+        english = c.english;
+        EXPECT_EQ(message([] { StrToInt("abc"); }), QString::fromUtf8(c.integer));
+        EXPECT_EQ(message([] { StrToFloat("55.7"); }), QString::fromUtf8(c.real));
     }
+    SetEnglishTextsFlag(nullptr);
 }
 
 TEST_F(NumFormat, RealParsingFollowsTheGivenSettings)

@@ -6,6 +6,7 @@
 #include "tests/platform/ui/dbfixture.h"
 #include "tests/support/scriptedmessages.h"
 
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -81,6 +82,58 @@ TEST_F(EditFixture, EntryTheFieldRefusesKeepsTheFocus)
     EXPECT_EQ(edit->text(), "1");
     QTest::keyClick(&window, Qt::Key_Tab);
     EXPECT_TRUE(other->hasFocus());
+}
+
+// A paste wider than the column is kept whole in the edit and refused when
+// the edit is left, naming the width: nothing is cut without a word.
+TEST_F(EditFixture, APasteWiderThanTheColumnIsRefusedNamingItsWidth)
+{
+    test::ScriptedMessages boxes;
+    Bind("Namn");
+    QApplication::clipboard()->setText(QString(5000, u'x'));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->text().size(), 5000);
+    QTest::keyClick(&window, Qt::Key_Tab);
+    EXPECT_TRUE(edit->hasFocus());
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, "Namn får vara högst 20 tecken lång.");
+    EXPECT_EQ(ds.FieldByName("Namn").AsString(), "A");
+
+    // Typed past the width, the same.
+    QTest::keyClick(edit, Qt::Key_Escape);
+    edit->selectAll();
+    QTest::keyClicks(edit, QString(21, u'y'));
+    EXPECT_EQ(edit->text().size(), 21);
+    QTest::keyClick(&window, Qt::Key_Tab);
+    EXPECT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(ds.FieldByName("Namn").AsString(), "A");
+}
+
+// A memo holds lines and tabs, but no other control character: a pasted
+// NUL is refused naming the field, and nothing is stored.
+TEST_F(EditFixture, AMemoRefusesAPastedControlCharacter)
+{
+    test::ScriptedMessages boxes;
+    DbMemo memo;
+    memo.SetDataSource(&src);
+    memo.SetDataField("Anm");
+    layout->addWidget(&memo);
+    ShowWindow();
+    memo.setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("Rad 1\n\tRad 2") + QChar(0) + "x");
+    QTest::keyClick(&memo, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_FALSE(memo.UpdateRecord());
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, "Anm har ett styrtecken (kod 0).");
+    EXPECT_TRUE(ds.FieldByName("Anm").IsNull());
+
+    // Lines and tabs are a memo's own.
+    QTest::keyClick(&memo, Qt::Key_Escape);
+    QApplication::clipboard()->setText(QStringLiteral("Rad 1\n\tRad 2"));
+    QTest::keyClick(&memo, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(memo.UpdateRecord());
+    EXPECT_EQ(ds.FieldByName("Anm").AsString(), "Rad 1\n\tRad 2");
+    EXPECT_EQ(boxes.Count(), 1);
 }
 
 TEST_F(EditFixture, ExitChecksAndEventsSeeTheWrittenValue)
