@@ -156,6 +156,9 @@ void TKultForm::ConnectHandlers()
         ShowStatus(QStringLiteral("Vänta......."));
         if (Editing(m.TbKlt))
             m.TbKlt.Post();
+        // The crop is found again by its key, its new group and its code:
+        // another group may have a crop of the same code.
+        const QString group = FieldText(m.TbKlt, "HGrupp");
         const QString code = FieldText(m.TbKlt, "IDK");
         for (Dataset *d :
              {&m.TbKlt, &m.TbArbRad, &m.TbBel, &m.TbOdl, &m.TbOdlR, &m.TbOmg, &m.TbOmgR})
@@ -163,7 +166,7 @@ void TKultForm::ConnectHandlers()
         for (Dataset *d :
              {&m.TbKlt, &m.TbArbRad, &m.TbBel, &m.TbOdl, &m.TbOdlR, &m.TbOmg, &m.TbOmgR})
             d->Open();
-        m.TbKlt.Locate(QStringLiteral("IDK"), code);
+        m.TbKlt.Locate(QStringLiteral("HGrupp;IDK"), {group, code});
         ShowStatus(QString());
         return true;
     };

@@ -607,8 +607,11 @@ void TStartForm::CalcBatch(Dataset &Omg)
                                                       Omg.FieldValue(QStringLiteral("IDK"))},
                                                      QStringLiteral("AntPerBratt"))
                                  : QVariant();
+    // A crop without a tray size (pot plants: only the line-production
+    // windows set one) has no count of trays, and the column stays empty.
+    const bool traySize = !perTray.isNull() && perTray.toDouble() > 0;
     Omg.FieldByName(QStringLiteral("Brickor"))
-        .SetAsString(TrayText(ValueOf(Omg, "Antal"), perTray));
+        .SetAsString(traySize ? TrayText(ValueOf(Omg, "Antal"), perTray) : QString());
 }
 
 void TStartForm::CalcRow(Dataset &Rad)

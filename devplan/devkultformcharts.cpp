@@ -23,6 +23,7 @@ LaneChartBatch KultFormChartBatch(const Dataset &Lane)
     LaneChartBatch b;
     if (!laneform::HasRow(Lane))
         return b;
+    b.HGrupp = laneform::FieldText(Lane, "HGrupp");
     b.IDK = laneform::FieldText(Lane, "IDK");
     b.IDP = laneform::FieldText(Lane, "IDP");
     b.TmSStart = laneform::FieldText(Lane, "TmSStart").left(8);

@@ -1,19 +1,10 @@
 #include "area/calc/areacrops.h"
 
 #include "area/calc/areabooking.h"
+#include "core/model/planloader.h"
 #include "platform/db/connection.h"
 
 namespace brumeo {
-
-namespace {
-
-// Codes compare as the database compares them: trimmed, without case.
-QString CropKey(const QString &HGrupp, const QString &IDK)
-{
-    return HGrupp.trimmed().toUpper() + QLatin1Char('\t') + IDK.trimmed().toUpper();
-}
-
-} // namespace
 
 void AreaCrops::Load(Connection &Conn)
 {
@@ -28,13 +19,13 @@ void AreaCrops::Load(Connection &Conn)
         c.HusID = crops.columnText(4).trimmed();
         c.AntPerBratt = crops.columnDouble(5);
         c.HalPerRanna = crops.columnDouble(6);
-        loaded.insert(CropKey(crops.columnText(0), crops.columnText(1)), std::move(c));
+        loaded.insert(CropKeyText(crops.columnText(0), crops.columnText(1)), std::move(c));
     }
     Statement rows = Conn.prepare(QStringLiteral(
         "SELECT HGrupp, IDK, RadNr, MomTyp, Yta, Skord, Svinn, NatTemp, DagTemp FROM ArbRad "
         "ORDER BY HGrupp, IDK, RadNr"));
     while (rows.step()) {
-        auto it = loaded.find(CropKey(rows.columnText(0), rows.columnText(1)));
+        auto it = loaded.find(CropKeyText(rows.columnText(0), rows.columnText(1)));
         const int r = static_cast<int>(rows.columnInt(2));
         if (it == loaded.end() || r < 1 || r > MaxRowNumber)
             continue;
@@ -63,12 +54,12 @@ void AreaCrops::Add(const QString &HGrupp, const QString &IDK, AreaCrop Crop)
 {
     double startAnt = 0;
     CalcAntIHus(Crop.KulturTyp, Crop.Rows, startAnt);
-    crops_.insert(CropKey(HGrupp, IDK), std::move(Crop));
+    crops_.insert(CropKeyText(HGrupp, IDK), std::move(Crop));
 }
 
 const AreaCrop *AreaCrops::Find(const QString &HGrupp, const QString &IDK) const
 {
-    auto it = crops_.constFind(CropKey(HGrupp, IDK));
+    auto it = crops_.constFind(CropKeyText(HGrupp, IDK));
     return it == crops_.constEnd() ? nullptr : &*it;
 }
 

@@ -46,6 +46,11 @@ constexpr std::array<const char16_t *, 9> kHarvestCostUnits{u"",      u"kr/såld
 
 } // namespace
 
+bool CountsInThousands(int KulturTyp)
+{
+    return KulturTyp >= 1 && KulturTyp <= 8 && KulturTyp != 4;
+}
+
 QString TypeUnitText(int KulturTyp)
 {
     return Entry(kUnitText, KulturTyp);

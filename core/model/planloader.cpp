@@ -372,6 +372,11 @@ bool InCurrentGroup(const BatchListType &Entry)
     return g == u"0" || SameKey(Entry.HGrupp, g);
 }
 
+QString CropKeyText(const QString &HGrupp, const QString &IDK)
+{
+    return Fold(HGrupp) + QChar(0x1f) + Fold(IDK);
+}
+
 std::vector<int> CurrentGroupBatches()
 {
     std::vector<int> out;
@@ -1520,13 +1525,14 @@ bool TDataModule3::ReadKltR(int K)
     return true;
 }
 
-void TDataModule3::ReadOdlRecord(const QString &IDK)
+void TDataModule3::ReadOdlRecord(const QString &IDK, const QString &HGrupp)
 {
-    // The template of the crop in the current group. With all groups
-    // current it is the template of the crop's own group: the group of the
-    // crop last read when that is the crop, else of the first crop with this
-    // code in the crop order, never the template of another group's crop.
-    const QString group = CropGroupFor(IDK);
+    // The template of the crop of the group given, else in the current
+    // group. With all groups current it is the template of the crop's own
+    // group: the group of the crop last read when that is the crop, else of
+    // the first crop with this code in the crop order, never the template
+    // of another group's crop.
+    const QString group = HGrupp.trimmed().isEmpty() ? CropGroupFor(IDK) : HGrupp.trimmed();
     const QString code = IDK.trimmed();
     SqlParams params{code};
     QString sql = QStringLiteral("SELECT * FROM Odl WHERE IDK=? AND HGrupp=");
@@ -1549,6 +1555,12 @@ void TDataModule3::ReadOdlRecord(const QString &IDK)
     t.HVal = {};
     ReadHouseChoiceText(t.HValStr, t.HVal);
     OdlCacheKey = f("IDK").AsString();
+}
+
+bool TDataModule3::TemplateIsOf(const QString &HGrupp, const QString &IDK)
+{
+    return !OdlCacheKey.isEmpty() && SameKey(OdlCacheKey, IDK)
+           && SameKey(CurrentTemplate.HGrupp, HGrupp);
 }
 
 void TDataModule3::ReadOdlRadRows(int OdlRnum)
@@ -1767,9 +1779,9 @@ bool TDataModule3::ReadOmgR(int Og)
     return true;
 }
 
-bool TDataModule3::LoadOdl(const QString &IDK)
+bool TDataModule3::LoadOdl(const QString &IDK, const QString &HGrupp)
 {
-    ReadOdlRecord(IDK);
+    ReadOdlRecord(IDK, HGrupp);
     if (OdlCacheKey.isEmpty()) {
         // No template of this crop: it has no start phase either.
         Notices().ShowCaptioned(QStringLiteral("Startfas saknas i odlingsmall"), kOdlCaption);
@@ -1795,19 +1807,6 @@ bool TDataModule3::LoadOdl(const QString &IDK)
                 return false;
             }
     return true;
-}
-
-bool TDataModule3::LoadOdlOf(const QString &HGrupp, const QString &IDK)
-{
-    const QString previous = std::exchange(cropGroup_, HGrupp.trimmed());
-    try {
-        const bool loaded = LoadOdl(IDK);
-        cropGroup_ = previous;
-        return loaded;
-    } catch (...) {
-        cropGroup_ = previous;
-        throw;
-    }
 }
 
 void TDataModule3::OverforAllaHus(UsedHousesTyp &Till, const ValWeekNY &HVal, const QString &,
@@ -2170,13 +2169,14 @@ void TDataModule3::LoadKltNames(bool)
 {
     CropCount = 0;
     const GroupSql s =
-        GroupFiltered(QStringLiteral("SELECT Rnum, IDK, Namn, OmgAnt, Vald FROM Klt"),
+        GroupFiltered(QStringLiteral("SELECT Rnum, HGrupp, IDK, Namn, OmgAnt, Vald FROM Klt"),
                       QStringLiteral("HGrupp"), QStringLiteral("Klt.Rnum"));
     Statement stmt = ADOQuery1.GetConnection()->prepare(s.sql);
     stmt.bind(s.params);
     StatementRows rows(stmt);
     ShowStatus(QStringLiteral("Skapar sökfil"));
     const StatementColumn rnum = rows.Column(QStringLiteral("Rnum")),
+                          hGrupp = rows.Column(QStringLiteral("HGrupp")),
                           idk = rows.Column(QStringLiteral("IDK")),
                           namn = rows.Column(QStringLiteral("Namn")),
                           omgAnt = rows.Column(QStringLiteral("OmgAnt")),
@@ -2190,6 +2190,7 @@ void TDataModule3::LoadKltNames(bool)
         CropListType &c = CropList[++i];
         ahead.Reach(&c + 1);
         c.Rnum = rnum.AsInteger();
+        c.HGrupp = CutText(hGrupp.AsString(), 4).trimmed();
         c.IDK = CutText(idk.AsString(), 16);
         c.Namn = CutText(namn.AsString(), 40);
         c.ValdMark = vald.AsBoolean() ? u'X' : u' ';

@@ -82,14 +82,15 @@ public:
     // False when the batch is not in the current group's query: CurrentBatch
     // is then emptied (Recnum and RNum 0) and nothing else is read.
     bool ReadOmgR(int Og);
-    // Growing template of crop IDK in the current group with its rows; false
-    // after a message box when it has no start row, no end row or (outside
-    // line production) a row without development-time data, or when the
-    // crop has no template.
-    bool LoadOdl(const QString &IDK);
-    // LoadOdl of the crop of house group HGrupp (whatever group is current):
-    // one crop code may be grown in several groups, each with its template.
-    bool LoadOdlOf(const QString &HGrupp, const QString &IDK);
+    // Growing template of crop IDK with its rows: the crop of house group
+    // HGrupp when given, else of the current group; false after a message
+    // box when it has no start row, no end row or (outside line production)
+    // a row without development-time data, or when the crop has no
+    // template.
+    bool LoadOdl(const QString &IDK, const QString &HGrupp = QString());
+    // Whether CurrentTemplate is the template of crop IDK of house group
+    // HGrupp (keys compared as the loader compares them).
+    static bool TemplateIsOf(const QString &HGrupp, const QString &IDK);
     // The house-choice slots a batch uses over all its phases.
     void OverforAllaHus(UsedHousesTyp &Till, const ValWeekNY &HVal, const QString &VF1,
                         const QString &VF2, const QString &VF3, const QString &VF4,
@@ -181,7 +182,7 @@ public:
     // be looked for in the crop queries.
     bool ReadCropByKey(const QString &IDK, const QString &Group,
                        std::vector<std::pair<int, WorkRowType>> &WorkRows);
-    void ReadOdlRecord(const QString &IDK);
+    void ReadOdlRecord(const QString &IDK, const QString &HGrupp = QString());
     void ReadOdlRadRows(int OdlRnum);
     void ReadPrisRows(const QString &IDP);
 
@@ -248,6 +249,10 @@ extern TDataModule3 *DataModule3;
 QString CurrentHouseGroup();
 // True when the entry belongs to the current house group (always for "0").
 bool InCurrentGroup(const BatchListType &Entry);
+// A crop's key (house group and code) as one text, the two parts trimmed
+// and case-folded as the loader compares keys: equal for the rows of one
+// crop, different for two groups' crops of one code.
+QString CropKeyText(const QString &HGrupp, const QString &IDK);
 // The BatchList indices (1..BatchCount) of the current group's batches, in
 // list order. Read each batch by its own Rnum: ReadOmgR(BatchList[i].Rnum).
 std::vector<int> CurrentGroupBatches();

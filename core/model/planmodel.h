@@ -201,6 +201,7 @@ struct BatchListType {
 // One crop of the crop name list (table Klt).
 struct CropListType {
     std::int32_t Rnum = 0;
+    QString HGrupp;           // 4, the crop's house group (with IDK its key)
     QString IDK;              // 16
     QString Namn;             // 40
     std::uint16_t ListNr = 0; // the entry's own index
@@ -343,7 +344,7 @@ struct KltType {
 // row numbers as stored: a null QVariant when the column is Null.
 struct OdlType {
     std::int32_t Recnum = 0; // its rows refer to it as OdlRnum
-    QString HGrupp;          // 4, not filled by the readers
+    QString HGrupp;          // 4
     QString IDK;             // 16
     QString IDP;             // 8
     std::uint16_t OmgNr = 0, KNr = 0;

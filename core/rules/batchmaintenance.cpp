@@ -1,6 +1,7 @@
 #include "core/rules/batchmaintenance.h"
 
 #include "core/messages.h"
+#include "core/model/planloader.h"
 #include "core/model/planmodel.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
@@ -37,17 +38,6 @@ private:
 
 } // namespace
 
-namespace {
-
-// A crop is its house group and crop key; texts compare as the database
-// compares them (trimmed, either case).
-QString CropKey(const QString &HGrupp, const QString &IDK)
-{
-    return HGrupp.trimmed().toUpper() + QLatin1Char('\n') + IDK.trimmed().toUpper();
-}
-
-} // namespace
-
 int RecomputeSoldPer1000(Connection &Conn)
 {
     // Each crop's share comes from its own work rows: a crop key used in
@@ -56,13 +46,13 @@ int RecomputeSoldPer1000(Connection &Conn)
     {
         Statement q = Conn.prepare(QStringLiteral("SELECT HGrupp, IDK FROM Klt"));
         while (q.step())
-            share.insert(CropKey(q.columnText(0), q.columnText(1)), 1000.0);
+            share.insert(CropKeyText(q.columnText(0), q.columnText(1)), 1000.0);
     }
     {
         Statement q = Conn.prepare(QStringLiteral(
             "SELECT HGrupp, IDK, Svinn FROM ArbRad WHERE Svinn <> 0 ORDER BY HGrupp, IDK, RadNr"));
         while (q.step()) {
-            auto it = share.find(CropKey(q.columnText(0), q.columnText(1)));
+            auto it = share.find(CropKeyText(q.columnText(0), q.columnText(1)));
             if (it != share.end())
                 *it = *it * (100.0 - q.columnDouble(2)) / 100.0;
         }
@@ -79,7 +69,7 @@ int RecomputeSoldPer1000(Connection &Conn)
             "SELECT Recnum, HGrupp, IDK, Utfall, NoSoldTotalt FROM Omg ORDER BY IDK, Rnum"));
         while (q.step()) {
             const QString crop = q.columnText(2);
-            const auto it = share.constFind(CropKey(q.columnText(1), crop));
+            const auto it = share.constFind(CropKeyText(q.columnText(1), crop));
             if (it == share.constEnd())
                 continue;
             const double value = *it * q.columnDouble(3) / 100.0;

@@ -113,7 +113,9 @@ BatchSeriesResult MakeBatchSeries(TMastData &Mast, const BatchSeriesRequest &Req
         return result;
     }
     const bool templates = Gnd.MallTyp > 0;
-    if (templates && !DataModule3->LoadOdl(crop))
+    // The template of the source batch's own crop (its group and code),
+    // whichever group is current.
+    if (templates && !DataModule3->LoadOdl(crop, group))
         return result;
 
     const int passes = iL >= iF ? (iL - iF) / Request.Interval + 1 : 0;
@@ -153,8 +155,8 @@ BatchSeriesResult MakeBatchSeries(TMastData &Mast, const BatchSeriesRequest &Req
             TKData &k = *KData;
             org = k.TbOmgK.FieldByName(QStringLiteral("Recnum")).AsInteger();
             if (templates) {
-                if (OdlCacheKey.trimmed().compare(crop, Qt::CaseInsensitive) != 0
-                    && !DataModule3->LoadOdl(crop))
+                if (!TDataModule3::TemplateIsOf(group, crop)
+                    && !DataModule3->LoadOdl(crop, group))
                     abandoned = true;
                 else
                     abandoned = !k.HamtaMallVardenK(TimeAxis[static_cast<std::size_t>(t)].W, true,

@@ -73,11 +73,13 @@ QString TrayText(const QVariant &Value, const QVariant &PerTray)
 
 QString MaxTrayText(const QVariant &Value, const QVariant &PerTray)
 {
-    // Without a tray size no bound is shown in trays, open or not.
-    const QString trays = TrayText(Value, PerTray);
-    if (trays != QLatin1String("#") && Value.toDouble() > kOpenMaxTrays)
+    // Without a tray size no bound is shown in trays, open or not. An open
+    // bound is told before its count is made: a huge one passes the range
+    // of a count.
+    const bool traySize = !PerTray.isNull() && PerTray.toDouble() != 0;
+    if (traySize && !Value.isNull() && Value.toDouble() > kOpenMaxTrays)
         return QStringLiteral(">>");
-    return trays;
+    return TrayText(Value, PerTray);
 }
 
 void AddBatchCalculatedFields(TMastData &Mast)

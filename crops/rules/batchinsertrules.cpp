@@ -218,7 +218,7 @@ void TbOmgBeforeInsert(TMastData &Mast, Dataset &DataSet)
         // A template that cannot be used (the loader said why) makes no
         // batch: one with the staged values would have neither the start
         // week nor the quantity just typed.
-        if (!Mast.Loader().LoadOdl(crop))
+        if (!Mast.Loader().LoadOdl(crop, cropGroup))
             throw SilentAbort{};
         plan.TemplateLoaded = true;
     }

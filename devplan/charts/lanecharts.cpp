@@ -133,7 +133,8 @@ void LaneUseDiag::DrawDiagram(const LaneHouses &Houses, const LaneChartBatch &Ba
         // The batch's trays count as gutters by its crop's plants.
         AreaCrops crops;
         crops.Load(mast_.ADOConn);
-        if (const AreaCrop *crop = crops.Find(CurrentHouseGroup(), Batch.IDK)) {
+        const QString lane = Batch.HGrupp.isEmpty() ? CurrentHouseGroup() : Batch.HGrupp;
+        if (const AreaCrop *crop = crops.Find(lane, Batch.IDK)) {
             batch.PlantsPerTray = crop->AntPerBratt;
             batch.PlantsPerGutter = crop->HalPerRanna;
         }

@@ -123,7 +123,7 @@ std::optional<LaneSchedule> PrepareLaneSchedule(TDevData &Data, const CropKey &C
         ShowInfoText(QString::fromUtf16(kTemplateMissingText));
         return std::nullopt;
     }
-    if (!TemplatePhasesGiven(Data, Crop) || !Data.Mast().Loader().LoadOdl(Crop.IDK))
+    if (!TemplatePhasesGiven(Data, Crop) || !Data.Mast().Loader().LoadOdl(Crop.IDK, Crop.HGrupp))
         return std::nullopt;
     const int anchor = TemplateAnchorRow(CurrentTemplate, mallTyp);
     if (anchor == 0)

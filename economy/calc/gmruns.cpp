@@ -26,7 +26,9 @@ namespace {
 // milliseconds: a whole-plan run must not wait for thousands of repaints.
 constexpr int kStatusInterval = 100;
 
-// The first list entry of each code and whether it is chosen.
+// The first list entry of each key and whether it is chosen: a product by
+// its code, a crop by its house group and code (each lane's crop of one
+// code chosen on its own).
 template <class List, class CodeFn>
 QHash<QString, bool> ChosenCodes(const List &Entries, int Count, CodeFn Code)
 {
@@ -64,7 +66,7 @@ bool TGMCalc1::TidMatBer(bool Period, bool PrProdukt, bool PrAlla)
 bool TGMCalc1::Chosen(const BatchListType &Entry, Choice How, bool PrProdukt) const
 {
     auto product = [&] { return chosenProducts_.value(Entry.IDP, false); };
-    auto crop = [&] { return chosenCrops_.value(Entry.IDK, false); };
+    auto crop = [&] { return chosenCrops_.value(CropKeyText(Entry.HGrupp, Entry.IDK), false); };
     switch (How) {
     case Choice::All:
         return true;
@@ -152,7 +154,7 @@ void TGMCalc1::Run(bool Period, Choice How, bool PrProdukt, bool TimeTotals)
     chosenProducts_ = ChosenCodes(ProductList, std::min<int>(Gnd.GN[kGNProducts].N, MaxProducts),
                                   [](const ProductListType &p) { return p.ProduktKod; });
     chosenCrops_ = ChosenCodes(CropList, std::min(CropCount, MaxBatchEntries),
-                               [](const CropListType &c) { return c.IDK; });
+                               [](const CropListType &c) { return CropKeyText(c.HGrupp, c.IDK); });
     if (!TimeTotals)
         Gnd.SumIngLager = Gnd.SumUtgLager = Gnd.SumAntal = 0;
 

@@ -122,7 +122,7 @@ SalesBatchResult MakeMissingBatches(TMastData &Mast, TKData &K, const std::vecto
             std::optional<std::pair<QString, QString>> loadedCrop;
             bool templateLoaded = false;
             const auto loadTemplate = [&](const SalesCrop &Crop) {
-                templateLoaded = DataModule3->LoadOdlOf(Crop.HGrupp, Crop.IDK);
+                templateLoaded = DataModule3->LoadOdl(Crop.IDK, Crop.HGrupp);
                 loadedCrop = std::pair{Crop.HGrupp, Crop.IDK};
             };
             for (const SalesLine &line : Lines) {

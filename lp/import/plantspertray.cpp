@@ -1,3 +1,4 @@
+#include "core/model/planloader.h"
 #include "lp/import/plantspertray.h"
 
 namespace brumeo {
@@ -12,9 +13,7 @@ PlantsPerTray::PlantsPerTray(Connection &Conn)
 
 QString PlantsPerTray::Key(const QString &Group, const QString &IDK)
 {
-    // Text columns compare without case; a unit separator keeps group and
-    // code apart.
-    return Group.trimmed().toUpper() + u'\x1f' + IDK.trimmed().toUpper();
+    return CropKeyText(Group, IDK);
 }
 
 std::optional<double> PlantsPerTray::Of(const QString &Key) const

@@ -357,6 +357,7 @@ LpCollected CollectLpModel(CalcState &Calc, TDataModule3 &Loader, Connection &Co
         Progress.Often(ProgressName(cb), true);
         LpBatch b;
         b.Rnum = entry.Rnum;
+        b.HGrupp = cb.HGrupp.trimmed();
         b.IDK = cb.IDK.trimmed();
         b.IDP = cb.IDP.trimmed();
         b.ModerMat = cb.ModerMat.trimmed().left(8);

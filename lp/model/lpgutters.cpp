@@ -1,5 +1,6 @@
 #include "lp/model/lpgutters.h"
 
+#include "core/model/planloader.h"
 #include "core/planfile/globsettings.h"
 
 #include <QStringList>
@@ -41,11 +42,14 @@ QString GapLine(LpGutterGap Gap, const QString &Crop, const QString &House)
 QString UncountedGuttersProblem(const LpModel &M)
 {
     QStringList lines;
+    // One line a crop, each lane's crop of one code on its own (its gutter
+    // house is its own).
     QStringList crops;
     for (const LpBatch &b : M.Batches) {
-        if (b.Fixed || b.GutterGap == LpGutterGap::None || crops.contains(b.IDK))
+        const QString key = CropKeyText(b.HGrupp, b.IDK);
+        if (b.Fixed || b.GutterGap == LpGutterGap::None || crops.contains(key))
             continue;
-        crops << b.IDK;
+        crops << key;
         lines << GapLine(b.GutterGap, b.IDK, b.GutterHouse);
     }
     if (lines.isEmpty())

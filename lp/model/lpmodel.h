@@ -49,6 +49,7 @@ inline constexpr std::uint8_t kSpacingRowBit = 1u;
 // One batch whose size the model chooses, in thousands of plants.
 struct LpBatch {
     int Rnum = 0;
+    QString HGrupp;   // trimmed house group: with IDK the crop's key
     QString IDK;      // trimmed crop code
     QString IDP;      // trimmed product code
     QString ModerMat; // trimmed mother-material code, empty when none

@@ -53,11 +53,6 @@ struct CropSales {
     double AntPerLada = 0, Forsaljning = 0, amounts = 0; // Diverse, Pasar, Etikett, Emballage, Frakt
 };
 
-QString PriceCropKey(const QString &HGrupp, const QString &IDK)
-{
-    return HGrupp.trimmed() + QLatin1Char('\n') + IDK.trimmed();
-}
-
 QHash<QString, CropSales> ReadCropSales(Connection &conn)
 {
     QHash<QString, CropSales> out;
@@ -70,7 +65,7 @@ QHash<QString, CropSales> ReadCropSales(Connection &conn)
         c.Forsaljning = st.columnDouble(3);
         for (int i = 4; i <= 8; ++i)
             c.amounts += st.columnDouble(i);
-        out.insert(PriceCropKey(st.columnText(0), st.columnText(1)), c);
+        out.insert(CropKeyText(st.columnText(0), st.columnText(1)), c);
     }
     return out;
 }
@@ -559,7 +554,7 @@ void SkrivPrisAnalys(TUtskrifter &form, int Mode, bool PrSetup)
             for (const GrossMarginBatch &b : g.Batches) {
                 if (b.Antal <= 0)
                     continue;
-                const CropSales crop = crops.value(PriceCropKey(b.HGrupp, b.IDK));
+                const CropSales crop = crops.value(CropKeyText(b.HGrupp, b.IDK));
                 group.batches.push_back(AnalysisBatch(b, crop));
                 group.KT = b.KulturTyp;
                 group.S = crop.Forsaljning;

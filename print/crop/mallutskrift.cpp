@@ -151,7 +151,7 @@ QString WriteTemplateCheck(TUtskrifter &form, TKData &K, const Dataset &Crop, co
         WriteTemplateBlock(c, Crop, tmpl, work, form.ADOQuery3, TemplateBlockUse::Check);
 
         Heading(c, QStringLiteral("Omgångar som kan skapas med aktuell odlingsmall"));
-        DataModule3->LoadOdl(IDK.trimmed());
+        DataModule3->LoadOdl(IDK.trimmed(), Text(Crop, "HGrupp"));
         faults.AddGeneral(held.Take());
         c.LabelFont();
         c.Left();

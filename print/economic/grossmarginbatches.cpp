@@ -38,13 +38,6 @@ PlanSpan CurrentPlanSpan()
     return {first, first + int(Gnd.PlanLength) - 1};
 }
 
-// A crop's key: its house group and its code (one code may be used in
-// several groups).
-QString CropKey(const QString &HGrupp, const QString &IDK)
-{
-    return HGrupp.trimmed() + QLatin1Char('\n') + IDK.trimmed();
-}
-
 // The result columns the reports read, in the order of CostLines 8..31
 // after the others.
 const char *const kResultColumns[] = {
@@ -137,11 +130,11 @@ CropFacts ReadCropFacts(Connection &conn)
     CropFacts f;
     Statement crops = conn.prepare(QStringLiteral("SELECT HGrupp, IDK, KulturTyp FROM Klt"));
     while (crops.step())
-        f.type.insert(CropKey(crops.columnText(0), crops.columnText(1)), int(crops.columnInt(2)));
+        f.type.insert(CropKeyText(crops.columnText(0), crops.columnText(1)), int(crops.columnInt(2)));
     Statement rows = conn.prepare(
         QStringLiteral("SELECT HGrupp, IDK, COUNT(*) FROM ArbRad GROUP BY HGrupp, IDK"));
     while (rows.step())
-        f.workRows.insert(CropKey(rows.columnText(0), rows.columnText(1)), int(rows.columnInt(2)));
+        f.workRows.insert(CropKeyText(rows.columnText(0), rows.columnText(1)), int(rows.columnInt(2)));
     return f;
 }
 
@@ -161,7 +154,7 @@ public:
         const BatchResults *s = Find(e.Rnum);
         if (!s)
             return false;
-        const QString crop = CropKey(s->batch.HGrupp, s->batch.IDK);
+        const QString crop = CropKeyText(s->batch.HGrupp, s->batch.IDK);
         out = s->batch;
         out.KulturTyp = crops_.type.value(crop);
         out.RunningAtPlanStart = e.Status == 3;
@@ -311,7 +304,7 @@ GrossMarginReport GroupReportedBatches(GrossMarginKind kind, bool All, bool PerP
     for (const int i : CurrentGroupBatches()) {
         const BatchListType &e = BatchList[i];
         if (Reported(e))
-            byGroup[PerProduct ? e.IDP.trimmed() : CropKey(e.HGrupp, e.IDK)].push_back(i);
+            byGroup[PerProduct ? e.IDP.trimmed() : CropKeyText(e.HGrupp, e.IDK)].push_back(i);
     }
     const ReportedBatches batches(Computed);
 
@@ -336,7 +329,7 @@ GrossMarginReport GroupReportedBatches(GrossMarginKind kind, bool All, bool PerP
             continue;
         GrossMarginGroup g{
             CurrentCrop.Namn.trimmed(), CurrentCrop.ID.trimmed(),
-            batches.Read(byGroup.value(CropKey(CurrentCrop.HGrupp, CurrentCrop.ID)))};
+            batches.Read(byGroup.value(CropKeyText(CurrentCrop.HGrupp, CurrentCrop.ID)))};
         if (Printed(kind, g.Batches))
             r.Groups.push_back(std::move(g));
     }

@@ -62,7 +62,7 @@ public:
             const QString code = CurrentCrop.ID.trimmed();
             DataModule3->LoadArbRader(code);
             std::vector<int> batches;
-            for (const int i : planBatches.OfCrop(code))
+            for (const int i : planBatches.OfCrop(CropList[j]))
                 if (ReadListBatch(i) && CurrentBatch.Antal > 0)
                     batches.push_back(i);
             if (!batches.empty())

@@ -78,14 +78,14 @@ PlanBatches::PlanBatches()
         const BatchListType &b = BatchList[i];
         if (b.Status != 3 && b.Status != 4)
             continue;
-        crops_[b.IDK.trimmed()].push_back(i);
+        crops_[CropKeyText(b.HGrupp, b.IDK)].push_back(i);
         products_[b.IDP.trimmed()].push_back(i);
     }
 }
 
-std::vector<int> PlanBatches::OfCrop(const QString &IDK) const
+std::vector<int> PlanBatches::OfCrop(const CropListType &Crop) const
 {
-    return crops_.value(IDK.trimmed());
+    return crops_.value(CropKeyText(Crop.HGrupp, Crop.IDK));
 }
 
 std::vector<int> PlanBatches::OfProduct(const QString &IDP) const

@@ -10,6 +10,7 @@
 // BatchList[i].Rnum (BatchList holds the whole plan).
 
 #include "core/model/calchelpers.h"
+#include "core/model/planmodel.h"
 #include "print/core/printoutrows.h"
 #include "print/core/utskrifter.h"
 
@@ -47,12 +48,13 @@ std::vector<int> ListedProducts(bool Alla);
 
 // BatchList indices of the current group's batches that run at the plan
 // start or start within the plan length (time classes 3 and 4), by crop
-// and by product (trimmed codes compared), in list order. Made once per
-// list, after the name lists are rebuilt.
+// (its key: house group and code, so that each lane's crop of one code
+// has its own batches) and by product, in list order. Made once per list,
+// after the name lists are rebuilt.
 class PlanBatches {
 public:
     PlanBatches();
-    std::vector<int> OfCrop(const QString &IDK) const;
+    std::vector<int> OfCrop(const CropListType &Crop) const;
     std::vector<int> OfProduct(const QString &IDP) const;
 
 private:

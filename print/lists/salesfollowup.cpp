@@ -85,7 +85,7 @@ public:
                     continue;
                 const QString name = CurrentCrop.Namn.trimmed();
                 DataModule3->LoadArbRader(CurrentCrop.ID.trimmed());
-                Group(name, planBatches.OfCrop(CurrentCrop.ID));
+                Group(name, planBatches.OfCrop(CropList[j]));
             }
         }
         pass.reset();

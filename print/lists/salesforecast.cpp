@@ -81,7 +81,7 @@ private:
                 ForecastRow row{CurrentCrop.Namn.trimmed(), CurrentCrop.KrukTyp.trimmed(),
                                 CurrentCrop.ID.trimmed(), std::vector<double>(length + 1, 0.0)};
                 DataModule3->LoadArbRader(row.code);
-                AddBatches(row, planBatches.OfCrop(row.code), nullptr);
+                AddBatches(row, planBatches.OfCrop(CropList[j]), nullptr);
                 Keep(std::move(row));
             }
         } else {

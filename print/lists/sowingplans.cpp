@@ -96,7 +96,7 @@ private:
             const QString code = CurrentCrop.ID.trimmed();
             DataModule3->LoadArbRader(code);
             SowingColumn column = NewColumn(code);
-            for (const int i : planBatches.OfCrop(code))
+            for (const int i : planBatches.OfCrop(CropList[j]))
                 if (ReadListBatch(i) && CurrentBatch.Antal > 0)
                     Book(column, CurrentBatch.TmSStart, CurrentBatch.ID, CurrentBatch.Antal,
                          CurrentCrop.AntPerBratt, code);

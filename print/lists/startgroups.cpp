@@ -46,7 +46,7 @@ std::vector<StartGroup> StartGroups(bool PerProduct, bool Alla, const QString &V
         for (const int j : ListedCrops(Alla)) {
             StartGroup group;
             group.name = CropList[j].Namn.trimmed();
-            TakeStarts(group, planBatches.OfCrop(CropList[j].IDK), from, to);
+            TakeStarts(group, planBatches.OfCrop(CropList[j]), from, to);
             if (!group.batches.empty())
                 groups.push_back(std::move(group));
         }

@@ -40,7 +40,7 @@ public:
             const QString code = CurrentCrop.ID.trimmed();
             DataModule3->LoadArbRader(code);
             std::vector<int> counted;
-            for (const int i : planBatches.OfCrop(code))
+            for (const int i : planBatches.OfCrop(CropList[j]))
                 if (ReadListBatch(i) && CurrentBatch.Antal > 0)
                     counted.push_back(i);
             for (const int i : counted) {

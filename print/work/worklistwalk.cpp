@@ -115,16 +115,19 @@ void WorkListWalk::MarkBatches(int Beg)
     const ReadPass pass(MastData->ADOConn);
     marks_.ClearWorkMarks();
     states_ = WorkStates(BatchCount());
-    QSet<QString> codes;
+    // The chosen products by code, the chosen crops by their key (house
+    // group and code): a crop chosen in one lane leaves another lane's crop
+    // of the same code out.
+    QSet<QString> keys;
     if (choice_.PrProdukt) {
         const int n = std::min<int>(Gnd.GN[kGNProducts].N, MaxProducts);
         for (int i = 1; i <= n; ++i)
             if (choice_.Alla || ProductList[i].ValdMark == u'X')
-                codes.insert(ProductList[i].ProduktKod.trimmed());
+                keys.insert(ProductList[i].ProduktKod.trimmed());
     } else {
         for (int i = 1; i <= CropCount; ++i)
             if (choice_.Alla || CropList[i].ValdMark == u'X')
-                codes.insert(CropList[i].IDK.trimmed());
+                keys.insert(CropKeyText(CropList[i].HGrupp, CropList[i].IDK));
     }
     QElapsedTimer statusTimer;
     statusTimer.start();
@@ -132,7 +135,8 @@ void WorkListWalk::MarkBatches(int Beg)
     for (int b = 1; b <= BatchCount(); ++b) {
         const BatchListType &entry = BatchList[batches_[static_cast<std::size_t>(b - 1)]];
         if (!Selected(entry)
-            || !codes.contains((choice_.PrProdukt ? entry.IDP : entry.IDK).trimmed()))
+            || !keys.contains(choice_.PrProdukt ? entry.IDP.trimmed()
+                                                : CropKeyText(entry.HGrupp, entry.IDK)))
             continue;
         const bool status = firstStatus || statusTimer.elapsed() >= kMarkStatusInterval;
         if (status) {

@@ -53,19 +53,22 @@ HarvestFigures CalcHarvestText(const WorkRowType &Row, const OmgType &Batch, int
     return h;
 }
 
-QString StartQuantityText(double Antal)
+QString StartQuantityText(double Antal, int KulturTyp)
 {
-    if (const double plants = Antal * 1000; std::fabs(plants) < 1000)
-        return QLatin1Char(' ') + QString::number(static_cast<qlonglong>(Round(plants)));
+    if (const double units = Antal * 1000; CountsInThousands(KulturTyp) && std::fabs(units) < 1000)
+        return QLatin1Char(' ') + QString::number(static_cast<qlonglong>(Round(units)));
     QString t = QStringLiteral("%1").arg(Antal, 10, 'f', 3);
     while (t.size() > 1 && t[1] == QLatin1Char(' '))
         t.remove(0, 1);
-    return ThousandsMarked(t);
+    // The point sets thousands apart only where the type counts thousands;
+    // hectares keep it as their decimal point.
+    return CountsInThousands(KulturTyp) ? ThousandsMarked(t) : t;
 }
 
 QString StartRowText(const QString &Mom, double Antal, int KulturTyp)
 {
-    return Mom.trimmed() + StartQuantityText(Antal) + QLatin1Char(' ') + TypeUnitText(KulturTyp);
+    return Mom.trimmed() + StartQuantityText(Antal, KulturTyp) + QLatin1Char(' ')
+           + TypeUnitText(KulturTyp);
 }
 
 QString BatchHouseNames(const OmgType &Batch, int FirstPhase, int LastPhase)

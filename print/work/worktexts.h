@@ -29,12 +29,14 @@ HarvestFigures CalcHarvestText(const WorkRowType &Row, const OmgType &Batch, int
 // point ("12,345").
 QString HarvestNumberText(double Quantity);
 
-// Antal (thousands of plants) with three decimals after a point (a comma
-// where the decimal separator is a point), in 10 characters with leading
-// blanks taken away down to one ("    12.500" -> " 12.500"). Below a
-// thousand plants the count is written whole, as a harvest quantity is
-// (0.115 -> " 115"), never as a thousands group of none ("0,115").
-QString StartQuantityText(double Antal);
+// Antal (in the crop type's production unit) with three decimals after a
+// point (a comma where the decimal separator is a point), in 10 characters
+// with leading blanks taken away down to one ("    12.500" -> " 12.500").
+// Where the type counts thousands (plants, m², boxes, bed metres), less
+// than one thousand is written whole, as a harvest quantity is (0.115 ->
+// " 115"), never as a thousands group of none ("0,115"); hectares keep
+// their decimals after a point in every locale (0.5 -> " 0.500").
+QString StartQuantityText(double Antal, int KulturTyp);
 
 // The line text of a batch's start row: the task, its quantity and the
 // crop type's unit.

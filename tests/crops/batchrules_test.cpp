@@ -650,6 +650,9 @@ TEST(BatchTrayText, QuantitiesInTrays)
     EXPECT_EQ(MaxTrayText(999, 84), ">>");
     EXPECT_EQ(MaxTrayText(999, 0), "#");
     EXPECT_EQ(MaxTrayText(998, 100), "9980");
+    // An open bound too large for a count of trays is still open.
+    EXPECT_EQ(MaxTrayText(9999990, 4), ">>");
+    EXPECT_EQ(MaxTrayText(QVariant(), 4), "#");
 }
 
 TEST_F(BatchRulesTest, CalculatedFieldsShowOnlyInLineProduction)

@@ -210,6 +210,17 @@ TEST_F(StartFormTest, ThePeriodListsItsBatchesWithTheirTrays)
     EXPECT_EQ(trays, (QStringList{"10000", ">1190", "<16"}));
     EXPECT_EQ(shown, trays);
 
+    // A crop without a tray size (a pot plant's) shows no count at all.
+    for (const char *size : {"NULL", "0"}) {
+        plan.Conn().execute(QStringLiteral("UPDATE Klt SET AntPerBratt=") + QLatin1String(size));
+        form.TbStartKlt.Requery();
+        Omg().Requery();
+        for (Omg().First(); !Omg().Eof(); Omg().Next())
+            EXPECT_EQ(Omg().FieldByName(QStringLiteral("Brickor")).AsString(), QString()) << size;
+    }
+    plan.Conn().execute(QStringLiteral("UPDATE Klt SET AntPerBratt=100"));
+    form.TbStartKlt.Requery();
+
     // Browsing posts nothing; a period without batches empties the lines.
     plan.Conn().execute(QStringLiteral("UPDATE Omg SET ID='X'"));
     ASSERT_TRUE(form.TbStartTid.Locate(QStringLiteral("TmSW"), QStringLiteral("2011-005")));

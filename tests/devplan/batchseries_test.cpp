@@ -98,6 +98,62 @@ TEST_F(LaneSeriesTest, ARangeDeleteTakesOnlyTheLanesBatches)
     EXPECT_EQ(Lane1Starts(), QStringList({"2019-030"}));
 }
 
+// A series follows the growing template of its source batch's own lane,
+// whichever group is current: lane 1's ROS ends two weeks after its start,
+// lane 2's five.
+class LaneTemplateSeriesTest : public RangeLanesTest,
+                               public ::testing::WithParamInterface<const char *> {
+protected:
+    void SetUp() override
+    {
+        Build(53);
+        plan.Header().AktHusGrupp = QString::fromLatin1(GetParam());
+        plan.Header().MallTyp = 1;
+        plan.WriteHeader();
+        for (const auto &[lane, weeks] : {std::pair{"1", 2}, std::pair{"2", 5}}) {
+            const QString group = QString::fromLatin1(lane);
+            plan.Conn().execute(QStringLiteral("UPDATE Klt SET Sista = 2 WHERE HGrupp = ?"),
+                                {group});
+            const int odl = plan.AddTemplate(
+                {.HGrupp = group, .IDK = QStringLiteral("ROS"), .Start = 1, .Slut = 2});
+            plan.AddTemplateRow(odl, group, QStringLiteral("ROS"), 1, 1, 53, weeks);
+            plan.AddTemplateRow(odl, group, QStringLiteral("ROS"), 2, 1, 53, 1);
+        }
+    }
+};
+
+TEST_P(LaneTemplateSeriesTest, ASeriesFollowsItsOwnLanesTemplate)
+{
+    AddBatch("1", "2019-010", "2019-012", {"2019-010", "2019-012"});
+    const int source = AddBatch("2", "2019-010", "2019-015", {"2019-010", "2019-015"});
+    // The crop read last is lane 1's.
+    DataModule3->ReadAccessData();
+    DataModule3->LoadKltNames(true);
+    ASSERT_TRUE(DataModule3->ReadKlt(CropList[1].Rnum));
+    TKData kdata(plan.Mast());
+    KData = &kdata;
+    OmgSeqPos = 1;
+    Gnd.GN[kGNBatches].N = 2;
+    const BatchSeriesResult r =
+        MakeBatchSeries(plan.Mast(), {.Source = source,
+                                      .First = QStringLiteral("2019-020"),
+                                      .Last = QStringLiteral("2019-020"),
+                                      .Interval = 1,
+                                      .Place = 3,
+                                      .DataView = QStringLiteral("LpData")});
+    KData = nullptr;
+    EXPECT_TRUE(r.Done);
+    EXPECT_EQ(ColumnTexts(plan.Conn(), QStringLiteral("SELECT TmSStart||'..'||TmSSlut FROM Omg"
+                                                      " WHERE HGrupp = '2' ORDER BY Rnum")),
+              QStringList({"2019-010..2019-015", "2019-015..2019-020"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(CurrentGroups, LaneTemplateSeriesTest, ::testing::Values("0", "2"),
+                         [](const ::testing::TestParamInfo<const char *> &info) {
+                             return *info.param == '0' ? std::string("AllGroups")
+                                                       : std::string("Lane2");
+                         });
+
 // In line production a series makes batches only on the weekdays asked
 // for. A plan of days reads the weekday of each day; a week holds every
 // weekday, so a plan of weeks gives each week of the series its batch

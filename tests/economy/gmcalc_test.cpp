@@ -866,6 +866,44 @@ TEST_F(GMCalcTest, ChosenRunsComputeOnlyTheChosenBatchesAndAlwaysSetTheFlags)
     EXPECT_EQ(Gnd.SumAntal, 5);
 }
 
+TEST_F(GMCalcTest, AChosenCropIsItsLanesCropAndNotEveryCropOfItsCode)
+{
+    // Lanes 1 and 2 each grow a crop K; only the one chosen is computed.
+    for (const char *lane : {"1", "2"}) {
+        plan.AddCrop({.HGrupp = QString::fromLatin1(lane), .IDK = QStringLiteral("K"),
+                      .KulturTyp = 2});
+        plan.Insert(QStringLiteral("ArbRad"), {{"HGrupp", QString::fromLatin1(lane)},
+                                               {"IDK", QStringLiteral("K")},
+                                               {"RadNr", 1},
+                                               {"Passning", 1.0}});
+    }
+    const int one = Batch({.HGrupp = QStringLiteral("1"), .Rnum = 1, .TmSStart = T(40),
+                           .TmSSlut = T(42), .RowTimes = {T(40)}},
+                          {{"Antal", 2.0}});
+    const int two = Batch({.HGrupp = QStringLiteral("2"), .Rnum = 2, .TmSStart = T(40),
+                           .TmSSlut = T(42), .RowTimes = {T(40)}},
+                          {{"Antal", 3.0}});
+    // A computed batch has a labour sum of 3 (an hour in each of its three
+    // periods); the run sums the quantities of those it computed.
+    const struct {
+        const char *chosen; // the lane whose K is chosen
+        double one, two;    // their labour sums after the run
+        double antal;
+    } cases[] = {{"2", 0, 3, 3}, {"1", 3, 0, 2}};
+    for (const auto &c : cases) {
+        plan.Conn().execute(QStringLiteral("UPDATE Omg SET ArbetsSumma = 0"));
+        plan.Conn().execute(QStringLiteral("UPDATE Klt SET Vald = (HGrupp = ?)"),
+                            {QString::fromLatin1(c.chosen)});
+        Load();
+        DataModule3->LoadPriNames(true);
+        DataModule3->LoadKltNames(true);
+        TGMCalc1(*state).InKalkValda(false, false);
+        EXPECT_EQ(Stored(QStringLiteral("ArbetsSumma"), one), c.one) << c.chosen;
+        EXPECT_EQ(Stored(QStringLiteral("ArbetsSumma"), two), c.two) << c.chosen;
+        EXPECT_EQ(Gnd.SumAntal, c.antal) << c.chosen;
+    }
+}
+
 // Labour of 1 hour (cost 100) a period from slot 40: with the plan
 // starting at slot 60, two periods lie before the plan.
 struct PeriodCase {

@@ -57,7 +57,7 @@ TEST(WorkListTexts, NumbersOfHarvestAndStartRows)
         for (const Case &c : harvest)
             EXPECT_EQ(HarvestNumberText(c.value), expected(c.text)) << c.value << point;
         for (const Case &c : start)
-            EXPECT_EQ(StartQuantityText(c.value), expected(c.text)) << c.value << point;
+            EXPECT_EQ(StartQuantityText(c.value, 1), expected(c.text)) << c.value << point;
         EXPECT_EQ(StartRowText(QStringLiteral(" Plantering "), 12.5, 1),
                   expected("Plantering 12.500 st"));
         SetFormatSettings(previous);
@@ -160,15 +160,18 @@ protected:
             f.plan.AddHouse({.ID = QString::fromLatin1(name), .Namn = QString::fromLatin1(name)});
     }
 
-    void Crop(const QString &IDK, int KulturTyp, const std::vector<RowSpec> &rows)
+    void Crop(const QString &IDK, int KulturTyp, const std::vector<RowSpec> &rows,
+              const QString &Lane = QStringLiteral("0"), bool Vald = false)
     {
-        f.plan.AddCrop({.IDK = IDK,
+        f.plan.AddCrop({.HGrupp = Lane,
+                        .IDK = IDK,
                         .Namn = IDK,
                         .KulturTyp = KulturTyp,
+                        .Vald = Vald,
                         .Sista = static_cast<int>(rows.size())});
         int r = 0;
         for (const RowSpec &s : rows) {
-            f.plan.Insert(QStringLiteral("ArbRad"), {{"HGrupp", QStringLiteral("0")},
+            f.plan.Insert(QStringLiteral("ArbRad"), {{"HGrupp", Lane},
                                                      {"IDK", IDK},
                                                      {"RadNr", ++r},
                                                      {"Mom", QString::fromUtf8(s.Mom)},
@@ -192,10 +195,12 @@ protected:
     // its houses in the slots of its phases; without moves it stands in
     // all three at once.
     void Batch(const QString &IDK, const QString &ID, double Antal, std::vector<QString> times,
-               const QString &Del1 = QString(), const QString &Del2 = QString())
+               const QString &Del1 = QString(), const QString &Del2 = QString(),
+               const QString &Lane = QStringLiteral("0"))
     {
         const bool twoPhases = !Del1.isEmpty() && Del2.isEmpty();
-        f.plan.AddBatch({.IDK = IDK,
+        f.plan.AddBatch({.HGrupp = Lane,
+                         .IDK = IDK,
                          .ID = ID,
                          .TmSStart = times.front(),
                          .TmSSlut = times.back(),
@@ -287,6 +292,73 @@ TEST_F(WorkListTest, MarksFollowTheRowsMovesAndContinuousWork)
     EXPECT_EQ(marked(1),
               QStringLiteral("2011-012 2011-013 2011-014 2011-015 2011-016 2011-017 2011-018"));
     EXPECT_EQ(marked(2), QString());
+}
+
+// Half a unit of each crop type, sown in week 12 and harvested in week 14:
+// the start row counts in the type's own unit (thousands of plants, m²,
+// boxes and bed metres written whole below one thousand, hectares with
+// their decimals), in the document and in the CSV file.
+TEST_F(WorkListTest, EveryCropTypeStartsAndHarvestsInItsOwnUnit)
+{
+    const struct {
+        int type;
+        const char *start;   // the start row's text
+        const char *harvest; // the harvest row's text
+    } cases[] = {
+        {1, "Sådd 500 st", "Skörd 250 st"}, // half of the plants; the rest sell at the end
+        {2, "Sådd 500 m²", "Skörd 50.000 kg"},
+        {4, "Sådd 0.500 ha", "Skörd  50 kg"},
+        {5, "Sådd 500 lådor", "Skörd 500 st"},
+        {6, "Sådd 500 sängm", "Skörd 50.000 st"},
+    };
+    for (const auto &c : cases) {
+        const QString code = QStringLiteral("T%1").arg(c.type);
+        Crop(code, c.type, {{"Sådd", 1, 0.5}, {"Skörd", 5, 0, 0.5, 100}, {"Slut", 2}});
+        Batch(code, code, 0.5,
+              {QStringLiteral("2011-012"), QStringLiteral("2011-014"), QStringLiteral("2011-016")});
+        EXPECT_EQ(StartRowText(QStringLiteral("Sådd"), 0.5, c.type), QString::fromUtf8(c.start))
+            << c.type;
+    }
+    Load();
+    const QString csv = QString::fromLatin1(Csv("2011-012", "2011-016"));
+    Print("2011-012", "2011-016");
+    const QStringList rows = AllRows();
+    for (const auto &c : cases) {
+        const QString code = QStringLiteral("T%1").arg(c.type);
+        const QString start = QString::fromUtf8(c.start), harvest = QString::fromUtf8(c.harvest);
+        const QString line = QStringLiteral(";%1;%1;A1 B2 C3 ;").arg(code);
+        EXPECT_TRUE(csv.contains(QStringLiteral("2011-012") + line + QStringLiteral("1;") + start
+                                 + QLatin1Char(';')))
+            << csv.toStdString();
+        EXPECT_TRUE(csv.contains(QStringLiteral("2011-014") + line + QStringLiteral("5;")
+                                 + harvest + QLatin1Char(';')))
+            << csv.toStdString();
+        for (const QString &text : {start, harvest})
+            EXPECT_EQ(rows.filter(QStringLiteral("%1 | A1 B2 C3  | %2 |").arg(code, text)).size(), 1)
+                << rows.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+TEST_F(WorkListTest, ACropChosenInOneLaneMarksThatLanesBatchesOnly)
+{
+    // Lanes 1 and 2 each grow ROS; lane 2's is chosen, every group current.
+    for (const char *lane : {"1", "2"}) {
+        const QString group = QString::fromLatin1(lane);
+        Crop(QStringLiteral("ROS"), 1, {{"Plantering", 1, 0.5}, {"Slut", 2}}, group,
+             group == u"2");
+        Batch(QStringLiteral("ROS"), QStringLiteral("R") + group, 1,
+              {QStringLiteral("2011-012"), QStringLiteral("2011-014")}, QString(), QString(),
+              group);
+    }
+    Load();
+    SilentWriter silent;
+    WorkListChoice choice;
+    choice.Alla = false;
+    WorkListWalk walk(choice, silent);
+    walk.MarkBatches(PeriodTextToIndex(u"2011-012"));
+    const int start = PeriodTextToIndex(u"2011-012") - PeriodCodeToIndex(Gnd.PlanStart);
+    EXPECT_FALSE(walk.Marks().IsWorkMarked(start, 1));
+    EXPECT_TRUE(walk.Marks().IsWorkMarked(start, 2));
 }
 
 TEST_F(WorkListTest, WorkUnderWayAtTheFirstPeriodStartsInItsStates)

@@ -141,10 +141,12 @@ HarvestChart MakeHarvestChart(TDataModule3 &Loader, const AreaCrops &Crops,
             c.CropsLeftOut << idk;
             continue;
         }
+        // The crop's own batches: those of its lane and code.
+        const QString key = CropKeyText(CropList[ci].HGrupp, idk);
         for (int b = 1; b <= std::clamp(LaneBatchCount, 0, MaxBatchEntries); ++b) {
             const BatchListType &entry = LaneBatchList[b];
-            if (entry.IDK.trimmed() != idk || (entry.Status != 3 && entry.Status != 4) ||
-                entry.Antal <= 0)
+            if (CropKeyText(entry.HGrupp, entry.IDK) != key
+                || (entry.Status != 3 && entry.Status != 4) || entry.Antal <= 0)
                 continue;
             const AreaCrop *crop = Crops.Find(entry.HGrupp.isEmpty() ? lane : entry.HGrupp, idk);
             if (!crop)

@@ -44,6 +44,7 @@ struct LaneHouses {
 // end and planting (second move, TmSDel2) period texts; for the total
 // chart also its crop's plants per tray and per gutter.
 struct LaneChartBatch {
+    QString HGrupp{}; // the batch's lane (with IDK its crop's key)
     QString IDK{};
     QString IDP{};
     QString TmSStart{};

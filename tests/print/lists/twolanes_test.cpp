@@ -1,0 +1,102 @@
+// Two lanes that each grow a crop of the code ROS, with every house group
+// current ("0"): each list that groups batches by crop lists each batch
+// once, under its own lane's crop, and sums it there alone.
+
+#include "print/lists/cropchart.h"
+#include "print/lists/inventorylist.h"
+#include "print/lists/salesforecast.h"
+#include "print/lists/sowingplans.h"
+#include "print/lists/weeksheet.h"
+#include "tests/print/lists/listfixture.h"
+#include "tests/print/printchecks.h"
+#include "tests/support/scriptedmessages.h"
+
+#include <QFile>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace brumeo {
+namespace {
+
+using test::ListFixture;
+
+// Lane 1's ROS with one batch of 2 000 plants ("a1"), lane 2's ROS with
+// one of 3 000 ("b2"), both started in week 11 and sold in week 12.
+class TwoLanesOneCode : public ::testing::Test {
+protected:
+    TwoLanesOneCode()
+    {
+        for (const char *lane : {"1", "2"})
+            l.AddCrop({.IDK = "ROS", .Namn = "Rosor", .HGrupp = lane, .Vald = true});
+        l.AddBatch({.IDK = "ROS", .Start = "2011-011", .Sale = "2011-012", .Antal = 2,
+                    .HGrupp = "1", .ID = "a1"});
+        l.AddBatch({.IDK = "ROS", .Start = "2011-011", .Sale = "2011-012", .Antal = 3,
+                    .HGrupp = "2", .ID = "b2"});
+        l.f.plan.Conn().execute(QStringLiteral("UPDATE Klt SET AntPerBratt = 100"));
+        l.ChooseGroup("0");
+    }
+
+    ListFixture l;
+    test::ScriptedMessages boxes;
+};
+
+// Every list that groups by crop, run on the two lanes: the rows below
+// its headings.
+TEST_F(TwoLanesOneCode, EveryListCountsEachBatchOnceUnderItsOwnLane)
+{
+    const struct {
+        const char *name;
+        std::function<void(TUtskrifter &)> run;
+        int headings;
+        QStringList body;
+    } lists[] = {
+        {"inventory", [](TUtskrifter &f) { InventeringsLista(f, "2011-011", "2011-014", 0, true); },
+         2, {"ROS | 2,000 | st | Rosor", "a1 | 2,000", "ROS | 3,000 | st | Rosor", "b2 | 3,000"}},
+        {"planting", [](TUtskrifter &f) { StartPerCrop(f, "2011-011", "2011-014", 0, true); }, 1,
+         {"ROS | 2,000 | st | Rosor", "a1 | 2,000 | 2,000", "ROS | 3,000 | st | Rosor",
+          "b2 | 3,000 | 3,000"}},
+        // 2 000 and 3 000 plants at 10,00: revenues of 20 000 and 30 000.
+        {"sales follow-up", [](TUtskrifter &f) { SalesPerCrop(f, "2011-011", "2011-012", 0, true); },
+         1, {"10,00 | 20 000", "ROS | Rosor", "2011-011", "2011-012 | 2 000 | 2 000 | 10,00 | 20 000",
+             "10,00 | 30 000", "ROS | Rosor", "2011-011", "2011-012 | 3 000 | 3 000 | 10,00 | 30 000"}},
+        {"crop chart", [](TUtskrifter &f) { KulturDiagram(f, 2, 0, true); }, 3,
+         {"³³SS ³ ³ ³ ³ | ROS | a1 | 2 000 | 2 000", "³³SS ³ ³ ³ ³ | ROS | b2 | 3 000 | 3 000",
+          "ÀÁÄÄÄÄÁÄÄÄÄÁÄÄÄÄÁÄÄÄÄÙ", "10 20", "Teckenförklaring",
+          "H = till annat Hus F = Försäljning"}},
+        {"week sheet", [](TUtskrifter &f) { Veckoblad(f, "2011-012", 0, true); }, 2,
+         {"ROS a1 | 2 000", "ROS b2 | 3 000"}},
+        // 20 and 30 trays of 100 plants.
+        {"sowing plan per day", [](TUtskrifter &f) {
+             PlanteringsLista2(f, "2011-011", "2011-011", 0, true); }, 1,
+         {"2011-011 tis | 20 | 30 | 11 jan | a1 b2"}},
+        {"sowing plan of the whole plan", [](TUtskrifter &f) {
+             PlanteringsLista3(f, "2011-011", "2011-011", 0, true); }, 1,
+         {"11 jan | tis | 20 | 30"}},
+        {"sales forecast", [](TUtskrifter &f) { MasterGronLista(f, "2011-010", "2011-014", 0, true); },
+         2, {"Rosor | 2,000", "Rosor | 3,000"}},
+        {"sowing and planting list", [](TUtskrifter &f) {
+             PlanteringsLista(f, "2011-010", "2011-014", 0, true); }, 2,
+         {"Rosor | 2,000", "Rosor | 3,000"}},
+    };
+    for (const auto &c : lists) {
+        c.run(*l.f.form);
+        EXPECT_EQ(l.FlatRows().mid(c.headings), c.body) << c.name;
+        l.f.form->VPEngine1.CloseDoc();
+    }
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+// The sowing plan's text file gives each lane's column its own trays.
+TEST_F(TwoLanesOneCode, TheSowingFileGivesEachLanesColumnItsOwnTrays)
+{
+    PlanteringsLista2(*l.f.form, "2011-011", "2011-011", 0, true);
+    QFile file(l.f.programFolder.file(QLatin1String(SowingListFileName)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(file.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral(";20;30;"))) << text.toStdString();
+}
+
+} // namespace
+} // namespace brumeo
