@@ -300,6 +300,13 @@ void AcceptSalesOnRow(Connection &Conn, Dataset &Sold)
 {
     if (!Sold.Active() || Sold.IsEmpty())
         return;
+    // A batch whose line went to another lane's batch has no figure of its
+    // own to accept: it keeps its number.
+    if (Sold.FieldByName(QStringLiteral("ResStr1")).AsString().trimmed()
+        == QLatin1String(kSharedBatchStatus)) {
+        Sold.Next();
+        return;
+    }
     ChangeDatabaseAndHeader(Conn, [&] {
         Sold.Edit();
         Sold.FieldByName(QStringLiteral("Antal"))

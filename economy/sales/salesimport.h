@@ -114,7 +114,8 @@ SalesUpdateCounts RunSalesPlanUpdate(Connection &Conn, SalesPlanUpdate Update);
 QString SalesUpdateStatus(SalesPlanUpdate Update, const SalesUpdateCounts &Counts);
 
 // Antal := ResR4 on the current row of Sold (a batch view above), then the
-// next row: the move posts the change.
+// next row: the move posts the change. A row marked kSharedBatchStatus
+// keeps its number; the grid only moves on.
 void AcceptSalesOnRow(Connection &Conn, Dataset &Sold);
 
 // What a change of plan quantities or batches makes stale: the area

@@ -153,6 +153,14 @@ TEST_F(SalesLanesTest, TheWindowTellsWhichLaneTookTheLine)
             "ROS 26350·27005: försäljningsdata till bana 1; bana 2 behåller sitt antal")))
             << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("\"Delat ID\""))) << text.toStdString();
+        // Accepting the sales of lane 2's batch, which took no line, keeps
+        // its number.
+        ASSERT_TRUE(data.TbOmgSold.Locate(QStringLiteral("Recnum"), shared2));
+        form.Button1Click();
+        EXPECT_EQ(plan.Conn()
+                      .queryValue(QStringLiteral("SELECT Antal FROM Omg WHERE Recnum=?"), {shared2})
+                      .toDouble(),
+                  1.0);
         form.Button9Click();
         EXPECT_EQ(form.StatusBar1->text(),
                   QString::fromUtf8("1 omgångar fick sålt antal; 3 omgångar som saknas i "
