@@ -40,6 +40,11 @@ struct KindCase {
     std::vector<const char *> labour, sales;
 };
 
+void PrintTo(const KindCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 // Weeks from 2026-040, months from 2026-010, days from 2026-300 (27
 // October); each plan starts at its axis' first period.
 const KindCase kCases[] = {
@@ -136,7 +141,7 @@ TEST_P(PeriodLabels, WorkListNamesThePlansPeriods)
     QFile written(path);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromLatin1(written.readAll()).split(QStringLiteral("\r\n"));
-    EXPECT_TRUE(lines[0].startsWith(QString::fromUtf8(c.heading).toLatin1() + ";Kultur;"))
+    EXPECT_TRUE(lines[0].startsWith(QString::fromUtf8(c.heading) + QStringLiteral(";Kultur;")))
         << lines[0].toStdString();
     EXPECT_TRUE(
         lines.filter(planted + QStringLiteral(";ROS;R1;")).join(u' ').contains(u"Plantering"));
@@ -153,8 +158,10 @@ TEST_P(PeriodLabels, OperatingBudgetCaptionsNameTheMonthsPeriods)
     Operatingbudget(*f.form, false, 0, true);
     ASSERT_NE(f.recorder->Document(), nullptr);
     ASSERT_FALSE(f.recorder->Document()->pages.empty());
-    const QStringList captions =
-        test::RowCells(f.recorder->Document()->pages[0], QStringLiteral("MÅNAD"));
+    QStringList captions;
+    for (const QString &row : test::CellRows(f.recorder->Document()->pages[0]))
+        if (row.startsWith(QStringLiteral("MÅNAD | ")))
+            captions = row.split(QStringLiteral(" | ")).mid(1);
     QStringList expected;
     for (const char *month : c.months)
         expected << QString::fromUtf8(month);
