@@ -1,6 +1,7 @@
 #include "shell/planfiles.h"
 
 #include "core/db/emptykeycheck.h"
+#include "core/db/foreignkeycheck.h"
 #include "core/db/planschema.h"
 #include "core/db/schemamodule.h"
 #include "core/db/storedvaluecheck.h"
@@ -115,8 +116,10 @@ const QStringList &RequiredPlanTables()
     return tables;
 }
 
-QString CheckPlanDatabase(const QString &dbPath, QStringList *upgradable)
+QString CheckPlanDatabase(const QString &dbPath, QStringList *upgradable, bool *oldPeriodTexts)
 {
+    if (oldPeriodTexts)
+        *oldPeriodTexts = false;
     const QFileInfo info(dbPath);
     if (!info.isFile())
         return Text("%1 är ingen fil.", "%1 is not a file.").arg(dbPath);
@@ -147,7 +150,7 @@ QString CheckPlanDatabase(const QString &dbPath, QStringList *upgradable)
             return Text("Plandatabasen %1 innehåller %2, som ingen plan har, och öppnas inte.",
                         "The plan database %1 holds %2, which no plan has, and is not opened.")
                 .arg(dbPath, foreign);
-        unusable = UnusableStoredValue(conn);
+        unusable = UnusableStoredValue(conn, oldPeriodTexts);
         if (unusable.isEmpty())
             unusable = EmptyKeyValue(conn);
         // Keys that repeat are named by their value before a missing index
@@ -156,6 +159,10 @@ QString CheckPlanDatabase(const QString &dbPath, QStringList *upgradable)
             unusable = RepeatedKeyValue(conn);
         if (unusable.isEmpty())
             unusable = KeyWithoutItsIndex(conn, &missing);
+        // A row is judged by the row it belongs to once keys and row
+        // counters are sound.
+        if (unusable.isEmpty())
+            unusable = RowWithoutItsOwner(conn);
     } catch (const DbError &error) {
         return Text("%1 är ingen plandatabas (%2).", "%1 is not a plan database (%2).")
             .arg(dbPath, error.message());

@@ -43,8 +43,13 @@ const QStringList &RequiredPlanTables();
 // what is missing, triggers and views (which no plan has), a stored value
 // the program cannot use (core/db/storedvaluecheck.h), or a key that
 // repeats or is kept by no unique index (core/db/uniquekeycheck.h; the
-// indexes the upgrade makes are listed in upgradable). Only reads.
-QString CheckPlanDatabase(const QString &dbPath, QStringList *upgradable = nullptr);
+// indexes the upgrade makes are listed in upgradable), or a row that
+// belongs to a row not there (core/db/foreignkeycheck.h). Period texts as
+// earlier versions stored them are not refused but told in oldPeriodTexts
+// when given: they are to be mended (core/db/periodtextmend.h) before
+// anything reads them. Only reads.
+QString CheckPlanDatabase(const QString &dbPath, QStringList *upgradable = nullptr,
+                          bool *oldPeriodTexts = nullptr);
 
 // What programs killed while they wrote this plan's files left beside them,
 // settled before the plan is opened (SettleKilledPlanWrites), and the side

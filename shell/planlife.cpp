@@ -4,6 +4,7 @@
 #include "shell/mainform.h"
 
 #include "core/db/maindatamodule.h"
+#include "core/db/periodtextmend.h"
 #include "core/db/planschema.h"
 #include "core/db/schemamodule.h"
 #include "core/messages.h"
@@ -163,23 +164,49 @@ void AddLookupIndexes(Connection &Conn)
     } catch (const DbError &) {}
 }
 
-// A week plan made before week 53 had days of its own is mended once, as it
-// is opened, and the grower told what changed. A plan that cannot be
+// A plan made before week 53 had days and a climate of its own is mended
+// once, as it is opened, and the grower told what changed: a week plan's
+// week 53, a month or day plan's end of the year. A plan that cannot be
 // written opens as it is (the grower is told it cannot be written).
 void MendWeek53OfOlderPlan()
 {
-    QStringList mended;
+    QString told;
     try {
-        mended = MendOldWeek53(MastData->ADOConn, [] { return MainForm->ReadPlanClimateFile(); });
+        if (const QStringList weeks = MendOldWeek53(
+                MastData->ADOConn, [] { return MainForm->ReadPlanClimateFile(); });
+            !weeks.isEmpty())
+            told = MendedWeek53Text(weeks);
+        else if (const QStringList periods = MendOldYearEndClimate(MastData->ADOConn, StartDir);
+                 !periods.isEmpty())
+            told = MendedYearEndClimateText(periods);
     } catch (const DbError &) {
         return;
     } catch (const FileError &) {
         return;
     }
-    if (mended.isEmpty())
+    if (told.isEmpty())
         return;
     DataModule3->LoadTid();
-    ShowInfoText(MendedWeek53Text(mended));
+    ShowInfoText(told);
+}
+
+// The period texts an earlier version stored as typed are mended to the
+// periods it read, once, as the plan is opened, and the grower told what
+// changed. A plan where that cannot be done is not opened (DbError).
+void MendPeriodTextsOfOlderPlan()
+{
+    std::vector<MendedPeriodText> mended;
+    try {
+        mended = MendOldPeriodTexts(MastData->ADOConn);
+    } catch (const DbError &error) {
+        throw DbError(TextInLanguage("planens periodtexter av en äldre form kan inte rättas, och "
+                                     "planen öppnas inte: %1",
+                                     "the plan's period texts of an older form cannot be mended, "
+                                     "and the plan is not opened: %1")
+                          .arg(error.message()));
+    }
+    if (!mended.empty())
+        ShowInfoText(MendedPeriodTextsText(mended));
 }
 
 // Loads the plan just opened into memory and builds the name lists.
@@ -211,6 +238,7 @@ bool TMainForm::OpenPlan(const QString &Path)
     // anything is opened or written.
     QString refusal;
     QStringList upgradable;
+    bool oldPeriodTexts = false;
     GndType header{};
     // A plan that another program has open, by whatever name, is not
     // opened a second time: the header writes of one would be lost under
@@ -234,7 +262,7 @@ bool TMainForm::OpenPlan(const QString &Path)
         if (!another.isEmpty())
             refusal = refusal.isEmpty() ? another : refusal + QLatin1Char('\n') + another;
         if (refusal.isEmpty())
-            refusal = CheckPlanDatabase(DbFile, &upgradable);
+            refusal = CheckPlanDatabase(DbFile, &upgradable, &oldPeriodTexts);
     }
     // An older plan is upgraded when its header is read; a current one that
     // lacks what the upgrade adds is offered the upgrade here.
@@ -258,6 +286,11 @@ bool TMainForm::OpenPlan(const QString &Path)
         if (refusal.isEmpty()) {
             try {
                 MastData->OpenConn(DbFile);
+                // Before anything reads them: the periods as earlier
+                // versions stored them get their one form, or the plan is
+                // refused as it was.
+                if (oldPeriodTexts)
+                    MendPeriodTextsOfOlderPlan();
                 if (upgradeNow)
                     UpgradeOpenedPlan(header);
             } catch (const DbError &error) {

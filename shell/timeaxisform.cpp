@@ -81,6 +81,20 @@ void KeepPriceAt(Connection &Conn, const char *Table, const char *Column, const 
 
 } // namespace
 
+QString HistoryCutPastPlanStart(const QString &Period, std::int32_t PlanStart)
+{
+    const int cut = ParsePeriodText(Period);
+    if (cut == 0 || PlanStart == 0 || PlanStart > cut)
+        return {};
+    return TextInLanguage("Tidsaxeln kan inte kortas t.o.m. %1: planens start %2 skulle då "
+                          "försvinna från den. Flytta först planens start till en period efter "
+                          "%1 (Inställningar för aktuell plan, Planeringsperiod).",
+                          "The time axis cannot be shortened up to %1: the plan's start %2 would "
+                          "then be gone from it. First move the plan's start to a period after "
+                          "%1 (the current plan's settings, Planning period).")
+        .arg(PeriodCodeToText(cut), PeriodCodeToText(PlanStart));
+}
+
 bool DeleteAxisHistory(Connection &Conn, const QString &Period, bool LineProduction,
                        int PeriodsPerYear)
 {
@@ -241,6 +255,13 @@ void TTidForm::ButtonDelClick()
         QStringLiteral("Är du SÄKER på att du vill radera början av tidsaxeln t.o.m. ");
     if (TidDelForm->ShowModal() != ModalResult::Ok)
         return;
+    // The plan's start stays on the axis: the budget periods, the planning
+    // grids and the loader all count from it.
+    if (const QString refused = HistoryCutPastPlanStart(TidDelForm->ChosenPeriod(), Gnd.PlanStart);
+        !refused.isEmpty()) {
+        ShowWarning(refused);
+        return;
+    }
     // The datasets are closed for the delete: an edit not yet posted (of
     // the crop windows too) is asked about first instead of dropped.
     if (MainForm && !MainForm->SettleEditsBeforeChange())

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 class QLabel;
 class QPushButton;
 
@@ -32,6 +34,12 @@ class DbNavigator;
 // T must be a period of the axis other than its last one; otherwise
 // nothing is deleted and false is returned.
 bool DeleteAxisHistory(Connection &Conn, const QString &T, bool LineProduction, int PeriodsPerYear);
+
+// Why the history of the axis cannot be cut up to the period text Period
+// in a plan starting at the period code PlanStart: the start would be cut
+// off the axis with it, while the plan is counted from it. Empty when it
+// can (a start after Period, no start, or a text that is no period).
+QString HistoryCutPastPlanStart(const QString &Period, std::int32_t PlanStart);
 
 class TTidForm : public Form {
     Q_OBJECT

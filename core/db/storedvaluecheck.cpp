@@ -131,9 +131,14 @@ QString Suspect(const CheckedColumn &Column)
 
 class Names : public ValueNames {
 public:
-    Names(const QString &Table, const QString &Column) : table_(Table), column_(Column) {}
+    Names(const QString &Table, const QString &Column, bool *OldPeriodTexts = nullptr)
+        : OldPeriodTexts(OldPeriodTexts), table_(Table), column_(Column)
+    {
+    }
     QString Column() const override { return column_; }
     QString Table() const override { return table_; }
+    // Set when a period text is met that earlier versions stored.
+    bool *OldPeriodTexts;
 
 private:
     QString table_;
@@ -250,6 +255,13 @@ QString Judge(sqlite3_stmt *Stmt, int Index, const CheckedColumn &Column, const 
                 return NotOfKind(value, Where, "en text", "a text");
             if (Type == FieldType::Memo)
                 return {};
+            // A period text as earlier versions stored it is usable: it is
+            // mended to the period they read before anything reads it.
+            if (Column.text.Form == TextForm::Period && !PeriodTextOnceRead(text()).isEmpty()) {
+                if (Where.OldPeriodTexts)
+                    *Where.OldPeriodTexts = true;
+                return {};
+            }
             return TextProblem(
                 value, Where, Column,
                 StoredTextFault(sqlite3_column_text(Stmt, Index),
@@ -293,8 +305,10 @@ std::vector<CheckedColumn> ColumnsToCheck(Connection &Conn, const TableLayout &T
 
 } // namespace
 
-QString UnusableStoredValue(Connection &Conn)
+QString UnusableStoredValue(Connection &Conn, bool *OldPeriodTexts)
 {
+    if (OldPeriodTexts)
+        *OldPeriodTexts = false;
     if (sqlite3_create_function_v2(Conn.handle(), kTextFaultsFunction, -1,
                                    SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                    TextFaultsFunction, nullptr, nullptr, nullptr)
@@ -338,8 +352,9 @@ QString UnusableStoredValue(Connection &Conn)
                                   suspects.join(QStringLiteral(" OR "))));
         while (rows.step()) {
             for (std::size_t i = 0; i < columns.size(); ++i) {
-                const QString problem = Judge(rows.handle(), static_cast<int>(i), columns[i],
-                                              Names(name, columns[i].name));
+                const QString problem =
+                    Judge(rows.handle(), static_cast<int>(i), columns[i],
+                          Names(name, columns[i].name, OldPeriodTexts));
                 if (!problem.isEmpty())
                     return problem;
             }

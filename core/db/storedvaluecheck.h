@@ -30,8 +30,12 @@ class Connection;
 // Empty when every stored value of the plan's columns is one the program
 // can use; otherwise the first one that is not, named with its table and
 // column ("Värdet inf i kolumnen YtaN i tabellen Hus är inte ett ändligt
-// tal"). Only reads; a column of the layout that the database lacks is not
-// looked for (the schema check reports it).
-QString UnusableStoredValue(Connection &Conn);
+// tal"). A period text of a "YYYY-PPP" column as earlier versions stored
+// it ("2011- 10", which they read as 2011-010: PeriodTextOnceRead) is
+// usable once mended (core/db/periodtextmend.h); OldPeriodTexts, when
+// given, tells whether the plan holds one. Only reads; a column of the
+// layout that the database lacks is not looked for (the schema check
+// reports it).
+QString UnusableStoredValue(Connection &Conn, bool *OldPeriodTexts = nullptr);
 
 } // namespace brumeo

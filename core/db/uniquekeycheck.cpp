@@ -6,6 +6,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/rowfunction.h"
 #include "platform/db/sqlidentifier.h"
+#include "platform/text/keytext.h"
 #include "platform/text/language.h"
 
 #include <sqlite3.h>
@@ -17,10 +18,24 @@ namespace brumeo {
 
 namespace {
 
-// The blanks the program trims off a text before it compares it: the
-// blank, the tab (the only control character a stored text may hold) and
-// the no-break space.
-constexpr const char *kBlanks = "char(32, 9, 160)";
+// The name of the database function that gives a key's text as the
+// program compares keys (ComparedKeyText): the check groups the rows by
+// the very fold the loader finds them by.
+constexpr const char *kComparedKeyFunction = "brumeo_compared_key";
+
+void ComparedKeyFunction(sqlite3_context *Context, int Count, sqlite3_value **Args)
+{
+    if (Count != 1 || sqlite3_value_type(Args[0]) == SQLITE_NULL) {
+        sqlite3_result_null(Context);
+        return;
+    }
+    const QByteArray folded =
+        ComparedKeyText(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(Args[0])),
+                                          sqlite3_value_bytes(Args[0])))
+            .toUtf8();
+    sqlite3_result_text(Context, folded.constData(), static_cast<int>(folded.size()),
+                        SQLITE_TRANSIENT);
+}
 
 struct KeyColumn {
     QString name;
@@ -128,30 +143,38 @@ KeyIndex IndexOfKey(Connection &Conn, const QString &Table, const std::vector<Ke
 QString Compared(const KeyColumn &Column)
 {
     const QString c = QuotedIdentifier(Column.name);
-    return Column.text
-               ? QStringLiteral("trim(%1, %2) COLLATE NOCASE").arg(c, QLatin1String(kBlanks))
-               : QStringLiteral("CAST(%1 AS INTEGER)").arg(c);
+    return Column.text ? QStringLiteral("%1(%2)").arg(QLatin1String(kComparedKeyFunction), c)
+                       : QStringLiteral("CAST(%1 AS INTEGER)").arg(c);
 }
 
 // The name of the database function that tells whether a row's key may
 // repeat past the table's unique index.
 constexpr const char *kKeyPastIndexFunction = "brumeo_key_past_index";
 
-bool IsBlankAt(const unsigned char *Text, int Bytes, int At)
+// Whether the index's own comparison (NOCASE: the case of A-Z alone) may
+// tell the text apart from another that the program takes for the same
+// key: a character beyond ASCII (Å and å, a blank of another script) or
+// an ASCII blank at either end.
+bool FoldsPastIndex(const unsigned char *Text, int Bytes)
 {
-    if (Text[At] == ' ' || Text[At] == '\t')
+    if (Bytes == 0)
+        return false;
+    const auto blank = [](unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    if (blank(Text[0]) || blank(Text[Bytes - 1]))
         return true;
-    // The no-break space, 0xC2 0xA0 in UTF-8, at either end.
-    return (At == 0 && Bytes >= 2 && Text[0] == 0xC2 && Text[1] == 0xA0)
-           || (At == Bytes - 1 && Bytes >= 2 && Text[Bytes - 2] == 0xC2 && Text[Bytes - 1] == 0xA0);
+    for (int i = 0; i < Bytes; ++i)
+        if (Text[i] >= 0x80)
+            return true;
+    return false;
 }
 
 // brumeo_key_past_index(kinds, value1, value2, ...): whether one of a row's
 // key values is one that the table's unique index may tell apart from
 // another the program takes for the same: in a text column ('t' in kinds)
-// a value that is no text or has a blank at either end, in an integer
-// column ('i') a value that is no integer. One call a row, not a value: on
-// a plan at the limits the statement reads some 300 000 keys.
+// a value that is no text or that the index folds otherwise than the
+// program (FoldsPastIndex), in an integer column ('i') a value that is no
+// integer. One call a row, not a value: on a plan at the limits the
+// statement reads some 300 000 keys.
 void KeyPastIndexFunction(sqlite3_context *Context, int Count, sqlite3_value **Args)
 {
     const auto *kinds = sqlite3_value_text(Args[0]);
@@ -169,9 +192,7 @@ void KeyPastIndexFunction(sqlite3_context *Context, int Count, sqlite3_value **A
             sqlite3_result_int(Context, 1);
             return;
         }
-        const unsigned char *text = sqlite3_value_text(Args[i]);
-        const int bytes = sqlite3_value_bytes(Args[i]);
-        if (bytes > 0 && (IsBlankAt(text, bytes, 0) || IsBlankAt(text, bytes, bytes - 1))) {
+        if (FoldsPastIndex(sqlite3_value_text(Args[i]), sqlite3_value_bytes(Args[i]))) {
             sqlite3_result_int(Context, 1);
             return;
         }
@@ -181,7 +202,7 @@ void KeyPastIndexFunction(sqlite3_context *Context, int Count, sqlite3_value **A
 
 // Whether a row holds a key the table's unique index may tell apart from
 // another that the program takes for the same: a text with blanks around
-// it, or a value of another kind than its column's.
+// it or a letter beyond A-Z, or a value of another kind than its column's.
 bool MayRepeatPastItsIndex(Connection &Conn, const QString &Table,
                            const std::vector<KeyColumn> &Key)
 {
@@ -205,25 +226,69 @@ QString ShownValue(const Statement &Row, int Index, const KeyColumn &Column)
     return Column.text ? QStringLiteral("'%1'").arg(value) : value;
 }
 
+// The key as the rows of the table store it, each stored form once (at
+// most three): "3"; "'0', 'TUL'"; "('0', 'ÅROS')" and "('0', 'åros')" where
+// the rows write one key in two ways.
+QStringList StoredForms(Connection &Conn, const QString &Table, const std::vector<KeyColumn> &Key,
+                    const QStringList &Compared, const Statement &Group)
+{
+    QStringList columns;
+    QStringList same;
+    SqlParams values;
+    for (std::size_t i = 0; i < Key.size(); ++i) {
+        columns << QuotedIdentifier(Key[i].name);
+        same << QStringLiteral("%1 = ?").arg(Compared[qsizetype(i)]);
+        values.push_back(Group.columnValue(static_cast<int>(i)));
+    }
+    // Each form as it is stored: DISTINCT would take the column's collation.
+    Statement forms = Conn.prepare(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY rowid LIMIT 100")
+            .arg(columns.join(QStringLiteral(", ")), QuotedIdentifier(Table),
+                 same.join(QStringLiteral(" AND "))));
+    forms.bind(values);
+    QStringList shown;
+    while (forms.step()) {
+        QStringList value;
+        for (std::size_t i = 0; i < Key.size(); ++i)
+            value << ShownValue(forms, static_cast<int>(i), Key[i]);
+        if (!shown.contains(value.join(QStringLiteral(", "))) && shown.size() < 3)
+            shown << value.join(QStringLiteral(", "));
+    }
+    if (shown.size() > 1 && Key.size() > 1)
+        for (QString &value : shown)
+            value = QStringLiteral("(%1)").arg(value);
+    return shown;
+}
+
 QString RepeatedKeyText(const QString &Table, const std::vector<KeyColumn> &Key,
-                        const QStringList &Values, qint64 Rows)
+                        const QStringList &Forms, qint64 Rows)
 {
     QStringList columns;
     for (const KeyColumn &column : Key)
         columns << column.name;
-    if (Key.size() == 1)
-        return TextInLanguage("Värdet %1 i kolumnen %2 i tabellen %3 står på %4 rader, och "
-                              "kolumnen är tabellens nyckel",
-                              "The value %1 in column %2 of table %3 stands in %4 rows, and the "
-                              "column is the table's key")
-            .arg(Values.front(), columns.front(), Table)
-            .arg(Rows);
-    return TextInLanguage("Värdena %1 i kolumnerna %2 i tabellen %3 står på %4 rader, och "
-                          "kolumnerna är tabellens nyckel",
-                          "The values %1 in columns %2 of table %3 stand in %4 rows, and the "
-                          "columns are the table's key")
-        .arg(Values.join(QStringLiteral(", ")), columns.join(QStringLiteral(", ")), Table)
-        .arg(Rows);
+    const QString values = Forms.join(TextInLanguage(" och ", " and "));
+    QString text =
+        Key.size() == 1 && Forms.size() < 2
+            ? TextInLanguage("Värdet %1 i kolumnen %2 i tabellen %3 står på %4 rader, och "
+                             "kolumnen är tabellens nyckel",
+                             "The value %1 in column %2 of table %3 stands in %4 rows, and the "
+                             "column is the table's key")
+        : Key.size() == 1
+            ? TextInLanguage("Värdena %1 i kolumnen %2 i tabellen %3 står på %4 rader, och "
+                             "kolumnen är tabellens nyckel",
+                             "The values %1 in column %2 of table %3 stand in %4 rows, and the "
+                             "column is the table's key")
+            : TextInLanguage("Värdena %1 i kolumnerna %2 i tabellen %3 står på %4 rader, och "
+                             "kolumnerna är tabellens nyckel",
+                             "The values %1 in columns %2 of table %3 stand in %4 rows, and the "
+                             "columns are the table's key");
+    // Two ways of writing one key: why the program takes them for one.
+    if (Forms.size() > 1)
+        text += TextInLanguage(" (stora och små bokstäver och blanktecken runt om skiljer inte "
+                               "nycklar åt)",
+                               " (capitals and small letters and blanks around do not tell keys "
+                               "apart)");
+    return text.arg(values, columns.join(QStringLiteral(", ")), Table).arg(Rows);
 }
 
 } // namespace
@@ -231,6 +296,7 @@ QString RepeatedKeyText(const QString &Table, const std::vector<KeyColumn> &Key,
 QString RepeatedKeyValue(Connection &Conn)
 {
     DefineRowFunction(Conn, kKeyPastIndexFunction, KeyPastIndexFunction);
+    DefineRowFunction(Conn, kComparedKeyFunction, ComparedKeyFunction);
     for (const TableLayout &table : PlanTables()) {
         const QString name = QString::fromLatin1(table.Name);
         if (!Conn.tableExists(name))
@@ -255,10 +321,8 @@ QString RepeatedKeyValue(Connection &Conn)
                 .arg(group, QuotedIdentifier(name)));
         if (!repeated.step())
             continue;
-        QStringList values;
-        for (std::size_t i = 0; i < key.size(); ++i)
-            values << ShownValue(repeated, static_cast<int>(i), key[i]);
-        return RepeatedKeyText(name, key, values, repeated.columnInt(static_cast<int>(key.size())));
+        return RepeatedKeyText(name, key, StoredForms(Conn, name, key, compared, repeated),
+                               repeated.columnInt(static_cast<int>(key.size())));
     }
     return {};
 }

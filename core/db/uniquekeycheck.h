@@ -19,14 +19,17 @@ namespace brumeo {
 class Connection;
 
 // Empty when no two rows of a table share a value of its key, as the
-// program compares keys: texts without their surrounding blanks and
-// without regard to case, integers by their value; otherwise the first
-// such value, named with its table and columns ("Värdet 3 i kolumnen Nr i
-// tabellen Hus står på 2 rader, och kolumnen är tabellens nyckel"). Only
-// reads; a table or column the database lacks is not looked for. Expects
-// key columns that hold values (EmptyKeyValue) of their kinds
+// program compares keys: texts as ComparedKeyText gives them (without
+// their surrounding blanks and without regard to case, Å, Ä and Ö
+// included), integers by their value; otherwise the first such key, named
+// with its table and columns and each way the rows write it ("Värdet 3 i
+// kolumnen Nr i tabellen Hus står på 2 rader, och kolumnen är tabellens
+// nyckel"; "Värdena ('0', 'ÅROS') och ('0', 'åros') i kolumnerna ...").
+// Only reads; a table or column the database lacks is not looked for.
+// Expects key columns that hold values (EmptyKeyValue) of their kinds
 // (UnusableStoredValue). A table whose unique index keeps its rows apart
-// is read whole only when a key there has blanks around it or a value of
+// is read whole only when a key there has blanks around it, a character
+// beyond ASCII (which the index's NOCASE does not fold) or a value of
 // another kind than its column's.
 QString RepeatedKeyValue(Connection &Conn);
 

@@ -18,6 +18,7 @@
 #include "platform/db/writestamp.h"
 #include "platform/memory/fillahead.h"
 #include "platform/notify/usernotices.h"
+#include "platform/text/keytext.h"
 #include "platform/text/language.h"
 
 #include <algorithm>
@@ -302,14 +303,9 @@ int RowNumber(FieldCache &f, std::string_view name = "RadNr")
     return RowNumber(f(name));
 }
 
-QString Fold(const QString &text)
-{
-    return text.trimmed().toCaseFolded();
-}
-
 bool SameKey(const QString &a, const QString &b)
 {
-    return Fold(a) == Fold(b);
+    return ComparedKeyText(a) == ComparedKeyText(b);
 }
 
 // The same parameters, by name and value.
@@ -1389,14 +1385,14 @@ bool TDataModule3::ReadCropByKey(const QString &IDK, const QString &Group,
                                         + QStringLiteral("HGrupp, IDK, Vecka");
     Connection &conn = *ADOQuery1.GetConnection();
     const QString code = IDK.trimmed();
-    const QString key = Fold(code);
+    const QString key = ComparedKeyText(code);
     // Steps the rows of Sql whose code (column CodeColumn) is the crop's.
     const auto rowsOf = [&](const QString &Sql, int CodeColumn, const auto &Take) {
         Statement stmt = conn.prepare(Sql);
         stmt.bind(SqlParams{Group, code, code + QChar(0xFFFF)});
         StatementRows rows(stmt);
         while (rows.Next())
-            if (Fold(rows.At(CodeColumn).AsString()) == key && !Take(rows))
+            if (ComparedKeyText(rows.At(CodeColumn).AsString()) == key && !Take(rows))
                 break;
     };
     bool found = false;
@@ -1629,7 +1625,7 @@ void TDataModule3::ReadPrisRows(const QString &IDP)
     static const QString blanks =
         select + QStringLiteral("ProduktKod>? AND ProduktKod<? ORDER BY ProduktKod, TmSPeriod");
     const int codeColumn = static_cast<int>(std::size(PriceColumns));
-    const QString key = Fold(p);
+    const QString key = ComparedKeyText(p);
     PriceRows.Forget(); // its rows are written here
     int i = 0;
     for (const bool byKey : {true, false}) {
@@ -1637,7 +1633,7 @@ void TDataModule3::ReadPrisRows(const QString &IDP)
         stmt.bind(byKey ? SqlParams{p} : SqlParams{p, p + QChar(0xFFFF)});
         StatementRows rows(stmt);
         while (rows.Next()) {
-            if (!byKey && Fold(rows.At(codeColumn).AsString()) != key)
+            if (!byKey && ComparedKeyText(rows.At(codeColumn).AsString()) != key)
                 continue;
             if (++i > MaxPriceRows)
                 throw ModelError(QStringLiteral("Produkten %1 har fler än %2 prisrader")

@@ -145,16 +145,18 @@ bool NameToRead(const QString &given, int width, QString &name)
     return !given.isEmpty();
 }
 
-// Reads and parses setup/<name>.<ext>; a refused file shows its message.
+// Reads and parses setup/<name>.<ext>; a refused file shows its message
+// when Tell is set.
 template <class Content, class ParseFn>
 bool LoadClimateFile(const QString &programDir, const QString &name, const QString &ext,
-                     Content &content, ParseFn parse)
+                     Content &content, ParseFn parse, bool Tell = true)
 {
     QByteArray bytes;
     ClimateFileProblem problem;
     if (ReadClimateBytes(programDir, name, ext, bytes, problem) && parse(bytes, content, problem))
         return true;
-    ShowInfo(0, ClimateProblemMessage(name + QLatin1Char('.') + ext, problem));
+    if (Tell)
+        ShowInfo(0, ClimateProblemMessage(name + QLatin1Char('.') + ext, problem));
     return false;
 }
 
@@ -400,13 +402,16 @@ void ResetClimateTable()
         row = {};
 }
 
-bool ReadClimateCsv(const QString &ProgramDir, const QString &Name, double &Lat, double &Long)
+namespace {
+
+bool ReadClimateCsvTold(const QString &ProgramDir, const QString &Name, double &Lat, double &Long,
+                        bool Tell)
 {
     QString name;
     ClimateCsvContent content;
     if (!NameToRead(Name, 20, name))
         return true;
-    if (!LoadClimateFile(ProgramDir, name, QStringLiteral("CSV"), content, ParseClimateCsv))
+    if (!LoadClimateFile(ProgramDir, name, QStringLiteral("CSV"), content, ParseClimateCsv, Tell))
         return false;
 
     const int n = static_cast<int>(content.Rows.size());
@@ -419,6 +424,20 @@ bool ReadClimateCsv(const QString &ProgramDir, const QString &Name, double &Lat,
     Lat = content.Lat;
     Long = content.Long;
     return true;
+}
+
+} // namespace
+
+bool ReadClimateCsv(const QString &ProgramDir, const QString &Name, double &Lat, double &Long)
+{
+    return ReadClimateCsvTold(ProgramDir, Name, Lat, Long, true);
+}
+
+bool ReadClimateCsvQuietly(const QString &ProgramDir, const QString &Name)
+{
+    ResetClimateTable();
+    double lat = 0, lon = 0;
+    return !Name.trimmed().isEmpty() && ReadClimateCsvTold(ProgramDir, Name, lat, lon, false);
 }
 
 bool ReadClimatePtt(const QString &ProgramDir, const QString &Name)
@@ -510,6 +529,17 @@ std::int32_t AxisPeriodAfter(std::int32_t Code, int Steps, int PeriodsPerYear)
     }
 }
 
+namespace {
+
+// The day Day of Year in a 366-day calendar, so that months and weeks of
+// the climate table line up in every year.
+int ClimateCalendarDay(int Year, int Day)
+{
+    return !ClimateLeapYear(Year) && Day >= 60 ? Day + 1 : Day;
+}
+
+} // namespace
+
 bool FillTidRowTemplate(std::int32_t Start, std::uint16_t N)
 {
     TidRowTemplate = TimeAxisType{};
@@ -546,9 +576,7 @@ bool FillTidRowTemplate(std::int32_t Start, std::uint16_t N)
         break;
     }
     case 366: {
-        // Day numbers of a 366-day calendar, so that months and weeks of the
-        // climate table line up in every year.
-        const int v = !ClimateLeapYear(year) && period >= 60 ? period + 1 : period;
+        const int v = ClimateCalendarDay(year, period);
         int month = 1;
         while (v > kMonthLastDay[month])
             ++month;
@@ -579,6 +607,30 @@ bool AxisRowClimate(std::int32_t W, const QString &TmSW, AxisClimateValues &Valu
         Values = {row.YtterTemp, row.MedelMax, row.MedelMin, row.SolkWh};
         return true;
     }
+    default:
+        return false;
+    }
+}
+
+bool OldYearEndClimate(std::int32_t W, AxisClimateValues &Old)
+{
+    if (ClimateTableFile.isEmpty() || Gnd.GN[kGNClimate].N - 1 != 52)
+        return false;
+    const int period = W & 0xFFFF;
+    switch (Gnd.PeriodsPerYear) {
+    case 12:
+        if (period != 12)
+            return false;
+        // The file's end row taken as December's fifth week.
+        Old = {ClimateAverage(49, 53, 1), ClimateAverage(49, 53, 2), ClimateAverage(49, 53, 3),
+               ClimateAverage(49, 53, 4)};
+        return true;
+    case 366:
+        if (ClimateCalendarDay(W >> 16, period) / 7 + 1 != 53)
+            return false;
+        // The end row itself.
+        Old = {};
+        return true;
     default:
         return false;
     }

@@ -128,6 +128,12 @@ QStringList ClimateFileNames(const QString &ProgramDir);
 // false with nothing changed.
 bool ReadClimateCsv(const QString &ProgramDir, const QString &Name, double &Lat, double &Long);
 
+// As ReadClimateCsv without the coordinates and without a message: the
+// climate data emptied first, false when the file cannot be read, is
+// refused or Name is empty. For a look at the climate that needs no file
+// (the mend of older plans on opening).
+bool ReadClimateCsvQuietly(const QString &ProgramDir, const QString &Name);
+
 // Reads the ".PTT" file Name (at most 8 characters), sets
 // Gnd.PeriodsPerYear from it, then reads the ".CSV" file "LUND" (whose
 // coordinates are not used). Eight blanks empty the climate data, an empty
@@ -191,6 +197,15 @@ struct AxisClimateValues {
     float SolkWh = 0;
 };
 bool AxisRowClimate(std::int32_t W, const QString &TmSW, AxisClimateValues &Values);
+
+// The climate that the period W of a month or day plan got from the
+// climate file read last before week 53 had a climate of its own
+// (ClimateOfWeek), where that differs from what it gets now: with a file
+// of 52 weeks, December's mean took the file's empty end row as a fifth
+// week (so 4/5 of its temperatures and sun) and the last days of the year,
+// whose climate week is 53, took the end row itself (0 degrees, no sun).
+// False for any other period, kind of plan or file.
+bool OldYearEndClimate(std::int32_t W, AxisClimateValues &Old);
 
 // Rewrites the four climate columns of every row of table TidAxel from
 // ClimateTable, in period order, calling Progress with each row's TmSW.

@@ -5,7 +5,9 @@
 #include "platform/db/connection.h"
 #include "platform/text/language.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -15,7 +17,7 @@ namespace {
 
 using Climate = std::array<double, 4>; // YtterTemp, MedelMax, MedelMin, SolkWh
 
-struct StoredWeek53 {
+struct StoredPeriod {
     std::int64_t Recnum = 0;
     std::int32_t W = 0;
     QString TmSW;
@@ -24,22 +26,47 @@ struct StoredWeek53 {
 
 constexpr std::int32_t kYearStep = 65536;
 
-std::vector<StoredWeek53> WeeksWithoutDays(Connection &Conn)
+// The rows of the time axis that Where picks (a condition on its columns),
+// in period order.
+std::vector<StoredPeriod> StoredPeriods(Connection &Conn, const QString &Where)
 {
-    std::vector<StoredWeek53> weeks;
-    Statement rows = Conn.prepare(
+    std::vector<StoredPeriod> rows;
+    Statement select = Conn.prepare(
         QStringLiteral("SELECT Recnum, W, TmSW, YtterTemp, MedelMax, MedelMin, SolkWh FROM TidAxel"
-                       " WHERE W % 65536 = 53 AND COALESCE(PerLgd, 0) = 0 ORDER BY W"));
-    while (rows.step()) {
-        StoredWeek53 week;
-        week.Recnum = rows.columnInt(0);
-        week.W = static_cast<std::int32_t>(rows.columnInt(1));
-        week.TmSW = rows.columnText(2).trimmed();
+                       " WHERE %1 ORDER BY W")
+            .arg(Where));
+    while (select.step()) {
+        StoredPeriod row;
+        row.Recnum = select.columnInt(0);
+        row.W = static_cast<std::int32_t>(select.columnInt(1));
+        row.TmSW = select.columnText(2).trimmed();
         for (int k = 0; k < 4; ++k)
-            week.Values[std::size_t(k)] = rows.columnDouble(3 + k);
-        weeks.push_back(week);
+            row.Values[std::size_t(k)] = select.columnDouble(3 + k);
+        rows.push_back(row);
     }
-    return weeks;
+    return rows;
+}
+
+// Writes the climate of the rows Rows (and SetDays, when given, as their
+// days) with the budget marked out of date, as one change of the database
+// and the header; returns the periods written.
+QStringList WriteMended(Connection &Conn, const std::vector<StoredPeriod> &Rows,
+                        const QString &SetDays = QString())
+{
+    QStringList mended;
+    ChangeDatabaseAndHeader(Conn, [&] {
+        for (const StoredPeriod &row : Rows) {
+            Conn.execute(QStringLiteral("UPDATE TidAxel SET %1YtterTemp = ?, MedelMax = ?,"
+                                        " MedelMin = ?, SolkWh = ? WHERE Recnum = ?")
+                             .arg(SetDays),
+                         {row.Values[0], row.Values[1], row.Values[2], row.Values[3],
+                          qint64(row.Recnum)});
+            mended << row.TmSW;
+        }
+        // The budget was drawn up with the climate and the days as they were.
+        SetCalcFlag(kBudgetMatrixDue);
+    });
+    return mended;
 }
 
 std::optional<Climate> StoredClimate(Connection &Conn, std::int32_t W)
@@ -63,20 +90,32 @@ bool AllZero(const Climate &Values)
     return true;
 }
 
+// Whether the stored climate is Values, as a row of the time axis stores
+// them (a float each, in a column of reals).
+bool SameClimate(const Climate &Stored, const AxisClimateValues &Values)
+{
+    const Climate values{Values.YtterTemp, Values.MedelMax, Values.MedelMin, Values.SolkWh};
+    for (std::size_t k = 0; k < 4; ++k)
+        if (std::fabs(Stored[k] - values[k]) > 1e-4 * std::max(1.0, std::fabs(values[k])))
+            return false;
+    return true;
+}
+
 } // namespace
 
 QStringList MendOldWeek53(Connection &Conn, const std::function<bool()> &ReadClimateFile)
 {
     if (Gnd.PeriodsPerYear != 53)
         return {};
-    std::vector<StoredWeek53> weeks = WeeksWithoutDays(Conn);
+    std::vector<StoredPeriod> weeks =
+        StoredPeriods(Conn, QStringLiteral("W % 65536 = 53 AND COALESCE(PerLgd, 0) = 0"));
     if (weeks.empty())
         return {};
     // The new climate of each week is settled before anything is written:
     // the file is read (and its refusal shown) outside the change.
     std::optional<Climate> ofFile;
     bool fileRead = false;
-    for (StoredWeek53 &week : weeks) {
+    for (StoredPeriod &week : weeks) {
         if (!AllZero(week.Values))
             continue;
         const std::int32_t year = week.W / kYearStep;
@@ -97,19 +136,49 @@ QStringList MendOldWeek53(Connection &Conn, const std::function<bool()> &ReadCli
         if (ofFile)
             week.Values = *ofFile;
     }
-    QStringList mended;
-    ChangeDatabaseAndHeader(Conn, [&] {
-        for (const StoredWeek53 &week : weeks) {
-            Conn.execute(QStringLiteral("UPDATE TidAxel SET PerLgd = 7, YtterTemp = ?,"
-                                        " MedelMax = ?, MedelMin = ?, SolkWh = ? WHERE Recnum = ?"),
-                         {week.Values[0], week.Values[1], week.Values[2], week.Values[3],
-                          qint64(week.Recnum)});
-            mended << week.TmSW;
-        }
-        // The budget was drawn up without the costs of these weeks.
-        SetCalcFlag(kBudgetMatrixDue);
-    });
-    return mended;
+    return WriteMended(Conn, weeks, QStringLiteral("PerLgd = 7, "));
+}
+
+QStringList MendOldYearEndClimate(Connection &Conn, const QString &ProgramDir)
+{
+    if (Gnd.PeriodsPerYear != 12 && Gnd.PeriodsPerYear != 366)
+        return {};
+    // The rows that may have taken the file's end row: December of a month
+    // plan, the last days of the years of a day plan (then all 0).
+    const std::vector<StoredPeriod> rows = StoredPeriods(
+        Conn, Gnd.PeriodsPerYear == 12
+                  ? QStringLiteral("W % 65536 = 12")
+                  : QStringLiteral("W % 65536 >= 363 AND YtterTemp = 0 AND MedelMax = 0 AND "
+                                   "MedelMin = 0 AND SolkWh = 0"));
+    if (rows.empty() || !ReadClimateCsvQuietly(ProgramDir, Gnd.Temperaturfil.str()))
+        return {};
+    std::vector<StoredPeriod> mend;
+    for (StoredPeriod row : rows) {
+        AxisClimateValues old;
+        AxisClimateValues now;
+        if (!OldYearEndClimate(row.W, old) || !SameClimate(row.Values, old)
+            || !AxisRowClimate(row.W, row.TmSW, now) || SameClimate(row.Values, now))
+            continue;
+        row.Values = {now.YtterTemp, now.MedelMax, now.MedelMin, now.SolkWh};
+        mend.push_back(row);
+    }
+    if (mend.empty())
+        return {};
+    return WriteMended(Conn, mend);
+}
+
+QString MendedYearEndClimateText(const QStringList &Periods)
+{
+    return TextInLanguage(
+               "Planens tidsaxel hade i %1 det klimat som tidigare versioner gav slutet av året "
+               "när klimatfilen saknade vecka 53: den tomma veckan räknades som 0 grader och "
+               "ingen sol. Perioderna har nu klimatfilens klimat, som nya planer får det. "
+               "Budgeten behöver beräknas om.",
+               "The plan's time axis had in %1 the climate that earlier versions gave the end "
+               "of the year when the climate file lacked week 53: the empty week counted as 0 "
+               "degrees and no sun. The periods now have the climate file's climate, as new "
+               "plans get it. The budget needs to be calculated again.")
+        .arg(Periods.join(QStringLiteral(", ")));
 }
 
 QString MendedWeek53Text(const QStringList &Weeks)

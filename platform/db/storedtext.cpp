@@ -1,6 +1,7 @@
 #include "platform/db/storedtext.h"
 
 #include "platform/text/language.h"
+#include "platform/text/numformat.h"
 #include "platform/text/textexcerpt.h"
 
 namespace brumeo {
@@ -109,6 +110,23 @@ TextFault StoredTextFault(QStringView Text, TextColumnRule Rule)
     return OfForm(Text.utf16(), static_cast<std::size_t>(Text.size()), Rule.Form)
                ? TextFault()
                : Fault(TextFault::NotOfItsForm);
+}
+
+QString PeriodTextOnceRead(QStringView Text)
+{
+    if (!StoredTextFault(Text, TextColumnRule{8, TextForm::Period}))
+        return {};
+    const QStringView text = Text.trimmed();
+    if (text.size() != 8)
+        return {};
+    int year = 0;
+    int number = 0;
+    if (!TryStrToInt(text.left(4).toString(), year) || !TryStrToInt(text.mid(5, 3).toString(), number)
+        || year < 1 || year > 9999 || number < 1 || number > 366)
+        return {};
+    return QStringLiteral("%1-%2")
+        .arg(year, 4, 10, QLatin1Char('0'))
+        .arg(number, 3, 10, QLatin1Char('0'));
 }
 
 QString TextFaultWords(TextFault Fault, TextColumnRule Rule)

@@ -61,6 +61,18 @@ struct TextFault {
 TextFault StoredTextFault(const unsigned char *Utf8, std::size_t Bytes, TextColumnRule Rule);
 TextFault StoredTextFault(QStringView Text, TextColumnRule Rule);
 
+// The period text ("YYYY-PPP") that earlier versions of the program read
+// from Text, a text of a "YYYY-PPP" column as such a version stored it
+// (typed into the column's entry mask): Text without the blanks around it
+// is 8 characters; characters 1-4 and 6-8 were each read as a whole number
+// (blanks before it, a sign, digits or hexadecimal after "$" or "0x");
+// character 5 was not looked at. "2011- 10", "2011-+10" and "2011x010"
+// were read as 2011-010. Empty when Text is of the column's form already
+// or was read as no period (a part that is no number, a year outside
+// 1..9999 or a period number outside 1..366: "2011--10" was read as no
+// period of any plan).
+QString PeriodTextOnceRead(QStringView Text);
+
 // The words saying why, to follow the value's subject in a sentence, in
 // the program's language: "har ett styrtecken (radbrytning)", "är längre
 // än de 8 tecken som kolumnen rymmer", "är ingen period av formen

@@ -1,6 +1,6 @@
 #include "core/db/storedvaluecheck.h"
 
-#include "tests/support/fixtureplan.h"
+#include "tests/core/keyedrowsplan.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -82,6 +82,45 @@ TEST(StoredValueCheckTest, TextsTheProgramCannotUseAreNamed)
         for (const QString &statement : QString::fromUtf8(c.set).split(QLatin1Char(';')))
             plan.Conn().execute(statement);
         EXPECT_EQ(UnusableStoredValue(plan.Conn()), QString::fromUtf8(c.told));
+    }
+}
+
+// Period texts in price, rate and batch rows as earlier versions stored
+// them (read then as the period they name) are not refused but told, to
+// be mended; a text that no version read as a period is still refused.
+TEST(StoredValueCheckTest, PeriodTextsOfEarlierVersionsAreToldNotRefused)
+{
+    const struct Case {
+        const char *name;
+        const char *set;
+        bool old;
+        const char *told;
+    } cases[] = {
+        {"none", "", false, ""},
+        {"a price", "UPDATE Pris SET TmSPeriod = '2011- 10'", true, ""},
+        {"a rate", "INSERT INTO EAPris (TmSPeriod) VALUES ('2011-+10')", true, ""},
+        {"a batch row", "UPDATE Omg SET TmSStart = ' 2011- 10 '", true, ""},
+        {"a negative period", "UPDATE Pris SET TmSPeriod = '2011--10'", false,
+         "Värdet '2011--10' i kolumnen TmSPeriod i tabellen Pris är ingen period av formen "
+         "ÅÅÅÅ-PPP"},
+        {"a week column keeps its one form", "UPDATE UtvTidRad SET TmSTPkt = '2019- 6'", false,
+         "Värdet '2019- 6' i kolumnen TmSTPkt i tabellen UtvTidRad är ingen period av formen "
+         "ÅÅÅÅ-VV"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FixturePlan plan;
+        test::AddKeyedRows(plan);
+        plan.Insert(QStringLiteral("UtvTid"),
+                    {{"HGrupp", QStringLiteral("0")}, {"IDK", QStringLiteral("ROS")}});
+        plan.Insert(QStringLiteral("UtvTidRad"), {{"HGrupp", QStringLiteral("0")},
+                                                  {"IDK", QStringLiteral("ROS")},
+                                                  {"TmSTPkt", QStringLiteral("2019-06")}});
+        if (*c.set)
+            plan.Conn().execute(QString::fromLatin1(c.set));
+        bool old = !c.old;
+        EXPECT_EQ(UnusableStoredValue(plan.Conn(), &old).toStdString(), c.told);
+        EXPECT_EQ(old, c.old);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "core/db/uniquekeycheck.h"
 
+#include "core/db/foreignkeycheck.h"
+
 #include "tests/core/keyedrowsplan.h"
 
 #include <gtest/gtest.h>
@@ -33,25 +35,57 @@ TEST(UniqueKeyCheckTest, RepeatedKeysAndMissingIndexesAreNamed)
         {"a crop twice, in another case, its index dropped",
          "DROP INDEX Index1_Klt; INSERT INTO Klt (Rnum, HGrupp, IDK, Namn) "
          "VALUES (9, '0', 'tul', 'Tulpan')",
-         "Värdena '0', 'TUL' i kolumnerna HGrupp, IDK i tabellen Klt står på 2 rader, och "
-         "kolumnerna är tabellens nyckel",
+         "Värdena ('0', 'TUL') och ('0', 'tul') i kolumnerna HGrupp, IDK i tabellen Klt står på "
+         "2 rader, och kolumnerna är tabellens nyckel (stora och små bokstäver och blanktecken "
+         "runt om skiljer inte nycklar åt)",
          "Tabellen Klt saknar sitt unika index Index1_Klt över HGrupp, IDK"},
         {"a crop twice past its index, with a blank after its code",
          "INSERT INTO Klt (Rnum, HGrupp, IDK, Namn) VALUES (9, '0', 'ROS ', 'Ros')",
-         "Värdena '0', 'ROS' i kolumnerna HGrupp, IDK i tabellen Klt står på 2 rader, och "
-         "kolumnerna är tabellens nyckel",
+         "Värdena ('0', 'ROS') och ('0', 'ROS ') i kolumnerna HGrupp, IDK i tabellen Klt står "
+         "på 2 rader, och kolumnerna är tabellens nyckel (stora och små bokstäver och blanktecken "
+         "runt om skiljer inte nycklar åt)",
          ""},
         {"a crop twice past its index, with a no-break space before its code",
          "INSERT INTO Klt (Rnum, HGrupp, IDK, Namn) VALUES (9, '0', char(160) || 'tul', 'Tulpan')",
-         "Värdena '0', 'TUL' i kolumnerna HGrupp, IDK i tabellen Klt står på 2 rader, och "
-         "kolumnerna är tabellens nyckel",
+         "Värdena ('0', 'TUL') och ('0', '\u00a0tul') i kolumnerna HGrupp, IDK i tabellen Klt "
+         "står på 2 rader, och kolumnerna är tabellens nyckel (stora och små bokstäver och "
+         "blanktecken runt om skiljer inte nycklar åt)",
          ""},
+        // The index's NOCASE folds A-Z alone; the program folds Å, Ä and Ö
+        // too, so each pair below is one key to it.
+        {"crops ÅROS and åros past the index",
+         "INSERT INTO Klt (Rnum, HGrupp, IDK, Namn) VALUES (8, '0', 'ÅROS', 'Ros');"
+         "INSERT INTO Klt (Rnum, HGrupp, IDK, Namn) VALUES (9, '0', 'åros', 'Ros')",
+         "Värdena ('0', 'ÅROS') och ('0', 'åros') i kolumnerna HGrupp, IDK i tabellen Klt står "
+         "på 2 rader, och kolumnerna är tabellens nyckel (stora och små bokstäver och blanktecken "
+         "runt om skiljer inte nycklar åt)",
+         ""},
+        {"house groups Ä1 and ä1 past the index",
+         "INSERT INTO HusGrupp (ID, Namn) VALUES ('Ä1', 'Ett');"
+         "INSERT INTO HusGrupp (ID, Namn) VALUES ('ä1', 'Ett')",
+         "Värdena 'Ä1' och 'ä1' i kolumnen ID i tabellen HusGrupp står på 2 rader, och kolumnen "
+         "är tabellens nyckel (stora och små bokstäver och blanktecken runt om skiljer inte "
+         "nycklar åt)",
+         ""},
+        {"products ÖRT and ört past the index",
+         "INSERT INTO Produkter (ProduktKod) VALUES ('ÖRT');"
+         "INSERT INTO Produkter (ProduktKod) VALUES ('ört')",
+         "Värdena 'ÖRT' och 'ört' i kolumnen ProduktKod i tabellen Produkter står på 2 rader, "
+         "och kolumnen är tabellens nyckel (stora och små bokstäver och blanktecken runt om "
+         "skiljer inte nycklar åt)",
+         ""},
+        {"Swedish letters that are different keys",
+         "INSERT INTO Klt (Rnum, HGrupp, IDK, Namn) VALUES (8, '0', 'ÅROS', 'Ros');"
+         "INSERT INTO Klt (Rnum, HGrupp, IDK, Namn) VALUES (9, '0', 'ÄROS', 'Ros');"
+         "INSERT INTO Klt (Rnum, HGrupp, IDK, Namn) VALUES (10, 'ö', 'ÖROS', 'Ros')",
+         "", ""},
         {"a price index of another collation lets the case through",
          "DROP INDEX Index1_Pris;"
          "CREATE UNIQUE INDEX Index1_Pris ON Pris (ProduktKod COLLATE BINARY, TmSPeriod);"
          "INSERT INTO Pris (ProduktKod, TmSPeriod) VALUES ('p', '2011-005')",
-         "Värdena 'P', '2011-005' i kolumnerna ProduktKod, TmSPeriod i tabellen Pris står på 2 "
-         "rader, och kolumnerna är tabellens nyckel",
+         "Värdena ('P', '2011-005') och ('p', '2011-005') i kolumnerna ProduktKod, TmSPeriod i "
+         "tabellen Pris står på 2 rader, och kolumnerna är tabellens nyckel (stora och små "
+         "bokstäver och blanktecken runt om skiljer inte nycklar åt)",
          ""},
         {"an index that does not keep the key unique",
          "DROP INDEX Index1_Pris; CREATE INDEX Index1_Pris ON Pris (ProduktKod, TmSPeriod)", "",
@@ -71,11 +105,54 @@ TEST(UniqueKeyCheckTest, RepeatedKeysAndMissingIndexesAreNamed)
         SCOPED_TRACE(c.name);
         test::FixturePlan plan;
         test::AddKeyedRows(plan);
-        plan.Conn().executeScript(QString::fromLatin1(c.sql));
-        EXPECT_EQ(RepeatedKeyValue(plan.Conn()), QString::fromUtf8(c.repeated));
+        plan.Conn().executeScript(QString::fromUtf8(c.sql));
+        EXPECT_EQ(RepeatedKeyValue(plan.Conn()).toStdString(), c.repeated);
         QStringList toBeMade;
         EXPECT_EQ(KeyWithoutItsIndex(plan.Conn(), &toBeMade), QString::fromUtf8(c.index));
         EXPECT_EQ(toBeMade, c.toBeMade);
+    }
+}
+
+// A row that belongs to a row of another table that is not there (a batch
+// or a work row of a crop the plan lacks, a price of a product it lacks),
+// written by a program that did not hold the database to its relations,
+// is named with its table, Recnum, the relation's values and the table
+// they name. A row whose relation is empty belongs to none.
+TEST(ForeignKeyCheckTest, RowsWithoutTheirOwnerAreNamed)
+{
+    const struct {
+        const char *name;
+        const char *sql; // run with the relations off
+        const char *told;
+    } cases[] = {
+        {"the plan as written", "", ""},
+        {"a batch of a crop not there", "UPDATE Omg SET IDK = 'TOMAT'",
+         "Värdena '0', 'TOMAT' i kolumnerna HGrupp, IDK i tabellen Omg (raden med Recnum 1) hör "
+         "till en rad i tabellen Klt som inte finns"},
+        {"a batch of a crop in another house group", "UPDATE Omg SET HGrupp = '2'",
+         "Värdena '2', 'ROS' i kolumnerna HGrupp, IDK i tabellen Omg (raden med Recnum 1) hör "
+         "till en rad i tabellen Klt som inte finns"},
+        {"a work row of a crop not there",
+         "INSERT INTO ArbRad (HGrupp, IDK, RadNr) VALUES ('0', 'GURKA', 1)",
+         "Värdena '0', 'GURKA' i kolumnerna HGrupp, IDK i tabellen ArbRad (raden med Recnum 1) "
+         "hör till en rad i tabellen Klt som inte finns"},
+        {"a crop gone under its batch", "DELETE FROM Klt WHERE IDK = 'ROS'",
+         "Värdena '0', 'ROS' i kolumnerna HGrupp, IDK i tabellen Omg (raden med Recnum 1) hör "
+         "till en rad i tabellen Klt som inte finns"},
+        {"a price of a product not there", "UPDATE Pris SET ProduktKod = 'Q'",
+         "Värdet 'Q' i kolumnen ProduktKod i tabellen Pris (raden med Recnum 1) hör till en rad "
+         "i tabellen Produkter som inte finns"},
+        {"the relation's case of A-Z", "UPDATE Omg SET IDK = 'ros'", ""},
+        {"a work row without a house group",
+         "INSERT INTO ArbRad (HGrupp, IDK, RadNr) VALUES (NULL, 'GURKA', 1)", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FixturePlan plan;
+        test::AddKeyedRows(plan);
+        plan.Conn().executeScript(QStringLiteral("PRAGMA foreign_keys = OFF;")
+                                  + QString::fromLatin1(c.sql));
+        EXPECT_EQ(RowWithoutItsOwner(plan.Conn()).toStdString(), c.told);
     }
 }
 

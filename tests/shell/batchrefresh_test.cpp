@@ -6,6 +6,8 @@
 #include "area/areaplan.h"
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
+#include "core/planfile/planheader.h"
+#include "core/time/climatefiles.h"
 #include "core/time/periods.h"
 #include "crops/kultform.h"
 #include "crops/omgflyttform.h"
@@ -206,6 +208,9 @@ TEST_F(BatchRefreshTest, ACutOfTheTimeAxisLeavesTheCropFormWithTheBatchesLeft)
     ASSERT_EQ(MastData->TbAllaOmg.RecordCount(), 2);
     ASSERT_TRUE(Batch().Locate(QStringLiteral("ID"), QStringLiteral("B1")));
     const QString cut = Batch().FieldByName(QStringLiteral("TmSStart")).AsString().trimmed();
+    // The plan starting after the cut, which may not take the start.
+    Gnd.PlanStart = AxisPeriodAfter(ParsePeriodText(cut), 1, Gnd.PeriodsPerYear);
+    WritePlanHeader();
     Menu("Tidsaxel1");
     ModalScript script;
     script.Then([&cut](Dialog &d) {

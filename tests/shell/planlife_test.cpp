@@ -61,6 +61,15 @@ protected:
         ShellFixture::SetUp();
         StartProgram();
     }
+    // Closes the open plan and opens Plan by File > Open, with the messages
+    // shown before forgotten.
+    void Reopen(const QString &Plan)
+    {
+        MainForm->CloseDBMenuChoiceClick();
+        messages_->Clear();
+        AnswerFileDialogs({Plan});
+        MainForm->FileOpen();
+    }
     bool PlanMenusUsable() const
     {
         return MainForm->TopMenu(TMainForm::kForetagMenu)->menuAction()->isEnabled()
@@ -339,10 +348,7 @@ TEST_F(PlanLifeTest, AnOlderWeekPlansEmptyWeek53IsMendedOnceOnOpen)
             return std::pair<int, double>(int(s.columnInt(0)), s.columnDouble(1));
         };
         const auto reopen = [&] {
-            MainForm->CloseDBMenuChoiceClick();
-            messages_->Clear();
-            AnswerFileDialogs({plan});
-            MainForm->FileOpen();
+            Reopen(plan);
             EXPECT_EQ(PlanFile, plan);
         };
         // The week each message about a mended week names (a plan whose
@@ -372,6 +378,229 @@ TEST_F(PlanLifeTest, AnOlderWeekPlansEmptyWeek53IsMendedOnceOnOpen)
         reopen();
         EXPECT_EQ(mendsTold(), QStringList());
         MainForm->CloseDBMenuChoiceClick();
+    }
+}
+
+// A month or day plan made before week 53 had a climate of its own, from
+// the climate file of 52 weeks: December the mean of five weeks, one of
+// them the file's empty end row (4/5 of its temperatures and sun), the
+// last days of 2026 (in climate week 53) 0 degrees and no sun. Opened, it
+// gets the climate new plans get, told once and written once, with the
+// budget marked out of date; a climate of its own (a real 0 degrees on
+// another day, a December typed) is left.
+TEST_F(PlanLifeTest, AnOlderMonthOrDayPlansYearEndIsMendedOnceOnOpen)
+{
+    struct Case {
+        const char *name;
+        int perYear;
+        const char *planStart;
+        const char *setting; // makes the rows old-style
+        const char *rows;    // the rows it touches
+        bool mended;
+    };
+    const char *zero = "YtterTemp = 0, MedelMax = 0, MedelMin = 0, SolkWh = 0";
+    const char *fifths =
+        "YtterTemp = YtterTemp * 0.8, MedelMax = MedelMax * 0.8, MedelMin = MedelMin * 0.8,"
+        " SolkWh = SolkWh * 0.8";
+    const Case cases[] = {
+        {"a month plan's December", 12, "2026-001", fifths, "W % 65536 = 12", true},
+        {"a December typed", 12, "2026-001", "YtterTemp = 0.5", "W % 65536 = 12", false},
+        {"a day plan's last days", 366, "2026-300", zero,
+         "TmSW >= '2026-363' AND TmSW <= '2026-365'", true},
+        {"a real 0 degrees before them", 366, "2026-300", zero, "TmSW = '2026-362'", false},
+    };
+    GlobSettings.Temperaturfil = QStringLiteral("LUND");
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        GlobSettings.PeriodsPerYear = c.perYear;
+        GlobSettings.AxisStart = QString::fromLatin1(c.planStart);
+        GlobSettings.AxisLength = c.perYear == 366 ? 200 : 30;
+        GlobSettings.NewPlanStart = QString::fromLatin1(c.planStart);
+        const QString plan = NewPlan(File(QStringLiteral("Year%1.teu").arg(++n)));
+        const QString where = QString::fromLatin1(c.rows);
+        const auto climate = [&] {
+            QStringList values;
+            Statement s = MastData->ADOConn.prepare(
+                QStringLiteral("SELECT TmSW, YtterTemp, MedelMax, MedelMin, SolkWh FROM TidAxel"
+                               " WHERE %1 ORDER BY W")
+                    .arg(where));
+            while (s.step())
+                values << QStringLiteral("%1 %2 %3 %4 %5")
+                              .arg(s.columnText(0))
+                              .arg(s.columnDouble(1), 0, 'f', 3)
+                              .arg(s.columnDouble(2), 0, 'f', 3)
+                              .arg(s.columnDouble(3), 0, 'f', 3)
+                              .arg(s.columnDouble(4), 0, 'f', 3);
+            return values;
+        };
+        const QStringList asNew = climate();
+        ASSERT_FALSE(asNew.isEmpty());
+        MastData->ADOConn.execute(
+            QStringLiteral("UPDATE TidAxel SET %1 WHERE %2").arg(QLatin1String(c.setting), where));
+        const QStringList asOld = climate();
+        ASSERT_NE(asOld, asNew);
+        const auto reopen = [&] {
+            Reopen(plan);
+            EXPECT_EQ(PlanFile, plan);
+        };
+        const auto told = [&] {
+            QStringList periods;
+            for (const MessageRequest &box : messages_->Shown())
+                if (box.text.contains(QStringLiteral("när klimatfilen saknade vecka 53")))
+                    periods << box.text.section(QStringLiteral("hade i "), 1)
+                                   .section(QStringLiteral(" det klimat"), 0, 0);
+            return periods;
+        };
+        reopen();
+        if (c.mended) {
+            // Every period of the rows, named once.
+            QStringList periods;
+            for (const QString &row : asNew)
+                periods << row.left(8);
+            EXPECT_EQ(told(), QStringList{periods.join(QStringLiteral(", "))});
+            EXPECT_EQ(climate(), asNew);
+            EXPECT_TRUE(ReadPlanHeaderFile(plan).CalcFlags.contains(kBudgetMatrixDue));
+            const int slot = PeriodTextToIndex(asNew.front().left(8));
+            ASSERT_GT(slot, 0);
+            EXPECT_NEAR(TimeAxis[slot].YtterTemp, asNew.front().section(u' ', 1, 1).toDouble(),
+                        1e-3)
+                << "as the calculations read it";
+        } else {
+            EXPECT_EQ(told(), QStringList());
+            EXPECT_EQ(climate(), asOld);
+        }
+        // Opened again, nothing is left to mend or to tell.
+        reopen();
+        EXPECT_EQ(told(), QStringList());
+        MainForm->CloseDBMenuChoiceClick();
+    }
+}
+
+// Period texts that earlier versions stored as typed in price, rate and
+// batch rows ("2026- 45", "2026-+40"), which they read as 2026-045 and
+// 2026-040, are mended to those periods once, as the plan is opened, and
+// told once. A text that would become the key of another price is refused
+// naming it, with nothing written to either file.
+TEST_F(PlanLifeTest, PeriodTextsOfEarlierVersionsAreMendedOnceOnOpen)
+{
+    GlobSettings.PeriodsPerYear = 53;
+    GlobSettings.AxisStart = QStringLiteral("2026-001");
+    GlobSettings.AxisLength = 120;
+    GlobSettings.NewPlanStart = QStringLiteral("2026-040");
+    const QString plan = NewPlan(File(QStringLiteral("Old.teu")));
+    const QString database = File(QStringLiteral("Old.mdb"));
+    MastData->ADOConn.executeScript(QStringLiteral(
+        "INSERT INTO Produkter (ProduktKod) VALUES ('P');"
+        "INSERT INTO Pris (ProduktKod, TmSPeriod) VALUES ('P', '2026- 45');"
+        "INSERT INTO EAPris (TmSPeriod) VALUES ('2026-+40');"));
+    const auto stored = [&](const char *sql) {
+        return MastData->ADOConn.queryValue(QString::fromLatin1(sql)).toString();
+    };
+    Reopen(plan);
+    ASSERT_EQ(PlanFile, plan);
+    ASSERT_EQ(messages_->Count(), 1);
+    EXPECT_EQ(messages_->Last().text,
+              QStringLiteral("Planen hade periodtexter i en form som tidigare versioner av "
+                             "programmet sparade och läste som perioder. De har nu periodernas "
+                             "form, så att de läses som förut:\n"
+                             "'2026-+40' i kolumnen TmSPeriod i tabellen EAPris är nu 2026-040\n"
+                             "'2026- 45' i kolumnen TmSPeriod i tabellen Pris är nu 2026-045"));
+    EXPECT_EQ(stored("SELECT TmSPeriod FROM Pris"), QStringLiteral("2026-045"));
+    EXPECT_EQ(stored("SELECT TmSPeriod FROM EAPris WHERE TmSPeriod LIKE '2026-04%'"),
+              QStringLiteral("2026-040"));
+    Reopen(plan);
+    EXPECT_EQ(PlanFile, plan);
+    EXPECT_EQ(messages_->Count(), 0);
+
+    // A second price of the period under an old text.
+    MastData->ADOConn.execute(
+        QStringLiteral("INSERT INTO Pris (ProduktKod, TmSPeriod) VALUES ('P', '2026-+45')"));
+    MainForm->CloseDBMenuChoiceClick();
+    const QByteArray header = FileBytes(plan);
+    const QByteArray rows = FileBytes(database);
+    messages_->Clear();
+    AnswerFileDialogs({plan});
+    MainForm->FileOpen();
+    EXPECT_TRUE(PlanFile.isEmpty());
+    ASSERT_EQ(messages_->Count(), 1);
+    EXPECT_EQ(messages_->Last().text,
+              QStringLiteral("%1: planens periodtexter av en äldre form kan inte rättas, och "
+                             "planen öppnas inte: Periodtexten '2026-+45' i kolumnen TmSPeriod i "
+                             "tabellen Pris är perioden 2026-045, men en annan rad med samma "
+                             "nyckel har redan den perioden")
+                  .arg(database));
+    EXPECT_EQ(FileBytes(plan), header);
+    EXPECT_EQ(FileBytes(database), rows);
+}
+
+// A plan another program wrote with two crops, house groups or products
+// that the program takes for one key (Å, Ä and Ö have their case as A-Z
+// do), or with a batch or a work row of a crop it lacks, is refused when
+// opened, naming the table, the columns and the values, in both languages,
+// with nothing written to either file.
+TEST_F(PlanLifeTest, KeysTakenForOneAndRowsWithoutTheirCropAreRefusedWithNothingWritten)
+{
+    const struct {
+        const char *name;
+        const char *sql;
+        const char *swedish;
+        const char *english;
+    } cases[] = {
+        {"crops ÅROS and åros",
+         "INSERT INTO Klt (Rnum, HGrupp, IDK, Namn) VALUES (1, '0', 'ÅROS', 'Ros');"
+         "INSERT INTO Klt (Rnum, HGrupp, IDK, Namn) VALUES (2, '0', 'åros', 'Ros');",
+         "värdena ('0', 'ÅROS') och ('0', 'åros') i kolumnerna HGrupp, IDK i tabellen Klt står på "
+         "2 rader, och kolumnerna är tabellens nyckel (stora och små bokstäver och blanktecken "
+         "runt om skiljer inte nycklar åt)",
+         "the values ('0', 'ÅROS') and ('0', 'åros') in columns HGrupp, IDK of table Klt stand "
+         "in 2 rows, and the columns are the table's key (capitals and small letters and blanks "
+         "around do not tell keys apart)"},
+        {"a batch of a crop not there",
+         "PRAGMA foreign_keys = OFF;"
+         "INSERT INTO Omg (Rnum, HGrupp, IDK, ID) VALUES (1, '0', 'TOMAT', 'TOMAT26041');",
+         "värdena '0', 'TOMAT' i kolumnerna HGrupp, IDK i tabellen Omg (raden med Recnum 1) hör "
+         "till en rad i tabellen Klt som inte finns",
+         "the values '0', 'TOMAT' in columns HGrupp, IDK of table Omg (the row of Recnum 1) "
+         "belong to a row of table Klt that is not there"},
+        {"a work row of a crop not there",
+         "PRAGMA foreign_keys = OFF;"
+         "INSERT INTO ArbRad (HGrupp, IDK, RadNr) VALUES ('0', 'GURKA', 1);",
+         "värdena '0', 'GURKA' i kolumnerna HGrupp, IDK i tabellen ArbRad (raden med Recnum 1) "
+         "hör till en rad i tabellen Klt som inte finns",
+         "the values '0', 'GURKA' in columns HGrupp, IDK of table ArbRad (the row of Recnum 1) "
+         "belong to a row of table Klt that is not there"},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        messages_->Clear();
+        const QString plan = NewPlan(File(QStringLiteral("Foreign%1.teu").arg(++n)));
+        const QString database = File(QStringLiteral("Foreign%1.mdb").arg(n));
+        MainForm->CloseDBMenuChoiceClick();
+        {
+            Connection conn;
+            conn.open(database);
+            conn.executeScript(QString::fromUtf8(c.sql));
+        }
+        const QByteArray header = FileBytes(plan);
+        const QByteArray rows = FileBytes(database);
+        for (const bool english : {false, true}) {
+            GlobSettings.EngelskText = english;
+            messages_->Clear();
+            AnswerFileDialogs({plan});
+            MainForm->FileOpen();
+            ASSERT_EQ(messages_->Count(), 1);
+            EXPECT_EQ(messages_->Last().text,
+                      (english ? QStringLiteral("The plan database %1 is not opened: %2.")
+                               : QStringLiteral("Plandatabasen %1 öppnas inte: %2."))
+                          .arg(database, QString::fromUtf8(english ? c.english : c.swedish)));
+            EXPECT_TRUE(PlanFile.isEmpty());
+            EXPECT_FALSE(PlanMenusUsable());
+        }
+        GlobSettings.EngelskText = false;
+        EXPECT_EQ(FileBytes(plan), header);
+        EXPECT_EQ(FileBytes(database), rows);
     }
 }
 

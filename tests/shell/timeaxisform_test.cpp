@@ -26,12 +26,12 @@ namespace brumeo {
 namespace {
 
 // A weekly axis 2011-001 .. 2011-020 with dated rows on both sides of the
-// cut-off 2011-005.
+// cut-off 2011-005, the plan starting in 2011-010.
 class AxisHistoryTest : public ::testing::Test {
 protected:
     AxisHistoryTest()
     {
-        plan.AddTimeAxis(2011, 1, 20);
+        plan.AddTimeAxis(2011, 1, 20, 53, 10);
         plan.AddProduct(QStringLiteral("P"));
         plan.AddPrice(QStringLiteral("P"), QStringLiteral("2011-003"), 1);
         plan.AddPrice(QStringLiteral("P"), QStringLiteral("2011-010"), 2);
@@ -165,6 +165,40 @@ TEST_F(AxisHistoryTest, DialogShowsTheEarliestRowsAndTheWindowDeletesAfterTheQue
     TidDelForm = nullptr;
 }
 
+// The history is not cut past the plan's start: the grower is told which
+// period the plan starts in, and nothing is deleted.
+TEST_F(AxisHistoryTest, TheCutCannotTakeThePlansStart)
+{
+    TTidDelForm dialog;
+    TidDelForm = &dialog;
+    TTidForm window;
+    window.show();
+    const QString before = Everything();
+    for (const char *period : {"2011-010", "2011-012"}) {
+        SCOPED_TRACE(period);
+        messages.Clear();
+        test::ModalScript script;
+        script.Then([period](Dialog &d) {
+            auto &form = static_cast<TTidDelForm &>(d);
+            form.ComboBox1->setEditText(QString::fromLatin1(period));
+            form.PressButton(ModalResult::Ok);
+        });
+        messages.Answer(ModalResult::Yes);
+        plan.Mast().TbTid.Open();
+        window.ButtonDelClick();
+        ASSERT_EQ(messages.Count(), 2);
+        EXPECT_EQ(messages.Last().text,
+                  QStringLiteral("Tidsaxeln kan inte kortas t.o.m. %1: planens start 2011-010 "
+                                 "skulle då försvinna från den. Flytta först planens start till "
+                                 "en period efter %1 (Inställningar för aktuell plan, "
+                                 "Planeringsperiod).")
+                      .arg(QString::fromLatin1(period)));
+        EXPECT_EQ(Everything(), before);
+    }
+    window.hide();
+    TidDelForm = nullptr;
+}
+
 // A line-production plan of weeks or of months cut through period 5 from
 // the time-axis window: the weekly production rows go through the week that
 // holds the last day of week 5 or of May, the rows after it stay.
@@ -181,7 +215,7 @@ TEST(AxisHistoryOfWeeksAndMonths, TheCutIsReadInThePlansOwnPeriods)
         SCOPED_TRACE(c.perYear);
         test::FixturePlan plan;
         test::ScriptedMessages messages;
-        plan.AddTimeAxis(2011, 1, 10, c.perYear);
+        plan.AddTimeAxis(2011, 1, 10, c.perYear, 8);
         plan.Header().Linjeproduktion = true;
         plan.WriteHeader();
         plan.AddProduct(QStringLiteral("P"));

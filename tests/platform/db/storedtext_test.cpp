@@ -54,5 +54,33 @@ TEST(StoredTextTest, BothEncodingsJudgeAlike)
     }
 }
 
+// A period text as earlier versions stored it is the period they read:
+// blanks around the text, then characters 1-4 and 6-8 each read as a whole
+// number (blanks before it, a sign, "$" or "0x" hexadecimal), the fifth
+// character not looked at. What they read as no period of any plan (a part
+// that is no number, a number outside a year, a negative period, a year
+// 0) and what is of the form already give nothing.
+TEST(StoredTextTest, PeriodTextsAsOnceRead)
+{
+    const struct Case {
+        const char16_t *stored;
+        const char16_t *read; // empty: nothing to mend
+    } cases[] = {
+        {u"2011- 10", u"2011-010"},  {u"2011-+10", u"2011-010"}, {u"2011-  1", u"2011-001"},
+        {u" 2011- 10 ", u"2011-010"}, {u"2011x010", u"2011-010"}, {u"2011 010", u"2011-010"},
+        {u"+201-010", u"0201-010"},  {u"$7DB-010", u"2011-010"}, {u"2011-$0A", u"2011-010"},
+        {u"2011-0xA", u"2011-010"},  {u"2011-\t10", u"2011-010"}, {u"2011-\n10", u"2011-010"},
+        {u" 11- 10", u""},            {u"2011-010", u""},         {u"        ", u""},
+        {u"", u""},                   {u"2011--10", u""},         {u"2011- 1a", u""},
+        {u"2011-10 ", u""},           {u"2011-000", u""},         {u"2011-367", u""},
+        {u"0000-010", u""},           {u"-011-010", u""},         {u"2011-10", u""},
+        {u"2011- 10 x", u""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.stored).toStdString());
+        EXPECT_EQ(PeriodTextOnceRead(QString::fromUtf16(c.stored)), QString::fromUtf16(c.read));
+    }
+}
+
 } // namespace
 } // namespace brumeo
