@@ -20,7 +20,9 @@ LpImportResult ReadLpSolution(bool SetOrgAntal)
     LpImportRequest request = ProgramLpImport(SetOrgAntal);
     if (LPinfo)
         request.Progress = [](const QString &Text) { LPinfo->ShowText(Text); };
-    const LpImportResult result = ReadLP(MastData->ADOConn, request);
+    // What the import tells of single crops or batches comes in one box.
+    LpImportResult result;
+    AreaRunMessages::TellTogether([&] { result = ReadLP(MastData->ADOConn, request); });
     if (result.End == LpImportEnd::Imported) {
         emit LpCommandEvents().SolutionRead();
         if (Gnd.Linjeproduktion)

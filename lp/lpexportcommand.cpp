@@ -1,5 +1,6 @@
 #include "lp/lpexportcommand.h"
 
+#include "area/calc/arearunmessages.h"
 #include "core/db/maindatamodule.h"
 #include "core/messages.h"
 #include "core/planfile/installfile.h"
@@ -38,8 +39,12 @@ void RunLpExport(LpExportForm Form)
     } closeInfo;
     LpExportOutcome done;
     try {
-        done = MakeLPMatrix(MastData->Calc(), MastData->Loader(), MastData->ADOConn, Form, StartDir,
-                            progress);
+        // What the export tells of single products or batches (a missing
+        // price, ...) comes in one box at its end.
+        AreaRunMessages::TellTogether([&] {
+            done = MakeLPMatrix(MastData->Calc(), MastData->Loader(), MastData->ADOConn, Form,
+                                StartDir, progress);
+        });
     } catch (const LpExportRefused &refused) {
         if (LPinfo)
             LPinfo->ShowText(QString());

@@ -25,12 +25,13 @@ BatchPrintResult RunBatchPrint(TUtskrifter &form, TUtskrValForm &periods)
 
     BatchPrintResult result;
     bool printerDialog = true;
+    bool guardedLeft = false; // told once after the loop, not for each printout
     for (const int Nr : marked) {
         PrintoutStart *start = BatchStartOfRow(Nr);
         if (!start)
             continue;
         if (start->guarded && !GuardedStartAllowed()) {
-            ShowInfo(0, AreaPlanningFirstText());
+            guardedLeft = true;
             continue;
         }
         if (start->clearsFlags)
@@ -57,6 +58,8 @@ BatchPrintResult RunBatchPrint(TUtskrifter &form, TUtskrValForm &periods)
             printerDialog = false;
         result.printed << PrintoutLine(start->printout);
     }
+    if (guardedLeft)
+        ShowInfo(0, AreaPlanningFirstText());
     if (!result.notBuilt.isEmpty())
         ShowInfo(0, NotBuiltMessage(result.notBuilt));
     return result;

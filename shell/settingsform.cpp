@@ -608,29 +608,41 @@ QString CaptionOf(QWidget *control)
 
 } // namespace
 
-void TSettingsForm::Refuse(QWidget *control, const QString &message)
+QString TSettingsForm::ShowField(QWidget *control)
 {
-    // The user is taken to the refused field, which the message names.
     int page = -1;
     for (int i = 0; i < PageControl1->count(); ++i)
         if (PageControl1->widget(i)->isAncestorOf(control))
             page = i;
-    QString text = message;
+    if (page < 0)
+        return {};
+    PageControl1->SetActivePage(PageControl1->widget(page));
     const QString caption = CaptionOf(control);
-    if (page >= 0) {
-        if (!caption.isEmpty())
-            text += QLatin1Char('\n')
-                    + TextInLanguage("Fältet \"%1\" på sidan \"%2\".",
-                                     "The field \"%1\" on the page \"%2\".")
-                          .arg(caption, PageControl1->tabText(page).remove(QLatin1Char('&')));
-        PageControl1->SetActivePage(PageControl1->widget(page));
-    }
-    SystemMessageBox(text, TextInLanguage("Ogiltig inmatning", "Invalid entry"));
+    if (caption.isEmpty())
+        return {};
+    return TextInLanguage("Fältet \"%1\" på sidan \"%2\".", "The field \"%1\" on the page \"%2\".")
+        .arg(caption, PageControl1->tabText(page).remove(QLatin1Char('&')));
+}
+
+void TSettingsForm::FocusField(QWidget *control)
+{
     control->setFocus();
     if (auto *edit = qobject_cast<QLineEdit *>(control))
         edit->selectAll();
     else if (auto *combo = qobject_cast<QComboBox *>(control); combo && combo->lineEdit())
         combo->lineEdit()->selectAll();
+}
+
+void TSettingsForm::Refuse(QWidget *control, const QString &message)
+{
+    // The user is taken to the refused field, which the message names.
+    if (closing_ && !refusedOnClose_)
+        refusedOnClose_ = control;
+    QString text = message;
+    if (const QString field = ShowField(control); !field.isEmpty())
+        text += QLatin1Char('\n') + field;
+    SystemMessageBox(text, TextInLanguage("Ogiltig inmatning", "Invalid entry"));
+    FocusField(control);
 }
 
 bool TSettingsForm::StoreReal(QLineEdit *edit, double &target, double low, double high)
@@ -773,11 +785,11 @@ bool TSettingsForm::BudBerPeriod()
 
 // ---- Closing -------------------------------------------------------------
 
-bool TSettingsForm::TakeTypedNumbers()
+QWidget *TSettingsForm::UntakenNumber()
 {
     // A number typed and not yet taken (the window closed by its close
     // button while the field had the focus) is checked as leaving its field
-    // checks it; the first refusal keeps the window open on that field.
+    // checks it: the first field refused.
     const std::pair<MaskEdit *, std::function<bool()>> fields[] = {
         {MaskEdit1, [this] { return MaskEdit1Exit(); }},
         {MaskEdit2, [this] { return MaskEdit2Exit(); }},
@@ -789,18 +801,37 @@ bool TSettingsForm::TakeTypedNumbers()
         const auto &[edit, take] = fields[i];
         if (edit->Value().trimmed() == QString::number(stored[i]) || take())
             continue;
-        PageControl1->SetActivePage(TabPlan);
-        edit->setFocus();
-        return false;
+        return edit;
     }
-    return true;
+    return nullptr;
 }
 
-bool TSettingsForm::FormCloseQuery()
+namespace {
+
+// The boxes the checks of a close would show one after the other, held back
+// while it lives (each answered OK) so that the close tells them in one.
+class HeldBoxes {
+public:
+    HeldBoxes()
+        : previous_(SetMessageHandler([this](const MessageRequest &Request) {
+              held_.push_back(Request);
+              return ModalResult::Ok;
+          }))
+    {}
+    ~HeldBoxes() { SetMessageHandler(previous_); }
+    HeldBoxes(const HeldBoxes &) = delete;
+    HeldBoxes &operator=(const HeldBoxes &) = delete;
+    const std::vector<MessageRequest> &Held() const { return held_; }
+
+private:
+    std::vector<MessageRequest> held_;
+    MessageHandler previous_;
+};
+
+} // namespace
+
+bool TSettingsForm::CloseChecks()
 {
-    // A window left open while its plan was closed has nothing to store.
-    if (PlanFile.isEmpty())
-        return true;
     StoreRadioGroups();
     bool ok = StoreEconomy();
     ok = Edit9Exit() && ok;
@@ -817,8 +848,34 @@ bool TSettingsForm::FormCloseQuery()
     if (ComboBox3->currentIndex() >= 0)
         Gnd.Produktionstyp = ComboBox3->currentIndex();
 
-    if (!CheckPlanStart() || !CheckTomYtaFrom() || !TakeTypedNumbers())
+    if (!CheckPlanStart()) {
+        refusedOnClose_ = refusedOnClose_ ? refusedOnClose_ : ComboBox1;
         ok = false;
+    } else if (!CheckTomYtaFrom()) {
+        refusedOnClose_ = refusedOnClose_ ? refusedOnClose_ : ComboBox2;
+        ok = false;
+    } else if (QWidget *number = UntakenNumber()) {
+        refusedOnClose_ = refusedOnClose_ ? refusedOnClose_ : number;
+        ok = false;
+    }
+    return ok;
+}
+
+bool TSettingsForm::FormCloseQuery()
+{
+    // A window left open while its plan was closed has nothing to store.
+    if (PlanFile.isEmpty())
+        return true;
+    closing_ = true;
+    refusedOnClose_ = nullptr;
+    std::vector<MessageRequest> refusals;
+    bool ok = true;
+    {
+        const HeldBoxes held;
+        ok = CloseChecks();
+        refusals = held.Held();
+    }
+    closing_ = false;
     Gnd.WholeMonths = !PlanStartsInsideMonth() && !PlanEndsInsideMonth();
     WritePlanHeader();
     RememberGnd();
@@ -828,7 +885,32 @@ bool TSettingsForm::FormCloseQuery()
         MainForm->ShowPlanTypeItems();
         MainForm->setWindowTitle(PlanCaption());
     }
-    return ok;
+    if (ok || refusals.empty())
+        return ok;
+    // A field the close cannot take: one box says why and which field, and
+    // lets the user mend it (OK) or close the window without it (Avbryt);
+    // either way every other field is stored and the header written.
+    QStringList lines;
+    for (const MessageRequest &refusal : refusals)
+        for (const QString &line : refusal.text.split(QLatin1Char('\n')))
+            if (!lines.contains(line))
+                lines << line;
+    if (refusedOnClose_)
+        if (const QString field = ShowField(refusedOnClose_); !lines.contains(field))
+            lines << field;
+    lines << QString()
+          << TextInLanguage("Rätta fältet och stäng fönstret igen, eller välj Avbryt för att "
+                            "stänga det utan det som står i fältet.",
+                            "Mend the field and close the window again, or choose Cancel to "
+                            "close it without what the field holds.");
+    const ModalResult answer = SystemMessageBox(lines.join(QLatin1Char('\n')),
+                                                refusals.front().caption,
+                                                {ModalResult::Ok, ModalResult::Cancel});
+    if (answer == ModalResult::Cancel)
+        return true; // the next showing fills the fields from Gnd again
+    if (refusedOnClose_)
+        FocusField(refusedOnClose_);
+    return false;
 }
 
 } // namespace brumeo

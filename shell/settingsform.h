@@ -116,11 +116,19 @@ private:
     bool StoreText(QWidget *control, const char *swedish, const char *english, const QString &text,
                    ShortString<N> &target);
     void Refuse(QWidget *control, const QString &message);
+    // Shows the page of the control; the line that names it and its page
+    // (empty for a control without a caption).
+    QString ShowField(QWidget *control);
+    // Focuses the control with its text selected.
+    static void FocusField(QWidget *control);
     bool StoreEconomy();
     // Closing: the numbers of the planning period typed and not yet taken,
-    // each checked as its field's exit checks it; false after the first
-    // refusal, with that field in focus.
-    bool TakeTypedNumbers();
+    // each checked as its field's exit checks it; the first field refused,
+    // or nullptr.
+    QWidget *UntakenNumber();
+    // Closing: every field stored and checked as leaving it does; false
+    // when one was refused (refusedOnClose_ the first).
+    bool CloseChecks();
     void StoreRadioGroups();
     void RememberGnd();
 
@@ -129,6 +137,8 @@ private:
     int loadedAxisCount_ = -1;
     QFileSystemModel *dirModel_ = nullptr;
     bool english_ = false;
+    bool closing_ = false;               // the close's checks are running
+    QWidget *refusedOnClose_ = nullptr;  // the first field they refused
 };
 
 extern FormInstance<TSettingsForm> SettingsForm;

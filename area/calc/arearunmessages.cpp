@@ -2,6 +2,9 @@
 
 #include "core/messages.h"
 #include "core/planfile/globsettings.h"
+#include "platform/notify/collectednotices.h"
+
+#include <exception>
 
 namespace brumeo {
 
@@ -34,6 +37,32 @@ void AreaRunMessages::Show()
         return;
     ShowInfo(0, Text());
     Clear();
+}
+
+void AreaRunMessages::TellTogether(const std::function<void()> &Work)
+{
+    const auto join = [](const std::vector<QString> &Told) {
+        AreaRunMessages box;
+        for (const QString &text : Told)
+            box.Add(text);
+        return box.Text();
+    };
+    std::vector<QString> told;
+    std::exception_ptr failure;
+    {
+        CollectedNotices held;
+        held.ShowHeldBeforeQuestions(join);
+        try {
+            Work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        told = held.Take();
+    }
+    if (!told.empty())
+        ShowInfo(0, join(told));
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void AreaRunMessages::Clear()

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace brumeo {
 
 class AreaRunMessages {
@@ -30,6 +32,13 @@ public:
     void Show();
     // Starts over without showing anything.
     void Clear();
+
+    // Runs Work with the information messages it shows held back, then
+    // shows them in one box, each once: a command over many batches or
+    // products tells them together, not in a box each. A question (or an
+    // error) Work asks first shows what was held until then. Also when
+    // Work throws (the exception goes on after the box).
+    static void TellTogether(const std::function<void()> &Work);
 
 private:
     QStringList lines_;

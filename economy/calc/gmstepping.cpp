@@ -10,16 +10,26 @@
 #include "economy/calc/gmcalc.h"
 #include "platform/db/transaction.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace brumeo {
 
-namespace {
+GMStepping::GMStepping(CalcState &State) : state_(State)
+{}
 
-// One action's computations are stored together or not at all.
-template <class Work> bool InTransaction(Work work)
+template <class Work> bool GMStepping::Act(Work work)
 {
+    // One engine for the whole action: the batches it finds not fitting
+    // their houses, however many the action books, are told in one box when
+    // the action has ended (the engine's end, after the commit below).
+    TGMCalc1 calc(state_);
+    calc_ = &calc;
+    const auto noEngine = qScopeGuard([this] { calc_ = nullptr; });
+    // One action's computations are stored together or not at all.
     Transaction tx(MastData->ADOConn);
     // The plan may have been read again since the crop and prices were
     // loaded: they are read afresh.
@@ -29,11 +39,6 @@ template <class Work> bool InTransaction(Work work)
     tx.commit();
     return show;
 }
-
-} // namespace
-
-GMStepping::GMStepping(CalcState &State) : state_(State)
-{}
 
 void GMStepping::ReadBatches()
 {
@@ -106,7 +111,8 @@ void GMStepping::Compute(int Pos)
                                                 state_.HouseDayTemp[h], state_.HouseNightTemp[h]}));
 
     bool tidOK = false, prisOK = false, skordOK = false;
-    TGMCalc1 calc(state_);
+    std::optional<TGMCalc1> own; // a step outside an action tells at its own end
+    TGMCalc1 &calc = calc_ ? *calc_ : own.emplace(state_);
     calc.CalcOne(rnum, false, tidOK, prisOK, skordOK);
     shownRnum_ = rnum;
     Row = Pos;
@@ -228,7 +234,7 @@ bool GMStepping::Activate()
         KalkPos = Row = 0;
         return true;
     }
-    return InTransaction([this] {
+    return Act([this] {
         if (HouseMode()) {
             FillOldCrops();
             Fram();
@@ -245,7 +251,7 @@ bool GMStepping::First()
 {
     if (KalkPos < 2)
         return false;
-    return InTransaction([this] {
+    return Act([this] {
         if (!HouseMode())
             return ShowAlone(1);
         FillOldCrops();
@@ -259,19 +265,19 @@ bool GMStepping::Prior()
     if (HouseMode()) {
         if (KalkStartPos >= KalkPos)
             return false;
-        return InTransaction([this] {
+        return Act([this] {
             Back();
             return true;
         });
     }
-    return InTransaction([this] { return ShowAlone(std::max(1, KalkPos - 1)); });
+    return Act([this] { return ShowAlone(std::max(1, KalkPos - 1)); });
 }
 
 bool GMStepping::Next()
 {
     if (KalkPos >= N())
         return false;
-    return InTransaction([this] {
+    return Act([this] {
         Fram();
         return true;
     });
@@ -280,10 +286,10 @@ bool GMStepping::Next()
 bool GMStepping::Last()
 {
     if (!HouseMode())
-        return InTransaction([this] { return ShowAlone(N()); });
+        return Act([this] { return ShowAlone(N()); });
     if (KalkPos >= N())
         return false;
-    return InTransaction([this] {
+    return Act([this] {
         while (KalkPos < N())
             Fram();
         return true;
@@ -296,7 +302,7 @@ bool GMStepping::Refresh()
     Reload();
     if (N() == 0)
         return true;
-    return InTransaction([this, a] {
+    return Act([this, a] {
         if (!HouseMode())
             return ShowAlone(PositionOf(a));
         FillOldCrops();
@@ -311,7 +317,7 @@ bool GMStepping::Choose(int Rnum)
 {
     if (N() == 0)
         return false;
-    return InTransaction([this, Rnum] {
+    return Act([this, Rnum] {
         if (!HouseMode())
             return ShowAlone(PositionOf(Rnum));
         // Forward from the batch shown, or the bookings rebuilt first.
@@ -331,7 +337,7 @@ bool GMStepping::Recalculate()
     Reload();
     if (N() == 0)
         return true;
-    return InTransaction([this] {
+    return Act([this] {
         if (!HouseMode())
             return ShowAlone(std::clamp(KalkPos, 1, N()));
         Back();

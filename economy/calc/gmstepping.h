@@ -13,9 +13,11 @@
 //   form a stack in position order; a step back unbooks.
 // - Average mode: every step computes the batch at the position alone.
 //
-// Every action computes what it reaches through the engine (one transaction
+// Every action computes what it reaches through one engine (one transaction
 // per action) and says whether the display has something new to show; the
-// display then shows CurrentBatch and the engine's result block.
+// display then shows CurrentBatch and the engine's result block. What the
+// engine has to tell of the batches an action computed (those that do not
+// fit their houses) is told once, in one box, when the action has ended.
 
 #include "core/model/calcstate.h"
 
@@ -23,6 +25,8 @@
 #include <vector>
 
 namespace brumeo {
+
+class TGMCalc1;
 
 class GMStepping {
 public:
@@ -84,6 +88,9 @@ private:
     };
     using HouseTemps = std::map<int, std::vector<TempCell>>; // by house
 
+    // Runs one action (Work, returning whether to show) with its engine, in
+    // one transaction.
+    template <class Work> bool Act(Work work);
     // Computes the batch at Pos (house mode: books it) and stands the row on it.
     void Compute(int Pos);
     // Computes the batch at Pos alone and makes it the one shown (average mode).
@@ -93,6 +100,7 @@ private:
     CalcState &state_;
     std::vector<int> positions_; // BatchList indices of the group's batches
     int shownRnum_ = 0;          // the batch computed last by the stepping
+    TGMCalc1 *calc_ = nullptr;   // the engine of the action under way
     // The day and night temperature areas each booked batch added, by Rnum.
     std::map<int, HouseTemps> temps_;
 };

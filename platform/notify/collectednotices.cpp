@@ -17,6 +17,18 @@ std::vector<QString> CollectedNotices::Take()
     return std::exchange(held_, {});
 }
 
+void CollectedNotices::ShowHeldBeforeQuestions(
+    std::function<QString(const std::vector<QString> &)> Join)
+{
+    join_ = std::move(Join);
+}
+
+void CollectedNotices::ShowHeld()
+{
+    if (join_ && !held_.empty())
+        Next().Show(NoticeKind::Information, join_(Take()));
+}
+
 UserNotices &CollectedNotices::Next()
 {
     return previous_ ? *previous_ : QuietUserNotices();
@@ -32,21 +44,25 @@ void CollectedNotices::Show(NoticeKind kind, const QString &text)
 
 void CollectedNotices::ShowCaptioned(const QString &text, const QString &caption)
 {
+    ShowHeld();
     Next().ShowCaptioned(text, caption);
 }
 
 void CollectedNotices::ShowErrorOrAbort(const QString &text)
 {
+    ShowHeld();
     Next().ShowErrorOrAbort(text);
 }
 
 bool CollectedNotices::AskYes(const QString &text)
 {
+    ShowHeld();
     return Next().AskYes(text);
 }
 
 NoticeAnswer CollectedNotices::Ask(const QString &text)
 {
+    ShowHeld();
     return Next().Ask(text);
 }
 

@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace brumeo {
@@ -23,6 +24,10 @@ public:
 
     // The information messages since it was made or last taken.
     std::vector<QString> Take();
+    // Before a question, an error or a captioned box, the messages held so
+    // far are shown in one box (the text Join makes of them), so that the
+    // user reads them in the order they came.
+    void ShowHeldBeforeQuestions(std::function<QString(const std::vector<QString> &)> Join);
 
     void Show(NoticeKind kind, const QString &text) override;
     void ShowCaptioned(const QString &text, const QString &caption) override;
@@ -35,8 +40,10 @@ public:
 
 private:
     UserNotices &Next();
+    void ShowHeld();
     UserNotices *previous_;
     std::vector<QString> held_;
+    std::function<QString(const std::vector<QString> &)> join_;
 };
 
 } // namespace brumeo

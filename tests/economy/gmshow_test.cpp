@@ -241,6 +241,55 @@ TEST_F(GMSteppingTest, HouseModeChooserWalksOnOrRebuildsAndRecalculateStaysPut)
     EXPECT_EQ(Booked(), (std::vector<int>{2, 1}));
 }
 
+// Batches that do not fit the house, old ones booked on activation and
+// plannable ones walked over by one step, are told in one box an action,
+// each batch named once, as the whole gross-margin run tells them.
+TEST_F(GMSteppingTest, BatchesThatDoNotFitAreToldInOneBoxForEachAction)
+{
+    const auto add = [this](int rnum, const char *id, int from, int to) {
+        plan.AddBatch({.IDK = QStringLiteral("K"),
+                       .Rnum = rnum,
+                       .ID = QString::fromLatin1(id),
+                       .IDP = QStringLiteral("P"),
+                       .TmSStart = T(from),
+                       .TmSSlut = T(to),
+                       .HVal = QStringLiteral("1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "),
+                       .Till = QStringLiteral("0"),
+                       .Antal = 0.2, // 200 m2 in a house of 100
+                       .RowTimes = {T(from), T(to - 1)}});
+    };
+    add(4, "G1", 56, 64); // old, running at the plan start
+    add(5, "G2", 57, 65);
+    add(6, "G3", 58, 66);
+    add(7, "N1", 70, 74); // plannable
+    add(8, "N2", 71, 75);
+    HouseMode();
+    GMStepping s(*state);
+    const auto told = [this](int box) {
+        QStringList names;
+        for (const QString &line : messages.Shown()[static_cast<std::size_t>(box)].text.split(QLatin1Char('\n')))
+            if (line.startsWith(QStringLiteral("Omgången får ej plats i valda hus K")))
+                names << line.section(QLatin1Char(' '), 7, 7).mid(1);
+        return names;
+    };
+
+    const auto id = [this](int rnum) {
+        return plan.Conn()
+            .queryValue(QStringLiteral("SELECT ID FROM Omg WHERE Rnum = ?"), {rnum})
+            .toString();
+    };
+
+    // The old batches booked, then the first plannable one, which finds
+    // the house full as well.
+    ASSERT_TRUE(s.Activate());
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_EQ(told(0), (QStringList{"G1", "G2", "G3", id(1)}));
+
+    ASSERT_TRUE(s.Last()); // walks over the batches 3, 7 and 8
+    ASSERT_EQ(messages.Count(), 2);
+    EXPECT_EQ(told(1), (QStringList{id(3), "N1", "N2"}));
+}
+
 TEST_F(GMSteppingTest, ChooserTakesOnlyBatchesStartingInThePlanInHouseMode)
 {
     DataModule3->ReadAccessData();

@@ -114,19 +114,20 @@ TEST_F(HeaderFieldsTest, TextsWithATabOrALineBreakAreRefusedAndTheLongestIsStore
         int capacity;
         TypeIn type;
         std::function<QString(const GndType &)> stored;
+        bool asksOnClose = false; // a refusal on closing asks: mend (OK) or Avbryt
     } fields[] = {
         {"Företagsnamn", 40, InSettings(&TSettingsForm::Edit10),
-         [](const GndType &g) { return g.Foretagsnamn.str(); }},
+         [](const GndType &g) { return g.Foretagsnamn.str(); }, true},
         {"Valutabeteckning", 3, InSettings(&TSettingsForm::Edit9),
-         [](const GndType &g) { return g.Valuta.str(); }},
+         [](const GndType &g) { return g.Valuta.str(); }, true},
         {"BildMapp", 80, InSettings(&TSettingsForm::Edit1),
-         [](const GndType &g) { return g.BildMapp.str(); }},
+         [](const GndType &g) { return g.BildMapp.str(); }, true},
         {"Temperaturfil", 20, InSettings(&TSettingsForm::ComboBox6),
-         [](const GndType &g) { return g.Temperaturfil.str(); }},
+         [](const GndType &g) { return g.Temperaturfil.str(); }, true},
         {"Tid på knapp 1", 20, InSettings(&TSettingsForm::ComboBox4),
-         [](const GndType &g) { return g.TidKnapp1.str(); }},
+         [](const GndType &g) { return g.TidKnapp1.str(); }, true},
         {"Tid på knapp 2", 10, InSettings(&TSettingsForm::ComboBox5),
-         [](const GndType &g) { return g.TidKnapp2.str(); }},
+         [](const GndType &g) { return g.TidKnapp2.str(); }, true},
         {"Bränsletyp", 8, InHeatingSettings(&TYtor::EditBransletyp),
          [](const GndType &g) { return g.Bransletyp.str(); }},
         {"Bränsleenhet", 4, InHeatingSettings(&TYtor::EditBransleenhet),
@@ -157,6 +158,8 @@ TEST_F(HeaderFieldsTest, TextsWithATabOrALineBreakAreRefusedAndTheLongestIsStore
             SCOPED_TRACE(t.typed.toStdString());
             const QString before = f.stored(Written());
             messages.Clear();
+            if (t.stored.isNull() && f.asksOnClose)
+                messages.Answer(ModalResult::Ok);
             f.type(t.typed);
             const GndType written = Written();
             if (t.stored.isNull()) {
@@ -183,17 +186,18 @@ TEST_F(HeaderFieldsTest, NumbersOutsideTheHeadersRangesAreRefusedWhereTyped)
         std::function<double(const GndType &)> stored;
         const char *typed;
         double storedAfter; // NaN: refused, the value stays
+        bool asksOnClose = false; // a refusal on closing asks: mend (OK) or Avbryt
     } cases[] = {
         {"latitude", InSettings(&TSettingsForm::Latitud),
-         [](const GndType &g) { return g.Latitud; }, "91", std::nan("")},
+         [](const GndType &g) { return g.Latitud; }, "91", std::nan(""), true},
         {"latitude", InSettings(&TSettingsForm::Latitud),
-         [](const GndType &g) { return g.Latitud; }, "-90", -90},
+         [](const GndType &g) { return g.Latitud; }, "-90", -90, true},
         {"longitude", InSettings(&TSettingsForm::Longitud),
-         [](const GndType &g) { return g.Longitud; }, "180,5", std::nan("")},
+         [](const GndType &g) { return g.Longitud; }, "180,5", std::nan(""), true},
         {"interest", InSettings(&TSettingsForm::Edit8), [](const GndType &g) { return g.Ranta; },
-         "1e16", std::nan("")},
+         "1e16", std::nan(""), true},
         {"interest", InSettings(&TSettingsForm::Edit8), [](const GndType &g) { return g.Ranta; },
-         "4,5", 4.5},
+         "4,5", 4.5, true},
         {"energy content", InHeatingSettings(&TYtor::EditEnergiinnehall),
          [](const GndType &g) { return g.Energiinnehall; }, "2e15", std::nan("")},
         {"tax rate",
@@ -211,6 +215,8 @@ TEST_F(HeaderFieldsTest, NumbersOutsideTheHeadersRangesAreRefusedWhereTyped)
         SCOPED_TRACE(testing::Message() << c.what << " " << c.typed);
         const double before = c.stored(Written());
         messages.Clear();
+        if (std::isnan(c.storedAfter) && c.asksOnClose)
+            messages.Answer(ModalResult::Ok);
         c.type(QString::fromLatin1(c.typed));
         if (std::isnan(c.storedAfter)) {
             ASSERT_EQ(messages.Count(), 1) << Shown();

@@ -212,6 +212,7 @@ TEST_F(SettingsFormTest, BrokenMonthsAndRefusedCloseStillWriteTheHeader)
     form_->ComboBox6->setEditText("EnMycketLångKlimatfilNamn");
     ASSERT_TRUE(form_->ComboBox6Exit());
     form_->Edit10->setText("Firma");
+    messages_->Answer(ModalResult::Ok); // mend the field
     EXPECT_FALSE(form_->CloseForm());
     EXPECT_TRUE(form_->isVisible());
     EXPECT_EQ(messages_->Last().caption, "Ogiltig tidsangivelse");
@@ -250,11 +251,15 @@ TEST_F(SettingsFormTest, ClosingChecksATypedPlanLengthAsLeavingItsFieldDoes)
         SCOPED_TRACE(c.length);
         messages_->Clear();
         form_->MaskEdit1->SetValue(QString::fromLatin1(c.length));
+        messages_->Answer(ModalResult::Ok);
         EXPECT_FALSE(form_->CloseForm());
         EXPECT_TRUE(form_->isVisible());
         ASSERT_EQ(messages_->Count(), 1);
         EXPECT_EQ(messages_->Last().caption, QString::fromUtf8(c.caption));
-        EXPECT_EQ(messages_->Last().text, QString::fromUtf8(c.text));
+        EXPECT_EQ(messages_->Last().text.section(QLatin1Char('\n'), 0, 0),
+                  QString::fromUtf8(c.text));
+        EXPECT_EQ(messages_->Last().text.section(QLatin1Char('\n'), 1, 1),
+                  "Fältet \"Antal perioder i planen\" på sidan \"Planeringsperiod\".");
         EXPECT_EQ(Gnd.PlanLength, 52);
         EXPECT_EQ(Written().PlanLength, 52);
     }
@@ -262,6 +267,7 @@ TEST_F(SettingsFormTest, ClosingChecksATypedPlanLengthAsLeavingItsFieldDoes)
     Gnd.ScreenPeriods = 405;
     messages_->Clear();
     form_->MaskEdit1->SetValue(QStringLiteral("192"));
+    messages_->Answer(ModalResult::Ok);
     EXPECT_FALSE(form_->CloseForm());
     ASSERT_GE(messages_->Count(), 1);
     EXPECT_EQ(messages_->Last().text.section(QLatin1Char('\n'), 0, 0),
@@ -272,6 +278,41 @@ TEST_F(SettingsFormTest, ClosingChecksATypedPlanLengthAsLeavingItsFieldDoes)
     EXPECT_TRUE(form_->CloseForm());
     EXPECT_FALSE(form_->isVisible());
     EXPECT_EQ(Written().PlanLength, 60);
+}
+
+// A plan whose "Bränsle till tomma ytor fr.o.m" holds no period (the field
+// blank) can still be closed: the close names the field in one box, OK
+// keeps the window open on it, Avbryt closes the window with every other
+// field stored and the header written.
+TEST_F(SettingsFormTest, AFieldTheCloseCannotTakeIsNamedAndAvbrytClosesAnyway)
+{
+    Gnd.TomYtaFrom = 0;
+    WritePlanHeader();
+    form_->LoadControls();
+    form_->show();
+    EXPECT_EQ(form_->ComboBox2->currentText().trimmed(), "");
+    form_->Edit10->setText("Firma");
+
+    messages_->Answer(ModalResult::Ok);
+    EXPECT_FALSE(form_->CloseForm());
+    EXPECT_TRUE(form_->isVisible());
+    ASSERT_EQ(messages_->Count(), 1);
+    const MessageRequest box = messages_->Last();
+    EXPECT_EQ(box.caption, "Ogiltig tidsangivelse");
+    EXPECT_TRUE(box.text.startsWith(InvalidPeriodMessage())) << qPrintable(box.text);
+    EXPECT_TRUE(box.text.contains(
+        "Fältet \"Bränsle till tomma ytor fr.o.m\" på sidan \"Planeringsperiod\"."))
+        << qPrintable(box.text);
+    EXPECT_EQ(box.buttons, (std::vector<ModalResult>{ModalResult::Ok, ModalResult::Cancel}));
+
+    messages_->Answer(ModalResult::Cancel);
+    EXPECT_TRUE(form_->CloseForm());
+    EXPECT_FALSE(form_->isVisible());
+    EXPECT_EQ(messages_->Count(), 2);
+    const GndType written = Written();
+    EXPECT_EQ(written.Foretagsnamn.str(), "Firma");
+    EXPECT_EQ(written.TomYtaFrom, 0);
+    EXPECT_EQ(written.PlanStart, Code(2024, 10));
 }
 
 // The climate files offered are those of the program folder's setup/, also

@@ -110,6 +110,10 @@ FixturePlan &LimitPlan()
     Gnd.NormBelaggning = 365;
     Gnd.Energiinnehall = 10;
     Gnd.Verkningsgrad = 90;
+    // What a plan the program makes holds from its start: the empty areas'
+    // fuel from the plan start, the budget periods around the plan.
+    Gnd.TomYtaFrom = Gnd.PlanStart;
+    CalcBudgetPeriods(false);
     SetCalcFlag(kAreaPlanDone);
     RequireOpenablePlan(p, "at the limits");
     DataModule3->ReadAccessData();

@@ -1,24 +1,30 @@
 // Every window the main menu opens, on the plan at the model's limits
 // (tests/economy/bench/limitplan.h: 12000 batches, 110 houses, 1501
 // periods, 250 products with their prices) in both its orders (each crop's
-// batches together, and in time order), each timed from its menu item to
-// the end of its first paint, offscreen, by the processor time of the
-// program (and by the clock).
+// batches together, and in time order), each timed as the grower waits for
+// it: from its menu item until what it opened has painted with its data and
+// the program answers the next input (the work it posted after the show
+// done), by the processor time of the program (and by the clock); and its
+// close, from the close until the program answers again.
 //
 // Each run is a fresh process (this program started again), in a temporary
 // copy of the staged program folder with a fresh copy of the plan: the
 // program starts as it does (its forms made, its main window shown), opens
 // the plan through File > Open and walks every enabled item of the main
-// menu once, in menu order, as a cautious user: every question is answered
-// No or Cancel, every file dialog Cancel, and every window the item opened
-// is closed again; the program waits for the user a moment after each
-// item, as between the user's commands. The items that opened a window or
-// a dialog are then walked once more in the same order, each window shown
-// again. The table gives each item's median over the runs (5 by default)
-// of its first opening in a process, the figure the goal (under 0.5 s)
-// holds for, and the median of its opening again. Printouts (their preview
-// windows) and the commands that open no window are listed without a
-// goal: their work has benchmarks of their own.
+// menu once, in menu order. Every message box and dialog on the way is
+// shown, as on screen, and answered once it has painted and the program
+// answers (its time counted): as a cautious user (No, Cancel, OK) but for
+// the printouts, whose questions are answered as by a user who wants the
+// printout (Yes, OK); every file dialog Cancel; every window the item
+// opened is closed again. The program waits for the user a moment after
+// each item, as between the user's commands. The items that opened a
+// window or a dialog are then walked once more in the same order, each
+// window shown again. The table gives each item's median over the runs (5
+// by default) of its first opening in a process and of its close, the
+// figures the goal (under 0.5 s each) holds for, and the median of its
+// opening again. Printouts (their preview windows) and the commands that
+// open no window are listed without a goal: their work has benchmarks of
+// their own.
 //
 // Then, again in fresh processes, the memory a printout leaves: the
 // resident size of the program with the limit plan open, before the
@@ -54,12 +60,16 @@
 #include "tests/shell/menuwalk.h"
 #include "tests/support/benchfloor.h"
 
+#include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -69,6 +79,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -78,14 +89,57 @@ namespace {
 
 constexpr double kGoalMs = 500;
 
-// Notes the first paint of each top-level window.
+// How the walk answers what an item asks: as a cautious user (No, Cancel,
+// OK), or, for the printouts, as a user who wants the printout (Yes, OK).
+enum class Answers { Cautious, Willing };
+
+ModalResult AnswerOf(const MessageRequest &Request, Answers Policy)
+{
+    if (Policy == Answers::Cautious)
+        return CautiousAnswer(Request);
+    for (ModalResult answer : {ModalResult::Yes, ModalResult::Ok})
+        for (ModalResult offered : Request.buttons)
+            if (offered == answer)
+                return answer;
+    return CautiousAnswer(Request);
+}
+
+// Runs the program's pending work until the event loop has nothing left to
+// do (a bounded number of passes): the window then answers the next input.
+void AwaitIdle()
+{
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    QCoreApplication::sendPostedEvents();
+    for (int pass = 0; pass < 500 && dispatcher->processEvents(QEventLoop::AllEvents); ++pass)
+        QCoreApplication::sendPostedEvents();
+}
+
+// Notes the first paint of each top-level window, and answers each modal
+// window (a message box, a dialog) once it has painted and its work is
+// done, as the user would answer it on screen.
 class PaintWatch : public QObject {
 public:
     bool eventFilter(QObject *Watched, QEvent *Event) override
     {
         if (Event->type() == QEvent::Paint)
-            if (auto *w = qobject_cast<QWidget *>(Watched); w && w->isWindow())
+            if (auto *w = qobject_cast<QWidget *>(Watched); w && w->isWindow()) {
                 painted_.insert(w);
+                if (w->isModal() && !answering_.contains(w) && Answer) {
+                    answering_.insert(w);
+                    QPointer<QWidget> box(w);
+                    QMetaObject::invokeMethod(
+                        qApp,
+                        [this, box] {
+                            answering_.remove(box.data());
+                            if (box && box->isVisible()) {
+                                AwaitIdle();
+                                if (box && box->isVisible())
+                                    Answer(box);
+                            }
+                        },
+                        Qt::QueuedConnection);
+                }
+            }
         return QObject::eventFilter(Watched, Event);
     }
     void Forget() { painted_.clear(); }
@@ -100,9 +154,11 @@ public:
                 return;
         }
     }
+    // Answers a modal window that has painted.
+    std::function<void(QWidget *)> Answer;
 
 private:
-    QSet<QWidget *> painted_;
+    QSet<QWidget *> painted_, answering_;
 };
 
 enum class Kind { Window, Dialog, Printout, Message, Command };
@@ -126,6 +182,9 @@ const char *KindName(Kind K)
 
 struct Timed {
     double cpuMs = -1, wallMs = -1;
+    // From the close (the window closed, the dialog's button pressed) until
+    // the program answers again.
+    double closeCpuMs = -1, closeWallMs = -1;
 };
 
 struct Item {
@@ -140,26 +199,34 @@ public:
     Walker()
     {
         qApp->installEventFilter(&paints_);
+        // Every box is shown on screen and answered once it has painted.
         previousMessages_ = SetMessageHandler([this](const MessageRequest &Request) {
             ++messages_;
-            return CautiousAnswer(Request);
+            answers_.push_back(AnswerOf(Request, policy_));
+            return ShowMessageOnScreen(Request);
         });
-        // A dialog of the program is timed to its first paint, then
-        // cancelled.
-        previousDriver_ = Dialog::SetModalDriver([this](Dialog &D) {
-            paints_.AwaitPaint({&D});
-            EndTiming();
-            ++dialogs_;
-            D.PressButton(ModalResult::Cancel);
-        });
+        // The program's dialogs run their own event loop, as on screen.
+        previousDriver_ = Dialog::SetModalDriver({});
         previousFiles_ = SetFileDialogHandler([this](const FileDialogRequest &) {
             ++dialogs_;
             return std::exchange(nextFile_, QString());
         });
-        CloseModalWindows(closer_, [this](QWidget *) {
-            EndTiming();
-            ++dialogs_;
+        paints_.Answer = [this](QWidget *Modal) { AnswerModal(Modal); };
+        // A modal window left unanswered for a second (one that never
+        // painted) is closed, so that the walk goes on.
+        closer_.setInterval(1000);
+        QObject::connect(&closer_, &QTimer::timeout, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (modal && modal == stuck_) {
+                ++dialogs_;
+                if (auto *dialog = qobject_cast<QDialog *>(modal))
+                    dialog->reject();
+                else
+                    modal->close();
+            }
+            stuck_ = modal;
         });
+        closer_.start();
     }
     ~Walker()
     {
@@ -175,13 +242,17 @@ public:
     // The next file dialog chooses Path.
     void AnswerFile(const QString &Path) { nextFile_ = Path; }
 
-    // Triggers the item, times it to the first paint of what it showed,
-    // and closes every window it opened, as the user would; the kind of
-    // what it opened.
-    Kind Walk(QAction *Action, Timed &Time)
+    // Triggers the item, times it until what it showed has painted and the
+    // program answers again (every box and dialog on the way shown and
+    // answered, as the user would answer it), closes every window it
+    // opened, as the user would, and times the close; the kind of what it
+    // opened. Policy: how its questions are answered.
+    Kind Walk(QAction *Action, Timed &Time, Answers Policy = Answers::Cautious)
     {
         messages_ = dialogs_ = 0;
-        ended_ = false;
+        answers_.clear();
+        policy_ = Policy;
+        opened_ = closing_ = false;
         paints_.Forget();
         const QSet<QWidget *> before = ShownWindows();
         startCpu_ = ProcessCpuMs();
@@ -192,16 +263,26 @@ public:
             if (!before.contains(w))
                 opened.insert(w);
         paints_.AwaitPaint(opened);
-        EndTiming();
-        Time = endedAt_;
+        AwaitIdle();
+        EndOpen();
+        if (closing_)
+            EndClose();
+        Time = time_;
         bool preview = false;
-        for (QWidget *w : opened) {
-            preview = preview || qobject_cast<PreviewWindow *>(w);
-            w->close();
-            if (w->isVisible())
-                w->hide();
+        if (!opened.isEmpty()) {
+            closeCpu_ = ProcessCpuMs();
+            closeWall_ = WallMs();
+            for (QWidget *w : opened) {
+                preview = preview || qobject_cast<PreviewWindow *>(w);
+                w->close();
+                if (w->isVisible())
+                    w->hide();
+            }
+            AwaitIdle();
+            closing_ = true;
+            EndClose();
+            Time = time_;
         }
-        QCoreApplication::processEvents();
         if (preview)
             return Kind::Printout;
         if (!opened.isEmpty())
@@ -212,22 +293,65 @@ public:
     }
 
 private:
-    // The time of the run so far, the first time it is asked in a run.
-    void EndTiming()
+    // A modal window that has painted, answered: a box by the answer its
+    // request took, a dialog of the program Cancel (a cautious walk: the
+    // dialog is what the item opens, its close is timed) or OK; any other
+    // modal window is closed.
+    void AnswerModal(QWidget *Modal)
     {
-        if (ended_)
+        if (auto *box = qobject_cast<QMessageBox *>(Modal)) {
+            const ModalResult answer = answers_.empty() ? ModalResult::Cancel : answers_.back();
+            for (QAbstractButton *button : box->buttons())
+                if (button->text() == ButtonText(answer)) {
+                    button->click();
+                    return;
+                }
+            box->reject();
             return;
-        ended_ = true;
-        endedAt_ = {ProcessCpuMs() - startCpu_, WallMs() - startWall_};
+        }
+        ++dialogs_;
+        auto *dialog = qobject_cast<Dialog *>(Modal);
+        if (policy_ == Answers::Cautious) {
+            EndOpen();
+            closing_ = true;
+            closeCpu_ = ProcessCpuMs();
+            closeWall_ = WallMs();
+        }
+        if (dialog) {
+            dialog->PressButton(policy_ == Answers::Cautious ? ModalResult::Cancel
+                                                             : ModalResult::Ok);
+            // OK refused (a field the dialog wants filled): Cancel.
+            if (dialog->isVisible())
+                dialog->PressButton(ModalResult::Cancel);
+        } else if (auto *platform = qobject_cast<QDialog *>(Modal))
+            platform->reject();
+        else
+            Modal->close();
+    }
+    // The time of the opening, the first time it is asked in a walk.
+    void EndOpen()
+    {
+        if (opened_)
+            return;
+        opened_ = true;
+        time_ = {ProcessCpuMs() - startCpu_, WallMs() - startWall_, -1, -1};
+    }
+    void EndClose()
+    {
+        time_.closeCpuMs = ProcessCpuMs() - closeCpu_;
+        time_.closeWallMs = WallMs() - closeWall_;
     }
 
     PaintWatch paints_;
     QTimer closer_;
+    QPointer<QWidget> stuck_;
     QString nextFile_;
     int messages_ = 0, dialogs_ = 0;
-    bool ended_ = false;
-    double startCpu_ = 0, startWall_ = 0;
-    Timed endedAt_;
+    std::vector<ModalResult> answers_;
+    Answers policy_ = Answers::Cautious;
+    bool opened_ = false, closing_ = false;
+    double startCpu_ = 0, startWall_ = 0, closeCpu_ = 0, closeWall_ = 0;
+    Timed time_;
     MessageHandler previousMessages_;
     Dialog::ModalDriver previousDriver_;
     FileDialogHandler previousFiles_;
@@ -282,13 +406,22 @@ std::vector<std::pair<QAction *, QString>> ItemsToWalk(const QStringList &Only)
 
 constexpr const char *kRunFlag = "--windows-run";
 
+// How an item's questions are answered: a printout's as by a user who wants
+// it made, every other item's as by a cautious user.
+Answers PolicyOf(const QString &Caption)
+{
+    const QString printouts = MainForm->TopMenu(TMainForm::kUtskrifterMenu)->title().remove(u'&');
+    return Caption.startsWith(printouts + QStringLiteral(" > ")) ? Answers::Willing
+                                                                 : Answers::Cautious;
+}
+
 // One run, in a process of its own started in the program folder: the
 // program's start, the plan at Header opened through File > Open, every
 // item walked, and the windows and dialogs walked again; the program waits
 // for the user after each item, as between the user's commands. Prints a
-// line an item: its name, caption, kind and the processor and clock times
-// of its first and second walk (-1 when it was not walked again),
-// tab-separated.
+// line an item: its name, caption, kind, the processor and clock times of
+// its first and second walk (-1 when it was not walked again) and of the
+// close of its first walk (-1 when nothing was closed), tab-separated.
 int WalkEveryItem(const QString &Header, const QStringList &Only)
 {
     StartProgram();
@@ -306,7 +439,7 @@ int WalkEveryItem(const QString &Header, const QStringList &Only)
         WaitForUser();
         for (const auto &[action, caption] : ItemsToWalk(Only)) {
             Item item{action, caption, Kind::Command, {}, {}};
-            item.kind = walker.Walk(action, item.first);
+            item.kind = walker.Walk(action, item.first, PolicyOf(caption));
             items.push_back(std::move(item));
             WaitForUser();
         }
@@ -315,15 +448,16 @@ int WalkEveryItem(const QString &Header, const QStringList &Only)
                 // The plan opened again over itself.
                 if (item.action->objectName() == u"FileOpen")
                     walker.AnswerFile(Header);
-                walker.Walk(item.action, item.again);
+                walker.Walk(item.action, item.again, PolicyOf(item.caption));
                 WaitForUser();
             }
     }
     for (const Item &item : items)
-        std::printf("%s\t%s\t%s\t%.3f\t%.3f\t%.3f\t%.3f\n",
+        std::printf("%s\t%s\t%s\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\n",
                     item.action->objectName().toUtf8().constData(),
                     item.caption.toUtf8().constData(), KindName(item.kind), item.first.cpuMs,
-                    item.first.wallMs, item.again.cpuMs, item.again.wallMs);
+                    item.first.wallMs, item.again.cpuMs, item.again.wallMs,
+                    item.first.closeCpuMs, item.first.closeWallMs);
     std::fflush(stdout);
     DestroyForms();
     return 0;
@@ -351,7 +485,8 @@ int MeasurePrintoutMemory(const QString &Header)
             return 1;
         QCoreApplication::processEvents();
         before = ResidentMB();
-        const Kind kind = walker.Walk(MainForm->MenuItem(QString::fromLatin1(kPrintoutItem)), time);
+        const Kind kind = walker.Walk(MainForm->MenuItem(QString::fromLatin1(kPrintoutItem)), time,
+                                      Answers::Willing);
         if (kind != Kind::Printout) {
             std::fprintf(stderr, "the printout was not shown on the limit plan\n");
             DestroyForms();
@@ -472,7 +607,7 @@ QByteArray RunChild(const QString &Folder, const QString &Master, int Run, const
 // Each item's walks over the runs, by its name, in the order of the walk.
 struct ItemRuns {
     QString name, caption, kind;
-    std::vector<double> firstCpu, firstWall, againCpu;
+    std::vector<double> firstCpu, firstWall, againCpu, closeCpu, closeWall;
 };
 
 bool ReadRun(const QByteArray &Printed, std::vector<ItemRuns> &Items)
@@ -480,44 +615,63 @@ bool ReadRun(const QByteArray &Printed, std::vector<ItemRuns> &Items)
     bool any = false;
     for (const QByteArray &line : Printed.split('\n')) {
         const QList<QByteArray> f = line.split('\t');
-        if (f.size() != 7)
+        if (f.size() != 9)
             continue;
         any = true;
         const QString name = QString::fromUtf8(f[0]);
         auto it = std::find_if(Items.begin(), Items.end(),
                                [&](const ItemRuns &r) { return r.name == name; });
         if (it == Items.end())
-            it = Items.insert(Items.end(),
-                              {name, QString::fromUtf8(f[1]), QString::fromUtf8(f[2]), {}, {}, {}});
+            it = Items.insert(Items.end(), {name, QString::fromUtf8(f[1]), QString::fromUtf8(f[2]),
+                                            {}, {}, {}, {}, {}});
         it->firstCpu.push_back(f[3].toDouble());
         it->firstWall.push_back(f[4].toDouble());
         if (f[5].toDouble() >= 0)
             it->againCpu.push_back(f[5].toDouble());
+        if (f[7].toDouble() >= 0) {
+            it->closeCpu.push_back(f[7].toDouble());
+            it->closeWall.push_back(f[8].toDouble());
+        }
     }
     return any;
 }
 
+// The median of Values as a column, "-" for none.
+std::string MedianColumn(const std::vector<double> &Values)
+{
+    if (Values.empty())
+        return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", MinAndMedian(Values).median);
+    return text;
+}
+
 void PrintItems(const std::vector<ItemRuns> &Items)
 {
-    std::printf("\n%-58s %-9s %4s %11s %9s %9s %9s %5s\n", "menu item", "opens", "runs",
-                "first min", "first med", "wall med", "again med", "goal");
+    std::printf("\n%-58s %-9s %4s %9s %9s %9s %9s %9s %9s %5s\n", "menu item", "opens", "runs",
+                "first min", "first med", "wall med", "again med", "close med", "close wall",
+                "goal");
     int overGoal = 0;
     for (const ItemRuns &item : Items) {
         const MinMedian first = MinAndMedian(item.firstCpu);
         const bool held = item.kind == u"window" || item.kind == u"dialog";
-        const bool met = first.median < kGoalMs;
+        const bool met = first.median < kGoalMs
+                         && (item.closeCpu.empty() || MinAndMedian(item.closeCpu).median < kGoalMs);
         overGoal += held && !met;
-        char again[32] = "-";
-        if (!item.againCpu.empty())
-            std::snprintf(again, sizeof again, "%.1f", MinAndMedian(item.againCpu).median);
-        std::printf("%-58s %-9s %4zu %11.1f %9.1f %9.1f %9s %5s\n",
+        std::printf("%-58s %-9s %4zu %9.1f %9.1f %9.1f %9s %9s %9s %5s\n",
                     item.caption.left(58).toUtf8().constData(), item.kind.toUtf8().constData(),
                     item.firstCpu.size(), first.min, first.median,
-                    MinAndMedian(item.firstWall).median, again, held ? (met ? "met" : "NOT") : "-");
+                    MinAndMedian(item.firstWall).median, MedianColumn(item.againCpu).c_str(),
+                    MedianColumn(item.closeCpu).c_str(), MedianColumn(item.closeWall).c_str(),
+                    held ? (met ? "met" : "NOT") : "-");
     }
-    std::printf("\nprocessor time of the program in ms from the menu item to the first paint"
-                " (offscreen), each run a fresh process; goal: every window and dialog under"
-                " %.0f ms (the median of its first openings); %d over it\n",
+    std::printf("\nprocessor time of the program in ms (and clock time, \"wall\") from the menu"
+                " item until what it opened has painted and the program answers the next input,"
+                " every box and dialog on the way shown and answered once painted (a printout's"
+                " questions as by a user who wants it), and from the close of what it opened"
+                " until the program answers again; each run a fresh process; goal: every window"
+                " and dialog opens and closes in under %.0f ms (the medians of its first"
+                " openings); %d over it\n",
                 kGoalMs, overGoal);
 }
 
