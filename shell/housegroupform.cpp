@@ -488,13 +488,24 @@ void THusGruppForm::ComboBox1Enter()
     ComboBox1->setCurrentIndex(ComboBox1->findText(current));
 }
 
-void THusGruppForm::SetGroupFromChoice()
+bool THusGruppForm::SetGroupFromChoice()
 {
-    SetGroup(ChosenGroup());
+    const QString group = ChosenGroup();
+    if (!GroupHasHouses(group))
+        return false;
+    SetGroup(group);
+    return true;
 }
 
 bool THusGruppForm::ComboBox1Exit()
 {
+    // A group without houses cannot be worked with: the choice is refused
+    // here, where it is made, and the group in force stays (the header, the
+    // main window's caption and the planning windows with it).
+    if (const QString group = ChosenGroup(); !GroupHasHouses(group)) {
+        RefuseGroup(group);
+        return true;
+    }
     if (CurrentGroupCode() != QStringLiteral("0")) {
         Gnd.LastHusGrupp = CurrentGroupCode().left(3);
         CaptionButton5();
@@ -521,6 +532,10 @@ void THusGruppForm::Button5Click()
     QString last = Gnd.LastHusGrupp.str().trimmed();
     if (last.isEmpty())
         last = QStringLiteral("0");
+    if (!GroupHasHouses(last)) {
+        RefuseGroup(last);
+        return;
+    }
     const QString choice = GroupChoiceText(last);
     if (ComboBox1->findText(choice) < 0)
         ComboBox1->addItem(choice);
@@ -597,8 +612,17 @@ void THusGruppForm::EnterMembers()
     // typed is posted first.
     if (MastData) {
         Dataset &groups = MastData->TbHusGr;
-        if (groups.State() == DatasetState::Edit || groups.State() == DatasetState::Insert)
-            groups.Post();
+        if (groups.State() == DatasetState::Edit || groups.State() == DatasetState::Insert) {
+            try {
+                groups.Post();
+            } catch (const SilentAbort &) {
+                // A new group left untouched is dropped: the houses are
+                // those of the group the window stands on again. A group
+                // kept for correction stays where it is.
+                if (groups.State() != DatasetState::Browse)
+                    throw;
+            }
+        }
     }
     SwitchToMembers(true);
 }
@@ -652,23 +676,30 @@ bool THusGruppForm::PostPendingRows()
     return true;
 }
 
-bool THusGruppForm::ChosenGroupHasHouses()
+bool THusGruppForm::GroupHasHouses(const QString &Group) const
 {
-    const QString group = ChosenGroup();
-    if (group == QStringLiteral("0") || !MastData || !MastData->ADOConn.isOpen())
+    if (Group == QStringLiteral("0") || !MastData || !MastData->ADOConn.isOpen())
         return true;
-    const int houses =
-        MastData->ADOConn
-            .queryValue(QStringLiteral("SELECT COUNT(*) FROM HusGHus WHERE HusGID=?"), {group})
-            .toInt();
-    if (houses > 0)
-        return true;
-    ShowInfo(0, QStringLiteral("Odlingsytor saknas i husgrupp ") + group);
+    return MastData->ADOConn
+               .queryValue(QStringLiteral("SELECT EXISTS (SELECT 1 FROM HusGHus WHERE HusGID=?)"),
+                           {Group})
+               .toBool();
+}
+
+void THusGruppForm::RefuseGroup(const QString &Group)
+{
+    // The choice shows the group in force again: a refused choice changes
+    // nothing.
+    const QString current = GroupChoiceText(CurrentGroupCode());
+    if (ComboBox1->findText(current) < 0)
+        ComboBox1->addItem(current);
+    ComboBox1->setCurrentIndex(ComboBox1->findText(current));
+    ShowInfo(0, ProgramText("Odlingsytor saknas i husgrupp %1", "There are no growing areas in "
+                                                                "house group %1")
+                    .arg(Group));
     // The group's house list, where its houses are chosen.
-    if (MastData->TbHusGr.Active())
-        MastData->TbHusGr.Locate(QStringLiteral("ID"), group);
-    HouseLookup->setFocus();
-    return false;
+    if (MastData && MastData->TbHusGr.Active())
+        MastData->TbHusGr.Locate(QStringLiteral("ID"), Group);
 }
 
 void THusGruppForm::Button1Click()
@@ -676,8 +707,13 @@ void THusGruppForm::Button1Click()
     // Rows still being typed are stored before anything is checked, and a
     // group without houses is refused here rather than loaded: a refused OK
     // leaves the header, the plan in memory and the window as they were.
-    if (!PostPendingRows() || !ChosenGroupHasHouses())
+    if (!PostPendingRows())
         return;
+    if (const QString group = ChosenGroup(); !GroupHasHouses(group)) {
+        RefuseGroup(group);
+        HouseLookup->setFocus();
+        return;
+    }
     // The chosen group and planning period go to the header first, so that
     // the reload reads them.
     if (!FormCloseQuery())
@@ -707,7 +743,10 @@ bool THusGruppForm::FormCloseQuery()
 {
     if (!PostPendingRows())
         return false;
-    SetGroupFromChoice();
+    if (!SetGroupFromChoice()) {
+        RefuseGroup(ChosenGroup());
+        return false;
+    }
     bool ok = false;
     if (CheckComboBox2()) {
         ok = true;

@@ -93,7 +93,9 @@ protected:
 private:
     // Binds the controls to the main data module once it exists.
     void BindData();
-    void SetGroupFromChoice();
+    // The group chosen in ComboBox1 made the group in force; false, with
+    // nothing changed, when it has no houses.
+    bool SetGroupFromChoice();
     // Makes Group the group in force; a change closes the group's windows.
     void SetGroup(const QString &Group);
     void CloseGroupWindows();
@@ -102,9 +104,11 @@ private:
     // Posts the group and house rows still being typed; false when a rule
     // refuses one (it has shown why).
     bool PostPendingRows();
-    // False, after "Odlingsytor saknas i husgrupp", with the focus on the
-    // house choice, when the chosen group has no houses.
-    bool ChosenGroupHasHouses();
+    // Whether Group ("0": all houses) has houses to work with.
+    bool GroupHasHouses(const QString &Group) const;
+    // "Odlingsytor saknas i husgrupp": the choice shows the group in force
+    // again and the group row stands on Group, whose houses are missing.
+    void RefuseGroup(const QString &Group);
     void ShowModeText();
     void CaptionButton5();
     void SetCaptions();

@@ -4,6 +4,7 @@
 #include "core/db/sqlhelpers.h"
 #include "core/messages.h"
 #include "core/planfile/headerfieldrules.h"
+#include "core/planfile/planheader.h"
 #include "platform/db/field.h"
 #include "platform/db/silentabort.h"
 #include "platform/text/language.h"
@@ -32,13 +33,26 @@ void AttachHouseGroupRules(TMastData &Mast)
     // is chosen: a code the header cannot hold is refused, the row kept in
     // edit for correction.
     Mast.TbHusGr.BeforePost = [](Dataset &ds) {
+        const QString code = ds.FieldByName(QStringLiteral("ID")).AsString();
         const QString problem =
-            HeaderTextProblem(TextInLanguage("Husgruppens kod", "The house group's code"),
-                              ds.FieldByName(QStringLiteral("ID")).AsString());
+            HeaderTextProblem(TextInLanguage("Husgruppens kod", "The house group's code"), code);
         if (!problem.isEmpty()) {
             ShowWarning(problem);
             throw SilentAbort{};
         }
+        if (!code.trimmed().isEmpty())
+            return;
+        // A new group left untouched (a "+" pressed by the way) is dropped;
+        // one with something typed needs its code first.
+        if (ds.State() == DatasetState::Insert && !ds.Modified()) {
+            ds.Cancel();
+            throw SilentAbort{};
+        }
+        ShowWarning(Gnd.Linjeproduktion
+                        ? TextInLanguage("Banan måste ha en kod.", "The lane must have a code.")
+                        : TextInLanguage("Husgruppen måste ha en kod.",
+                                         "The house group must have a code."));
+        throw SilentAbort{};
     };
 
     Dataset &members = Mast.TbHusGHus;

@@ -239,6 +239,10 @@ std::optional<int> DeleteBatchRange(Connection &Conn, const BatchRangeDeleteRequ
 
 bool ShiftAllBatches(TMastData &Mast, int Steps)
 {
+    // A shift by nothing moves nothing: no batch is stored, so no mark of
+    // the plan (the area planning done among them) changes.
+    if (Steps == 0)
+        return true;
     Connection &conn = Mast.ADOConn;
     const QString group = Gnd.AktHusGrupp.str().trimmed();
     Dataset batches(&conn);

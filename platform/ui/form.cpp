@@ -120,15 +120,24 @@ void Form::keyPressEvent(QKeyEvent *event)
 
 // What Escape does when no control takes it, as the window's closing after
 // Stäng would: a row being edited in the window's data-aware controls is
-// posted first (an untouched new row is dropped), then the window closes
-// as its close button closes it. A post the rules refuse keeps the window
-// open on that row. A new row refused so stays the grower's to correct;
-// Escape again, the row as the refusal left it, drops it as Escape drops a
-// new row in a grid (the window stays open): otherwise only the
-// navigator's cancel would get out of a row the rules never take.
+// posted first, then the window closes as its close button closes it. A
+// new row nothing was typed into (a "+" pressed by the way) is only left:
+// it is dropped and the window stays open, as Escape drops a new row in a
+// grid. A post the rules refuse keeps the window open on that row. A new
+// row refused so stays the grower's to correct; Escape again, the row as
+// the refusal left it, drops it (the window stays open): otherwise only
+// the navigator's cancel would get out of a row the rules never take.
 void Form::closeByEscape()
 {
     const std::vector<Dataset *> shown = shownDatasets(*this);
+    bool leftNewRow = false;
+    for (Dataset *ds : shown)
+        if (ds->Active() && ds->State() == DatasetState::Insert && !ds->Modified()) {
+            leftNewRow = true;
+            RunReported([ds] { ds->Cancel(); });
+        }
+    if (leftNewRow)
+        return;
     Dataset *const refused = std::exchange(escapeRefused_, nullptr);
     if (refused && std::ranges::find(shown, refused) != shown.end()
         && refused->State() == DatasetState::Insert && refused->RowValues() == escapeRefusedRow_) {

@@ -7,6 +7,7 @@
 #include "core/messages.h"
 #include "core/model/calcstate.h"
 #include "core/model/planmodel.h"
+#include "core/planfile/planheader.h"
 #include "core/rules/ordernumbers.h"
 #include "core/time/periodmessages.h"
 #include "core/time/timeaxis.h"
@@ -384,6 +385,17 @@ TEST_F(BatchSeriesTest, ShiftingAllBatchesMovesEveryPointAndRowOrNothing)
     EXPECT_EQ(Snapshot(), withUnstarted);
     EXPECT_EQ(boxes.Last().text,
               QStringLiteral("Omgång ROS utan kan inte flyttas.\n") + UndefinedPeriodMessage());
+
+    // A shift of 0 moves nothing and stores nothing: the area planning
+    // stays done, in memory and in the header.
+    SetCalcFlag(kAreaPlanDone);
+    WritePlanHeader();
+    const int told = boxes.Count();
+    EXPECT_TRUE(ShiftAllBatches(plan.Mast(), 0));
+    EXPECT_EQ(Snapshot(), withUnstarted);
+    EXPECT_EQ(boxes.Count(), told);
+    EXPECT_TRUE(IsCalcFlag(kAreaPlanDone));
+    EXPECT_TRUE(ReadPlanHeaderFile(PlanFile).CalcFlags.contains(kAreaPlanDone));
 }
 
 // ---- Copy of a crop -------------------------------------------------------------

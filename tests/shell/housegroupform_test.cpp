@@ -250,6 +250,7 @@ TEST_F(HusGruppFormTest, ALaneAndItsHouseAddedWithoutRenamingTheCurrentLane)
 TEST_F(HusGruppFormTest, CurrentGroupChoiceIsWrittenAndRemembered)
 {
     plan_.AddHouseGroup("2");
+    plan_.AddGroupMember("2", 2, 1);
     Choose("1");
     EXPECT_EQ(Gnd.AktHusGrupp.str(), "1");
     EXPECT_EQ(ReadPlanHeaderFile(PlanFile).AktHusGrupp.str(), "1");
@@ -367,6 +368,7 @@ TEST_F(HusGruppFormTest, ActivationClosesTheCropWindows)
 TEST_F(HusGruppFormTest, ChangingTheLaneClosesItsPlanningWindow)
 {
     plan_.AddHouseGroup("2");
+    plan_.AddGroupMember("2", 2, 1);
     Gnd.AktHusGrupp = QStringLiteral("1");
     Gnd.LastHusGrupp = QStringLiteral("2");
     brumeo::Form planning;
@@ -447,6 +449,92 @@ TEST_F(HusGruppFormTest, AGroupCodeWithATabIsRefusedWhenStored)
     groups.FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("2"));
     groups.Post();
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM HusGrupp WHERE ID='2'"), 1);
+}
+
+// "+" after a lane is stored starts a new lane; the grower who goes on to
+// the houses, or presses Escape, leaves that new lane: it is dropped without
+// a word about its missing code and the window stays open. A new lane with
+// a name typed but no code is refused by its own words.
+TEST_F(HusGruppFormTest, PlusAfterAStoredLaneIsLeftByEscapeAndTheHouses)
+{
+    Gnd.Linjeproduktion = true;
+    Gnd.AktHusGrupp = QStringLiteral("1");
+    THusGruppForm &f = Form();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    Dataset &groups = plan_.Mast().TbHusGr;
+    const int lanes = Scalar("SELECT COUNT(*) FROM HusGrupp");
+    ClickInto(f.DBEdit2);
+    f.DBEdit2->selectAll();
+    QTest::keyClicks(f.DBEdit2, "Ettan");
+    ClickButton(NavigateBtn::Post);
+    ASSERT_EQ(groups.State(), DatasetState::Browse);
+    messages_.Clear();
+
+    ClickButton(NavigateBtn::Insert);
+    EXPECT_EQ(f.ModeIndicator->text(), "[Grupp: Ny rad]");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(groups.State(), DatasetState::Browse);
+
+    ClickButton(NavigateBtn::Insert);
+    ClickInto(f.DBGrid1->viewport());
+    EXPECT_EQ(groups.State(), DatasetState::Browse);
+    EXPECT_EQ(f.ModeIndicator->text(), "[Hus: Visar]");
+    EXPECT_EQ(messages_.Count(), 0);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM HusGrupp"), lanes);
+
+    ClickInto(f.DBEdit2);
+    ClickButton(NavigateBtn::Insert);
+    ClickInto(f.DBEdit2);
+    QTest::keyClicks(f.DBEdit2, "Tre");
+    ClickInto(f.DBGrid1->viewport());
+    EXPECT_EQ(messages_.Last().text, "Banan måste ha en kod.");
+    EXPECT_EQ(groups.State(), DatasetState::Insert);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM HusGrupp"), lanes);
+    EXPECT_EQ(Stored("SELECT Namn FROM HusGrupp WHERE ID='1'"), "Ettan");
+}
+
+// Lane 3 has no houses: choosing it is refused as the choice is left, by
+// OK and by closing, and a refused choice changes nothing: the lane in
+// force stays in memory, in the header and in the choice shown.
+TEST_F(HusGruppFormTest, ALaneWithoutHousesIsRefusedAndChangesNothing)
+{
+    Gnd.Linjeproduktion = true;
+    Gnd.AktHusGrupp = QStringLiteral("1");
+    plan_.WriteHeader();
+    plan_.AddHouseGroup("3");
+    THusGruppForm &f = Form();
+    const QString refusal = QStringLiteral("Odlingsytor saknas i husgrupp 3");
+    const auto unchanged = [&f] {
+        EXPECT_EQ(Gnd.AktHusGrupp.str(), "1");
+        EXPECT_EQ(ReadPlanHeaderFile(PlanFile).AktHusGrupp.str(), "1");
+        EXPECT_EQ(f.ComboBox1->currentText(), "1");
+    };
+
+    Choose("3");
+    EXPECT_EQ(messages_.Last().text, refusal);
+    unchanged();
+
+    messages_.Clear();
+    f.ComboBox1->setCurrentIndex(f.ComboBox1->findText("3"));
+    f.Button1Click();
+    EXPECT_EQ(messages_.Last().text, refusal);
+    EXPECT_TRUE(f.isVisible());
+    unchanged();
+
+    messages_.Clear();
+    f.ComboBox1->setCurrentIndex(f.ComboBox1->findText("3"));
+    EXPECT_FALSE(f.close());
+    EXPECT_EQ(messages_.Last().text, refusal);
+    unchanged();
+    EXPECT_TRUE(f.close()) << "the lane in force is closed on";
+    unchanged();
+
+    // With a house, lane 3 is taken.
+    plan_.AddGroupMember("3", 2, 1);
+    Choose("3");
+    EXPECT_EQ(Gnd.AktHusGrupp.str(), "3");
 }
 
 } // namespace

@@ -135,6 +135,22 @@ TEST_F(FormEscape, EscapePostsTheEditedRowAndClosesTheWindow)
     EXPECT_FALSE(about.isVisible());
 }
 
+// A new row nothing was typed into is left by Escape: dropped, the window
+// stays open; Escape again closes it.
+TEST_F(FormEscape, EscapeLeavesAnUntouchedNewRowOnly)
+{
+    const int rows = ds.RecordCount();
+    name->setFocus();
+    ds.Append();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(ds.State(), DatasetState::Browse);
+    EXPECT_EQ(ds.RecordCount(), rows);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(ds.RecordCount(), rows);
+}
+
 // A new row the rules refuse on Escape stays for the grower to correct;
 // Escape again, the row as the refusal left it, drops the row and keeps the
 // window open. A row corrected after the refusal is posted as usual.
