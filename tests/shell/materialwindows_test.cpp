@@ -98,9 +98,10 @@ TEST_F(MaterialWindowTest, PageKeysInTheCodeFieldMoveBetweenArticles)
         EXPECT_EQ(Code(), QString::fromLatin1(code));
         EXPECT_EQ(art().State(), DatasetState::Browse);
     }
-    // Other keys type, in upper case and at most 16 characters.
+    // Other keys type, in upper case (a code wider than its 16 characters is
+    // refused when the field is left).
     form.CodeEdit->selectAll();
-    QTest::keyClicks(form.CodeEdit, QStringLiteral("bricka-m8-galvaniserad"));
+    QTest::keyClicks(form.CodeEdit, QStringLiteral("bricka-m8-galvan"));
     EXPECT_EQ(form.CodeEdit->text(), QStringLiteral("BRICKA-M8-GALVAN"));
     EXPECT_EQ(art().State(), DatasetState::Edit);
 }

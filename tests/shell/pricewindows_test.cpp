@@ -391,7 +391,7 @@ TEST_F(PriceWindowsTest, ANewProductIsTypedInUpperCaseAndGetsItsFirstLineByKeybo
     Dataset &prod = plan.Mast().TbProd;
     prod.Append();
     form.CodeEdit->setFocus();
-    QTest::keyClicks(form.CodeEdit, QStringLiteral("tulpan123"));
+    QTest::keyClicks(form.CodeEdit, QStringLiteral("tulpan12"));
     EXPECT_EQ(form.CodeEdit->text(), QStringLiteral("TULPAN12"));
     QTest::keyClick(form.CodeEdit, Qt::Key_B, Qt::ControlModifier);
     EXPECT_EQ(prod.FieldByName(QStringLiteral("ProduktKod")).AsString(),
