@@ -2,9 +2,9 @@
 // (tests/economy/bench/limitplan.h: 12000 batches, 110 houses, 1501
 // periods, 250 products with their prices) in both its orders (each crop's
 // batches together, and in time order), each timed as the grower waits for
-// it: from its menu item until what it opened has painted with its data and
-// the program answers the next input (the work it posted after the show
-// done), by the processor time of the program (and by the clock); and its
+// it: from its menu item until what it opened has painted with its data,
+// has become the active window and the program answers the next input (the
+// work it posted after the show and its activation done), by the processor time of the program (and by the clock); and its
 // close, from the close until the program answers again.
 //
 // Each run is a fresh process (this program started again), in a temporary
@@ -112,6 +112,19 @@ void AwaitIdle()
     QCoreApplication::sendPostedEvents();
     for (int pass = 0; pass < 500 && dispatcher->processEvents(QEventLoop::AllEvents); ++pass)
         QCoreApplication::sendPostedEvents();
+}
+
+// Under a window manager a window shown becomes the active one a moment
+// later, and the work of its activation follows: the wait goes on until one
+// of Windows is active (at most two seconds by the clock).
+void AwaitActivation(const QSet<QWidget *> &Windows)
+{
+    const double until = WallMs() + 2000;
+    const auto active = [&Windows] {
+        return Windows.isEmpty() || Windows.contains(QApplication::activeWindow());
+    };
+    while (!active() && WallMs() < until)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
 }
 
 // Notes the first paint of each top-level window, and answers each modal
@@ -263,6 +276,7 @@ public:
             if (!before.contains(w))
                 opened.insert(w);
         paints_.AwaitPaint(opened);
+        AwaitActivation(opened);
         AwaitIdle();
         EndOpen();
         if (closing_)
