@@ -240,6 +240,26 @@ void TDevKultForm::ConnectModule()
         PostIfEditing(Data.TbKlt);
         return true;
     };
+    // The growing template's fields ("Utfall:", "Produkt:", the market
+    // limits ...) are stored when they are left and with the crop's post,
+    // not only when another crop is chosen: a template typed and then left
+    // for the crop's check mark, or the window, is never lost.
+    for (DbEdit *edit : findChildren<DbEdit *>())
+        if (edit->GetDataSource() == &Data.OdlSrc && !edit->OnExit)
+            edit->OnExit = [this] {
+                PostIfEditing(Data.TbOdl);
+                return true;
+            };
+    DBNavigator1->BeforeAction = [this](DbNavigator &, NavigateBtn Button) {
+        if (Button != NavigateBtn::Post)
+            return;
+        // The navigator's button takes no focus: a template entry still
+        // being typed is written first.
+        if (auto *edit = qobject_cast<DbEdit *>(QApplication::focusWidget());
+            edit && edit->GetDataSource() == &Data.OdlSrc && !edit->UpdateRecord())
+            throw SilentAbort{};
+        PostIfEditing(Data.TbOdl);
+    };
     DBMemo4->OnExit = [] {
         PostIfEditing(MastData->TbHusGr);
         return true;

@@ -8,6 +8,7 @@
 #include "devplan/areafields.h"
 #include "devplan/rules/hamtaomgangar.h"
 #include "devplan/rules/kltcopy.h"
+#include "devplan/rules/lanesetup.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -81,7 +82,9 @@ void THamtaOmgForm::CopyFromEnter()
 
 void THamtaOmgForm::CopyFromExit()
 {
-    Areas->SetTexts(ProposedHouseRows(Gnd.AktHusGrupp.str(), Areas->Texts()));
+    if (MastData && MastData->ADOConn.isOpen())
+        Areas->SetTexts(ProposedHouseRows(LaneHouseRows(MastData->ADOConn, Gnd.AktHusGrupp.str()),
+                                          Areas->Texts()));
 }
 
 void THamtaOmgForm::Button1Click()

@@ -7,6 +7,7 @@
 #include "crops/rules/cropcopytexts.h"
 #include "devplan/areafields.h"
 #include "devplan/rules/kltcopy.h"
+#include "devplan/rules/lanesetup.h"
 #include "platform/ui/numericfield.h"
 
 #include <QCheckBox>
@@ -142,8 +143,12 @@ void TKltCopyLpForm::CopyFromEnter()
 
 void TKltCopyLpForm::CopyFromExit()
 {
-    const KltCopyProposal p = ProposeKltCopy(CopyFrom->currentText(), Gnd.AktHusGrupp.str(),
-                                             {Edit1->text(), Edit2->text(), Areas->Texts()});
+    const QString lane = Gnd.AktHusGrupp.str();
+    const std::array<QString, 3> laneRows = MastData && MastData->ADOConn.isOpen()
+                                                ? LaneHouseRows(MastData->ADOConn, lane)
+                                                : std::array<QString, 3>{};
+    const KltCopyProposal p = ProposeKltCopy(
+        CopyFrom->currentText(), lane, {Edit1->text(), Edit2->text(), Areas->Texts()}, laneRows);
     Edit1->setText(p.Code);
     Edit2->setText(p.Name);
     Areas->SetTexts(p.Rows);

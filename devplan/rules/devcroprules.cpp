@@ -13,6 +13,7 @@
 #include "crops/rules/formhouses.h"
 #include "crops/rules/templaterules.h"
 #include "devplan/data/devdatamodule.h"
+#include "devplan/rules/lanesetup.h"
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
 #include "platform/notify/usernotices.h"
@@ -169,13 +170,6 @@ void DevCropRules::BeforeInsert(Dataset &Klt)
     new_.Ready = true;
 }
 
-// The house rows a new crop's template proposes, three phases: the
-// germination chamber, the lane's nursery and its gutters.
-QStringList DevCropRules::NewCropHouseRows(const QString &Lane)
-{
-    return {QStringLiteral("GK"), Lane + QStringLiteral("B BS"), Lane + QStringLiteral("R S")};
-}
-
 void DevCropRules::WriteNewCropChildren(const QString &Lane, const QString &Code)
 {
     Connection &conn = data_.Conn();
@@ -217,14 +211,17 @@ void DevCropRules::WriteNewCropChildren(const QString &Lane, const QString &Code
         Insert(conn, QStringLiteral("ArbRad"), values);
     }
 
-    const QStringList rowTexts = NewCropHouseRows(Lane);
-    const MovePoints del{rowTexts[0], rowTexts[1], rowTexts[2], QVariant(), QVariant()};
+    // The template's three phases (moves at work rows 2 and 3) in the
+    // lane's own houses.
+    const std::array<QString, 3> rowTexts = LaneHouseRows(conn, Lane);
+    const MovePoints del{2, 3, QVariant(), QVariant(), QVariant()};
     PhaseSlotsType phaseSlots{};
     std::uint8_t phases = 1;
     PhaseSlots(phaseSlots, phases, del);
     ValWeekNY hval{};
-    for (int phase = 0; phase < 3; ++phase)
-        HousesFromPhaseText(phases, phaseSlots, hval, 6 + phase, rowTexts[phase], del);
+    for (std::size_t phase = 0; phase < 3; ++phase)
+        HousesFromPhaseText(phases, phaseSlots, hval, 6 + static_cast<int>(phase),
+                            rowTexts[phase], del);
     std::vector<std::pair<const char *, QVariant>> odl = {
         {"HGrupp", Lane},        {"IDK", Code},          {"OmgNr", 1},
         {"IDP", QString()},      {"KNr", 0},             {"Start", 1},
@@ -279,7 +276,6 @@ void DevCropRules::AfterInsert(Dataset &Klt)
         Set(Klt, name, value);
     Connection &conn = data_.Conn();
     const int rnum = new_.Rnum;
-    const QString lane = new_.HGrupp;
     {
         Transaction transaction(conn);
         try {
@@ -304,12 +300,6 @@ void DevCropRules::AfterInsert(Dataset &Klt)
     data_.SetWorkRows();
     data_.TraySizesChanged();
     emit data_.CropInserted();
-    // The proposed house rows are kept; the grower is told when they name
-    // houses the plan does not have, so that the batches get houses.
-    if (const QString unknown =
-            UnknownHouseRowsText(NewCropHouseRows(lane.trimmed()), HouseRowsPlace::Template);
-        !unknown.isEmpty())
-        ShowInfoText(unknown);
 }
 
 void DevCropRules::BeforeEdit(Dataset &Klt)

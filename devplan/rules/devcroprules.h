@@ -53,7 +53,6 @@ public:
     static QString PlaceholderCode(TDevData &Data, const QString &Lane);
 
 private:
-    static QStringList NewCropHouseRows(const QString &Lane);
     void WriteNewCropChildren(const QString &Lane, const QString &Code);
 
     TDevData &data_;

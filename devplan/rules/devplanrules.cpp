@@ -3,7 +3,9 @@
 #include "devplan/data/devdatamodule.h"
 #include "devplan/rules/devbatchrules.h"
 #include "devplan/rules/devcroprules.h"
+#include "platform/db/entryproblem.h"
 #include "platform/db/silentabort.h"
+#include "platform/text/language.h"
 
 #include <memory>
 
@@ -55,6 +57,21 @@ void AttachDevPlanRules(TDevData &Data)
         klt.BeforePost = [crops](Dataset &ds) { crops->BeforePost(ds); };
         klt.AfterPost = [crops](Dataset &ds) { crops->AfterPost(ds); };
         klt.BeforeScroll = [crops](Dataset &ds) { crops->BeforeScroll(ds); };
+        // The lane's figures are divided by a crop's holes per gutter and
+        // plants per tray: a count that is not above 0 is refused where it
+        // is typed, and the stored one stays.
+        const std::pair<const char *, std::pair<const char *, const char *>> counts[] = {
+            {"HalPerRanna", {"Ange antal hål per ränna!", "Enter holes per gutter!"}},
+            {"AntPerBratt", {"Ange antal plantor per brätt!", "Enter plants per tray!"}}};
+        for (const auto &[name, words] : counts)
+            klt.DefineField(QString::fromLatin1(name)).EntryRule =
+                [words](const QString &text, const QString &) {
+                    double value = 0;
+                    if (!text.trimmed().isEmpty() && ParseEnteredFloat(text.trimmed(), value)
+                        && value > 0)
+                        return QString();
+                    return TextInLanguage(words.first, words.second);
+                };
     }
 }
 

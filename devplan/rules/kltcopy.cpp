@@ -11,7 +11,8 @@ QString ProposalLaneCode(const QString &Lane)
 }
 
 KltCopyProposal ProposeKltCopy(const QString &Source, const QString &Lane,
-                               const KltCopyProposal &Current)
+                               const KltCopyProposal &Current,
+                               const std::array<QString, 3> &LaneRows)
 {
     KltCopyProposal p = Current;
     const QString source = Source.trimmed();
@@ -30,18 +31,16 @@ KltCopyProposal ProposeKltCopy(const QString &Source, const QString &Lane,
         else if (suffix == QLatin1String("G"))
             p.Name += QStringLiteral(" glest");
     }
-    p.Rows = ProposedHouseRows(Lane, p.Rows);
+    p.Rows = ProposedHouseRows(LaneRows, p.Rows);
     return p;
 }
 
-std::array<QString, 3> ProposedHouseRows(const QString &Lane, std::array<QString, 3> Rows)
+std::array<QString, 3> ProposedHouseRows(const std::array<QString, 3> &LaneRows,
+                                         std::array<QString, 3> Rows)
 {
-    const QString lane = ProposalLaneCode(Lane);
-    const QString defaults[] = {QStringLiteral("GK"), lane + QStringLiteral("B BS"),
-                                lane + QStringLiteral("R S")};
     for (std::size_t i = 0; i < Rows.size(); ++i)
         if (Rows[i].trimmed().isEmpty())
-            Rows[i] = defaults[i];
+            Rows[i] = LaneRows[i];
     return Rows;
 }
 

@@ -27,18 +27,19 @@ QString ProposalLaneCode(const QString &Lane);
 // source with "-" the code up to and including the "-" + lane code +
 // suffix ("S" or "G" when the source ends so) and the name before the "-"
 // + " bana " + lane code (+ " sommar" / " glest"); without "-" Code and
-// Name stay. Empty house rows get "GK", lane code + "B BS" and lane code +
-// "R S"; filled ones stay.
+// Name stay. Empty house rows get the lane's own (LaneRows, the rows
+// LaneHouseRows gives); filled ones stay.
 struct KltCopyProposal {
     QString Code, Name;
     std::array<QString, 3> Rows;
 };
 KltCopyProposal ProposeKltCopy(const QString &Source, const QString &Lane,
-                               const KltCopyProposal &Current);
+                               const KltCopyProposal &Current,
+                               const std::array<QString, 3> &LaneRows);
 
-// House rows 1..3 with the empty ones proposed for the lane: "GK", lane
-// code + "B BS", lane code + "R S".
-std::array<QString, 3> ProposedHouseRows(const QString &Lane, std::array<QString, 3> Rows);
+// House rows 1..3 with the empty ones taken from LaneRows.
+std::array<QString, 3> ProposedHouseRows(const std::array<QString, 3> &LaneRows,
+                                         std::array<QString, 3> Rows);
 
 // Every crop code of the plan, all lanes, by code (each once).
 QStringList KltCopySources(Connection &Conn);

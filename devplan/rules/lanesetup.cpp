@@ -1,5 +1,7 @@
 #include "devplan/rules/lanesetup.h"
 
+#include "core/model/housechoice.h"
+#include "core/model/planmodel.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
@@ -37,6 +39,22 @@ LaneHouses FindLaneHouses(Connection &Conn, const QString &Lane)
             houses.BarnSlask = nr;
     }
     return houses;
+}
+
+std::array<QString, 3> LaneHouseRows(Connection &Conn, const QString &Lane)
+{
+    const LaneHouses lane = FindLaneHouses(Conn, Lane);
+    const int loaded = std::clamp<int>(Gnd.GN[kGNHouses].N, 0, MaxHouses);
+    const auto id = [loaded](int Nr) {
+        return Nr >= 1 && Nr <= loaded ? Houses[Nr].ID.trimmed()
+                                       : QString();
+    };
+    const auto row = [&id](int First, int Second) {
+        return (id(First) + QLatin1Char(' ') + id(Second)).trimmed();
+    };
+    const QString chamber = QStringLiteral("GK");
+    return {FindHouseByName(chamber) != 0 ? chamber : id(lane.BarnHus),
+            row(lane.BarnHus, lane.BarnSlask), row(lane.RannHus, lane.RannSlask)};
 }
 
 FilterStatement LaneBatchStatement(BatchFilter Filter, const QString &Lane,

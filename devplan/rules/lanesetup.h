@@ -12,6 +12,8 @@
 
 #include <QString>
 
+#include <array>
+
 namespace brumeo {
 
 class Dataset;
@@ -24,6 +26,14 @@ class TDevData;
 // its ID is "S" and the nursery spill house when it is "BS". A later house
 // (by number) replaces an earlier one of the same role.
 LaneHouses FindLaneHouses(Connection &Conn, const QString &Lane);
+
+// The house rows (phases 1, 2, 3) proposed for a crop new to Lane, made or
+// copied there: the germination chamber "GK" where the plan has a house of
+// that ID, else the lane's nursery; the nursery and its spill house; the
+// gutter house and its spill house. Each by its house ID, one blank apart;
+// a house the lane lacks is left out, so that no proposal names a house
+// the plan does not have.
+std::array<QString, 3> LaneHouseRows(Connection &Conn, const QString &Lane);
 
 // The batches of Lane by Filter from the plan start PlanStart (a period
 // text); Deviating keeps those whose planned quantity differs from the LP

@@ -558,11 +558,16 @@ TEST_F(LaneCropTest, FirstCropOfALaneStartsReadyToPlan)
 {
     plan.Header().AktHusGrupp = QStringLiteral("3");
     plan.WriteHeader();
+    // Lane 3's own houses: its nursery, gutter house and spill houses; the
+    // germination chamber GK is the plan's, in no lane.
     plan.AddHouse({.ID = QStringLiteral("GK")});
-    plan.AddHouse({.ID = QStringLiteral("3B")});
-    plan.AddHouse({.ID = QStringLiteral("BS")});
-    plan.AddHouse({.ID = QStringLiteral("3R")});
-    plan.AddHouse({.ID = QStringLiteral("S")});
+    plan.AddHouseGroup(QStringLiteral("3"));
+    for (const HouseSpec &h :
+         {HouseSpec{.ID = QStringLiteral("3B"), .BrickorIBK = 300},
+          HouseSpec{.ID = QStringLiteral("BS"), .YtaB = 0},
+          HouseSpec{.ID = QStringLiteral("3R"), .RannAnt = 20},
+          HouseSpec{.ID = QStringLiteral("S"), .YtaB = 0}})
+        plan.AddGroupMember(QStringLiteral("3"), plan.AddHouse(h), 1);
     plan.Header().MaxFlytt = 2;
     plan.WriteHeader();
     const auto data = OpenWithRules<TMarvoData>(QStringLiteral("3"));
@@ -578,13 +583,10 @@ TEST_F(LaneCropTest, FirstCropOfALaneStartsReadyToPlan)
     EXPECT_EQ(Column("SELECT HusVal0 || '|' || HusVal1 || '|' || HusVal2 || '|' || Start || Slut"
                      " || Del1 || Del2 || '|' || MarknMax FROM Odl WHERE HGrupp='3'"),
               QStringList({"GK|3B BS|3R S|1423|999.999"}));
-    // Each phase's houses in its slots: GK first; 3B, BS, 3R and S after.
-    const QStringList hval =
-        Column("SELECT HVal FROM Odl WHERE HGrupp='3'").value(0).split(' ', Qt::SkipEmptyParts);
-    ASSERT_EQ(hval.size(), 16);
-    EXPECT_EQ(hval[0], QStringLiteral("2"));
-    for (const char *house : {"3", "4", "5", "6"})
-        EXPECT_TRUE(hval.mid(1).contains(QString::fromLatin1(house))) << house;
+    // Each phase's houses in its slots (three phases: 0-1, 2-3, 4-7): GK,
+    // then 3B and BS, then 3R and S.
+    EXPECT_EQ(Column("SELECT HVal FROM Odl WHERE HGrupp='3'").value(0).trimmed(),
+              QStringLiteral("2 0 3 4 5 6 0 0 0 0 0 0 0 0 0 0"));
     EXPECT_EQ(Column("SELECT COUNT(*) FROM OdlRad WHERE HGrupp='3'"), QStringList({"4"}));
     EXPECT_EQ(Column("SELECT COUNT(*) FROM UtvTid WHERE HGrupp='3'"), QStringList({"1"}));
     EXPECT_EQ(Column("SELECT COUNT(*) FROM UtvTidRad WHERE HGrupp='3'"), QStringList({"0"}));

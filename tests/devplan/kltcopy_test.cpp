@@ -1,6 +1,9 @@
 // The crop copy of the planning forms: the dialog's proposals and the copy
 // of a crop of another lane into the current lane.
 #include "devplan/rules/kltcopy.h"
+#include "devplan/rules/lanesetup.h"
+#include "core/db/maindatamodule.h"
+#include "core/model/planloader.h"
 #include "tests/devplan/twolane_fixture.h"
 
 namespace brumeo {
@@ -14,21 +17,46 @@ TEST(KltCopyProposalTest, ASourceWithADashProposesTheLanesCodeNameAndHouseRows)
         const char *source, *lane;
         KltCopyProposal current, expected;
     };
+    // The lane's own house rows, as LaneHouseRows gives them.
+    const std::array<QString, 3> laneRows = {"GK", "2B BS", "2R S"};
     const Case cases[] = {
-        {"TOMAT-1S", "02", {"A", "B", {}}, {"TOMAT-2S", "TOMAT bana 2 sommar", {"GK", "2B BS", "2R S"}}},
-        {"X-3G", "0", {}, {"X-G", "X bana  glest", {"GK", "B BS", "R S"}}},
-        {"ROS-1", "12", {}, {"ROS-12", "ROS bana 12", {"GK", "12B BS", "12R S"}}},
+        {"TOMAT-1S", "02", {"A", "B", {}}, {"TOMAT-2S", "TOMAT bana 2 sommar", laneRows}},
+        {"X-3G", "0", {}, {"X-G", "X bana  glest", laneRows}},
+        {"ROS-1", "12", {}, {"ROS-12", "ROS bana 12", laneRows}},
         // Without a dash code and name stay; typed rows are kept.
-        {"ROS7", "03", {"K", "N", {"7A", "", "X"}}, {"K", "N", {"7A", "3B BS", "X"}}},
+        {"ROS7", "03", {"K", "N", {"7A", "", "X"}}, {"K", "N", {"7A", "2B BS", "X"}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.source);
-        const KltCopyProposal p = ProposeKltCopy(QString::fromUtf8(c.source),
-                                                 QString::fromLatin1(c.lane), c.current);
+        const KltCopyProposal p = ProposeKltCopy(
+            QString::fromUtf8(c.source), QString::fromLatin1(c.lane), c.current, laneRows);
         EXPECT_EQ(p.Code, c.expected.Code);
         EXPECT_EQ(p.Name, c.expected.Name);
         EXPECT_EQ(p.Rows, c.expected.Rows);
     }
+}
+
+// The rows proposed for a crop new to a lane name the lane's own houses by
+// their roles, and the plan's germination chamber GK where it has one
+// (else the nursery): never a house the plan lacks.
+using LaneHouseRowsTest = test::TwoLanePlanTest;
+
+TEST_F(LaneHouseRowsTest, TheProposedHouseRowsAreTheLanesOwnHouses)
+{
+    const int gutter = plan.AddHouse({.ID = QStringLiteral("2R"), .RannAnt = 20});
+    const int nursery = plan.AddHouse({.ID = QStringLiteral("2B"), .BrickorIBK = 300});
+    const int spill = plan.AddHouse({.ID = QStringLiteral("S"), .YtaB = 0});
+    const int nurserySpill = plan.AddHouse({.ID = QStringLiteral("BS"), .YtaB = 0});
+    for (int h : {gutter, nursery, spill, nurserySpill})
+        plan.AddGroupMember(QStringLiteral("02"), h, 1);
+    plan.Mast().Loader().LoadHus();
+    using Rows = std::array<QString, 3>;
+    EXPECT_EQ(LaneHouseRows(Conn(), QStringLiteral("02")), (Rows{"2B", "2B BS", "2R S"}));
+    EXPECT_EQ(LaneHouseRows(Conn(), QStringLiteral("01")), (Rows{"", "", ""}));
+    plan.AddHouse({.ID = QStringLiteral("GK")});
+    plan.Mast().Loader().LoadHus();
+    EXPECT_EQ(LaneHouseRows(Conn(), QStringLiteral("02")), (Rows{"GK", "2B BS", "2R S"}));
+    EXPECT_EQ(LaneHouseRows(Conn(), QStringLiteral("01")), (Rows{"GK", "", ""}));
 }
 
 class KltCopyTest : public test::TwoLanePlanTest {

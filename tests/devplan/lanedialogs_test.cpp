@@ -2,6 +2,8 @@
 // to other lanes, driven through their controls as a grower does.
 #include "tests/devplan/twolane_fixture.h"
 
+#include "core/db/maindatamodule.h"
+#include "core/model/planloader.h"
 #include "core/planfile/globsettings.h"
 #include "devplan/areafields.h"
 #include "devplan/hamtaomgform.h"
@@ -22,11 +24,24 @@ using test::ColumnTexts;
 
 class LaneDialogTest : public test::TwoLanePlanTest {
 protected:
+    // Lane 02's nursery 2B and gutter house 2R with their spill houses.
+    void AddLane02Houses()
+    {
+        using test::HouseSpec;
+        for (const HouseSpec &h : {HouseSpec{.ID = QStringLiteral("2B"), .BrickorIBK = 300},
+                                   HouseSpec{.ID = QStringLiteral("BS"), .YtaB = 0},
+                                   HouseSpec{.ID = QStringLiteral("2R"), .RannAnt = 20},
+                                   HouseSpec{.ID = QStringLiteral("S"), .YtaB = 0}})
+            plan.AddGroupMember(QStringLiteral("02"), plan.AddHouse(h), 1);
+        plan.Mast().Loader().LoadHus();
+    }
+
     const CropKey tomat1{QStringLiteral("01"), QStringLiteral("TOMAT-1S")};
 };
 
 TEST_F(LaneDialogTest, TheCopyDialogProposesTheLanesCopyWhenTheSourceIsLeft)
 {
+    AddLane02Houses();
     for (const bool english : {false, true}) {
         SCOPED_TRACE(english);
         GlobSettings.EngelskText = english;
@@ -40,17 +55,20 @@ TEST_F(LaneDialogTest, TheCopyDialogProposesTheLanesCopyWhenTheSourceIsLeft)
             form.CopyFromExit();
             EXPECT_EQ(form.Edit1->text(), "TOMAT-2S");
             EXPECT_EQ(form.Edit2->text(), "TOMAT bana 2 sommar");
+            // The lane's own houses are proposed.
+            EXPECT_EQ(form.Areas->Rows[0]->text(), "2B");
             EXPECT_EQ(form.Areas->Rows[1]->text(), "2B BS");
-            // The proposed rows name houses the plan does not have: OK is
-            // refused with the message, the first row in focus.
+            EXPECT_EQ(form.Areas->Rows[2]->text(), "2R S");
+            // A row typed with a house the plan does not have: OK is
+            // refused with the message.
+            form.Areas->Rows[0]->setText(QStringLiteral("GK"));
             form.PressButton(ModalResult::Ok);
             EXPECT_EQ(form.GetModalResult(), ModalResult::None);
             ASSERT_EQ(messages.Count(), 1);
             EXPECT_TRUE(messages.Last().text.startsWith(english ? "Unknown house \"GK\""
                                                                 : "Okänt hus \"GK\""))
                 << messages.Last().text.toStdString();
-            for (QLineEdit *row : form.Areas->Rows)
-                row->clear();
+            form.Areas->Rows[0]->setText(QStringLiteral("2B"));
             form.PressButton(ModalResult::Ok);
         });
         const KltCopyLpAnswer answer = form.Ask({.LineProductionForm = true,
@@ -108,18 +126,19 @@ TEST_F(LaneDialogTest, TheBatchCopyDialogRunsOnWhatItShowsAndStaysOpenWhenTheDat
 
 TEST_F(LaneDialogTest, TheFetchDialogOffersTheFamilyCropsWithNewerBatches)
 {
+    AddLane02Houses();
     test::ScriptedMessages messages;
     THamtaOmgForm form;
     test::ModalScript script;
     script.Then([&](Dialog &) {
         EXPECT_EQ(form.CopyFrom->currentText(), "TOMAT-1S");
+        form.Areas->Rows[0]->setText(QStringLiteral("XX"));
         form.CopyFromExit();
-        EXPECT_EQ(form.Areas->Rows[0]->text(), "GK");
+        EXPECT_EQ(form.Areas->Rows[0]->text(), "XX") << "a typed row stays";
         EXPECT_EQ(form.Areas->Rows[2]->text(), "2R S");
         form.PressButton(ModalResult::Ok);
-        EXPECT_EQ(form.GetModalResult(), ModalResult::None) << "no such houses";
-        for (QLineEdit *row : form.Areas->Rows)
-            row->clear();
+        EXPECT_EQ(form.GetModalResult(), ModalResult::None) << "no such house";
+        form.Areas->Rows[0]->clear();
         form.PressButton(ModalResult::Ok);
     });
     const HamtaOmgAnswer answer =

@@ -1126,6 +1126,82 @@ TEST_F(LaneFormTest, ClosingPostsTheCropOrStaysOpenWhenItsPostIsRefused)
     EXPECT_TRUE(View().Active()) << "the lane view stays open for the lane charts";
 }
 
+// Holes per gutter and plants per tray divide the lane's figures: 0 typed
+// is refused where it is typed, in the program's language, and the stored
+// count stays. The template's "Utfall" typed is stored as it is left, and
+// with the crop's check mark while it is still being typed.
+TEST_F(LaneFormTest, AZeroCountIsRefusedAndTheTemplatesOutcomeIsStoredWithTheCrop)
+{
+    AddTemplateAndDevelopmentRow();
+    plan.Conn().execute(QStringLiteral("UPDATE Klt SET HalPerRanna=25, AntPerBratt=54"));
+    ShowForm();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const auto type = [](QWidget *Edit, const char *Text) {
+        Edit->setFocus();
+        static_cast<QLineEdit *>(Edit)->selectAll();
+        if (*Text)
+            QTest::keyClicks(Edit, QString::fromUtf8(Text));
+        else
+            QTest::keyClick(Edit, Qt::Key_Backspace);
+    };
+    struct Case {
+        DbEdit *edit;
+        const char *typed;
+        const char *told;
+        const char *stored;
+    };
+    form->PageControl1->SetActivePage(form->CropPage);
+    const Case cases[] = {
+        {form->DBEdit37, "0", "Ange antal hål per ränna!",
+         "SELECT HalPerRanna FROM Klt WHERE HGrupp='02' AND IDK='ROS'"},
+        {form->DBEdit37, "", "Ange antal hål per ränna!",
+         "SELECT HalPerRanna FROM Klt WHERE HGrupp='02' AND IDK='ROS'"},
+        {form->DBEdit10, "0", "Ange antal plantor per brätt!",
+         "SELECT AntPerBratt FROM Klt WHERE HGrupp='02' AND IDK='ROS'"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.told);
+        const QStringList before = Column(c.stored);
+        messages.Clear();
+        type(c.edit, c.typed);
+        QTest::keyClick(c.edit, Qt::Key_Tab);
+        ASSERT_EQ(messages.Count(), 1);
+        EXPECT_EQ(messages.Last().text, QString::fromUtf8(c.told));
+        EXPECT_TRUE(c.edit->hasFocus()) << "refused where it is typed";
+        EXPECT_EQ(Column(c.stored), before);
+        QTest::keyClick(c.edit, Qt::Key_Escape);
+        EXPECT_EQ(c.edit->text().toDouble(), before.value(0).toDouble());
+    }
+    GlobSettings.EngelskText = true;
+    messages.Clear();
+    type(form->DBEdit37, "0");
+    QTest::keyClick(form->DBEdit37, Qt::Key_Tab);
+    GlobSettings.EngelskText = false;
+    EXPECT_EQ(messages.Last().text, QStringLiteral("Enter holes per gutter!"));
+    QTest::keyClick(form->DBEdit37, Qt::Key_Escape);
+    type(form->DBEdit37, "30");
+    QTest::keyClick(form->DBEdit37, Qt::Key_Tab);
+    EXPECT_EQ(Column("SELECT HalPerRanna FROM Klt WHERE HGrupp='02' AND IDK='ROS'"),
+              QStringList({"30.0"}));
+
+    auto *outcome = form->CropPage->findChild<DbEdit *>(QStringLiteral("Utfall"));
+    ASSERT_NE(outcome, nullptr);
+    type(outcome, "85");
+    QTest::keyClick(outcome, Qt::Key_Tab);
+    EXPECT_EQ(Column("SELECT Utfall FROM Odl WHERE IDK='ROS'"), QStringList({"85.0"}))
+        << "stored as it is left";
+    type(outcome, "90");
+    data->TbKlt.Edit();
+    data->TbKlt.FieldByName(QStringLiteral("Namn")).SetAsString(QStringLiteral("Rosor"));
+    ASSERT_TRUE(outcome->hasFocus());
+    ASSERT_TRUE(form->DBNavigator1->BtnClick(NavigateBtn::Post));
+    EXPECT_EQ(Column("SELECT Namn || ' ' || Utfall FROM Klt JOIN Odl USING (HGrupp, IDK)"
+                     " WHERE IDK='ROS'"),
+              QStringList({"Rosor 90.0"}))
+        << "the crop's check mark stores the template being typed";
+}
+
 TEST_F(LaneFormTest, LaneOverviewsRunFromTodaysWeekToThePlansLastWeek)
 {
     Batch02(100, 150, 1.08);
@@ -1480,21 +1556,22 @@ TEST_F(LaneFormTest, KeysTypedOnWhileABoxComesUpLandWhereTheyWereTyped)
     EXPECT_EQ(Column("SELECT Antal FROM Omg ORDER BY Rnum"),
               QStringList({QStringLiteral("0.175"), QStringLiteral("0.25")}));
 
-    // The new crop's box about its house rows comes up as the grower types
-    // its code.
+    // A new crop typed straight on keeps every key of its code, whatever
+    // box its making raises.
     test::InputAhead crop;
     crop.Type("KRUKA").Key(Qt::Key_Tab);
     form->PageControl1->SetActivePage(form->CropPage);
     crop.Start();
     InsertCropLast();
     ASSERT_TRUE(crop.Wait());
-    EXPECT_TRUE(boxes.Asked().last().startsWith(QStringLiteral("Husraderna")));
     EXPECT_EQ(data->TbKlt.FieldByName(QStringLiteral("IDK")).AsString(), QStringLiteral("KRUKA"));
 }
 
-// A new crop's template proposes the house rows GK, 02B BS and 02R S, which
-// name houses lane 02 does not have: the grower is told as the crop is
-// made. In crop ROS's template a name that is no house is refused where it
+// A new crop's template proposes lane 02's own houses, its nursery 2B for
+// the first two phases with the nursery's spill house BS, its gutter house
+// 3R with the gutter spill house S: no house the plan lacks, nothing to be
+// told while the grower types the new crop's code. In crop ROS's template
+// a name that is no house is refused where it
 // is typed; the gutter house 3R typed is stored, a batch made from the
 // template stands there and the gutter chart draws it against 3R's 10
 // gutters; the batch's own phase field typed 2R moves it out of 3R.
@@ -1507,12 +1584,13 @@ TEST_F(LaneFormTest, TypedPhaseHousesAreStoredAndTheGutterChartDrawsTheBatchTher
     QApplication::setActiveWindow(form.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
 
+    messages.Clear();
     InsertCropLast();
     ASSERT_EQ(data->TbKlt.FieldByName(QStringLiteral("IDK")).AsString(), QStringLiteral("NY"));
-    EXPECT_EQ(messages.Last().text,
-              QStringLiteral("Husraderna GK | 02B BS | 02R S namnger hus som inte finns i planen: "
-                             "GK, 02B, 02R (husen: 1R, 2R, 2B, 3R, S, BS). Inget bokas i dem: "
-                             "skriv in husens ID i fälten Hus under Faser på sidan Kulturdata."));
+    EXPECT_EQ(messages.Count(), 0);
+    EXPECT_EQ(Column("SELECT HusVal0 || '|' || HusVal1 || '|' || HusVal2 FROM Odl"
+                     " WHERE IDK = 'NY'"),
+              QStringList({"2B|2B BS|3R S"}));
 
     ASSERT_TRUE(data->TbKlt.Locate(QStringLiteral("IDK"), QStringLiteral("ROS")));
     form->PageControl1->SetActivePage(form->CropPage);
