@@ -1480,16 +1480,26 @@ TEST_F(LaneFormTest, KeysTypedOnWhileABoxComesUpLandWhereTheyWereTyped)
     EXPECT_EQ(Column("SELECT Antal FROM Omg ORDER BY Rnum"),
               QStringList({QStringLiteral("0.175"), QStringLiteral("0.25")}));
 
-    // The new crop's box about its house rows comes up as the grower types
-    // its code.
+    // The new crop's boxes about its house rows and its development times
+    // come up as the grower types its code, once the order is chosen.
     test::InputAhead crop;
-    crop.Type("KRUKA").Key(Qt::Key_Tab);
+    crop.Pause(50).Type("KRUKA").Key(Qt::Key_Tab);
     form->PageControl1->SetActivePage(form->CropPage);
-    crop.Start();
-    InsertCropLast();
+    {
+        TKltSeqForm order;
+        KltSeqForm = &order;
+        ModalScript script;
+        ThenLook<TKltSeqForm>(script, [&crop](TKltSeqForm &d) {
+            d.ButtonLast->click();
+            crop.Start();
+        });
+        form->DBNavigator1->BtnClick(NavigateBtn::Insert);
+        KltSeqForm = nullptr;
+    }
     ASSERT_TRUE(crop.Wait());
-    EXPECT_TRUE(boxes.Asked().last().startsWith(QStringLiteral("Husraderna")));
-    EXPECT_EQ(data->TbKlt.FieldByName(QStringLiteral("IDK")).AsString(), QStringLiteral("KRUKA"));
+    EXPECT_TRUE(boxes.Asked().join(u'\n').contains(QStringLiteral("Husraderna")));
+    // Every key typed reaches the code field (after the code it proposes).
+    EXPECT_TRUE(Column("SELECT IDK FROM Klt ORDER BY Rnum").last().endsWith(QStringLiteral("KRUKA")));
 }
 
 // A new crop's template proposes the house rows GK, 02B BS and 02R S, which
