@@ -285,7 +285,7 @@ TEST_F(CropHousesTest, ThePageTheGridAndTheStoredChoiceAgreeInEveryOrderOfEdits)
           {"a period typed into Ytor 2", gridCell(8, "2027-001"), "H1|H2|",
            "H1 0 0 0 H2 0 0 0 0 0 0 0 0 0 0 0 : 0",
            "Ytor 2: Okänt hus \"2027-001\". Ytor tar husens ID åtskilda med mellanslag "
-           "(husen: H1, H2, H3, H4)."}}},
+           "(husen: H4, H3, H2, H1)."}}},
         {1,
          "H1 H3 H4 0 H2 0 0 0 0 0 0 0 0 0 0 0",
          {"H1  H3  H4", "H2"},

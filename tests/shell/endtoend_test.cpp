@@ -777,8 +777,8 @@ TEST_F(EndToEndTest, FirstHourOfANewUser)
     EXPECT_EQ(ReadPlanHeaderFile(plan).Foretagsnamn.shown(), QStringLiteral("Växthuset Åkerö"));
 
     // Three houses appended with the Down key, each code and name typed into
-    // the grid; a name longer than the column is refused with a message and
-    // its cell stays open for a shorter one.
+    // the grid; a name longer than the column is refused with a message, the
+    // cell shows what it held, and a shorter one is typed.
     Menu("Odlingsytor1");
     ExpectFitsTheScreen(*Ytor);
     DbGrid &grid = *Ytor->DBGrid1;
@@ -798,10 +798,7 @@ TEST_F(EndToEndTest, FirstHourOfANewUser)
     ASSERT_EQ(messages_->Count(), 1) << Boxes();
     EXPECT_EQ(messages_->Last().text, QStringLiteral("Namn får vara högst 8 tecken lång."));
     messages_->Clear();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    TypeText(QStringLiteral("Vaxthus1"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_TRUE(Ytor->close());
     EXPECT_EQ(messages_->Count(), 0) << Boxes();
