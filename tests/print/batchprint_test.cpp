@@ -161,7 +161,7 @@ TEST(BatchPrint, GuardRefusesRowsNineToEighteenUntilAreaPlanningIsDone)
     int refusals = 0;
     for (const MessageRequest &m : boxes.Shown())
         refusals += m.text == QStringLiteral("Definiera hus och antal först!");
-    EXPECT_EQ(refusals, 10);
+    EXPECT_EQ(refusals, 1) << "the ten guarded rows are told in one box";
     EXPECT_EQ(standIn.calls.size(), 7u) << "rows 1 to 7 print";
     EXPECT_EQ(r.printed.size(), 8);
     EXPECT_TRUE(r.notBuilt.isEmpty());
