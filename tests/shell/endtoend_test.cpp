@@ -932,16 +932,23 @@ TEST_F(EndToEndTest, LanesAppearWhenLineProductionIsSavedAndStayThroughReloads)
     };
     expectLane("after Banor's OK");
 
-    // A lane without houses is refused by OK: nothing is loaded, the window
-    // stays with the house choice to fill in.
+    // A lane without houses is refused where it is chosen and by OK:
+    // nothing changes, nothing is loaded, the window stays with the house
+    // choice to fill in.
     MainForm->Button11->click();
     ASSERT_TRUE(f.Navigator->BtnClick(NavigateBtn::Insert));
     QTest::keyClicks(f.DBEdit1, "02");
     ASSERT_TRUE(f.DBEdit1->UpdateRecord());
+    const QString captionBefore = MainForm->windowTitle();
     f.ComboBox1Enter();
     f.ComboBox1->setCurrentIndex(f.ComboBox1->findText(QStringLiteral("02")));
     f.ComboBox1Exit();
-    const QString captionBefore = MainForm->windowTitle();
+    ASSERT_EQ(messages_->Count(), 1) << Boxes();
+    EXPECT_EQ(messages_->Last().text, QStringLiteral("Odlingsytor saknas i husgrupp 02"));
+    EXPECT_EQ(f.ComboBox1->currentText(), QStringLiteral("01"));
+    EXPECT_EQ(MainForm->windowTitle(), captionBefore);
+    messages_->Clear();
+    f.ComboBox1->setCurrentIndex(f.ComboBox1->findText(QStringLiteral("02")));
     f.Button1->click();
     ASSERT_EQ(messages_->Count(), 1) << Boxes();
     EXPECT_EQ(messages_->Last().text, QStringLiteral("Odlingsytor saknas i husgrupp 02"));
