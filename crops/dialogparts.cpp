@@ -2,6 +2,7 @@
 
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/time/period.h"
 #include "core/time/periods.h"
 #include "platform/text/clock.h"
 #include "platform/ui/application.h"
@@ -22,8 +23,7 @@ namespace {
 // Monday, a month's 1st; invalid when the text is no period of the plan.
 QDate FirstDayOfPeriod(const QString &text)
 {
-    const int day = PeriodTextFirstDay(text.trimmed(), Gnd.PeriodsPerYear);
-    return day == 0 ? QDate() : QDate::fromJulianDay(day);
+    return Period::OfPlanText(text).FirstDay().Date();
 }
 
 class CalendarOnDoubleClick : public QObject {

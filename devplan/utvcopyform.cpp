@@ -1,6 +1,7 @@
 #include "devplan/utvcopyform.h"
 
 #include "core/planfile/globsettings.h"
+#include "core/time/day.h"
 #include "core/time/periods.h"
 #include "crops/dialogparts.h"
 
@@ -52,7 +53,8 @@ UtvCopyAnswer TUtvCopyForm::Ask(const QStringList &Weeks, const QStringList &Des
     ComboBox2->setCurrentIndex(static_cast<int>(Weeks.size()) - 1);
     ComboBox3->clear();
     ComboBox3->addItems(Destinations);
-    const QString after = Weeks.isEmpty() ? QString() : AddWeeksText(Weeks.last(), 1);
+    const QString after =
+        Weeks.isEmpty() ? QString() : IsoWeek::FromText(Weeks.last()).Next().Text();
     ComboBox3->setEditText(after);
     ComboBox1->setFocus();
     UtvCopyAnswer answer;

@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/time/period.h"
 #include "core/time/periods.h"
 #include "core/time/periodwords.h"
 #include "economy/calc/productplan.h"
@@ -450,9 +451,11 @@ void ProductLabourWindow::CalcFields(Dataset &rows)
 {
     const Field &period = rows.FieldByName(QStringLiteral("TmSPeriod"));
     if (!period.IsNull()) {
+        // The date of the row's period, its first day in a plan of weeks or
+        // months.
         const int code = PeriodTextToCode(period.AsString());
         rows.FieldByName(QStringLiteral("Datum"))
-            .SetValue(code > 0 ? DayCodeToDateText(code) : QString());
+            .SetValue(Period::OfPlanCode(code).FirstDay().LongDateText());
     }
     const Field &kast = rows.FieldByName(QStringLiteral("KastAntal"));
     if (kast.IsNull() || !TbProd.Active() || TbProd.IsEmpty())

@@ -5,6 +5,7 @@
 #include "core/messages.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/time/day.h"
 #include "core/time/periods.h"
 #include "platform/ui/application.h"
 #include "platform/ui/datepicker.h"
@@ -610,13 +611,13 @@ void TBanUseValForm::Button3Click()
     // before the new From gives way to the 42 weeks from it.
     const QString from = ComboBox1->currentText().trimmed();
     if (Button4->text().trimmed() < from)
-        Button4->setText(AddWeeksText(from, 41));
+        Button4->setText(IsoWeek::FromText(from).Plus(41).Text());
 }
 
 WeekChoice TBanUseValForm::Choose()
 {
     PrepareWeeks(*this);
-    Button4->setText(AddWeeksText(TodayWeek(), 41));
+    Button4->setText(IsoWeek::FromText(TodayWeek()).Plus(41).Text());
     return ReadWeeks(*this);
 }
 

@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/time/day.h"
 #include "platform/text/clock.h"
 #include "platform/ui/application.h"
 #include "platform/ui/openedits.h"
@@ -153,8 +154,7 @@ void TMarvoUtskForm::Button7Click()
                                        "Choose the day the plans must reach")))
         return;
     PrintoutCall call;
-    call.VBeg = QStringLiteral("%1-%2").arg(day.year(), 4, 10, QLatin1Char('0'))
-                    .arg(day.dayOfYear(), 3, 10, QLatin1Char('0'));
+    call.VBeg = Day::OfDate(day).Text();
     StartLineProdPrintout(Printout::LanePlanStatus, call);
 }
 

@@ -6,6 +6,7 @@
 #include "core/planfile/planheader.h"
 #include "core/rules/olddatadeletion.h"
 #include "core/rules/timeaxisrules.h"
+#include "core/time/period.h"
 #include "core/time/periodorder.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
@@ -137,7 +138,7 @@ bool DeleteAxisHistory(Connection &Conn, const QString &Period, bool LineProduct
     // day.
     if (LineProduction)
         DeleteDatedUpTo(Conn, "VeckoProd", "TmSVecka",
-                        {PeriodEndWeekText(ParsePeriodText(T), PeriodsPerYear)});
+                        {Period::FromText(PeriodKindOf(PeriodsPerYear), T).LastWeek().Text()});
     transaction.commit();
     return true;
 }

@@ -10,6 +10,7 @@
 #include "core/planfile/planheader.h"
 #include "core/time/axismargins.h"
 #include "core/time/budgetperiods.h"
+#include "core/time/period.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "core/time/timeclass.h"
@@ -973,7 +974,7 @@ void TDataModule3::ReadTidRows(StatementRows &Rows)
         ReadSharingTexts(t, TimeAxisColumns, columns, texts);
         // The day of the period, for its sun times (worked out when first
         // needed).
-        days.push_back(PeriodTextToDay(t.TmSW, Gnd.PeriodsPerYear));
+        days.push_back(Period::OfPlanText(t.TmSW).RepresentativeDay().Number());
         Gnd.AxisLast = t.W;
     } while (Rows.Next());
     const int rows = i;

@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/time/period.h"
 #include "core/time/periodmessages.h"
 #include "core/time/periods.h"
 #include "platform/calendar/calendar.h"
@@ -16,8 +17,8 @@ namespace brumeo {
 int ScheduleAxis::Season(int i) const
 {
     const int code = Slots[static_cast<std::size_t>(i - 1)].W;
-    if (PeriodsPerYear == 366)
-        return DayCodeToWeekCode(code) & 0xFFFF;
+    if (PeriodKindOf(PeriodsPerYear) == PeriodKind::Day)
+        return Period::OfCode(PeriodKind::Day, code).AsDay().Week().Number();
     return code & 0xFFFF;
 }
 
@@ -55,16 +56,14 @@ std::span<const TemplateRowType> LoadedTemplateRows()
                                             static_cast<std::size_t>(n));
 }
 
-int HarvestWeekDay(int Code, int PeriodsPerYear)
+IsoWeek HarvestWeek(int Code, int PeriodsPerYear)
 {
-    const int day = PeriodFirstDay(Code, PeriodsPerYear);
-    return DayOfWeek(day) == 6 ? day + 1 : day; // a Sunday: the week after
+    return Period::OfCode(PeriodKindOf(PeriodsPerYear), Code).FirstDay().HarvestWeek();
 }
 
 QString HarvestWeekText(int Code, int PeriodsPerYear)
 {
-    const IsoWeekDate week = IsoWeekOf(HarvestWeekDay(Code, PeriodsPerYear));
-    return ZeroPadInt(week.Year, 4) + QLatin1Char('-') + ZeroPadInt(week.Week, 2);
+    return HarvestWeek(Code, PeriodsPerYear).Text();
 }
 
 QString DevelopmentRowMissingText(const QString &Week)

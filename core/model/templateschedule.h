@@ -28,6 +28,7 @@
 //      after row 1; rows after the anchor keep their time points
 
 #include "core/model/planmodel.h"
+#include "core/time/day.h"
 #include "core/time/timeaxis.h"
 
 #include <QString>
@@ -80,9 +81,8 @@ struct DevelopmentTimes {
 // the week of its 1st. New batches, their realignment, the week's
 // synchronisation and the messages naming a missing row all go by it.
 QString HarvestWeekText(int Code, int PeriodsPerYear);
-// A day of that week (calendar day number): the day shown, or the Monday
-// after it when it is a Sunday.
-int HarvestWeekDay(int Code, int PeriodsPerYear);
+// The same week (Day::HarvestWeek of the period's first day).
+IsoWeek HarvestWeek(int Code, int PeriodsPerYear);
 
 // "Utvecklingstidsrad saknas för skördevecka " and the week, in the
 // program's language: no development-time row for harvest week Week.

@@ -2,6 +2,7 @@
 
 #include "core/model/housechoice.h"
 #include "core/planfile/planheader.h"
+#include "core/time/period.h"
 #include "core/time/periods.h"
 #include "platform/db/connection.h"
 #include "platform/db/silentabort.h"
@@ -82,16 +83,18 @@ QString LogDayText(QDate Day)
 QString DiaryCaption(const QString &Period, int PeriodsPerYear)
 {
     const QString title = TextInLanguage("Dagbok", "Diary");
-    const int code = ParsePeriodText(Period);
-    if (PeriodsPerYear != 366 || code <= 0)
+    const Day day = PeriodKindOf(PeriodsPerYear) == PeriodKind::Day
+                        ? Period::FromText(PeriodKind::Day, Period).AsDay()
+                        : Day();
+    if (!day.IsValid())
         return title;
     static const char *const swedish[] = {"måndag", "tisdag", "onsdag", "torsdag",
                                           "fredag", "lördag", "söndag"};
     static const char *const english[] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
                                           "Friday", "Saturday", "Sunday"};
-    const int weekday = DayTextToWeekday(Period);
+    const int weekday = day.Weekday();
     return title + QLatin1Char(' ') + TextInLanguage(swedish[weekday], english[weekday])
-           + TextInLanguage(" vecka ", " week ") + QString::number(DayCodeToWeek(code));
+           + TextInLanguage(" vecka ", " week ") + QString::number(day.Week().Number());
 }
 
 // ---- The diary -------------------------------------------------------------

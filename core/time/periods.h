@@ -120,70 +120,14 @@ int EAPrisRowOfPeriod(QStringView Period);
 template <class PeriodOfRowFn>
 int RowOfPeriod(QStringView Period, int RowsPlusOne, int &Cursor, PeriodOfRowFn PeriodOfRow);
 
-// ---- Day and week calendar ----------------------------------------------
-// A day text is "YYYY-DDD": year from characters 1-4, day of the year from
-// the last three characters. A day code is year shl 16 + day of the year.
+// ---- Days and weeks -----------------------------------------------------
+// A period's days, weeks, weekdays and dates: Period (core/time/period.h),
+// Day and IsoWeek (core/time/day.h).
 
-// 0 (Monday) .. 6 (Sunday). Throws.
-int DayTextToWeekday(QStringView Text);
-// 1 (Sunday) .. 7 (Saturday). Throws.
-int DayTextToDayOfWeek(QStringView Text);
-// 1 (Monday) .. 7 (Sunday). Throws.
-int DayTextToIsoWeekday(QStringView Text);
-// ISO week of the day.
-int DayCodeToWeek(int DayCode);
-// DayCode with its low word replaced by the ISO week; the year stays the
-// day's calendar year.
-int DayCodeToWeekCode(int DayCode);
-// Week number in which a Sunday counts to the next week. Throws.
-int DayTextToWeekSun(QStringView Day);
-// " D mmmm " with the four-character month names, 8 characters.
-QString DayCodeToDateText(int DayCode);
-// " D mmm" with the three-character month names, 6 characters. Throws.
-QString DayTextToDateText(QStringView Day);
-// "YYYY-WW" of the day's ISO week, with its ISO year. Throws.
-QString DayCodeToWeekText(QStringView Day);
-// As DayCodeToWeekText, a Sunday counting to the next week. Throws.
-QString DayTextToWeekTextSun(QStringView Day);
-// Day text of the Monday of the week; empty when the week text is invalid.
-QString WeekTextToDayText(QStringView Week);
-// Day text of the Sunday before the week's Monday; empty when invalid.
-QString WeekTextToSundayText(QStringView Week);
 // The number of ISO weeks of the week-numbering year Year: 52 or 53 (the
 // week before week 1 of Year + 1). Counting weeks over a year end goes
 // through this, never through a fixed count.
 int WeeksInWeekYear(int Year);
-// The following and the preceding week text. Throw.
-QString NextWeekText(QStringView Week);
-QString PreviousWeekText(QStringView Week);
-// The week text N weeks later; empty when the week text is invalid.
-QString AddWeeksText(QStringView Week, int N);
-// Calendar day number (see platform/calendar) of the period's
-// representative day: the day itself (366 periods per year), the Thursday
-// of the week (53), the 16th day of a 30-day month counting from 1 January
-// (12); 0 for any other PerYear. Throws.
-int PeriodTextToDay(QStringView Text, int PerYear);
-
-// First and last calendar day number of the period with code Code in a plan
-// of PerYear periods a year (366 days, 53 ISO weeks, 12 months): the day
-// itself, the week's Monday and Sunday, the month's first and last day; any
-// other PerYear counts days. Days between two periods are counted from
-// their first days.
-int PeriodFirstDay(int Code, int PerYear);
-int PeriodLastDay(int Code, int PerYear);
-// "YYYY-WW" of the ISO week that holds the last day of the period (the week
-// itself in a plan of weeks, the week of the month's last day in a plan of
-// months, the day's week in a plan of days).
-QString PeriodEndWeekText(int Code, int PerYear);
-
-// The first calendar day (PeriodFirstDay) of a period text of a plan of
-// PerYear periods; 0 when the text is no period of such a plan (a number
-// outside the days, weeks or months of its year). This is how a time point
-// of a plan of weeks or months is set against days: a calendar of days
-// shows a week's point on its Monday and a month's on its 1st.
-int PeriodTextFirstDay(QStringView Text, int PerYear);
-// The same as a day text "YYYY-DDD"; empty when the text is no period.
-QString PeriodFirstDayText(QStringView Text, int PerYear);
 
 // ---------------------------------------------------------------------------
 

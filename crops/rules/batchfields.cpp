@@ -2,6 +2,7 @@
 
 #include "core/db/maindatamodule.h"
 #include "core/planfile/planheader.h"
+#include "core/time/period.h"
 #include "core/time/periods.h"
 #include "crops/rules/batchrulesupport.h"
 #include "crops/rules/batchstate.h"
@@ -18,14 +19,6 @@ namespace {
 constexpr int kDateWidth = 6;
 // Above this the upper market bound is open.
 constexpr double kOpenMaxTrays = 998;
-
-const char16_t *const kWeekdays[] = {u"mån", u"tis", u"ons", u"tor", u"fre", u"lör", u"sön"};
-
-QString Weekday(const QString &DayText)
-{
-    const int d = DayTextToWeekday(DayText);
-    return d >= 0 && d < 7 ? QString::fromUtf16(kWeekdays[d]) : QString();
-}
 
 // The batch's crop's plants per tray: from the crop view when it holds the
 // crop, else from the table.
@@ -112,21 +105,22 @@ void TbOmgCalcFields(TMastData &Mast, Dataset &DataSet)
     // A time point stands for its day, or for the first day of its week or
     // month in a plan of weeks or months; one that is no period of the
     // plan leaves its fields empty.
-    const QString start = PeriodFirstDayText(TrimmedText(DataSet, "TmSStart"), Gnd.PeriodsPerYear);
-    const QString slut = PeriodFirstDayText(TrimmedText(DataSet, "TmSSlut"), Gnd.PeriodsPerYear);
-    try {
-        SetText(DataSet, "Startdat", DayTextToDateText(start).left(kDateWidth));
-        const int week = DayTextToWeekSun(start);
+    // The week beside the weekday counts a Sunday to the week after, as a
+    // harvest week does (Day::HarvestWeek).
+    const Day start = Period::OfPlanText(TrimmedText(DataSet, "TmSStart")).FirstDay();
+    const Day slut = Period::OfPlanText(TrimmedText(DataSet, "TmSSlut")).FirstDay();
+    if (start.IsValid()) {
+        SetText(DataSet, "Startdat", start.DateText().left(kDateWidth));
         SetText(DataSet, "Startdag",
-                (Weekday(start) + (week != 0 ? QStringLiteral("-%1").arg(week) : QString()))
+                (start.WeekdayName() + QStringLiteral("-%1").arg(start.HarvestWeek().Number()))
                     .left(kDateWidth));
-    } catch (const std::exception &) {}
-    try {
-        SetText(DataSet, "Slutdat", DayTextToDateText(slut).left(kDateWidth));
-        SetText(
-            DataSet, "Slutdag",
-            (Weekday(slut) + QStringLiteral("-%1").arg(DayTextToWeekSun(slut))).left(kDateWidth));
-    } catch (const std::exception &) {}
+    }
+    if (slut.IsValid()) {
+        SetText(DataSet, "Slutdat", slut.DateText().left(kDateWidth));
+        SetText(DataSet, "Slutdag",
+                (slut.WeekdayName() + QStringLiteral("-%1").arg(slut.HarvestWeek().Number()))
+                    .left(kDateWidth));
+    }
 }
 
 void TbOmgPrisCalcFields(TMastData &Mast, Dataset &DataSet)

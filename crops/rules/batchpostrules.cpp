@@ -8,6 +8,7 @@
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/rules/ordernumbers.h"
+#include "core/time/period.h"
 #include "core/time/periods.h"
 #include "crops/rules/batchfields.h"
 #include "crops/rules/batchrulesupport.h"
@@ -148,12 +149,6 @@ void LineProductionValues(TMastData &Mast, Dataset &Batch)
     Batch.FieldByName(QStringLiteral("UtvTid")).SetAsInteger(*periods);
 }
 
-QDate IsoWeekMonday(int Year, int Week)
-{
-    const QDate jan4(Year, 1, 4);
-    return jan4.addDays(1 - jan4.dayOfWeek() + 7 * (Week - 1));
-}
-
 } // namespace
 
 void FollowUsedSlots(Dataset &Batch)
@@ -191,15 +186,12 @@ std::optional<int> DevelopmentPeriods(const QString &ID, int PeriodsPerYear)
         if (!ok)
             return std::nullopt;
     }
-    const int y1 = 2000 + parts[0], n1 = parts[1], y2 = 2000 + parts[2], n2 = parts[3];
-    if (n1 < 1 || n2 < 1)
+    const PeriodKind kind = PeriodKindOf(PeriodsPerYear);
+    const Period first = Period::OfCode(kind, ((2000 + parts[0]) << 16) + parts[1]);
+    const Period last = Period::OfCode(kind, ((2000 + parts[2]) << 16) + parts[3]);
+    if (first.IsEmpty() || last.IsEmpty())
         return std::nullopt;
-    if (PeriodsPerYear == 12)
-        return (y2 - y1) * 12 + n2 - n1;
-    if (PeriodsPerYear == 366)
-        return static_cast<int>(
-            QDate(y1, 1, 1).addDays(n1 - 1).daysTo(QDate(y2, 1, 1).addDays(n2 - 1)));
-    return static_cast<int>(IsoWeekMonday(y1, n1).daysTo(IsoWeekMonday(y2, n2)) / 7);
+    return first.PeriodsTo(last);
 }
 
 void TbOmgBeforePost(TMastData &Mast, Dataset &DataSet)

@@ -3,6 +3,7 @@
 #include "core/model/plancaption.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/time/period.h"
 #include "core/time/periods.h"
 #include "core/time/periodwords.h"
 #include "platform/text/language.h"
@@ -28,7 +29,8 @@ bool WeekdayChosen(QStringView Weekdays, QStringView Period)
 {
     if (!WeekdayChoiceApplies())
         return true;
-    return Weekdays.trimmed().contains(QString::number(DayTextToWeekday(Period)));
+    const Day day = Period::FromText(PeriodKind::Day, Period).AsDay();
+    return day.IsValid() && Weekdays.trimmed().contains(QString::number(day.Weekday()));
 }
 
 bool ProposalFromEnd(int MallTyp)

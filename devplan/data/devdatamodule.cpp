@@ -5,6 +5,7 @@
 #include "core/model/templateschedule.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/time/period.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "crops/rules/batchfields.h"
@@ -60,11 +61,10 @@ void DefineFormats(Dataset &Ds, std::initializer_list<FieldFormat> Formats)
 // A batch time point as a day number; nothing when the text is no period.
 std::optional<int> PeriodDay(const QString &Text, bool Last = false)
 {
-    const int code = ParsePeriodText(Text.trimmed());
-    if (code == 0)
+    const Period period = Period::OfPlanText(Text);
+    if (period.IsEmpty())
         return std::nullopt;
-    return Last ? PeriodLastDay(code, Gnd.PeriodsPerYear)
-                : PeriodFirstDay(code, Gnd.PeriodsPerYear);
+    return (Last ? period.LastDay() : period.FirstDay()).Number();
 }
 
 // The code of the plan's last period (on the axis).
@@ -81,8 +81,8 @@ int PlanLastCode()
 // The plan's first and last day by the period routines of its unit.
 std::pair<int, int> PlanDays()
 {
-    return {PeriodFirstDay(Gnd.PlanStart, Gnd.PeriodsPerYear),
-            PeriodLastDay(PlanLastCode(), Gnd.PeriodsPerYear)};
+    return {Period::OfPlanCode(Gnd.PlanStart).FirstDay().Number(),
+            Period::OfPlanCode(PlanLastCode()).LastDay().Number()};
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "devplan/data/devtimeformulas.h"
 
 #include "core/planfile/globsettings.h"
+#include "core/time/period.h"
 #include "core/time/periods.h"
 #include "platform/calendar/calendar.h"
 #include "platform/text/language.h"
@@ -66,34 +67,25 @@ int IsoMondayDayOfYear(int Year, int Week)
     return DayOfYear(IsoWeekMonday(Year, Week));
 }
 
-QString WeekTextOfDay(int Day)
+QString WeekTextOfDay(int DayNumber)
 {
-    const IsoWeekDate week = IsoWeekOf(Day);
-    return ZeroPadInt(week.Year, 4) + QLatin1Char('-') + ZeroPadInt(week.Week, 2);
+    return Day::OfNumber(DayNumber).Week().Text();
 }
 
 QString PeriodWeekText(int Code, int PerYear)
 {
-    return WeekTextOfDay(PeriodFirstDay(Code, PerYear));
+    return Period::OfCode(PeriodKindOf(PerYear), Code).FirstWeek().Text();
 }
 
-QString DayTextOfDay(int Day)
+QString DayDateText(int DayNumber)
 {
-    const CalendarDate date = GetDate(Day);
-    return ZeroPadInt(date.Year, 4) + QLatin1Char('-') + ZeroPadInt(DayOfYear(Day), 3);
+    return Day::OfNumber(DayNumber).DateText();
 }
 
-QString DayDateText(int Day)
+QString DayWeekdayText(int DayNumber)
 {
-    return DayTextToDateText(DayTextOfDay(Day));
-}
-
-QString DayWeekdayText(int Day)
-{
-    static const char *const names[] = {"mån", "tis", "ons", "tor", "fre", "lör", "sön"};
-    const QString text = DayTextOfDay(Day);
-    return QString::fromUtf8(names[DayOfWeek(Day)]) + QLatin1Char('-') +
-           QString::number(DayTextToWeekSun(text));
+    const Day day = Day::OfNumber(DayNumber);
+    return day.WeekdayName() + QLatin1Char('-') + QString::number(day.HarvestWeek().Number());
 }
 
 int FirstSundayOnOrAfter(int Day)
@@ -134,9 +126,10 @@ int HarvestDaysOfPeriod(int Code, int PerYear)
         return 5;
     if (PerYear != 12)
         return 1;
+    const Period month = Period::OfCode(PeriodKind::Month, Code);
     int days = 0;
-    for (int d = PeriodFirstDay(Code, PerYear); d <= PeriodLastDay(Code, PerYear); ++d)
-        days += DayOfWeek(d) <= 4 ? 1 : 0;
+    for (Day d = month.FirstDay(); month.Holds(d); ++d)
+        days += d.Weekday() <= 4 ? 1 : 0;
     return days;
 }
 

@@ -51,21 +51,19 @@ int IsoMondayDayOfYear(int Year, int Week);
 
 // ---- Periods as days ----------------------------------------------------
 
-// PeriodFirstDay and PeriodLastDay: core/time/periods.h.
+// A period's days: Period (core/time/period.h).
 // The week text "YYYY-WW" of the ISO week holding a day.
-QString WeekTextOfDay(int Day);
+QString WeekTextOfDay(int DayNumber);
 // The week text of a period's first day (the plan start's week, from which
 // development-time rows count).
 QString PeriodWeekText(int Code, int PerYear);
 // The harvest week of a batch ending in a period: HarvestWeekText
 // (core/model/templateschedule.h).
-// The day text "YYYY-DDD" of a day.
-QString DayTextOfDay(int Day);
 // " 5 feb": the day of the month and the month's short name.
-QString DayDateText(int Day);
-// "mån-6": the weekday's short name, "-" and the week number with a Sunday
-// counted to the following week.
-QString DayWeekdayText(int Day);
+QString DayDateText(int DayNumber);
+// "mån-6": the weekday's short name, "-" and the harvest week's number (a
+// Sunday counted to the following week, Day::HarvestWeek).
+QString DayWeekdayText(int DayNumber);
 
 // ---- Sales weeks --------------------------------------------------------
 

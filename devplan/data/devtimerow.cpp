@@ -1,5 +1,6 @@
 #include "devplan/data/devtimerow.h"
 
+#include "core/time/day.h"
 #include "core/time/periods.h"
 #include "platform/text/language.h"
 #include "platform/text/textexcerpt.h"
@@ -10,14 +11,6 @@ namespace {
 
 // The last day of the longest year.
 constexpr qint64 kLastDayOfYear = 366;
-
-bool IsDigits(QStringView Text)
-{
-    for (const QChar c : Text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return !Text.isEmpty();
-}
 
 } // namespace
 
@@ -39,8 +32,7 @@ DevTimeValue DevTimeValueOf(QStringView Column)
 QString DevTimeWeekProblem(const QString &Text)
 {
     const QStringView week = QStringView(Text).trimmed();
-    if (week.size() == 7 && IsDigits(week.left(4)) && week[4] == QLatin1Char('-')
-        && IsDigits(week.right(2)) && !WeekTextToDayText(week).isEmpty())
+    if (IsoWeek::FromText(week).IsValid())
         return {};
     return TextInLanguage("\"%1\" är ingen vecka (ÅÅÅÅ-VV)", "\"%1\" is no week (YYYY-WW)")
         .arg(TextExcerpt(Text));

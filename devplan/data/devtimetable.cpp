@@ -9,6 +9,7 @@
 #include "core/model/templateschedule.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/time/period.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "devplan/data/devtimeformulas.h"
@@ -121,13 +122,13 @@ void TDevData::utvTidAfterInsert(Dataset &UtvTid)
     // Every week that holds a day of the plan, by the period routines of the
     // plan's unit, and the harvest week of its last period (a day plan
     // ending on a Sunday harvests in the week after).
-    const int first = PeriodFirstDay(Gnd.PlanStart, Gnd.PeriodsPerYear);
+    const int first = Period::OfPlanCode(Gnd.PlanStart).FirstDay().Number();
     const int startIndex = PeriodCodeToIndex(Gnd.PlanStart);
     const int lastIndex =
         std::clamp(startIndex + static_cast<int>(Gnd.PlanLength) - 1, 1, TimeAxisCount());
     const int lastCode = startIndex > 0 ? TimeAxis[lastIndex].W : Gnd.PlanStart;
-    const int last = std::max(PeriodLastDay(lastCode, Gnd.PeriodsPerYear),
-                              HarvestWeekDay(lastCode, Gnd.PeriodsPerYear));
+    const int last = std::max(Period::OfPlanCode(lastCode).LastDay().Number(),
+                              HarvestWeek(lastCode, Gnd.PeriodsPerYear).Monday().Number());
     {
         Transaction transaction(Conn());
         try {
@@ -170,9 +171,10 @@ QString TDevData::DevRowWeekToInsert() const
         return firstTableWeek();
     // A row whose week is being typed gives none yet.
     const QString current = DevRowTrimmed(rows, "TmSTPkt");
-    if (!ParseWeekText(current))
+    const IsoWeek week = IsoWeek::FromText(current);
+    if (!week.IsValid())
         return {};
-    return rows.IsAppending() || rows.Eof() ? NextWeekText(current) : PreviousWeekText(current);
+    return (rows.IsAppending() || rows.Eof() ? week.Next() : week.Previous()).Text();
 }
 
 void TDevData::utvTidRadBeforeInsert(Dataset &Rows)
@@ -262,7 +264,7 @@ void TDevData::utvTidRadBeforePost(Dataset &Rows)
     const Field &utvTid = Rows.FieldByName(QStringLiteral("UtvTid"));
     if (Rows.State() == DatasetState::Insert || utvTid.OldValue() != utvTid.Value()) {
         const int axisFirst =
-            TimeAxisCount() > 0 ? PeriodFirstDay(TimeAxis[1].W, Gnd.PeriodsPerYear) : 0;
+            TimeAxisCount() > 0 ? Period::OfPlanCode(TimeAxis[1].W).FirstDay().Number() : 0;
         if (const QString told =
                 LongDevelopmentText(week->first, week->second, utvTid.AsFloat(), axisFirst);
             !told.isEmpty())

@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/time/period.h"
 #include "core/time/periodmessages.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
@@ -53,7 +54,7 @@ std::optional<int> RangeDayOfText(const QString &Text)
     const int code = ParsePeriodText(Text.trimmed());
     if (code == 0)
         return std::nullopt;
-    return PeriodFirstDay(code, Gnd.PeriodsPerYear);
+    return Period::OfPlanCode(code).FirstDay().Number();
 }
 
 } // namespace

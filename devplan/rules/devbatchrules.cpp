@@ -11,6 +11,7 @@
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/rules/ordernumbers.h"
+#include "core/time/period.h"
 #include "core/time/periods.h"
 #include "core/time/periodwords.h"
 #include "crops/rules/batchpostrules.h"
@@ -599,7 +600,7 @@ void DevBatchRules::BeforePost(Dataset &Batch)
             const int code = ParsePeriodText(text.trimmed());
             if (code == 0)
                 return std::nullopt;
-            return PeriodFirstDay(code, Gnd.PeriodsPerYear);
+            return Period::OfPlanCode(code).FirstDay().Number();
         };
         const std::optional<int> start = day(Text(Batch, "TmSStart"));
         const std::optional<int> end = day(Text(Batch, "TmSSlut"));

@@ -4,6 +4,7 @@
 #include "core/model/templateschedule.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/time/period.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "crops/rules/formhouses.h"
@@ -24,7 +25,7 @@ std::optional<int> RealignDayNumber(const QString &Text)
     const int code = ParsePeriodText(Text);
     if (code == 0)
         return std::nullopt;
-    return PeriodFirstDay(code, Gnd.PeriodsPerYear);
+    return Period::OfPlanCode(code).FirstDay().Number();
 }
 
 QString RealignAxisText(int Index)
@@ -254,7 +255,7 @@ RealignReport SyncWeekBatches(Connection &Conn, const QString &HGrupp, const QSt
                               const QString &Week, const DevTimes &Times)
 {
     const QString week = Week.trimmed();
-    if (ParsePeriodText(WeekTextToSundayText(week)) == 0)
+    if (!IsoWeek::FromText(week).IsValid())
         return {};
     // The batches whose own realignment takes this week's row.
     std::vector<RealignedBatch> batches = ReadRealignedBatches(

@@ -2,8 +2,8 @@
 
 #include "core/messages.h"
 #include "core/planfile/globsettings.h"
+#include "core/time/period.h"
 #include "core/time/periodorder.h"
-#include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "devplan/data/devtimeformulas.h"
 #include "platform/db/connection.h"
@@ -25,13 +25,10 @@ namespace {
 // text is no week.
 std::optional<int> DevWeekMonday(const QString &Week)
 {
-    const QString week = Week.trimmed();
-    if (week.size() != 7)
+    const IsoWeek week = IsoWeek::FromText(Week);
+    if (!week.IsValid())
         return std::nullopt;
-    const QString monday = WeekTextToDayText(week);
-    if (monday.isEmpty())
-        return std::nullopt;
-    return PeriodTextToDay(monday, 366);
+    return week.Monday().Number();
 }
 
 // The columns of a row in the table's order after its key and week.
@@ -61,12 +58,13 @@ QStringList DevCopyDestinations(const QString &AfterWeek)
 {
     QStringList weeks;
     const int count = TimeAxisCount();
-    if (!DevWeekMonday(AfterWeek) || count < 1
-        || ParsePeriodText(TimeAxis[static_cast<std::size_t>(count)].TmSW) == 0)
+    const IsoWeek after = IsoWeek::FromText(AfterWeek);
+    if (!after.IsValid() || count < 1)
         return weeks;
-    const QString last = DayCodeToWeekText(TimeAxis[static_cast<std::size_t>(count)].TmSW);
-    for (QString w = NextWeekText(AfterWeek.trimmed()); w < last; w = NextWeekText(w))
-        weeks << w;
+    // The week of the axis's last day, in the plan's own periods.
+    const IsoWeek last = Period::OfPlanCode(TimeAxis[static_cast<std::size_t>(count)].W).LastWeek();
+    for (IsoWeek w = after.Next(); w.IsValid() && w < last; w = w.Next())
+        weeks << w.Text();
     return weeks;
 }
 
@@ -84,7 +82,7 @@ DevCopyResult CopyDevRows(Connection &Conn, const CropKey &Crop, const QString &
         }
     const int shift = std::abs(*dest - *from) / 7;
     const QString to = To.trimmed();
-    const QString shiftedTo = AddWeeksText(to, shift);
+    const QString shiftedTo = IsoWeek::FromText(to).Plus(shift).Text();
     const SqlParams target{Crop.HGrupp, Crop.IDK, Dest.trimmed(), shiftedTo};
     const QString inRange = QStringLiteral(
         " FROM UtvTidRad WHERE HGrupp=? AND IDK=? AND TmSTPkt >= ? AND TmSTPkt <= ?");
@@ -120,7 +118,7 @@ DevCopyResult CopyDevRows(Connection &Conn, const CropKey &Crop, const QString &
                        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
             .arg(QLatin1String(kDevCopyColumns)));
     for (const Source &row : rows) {
-        const QString week = AddWeeksText(row.Week, shift);
+        const QString week = IsoWeek::FromText(row.Week).Plus(shift).Text();
         const int year = week.left(4).toInt();
         const int number = week.right(2).toInt();
         const DevRowWeeks derived =

@@ -3,6 +3,7 @@
 #include "core/model/housechoice.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/planheader.h"
+#include "core/time/period.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "core/time/timeclass.h"
@@ -105,7 +106,7 @@ WeekSpan LaneOverviewWeeks()
     // Periods are days, weeks or months by the plan: each is read as the
     // days it holds, never its number as a day of the year.
     const int lastDay =
-        PeriodLastDay(TimeAxis[static_cast<std::size_t>(lastIndex)].W, Gnd.PeriodsPerYear);
+        Period::OfPlanCode(TimeAxis[static_cast<std::size_t>(lastIndex)].W).LastDay().Number();
     return {WeekTextOfDay(static_cast<int>(Today().toJulianDay())), WeekTextOfDay(lastDay)};
 }
 

@@ -10,6 +10,7 @@
 #include "core/model/calcstate.h"
 #include "core/model/croptypes.h"
 #include "core/planfile/planheader.h"
+#include "core/time/period.h"
 #include "core/time/periods.h"
 #include "core/time/periodwords.h"
 #include "core/time/timeaxis.h"
@@ -117,14 +118,9 @@ Energy EnergyOf(const Greenhouse &G, double Area, int p, double LightDays, const
 int LightingWeek(int T)
 {
     const TimeAxisType &t = TimeAxis[T];
-    if (Gnd.PeriodsPerYear != 366)
+    if (PlanPeriodKind() != PeriodKind::Day)
         return t.W & 0xFFFF;
-    bool yearOk = false, dayOk = false;
-    const int year = t.TmSW.mid(0, 4).toInt(&yearOk);
-    const int day = t.TmSW.mid(5, 3).toInt(&dayOk);
-    if (!yearOk || !dayOk || day < 1 || day > QDate(year, 12, 31).dayOfYear())
-        return 0;
-    return QDate(year, 1, 1).addDays(day - 1).weekNumber();
+    return Period::OfPlanText(t.TmSW).AsDay().Week().Number();
 }
 
 // The batch's entries in the batch lists of the houses it is poured into:

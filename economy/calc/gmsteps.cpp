@@ -1,6 +1,7 @@
 #include "economy/calc/gmsteps.h"
 
 #include "core/planfile/planheader.h"
+#include "core/time/period.h"
 #include "core/time/periods.h"
 
 #include <algorithm>
@@ -34,7 +35,8 @@ int DaysBetween(const QString &From, const QString &To)
         return 0;
     // Counted between the periods' first days, so a weekly plan's eight
     // weeks are 56 days, as in a day plan.
-    return std::abs(PeriodFirstDay(b, Gnd.PeriodsPerYear) - PeriodFirstDay(a, Gnd.PeriodsPerYear));
+    return std::abs(Period::OfPlanCode(b).FirstDay().Number()
+                    - Period::OfPlanCode(a).FirstDay().Number());
 }
 
 int LightingRowOfWeek(const KltType &Crop, int w)

@@ -5,6 +5,7 @@
 #include "core/model/housechoice.h"
 #include "core/model/planloader.h"
 #include "core/planfile/planheader.h"
+#include "core/time/period.h"
 #include "core/time/periodorder.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
@@ -297,7 +298,9 @@ SeasonalMinimum RaiseBySeason(double MarknMin, const QString &TmSSlut, int Snabb
     const auto f = [s](double x) {
         return std::exp(-x * x / (2 * s * s)) / (s * std::sqrt(2 * std::numbers::pi));
     };
-    const double d = TmSSlut.mid(5, 3).toInt() - Snabbast;
+    // Snabbast is a day of the year: the harvest's day, the first day of
+    // its period in a plan of weeks or months.
+    const double d = Period::OfPlanText(TmSSlut).FirstDay().DayOfYear() - Snabbast;
     m.F1 = f(1);
     if (m.F1 > 0)
         m.Raised = MarknMin + MarknMin * SommarOkn / 100.0 * f(d) / m.F1;

@@ -1,6 +1,7 @@
 #include "print/core/periodchoice.h"
 
 #include "core/planfile/planheader.h"
+#include "core/time/period.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "print/core/utskrifter.h"
@@ -41,25 +42,25 @@ QString PeriodStepsAfter(const QString &Period, int Steps, const QString &Limit)
     return TimeAxis[std::clamp(i + Steps, 1, std::max(last, 1))].TmSW;
 }
 
-QString WeekOfDayText(const QString &Day)
-{
-    try {
-        return DayCodeToWeekText(Day.trimmed());
-    } catch (...) {
-        return QString();
-    }
-}
-
 QString WeekOfDate(QDate Date)
 {
-    return WeekOfDayText(DatePeriodText(Date, 366));
+    return Day::OfDate(Date).Week().Text();
 }
 
-QString WeekOfPlanPeriod(const QString &Period)
+QString WeekOfPlanPeriod(const QString &Text)
 {
-    const QString day = PeriodFirstDayText(Period.trimmed(), Gnd.PeriodsPerYear);
-    return day.isEmpty() ? QString() : WeekOfDayText(day);
+    return Period::OfPlanText(Text).FirstWeek().Text();
 }
+
+namespace {
+
+// The week of the last day of a period of the open plan.
+QString LastWeekOfPlanPeriod(const QString &Text)
+{
+    return Period::OfPlanText(Text).LastWeek().Text();
+}
+
+} // namespace
 
 QStringList AxisWeekTexts()
 {
@@ -67,14 +68,10 @@ QStringList AxisWeekTexts()
     const int n = TimeAxisCount();
     if (n == 0)
         return list;
-    QString week = WeekOfPlanPeriod(TimeAxis[1].TmSW);
-    const QString last = WeekOfPlanPeriod(TimeAxis[n].TmSW);
-    if (week.isEmpty() || last.isEmpty())
-        return list;
-    while (week <= last) {
-        list << week;
-        week = NextWeekText(week);
-    }
+    const IsoWeek last = Period::OfPlanText(TimeAxis[n].TmSW).LastWeek();
+    for (IsoWeek week = Period::OfPlanText(TimeAxis[1].TmSW).FirstWeek();
+         week.IsValid() && last.IsValid() && week <= last; week = week.Next())
+        list << week.Text();
     return list;
 }
 
@@ -85,7 +82,7 @@ QString StartWeek()
 
 QString EndWeek()
 {
-    return WeekOfPlanPeriod(TUtskrifter::PlanEndText());
+    return LastWeekOfPlanPeriod(TUtskrifter::PlanEndText());
 }
 
 QString TodayWeek()
@@ -103,12 +100,11 @@ QString ProductOverviewEndWeek(const QString &FromWeek, bool landscape)
     const int n = TimeAxisCount();
     if (n == 0)
         return QString();
-    const QString first = WeekOfPlanPeriod(TimeAxis[1].TmSW);
-    const QString last = WeekOfPlanPeriod(TimeAxis[n].TmSW);
-    const QString end =
-        AddWeeksText(WeekTextToDayText(FromWeek).isEmpty() ? first : std::max(FromWeek, first),
-                     landscape ? 26 : 42);
-    return end.isEmpty() || end > last ? last : end;
+    const IsoWeek first = Period::OfPlanText(TimeAxis[1].TmSW).FirstWeek();
+    const IsoWeek last = Period::OfPlanText(TimeAxis[n].TmSW).LastWeek();
+    const IsoWeek from = IsoWeek::FromText(FromWeek);
+    const IsoWeek end = (from.IsValid() ? std::max(from, first) : first).Plus(landscape ? 26 : 42);
+    return (!end.IsValid() || end > last ? last : end).Text();
 }
 
 } // namespace brumeo

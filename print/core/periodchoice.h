@@ -23,22 +23,19 @@ QString PreselectedFrom(const QString &planStart, const QString &planEnd, const 
 // on the axis.
 QString PeriodStepsAfter(const QString &Period, int Steps, const QString &Limit = QString());
 
-// The week of a period text read as a day text (year and day of the year);
-// empty when the text is no day text.
-QString WeekOfDayText(const QString &Day);
 // The week of a date, as the week dialogs' lists name it.
 QString WeekOfDate(QDate Date);
 // The week of a period of the open plan: of its day in a plan of days, of
-// its first day in a plan of weeks or months (PeriodFirstDayText); empty
+// its first day in a plan of weeks or months (Period::FirstDay); empty
 // when the text is no period.
-QString WeekOfPlanPeriod(const QString &Period);
+QString WeekOfPlanPeriod(const QString &Text);
 
-// Every week from the week of the first axis period to that of the last,
-// each once, in order.
+// Every week from the week of the first axis period's first day to that of
+// the last period's last day, each once, in order.
 QStringList AxisWeekTexts();
 
-// Weeks of the plan start, of the plan's last period and of today (all by
-// WeekOfPlanPeriod).
+// Weeks of the plan start, of today (WeekOfPlanPeriod) and of the last day
+// of the plan's last period.
 QString StartWeek();
 QString EndWeek();
 QString TodayWeek();

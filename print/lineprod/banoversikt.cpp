@@ -1,6 +1,5 @@
 #include "print/lineprod/banoversikt.h"
 
-#include "core/time/periods.h"
 #include "platform/db/connection.h"
 #include "platform/text/numformat.h"
 #include "print/core/utskrifter.h"
@@ -63,13 +62,13 @@ std::vector<LaneWeek> ReadLaneWeeks(Connection &conn, const CalendarWeeks &weeks
     q.bind({Bana, weeks.FirstPoint, weeks.LastPoint});
     while (q.step()) {
         const QString crop = q.columnText(0).trimmed();
-        const QString start = PlanPointDay(q.columnText(1));
-        const QString end = PlanPointDay(q.columnText(2));
-        const QString placed = byHarvest ? end : start;
-        const QString other = byHarvest ? start : end;
-        // A sowing stands in its sowing week, as the sowing list has it.
-        const int row = byHarvest ? weeks.RowOfDay(placed)
-                                  : static_cast<int>(weeks.Labels.indexOf(SowingWeekText(placed)));
+        const Day start = PlanPointDay(q.columnText(1));
+        const Day end = PlanPointDay(q.columnText(2));
+        const Day placed = byHarvest ? end : start;
+        const Day other = byHarvest ? start : end;
+        // A harvest stands in its harvest week, a sowing in its sowing week:
+        // the weeks of the range are of that kind.
+        const int row = weeks.RowOfDay(placed);
         if (row < 0)
             continue;
         const QVariant perTray = q.columnValue(4);
@@ -78,15 +77,15 @@ std::vector<LaneWeek> ReadLaneWeeks(Connection &conn, const CalendarWeeks &weeks
         LaneSlot slot;
         slot.trays = BatchTrays(q.columnValue(3), perTray);
         slot.crop = crop;
-        // The other day's week as the sowing list names it: its ISO week.
-        slot.otherWeek = IsoWeekNumber(other);
-        slot.otherDay = DayOfYear(other);
-        const std::optional<int> days = DaysFromTo(start, end);
-        if (days && *days >= 0)
-            slot.days = days;
+        // The other day's week as the sowing list names it: a sowing's ISO
+        // week, a harvest's harvest week.
+        slot.otherWeek = (byHarvest ? other.Week() : other.HarvestWeek()).Number();
+        slot.otherDay = other.DayOfYear();
+        if (start.IsValid() && end.IsValid() && end >= start)
+            slot.days = end - start;
         LaneWeek &week = rows[static_cast<std::size_t>(row)];
-        const int weekday = DayTextDate(placed).dayOfWeek(); // 1 Monday .. 7 Sunday
-        const std::size_t day = static_cast<std::size_t>(byHarvest ? weekday % 7 : weekday - 1);
+        const std::size_t day =
+            static_cast<std::size_t>(placed - weeks.FirstDays[std::size_t(row)]);
         const int line = week.cells.Place(day, slot);
         week.plants[static_cast<std::size_t>(line)] += q.columnValue(3).toDouble() * 1000.0;
     }
@@ -95,7 +94,8 @@ std::vector<LaneWeek> ReadLaneWeeks(Connection &conn, const CalendarWeeks &weeks
 
 class LaneGrid {
 public:
-    LaneGrid(TUtskrifter &form, bool byHarvest) : form_(form), pen_(form), byHarvest_(byHarvest)
+    LaneGrid(TUtskrifter &form, bool byHarvest, Day firstDay)
+        : form_(form), pen_(form), byHarvest_(byHarvest), firstDay_(firstDay)
     {
         pen_.Font(10);
         form_.LineHeight = -pen_.LineHeight();
@@ -127,12 +127,8 @@ public:
         };
         heading(kLaneWeekWidth, QStringLiteral("Vecka"));
         // Harvest weeks run from Sunday, sowing weeks from Monday.
-        if (byHarvest_)
-            heading(kLaneDayWidth, WeekdayName(7));
-        for (int d = 1; d <= 6; ++d)
-            heading(kLaneDayWidth, WeekdayName(d));
-        if (!byHarvest_)
-            heading(kLaneDayWidth, WeekdayName(7));
+        for (int d = 0; d < 7; ++d)
+            heading(kLaneDayWidth, (firstDay_ + d).WeekdayLongName());
         heading(kLaneSumWidth, QStringLiteral("Summa"));
         form_.VPEngine1.RefreshDoc();
         return top + rowHeight_;
@@ -140,20 +136,19 @@ public:
 
     // One line of a week: its number, its seven day cells (the calendar
     // days always, the batches where there are any) and its sum.
-    void Line(double top, const QString &label, const QString &firstDay,
-              const std::array<LaneSlot, 7> &cells, double plants, bool first)
+    void Line(double top, const QString &label, Day firstDay, const std::array<LaneSlot, 7> &cells,
+              double plants, bool first)
     {
         const double left = pen_.LeftMargin();
         pen_.Font(14, first);
         pen_.Box(left, top, kLaneWeekWidth, rowHeight_);
         pen_.Align(AlignCentred);
         pen_.TextLine(left, top + 30, kLaneWeekWidth, QString::number(label.right(2).toInt()));
-        QString day = firstDay;
         double sum = 0;
         for (std::size_t d = 0; d < 7; ++d) {
-            DayCell(left + kLaneWeekWidth + d * kLaneDayWidth, top, cells[d], day);
+            DayCell(left + kLaneWeekWidth + d * kLaneDayWidth, top, cells[d],
+                    firstDay + static_cast<int>(d));
             sum += cells[d].trays;
-            day = DayTextPlus(day, 1);
         }
         const double x = left + kLaneWeekWidth + 7 * kLaneDayWidth;
         pen_.Font(7);
@@ -170,7 +165,7 @@ public:
     }
 
 private:
-    void DayCell(double x, double top, const LaneSlot &slot, const QString &day)
+    void DayCell(double x, double top, const LaneSlot &slot, Day day)
     {
         pen_.Font(7);
         pen_.Box(x, top, kLaneDayWidth, rowHeight_);
@@ -196,13 +191,14 @@ private:
         }
         pen_.Font(7);
         pen_.Align(AlignRight);
-        pen_.TextLine(x, top + 85, 45, QString::number(DayOfYear(day)));
-        pen_.TextLine(x, top + 85, 190, DayTextToDateText(day));
+        pen_.TextLine(x, top + 85, 45, QString::number(day.DayOfYear()));
+        pen_.TextLine(x, top + 85, 190, day.DateText());
     }
 
     TUtskrifter &form_;
     GridPen pen_;
     bool byHarvest_;
+    Day firstDay_; // of the range's first week
     double rowHeight_ = 0;
 };
 
@@ -220,7 +216,7 @@ void LaneOverview(TUtskrifter &form, const QString &VeckoBeg, const QString &Vec
     missing.Tell();
 
     form.OpenVPEDoc(Mode, false);
-    LaneGrid grid(form, byHarvest);
+    LaneGrid grid(form, byHarvest, weeks.FirstDay);
     const QString title =
         (byHarvest ? QStringLiteral("Skördeöversikt bana ") : QStringLiteral("Såddöversikt bana "))
         + lane + QStringLiteral("    ") + weeks.FirstPoint + QStringLiteral(" - ")
@@ -229,7 +225,7 @@ void LaneOverview(TUtskrifter &form, const QString &VeckoBeg, const QString &Vec
     for (int w = 0; w < weeks.Count(); ++w) {
         const LaneWeek &week = rows[static_cast<std::size_t>(w)];
         const QString &label = weeks.Labels[w];
-        const QString &firstDay = weeks.FirstDays[w];
+        const Day firstDay = weeks.FirstDays[static_cast<std::size_t>(w)];
         grid.Line(pages.NextRow(grid.RowHeight()), label, firstDay, week.cells.first,
                   week.plants[0], true);
         if (!byHarvest)

@@ -12,9 +12,9 @@
 // year and date.
 //
 // - SaddOversikt, "Såddöversikt bana": sowing weeks Monday to Sunday
-//   (SowingWeekText, as the sowing list has them); a batch stands on its
-//   sowing day with its crop, trays, harvest week (its ISO week, as the
-//   sowing list gives it), days to harvest and harvest day of the year;
+//   (ISO weeks, as the sowing list has them); a batch stands on its
+//   sowing day with its crop, trays, harvest week (Day::HarvestWeek, as
+//   every window names it), days to harvest and harvest day of the year;
 //   the last column sums the line's trays.
 // - SkordeOversikt, "Skördeöversikt bana": harvest weeks Sunday to
 //   Saturday; a batch stands on its harvest day with its sowing week and

@@ -293,9 +293,9 @@ ProductForecast ReadProductForecast(Connection &conn, const QString &ProdKod,
         "SELECT TRIM(IDK), TRIM(TmSSlut), Antal FROM Omg WHERE IDP = ? AND TmSSlut >= ?"
         " AND TmSSlut <= ? ORDER BY TmSSlut, IDK"));
     harvest.bind({ProdKod, range.FirstPoint, range.LastPoint});
-    QString lastDay;
+    Day lastDay;
     while (harvest.step()) {
-        const QString day = PlanPointDay(harvest.columnText(1));
+        const Day day = PlanPointDay(harvest.columnText(1));
         const int row = range.RowOfDay(day);
         const qsizetype column = f.crops.indexOf(harvest.columnText(0));
         if (row < 0 || column < 0)

@@ -1,6 +1,5 @@
 #include "print/lineprod/saddlistor.h"
 
-#include "core/time/periods.h"
 #include "devplan/data/croplists.h"
 #include "platform/db/connection.h"
 #include "platform/text/numformat.h"
@@ -37,7 +36,7 @@ struct SowingCrop {
 
 struct SownProduct {
     QString code;
-    std::array<double, 8> trays{};
+    std::array<double, 7> trays{};
 };
 
 QString SowTraysText(double trays)
@@ -49,8 +48,8 @@ QString SowTraysText(double trays)
 // weekday, the day of the year and the date.
 class SowingGrid {
 public:
-    SowingGrid(TUtskrifter &form, QString firstDay, int dayColumns, bool perProduct)
-        : form_(form), pen_(form), firstDay_(std::move(firstDay)), dayColumns_(dayColumns),
+    SowingGrid(TUtskrifter &form, Day firstDay, int dayColumns, bool perProduct)
+        : form_(form), pen_(form), firstDay_(firstDay), dayColumns_(dayColumns),
           perProduct_(perProduct)
     {
         pen_.Font(10);
@@ -81,18 +80,17 @@ public:
         pen_.Font(10, true);
         pen_.Box(left, top, kSowNameWidth, rowHeight_,
                  perProduct_ ? QStringLiteral("\n\rProdukt") : QStringLiteral("\n\rKultur"));
-        QString day = firstDay_;
-        for (int c = 0; c < dayColumns_; ++c) {
+        Day day = firstDay_;
+        for (int c = 0; c < dayColumns_; ++c, ++day) {
             const double x = left + kSowNameWidth + c * kSowDayWidth;
             pen_.Font(10, true);
             pen_.Align(AlignCentred);
             pen_.Box(x, top, kSowDayWidth, rowHeight_,
-                     WeekdayName(DayTextDate(day).dayOfWeek()) + QStringLiteral("\n\r"));
+                     day.WeekdayLongName() + QStringLiteral("\n\r"));
             pen_.Font(8);
             pen_.Align(AlignRight);
-            pen_.TextLine(x, top + 70, 55, QString::number(DayOfYear(day)));
-            pen_.TextLine(x, top + 70, 190, DayTextToDateText(day));
-            day = DayTextPlus(day, 1);
+            pen_.TextLine(x, top + 70, 55, QString::number(day.DayOfYear()));
+            pen_.TextLine(x, top + 70, 190, day.DateText());
         }
         return top + rowHeight_;
     }
@@ -141,7 +139,7 @@ public:
 private:
     TUtskrifter &form_;
     GridPen pen_;
-    QString firstDay_;
+    Day firstDay_;
     int dayColumns_;
     bool perProduct_;
     double rowHeight_ = 0;
@@ -149,8 +147,7 @@ private:
 
 // The crops sown in the sowing week (whose days run from the first to the
 // last day), in code order, each with its two slot rows.
-std::vector<SowingCrop> ReadSownCrops(Connection &conn, const QString &week,
-                                      const QString &firstDay, const QString &lastDay,
+std::vector<SowingCrop> ReadSownCrops(Connection &conn, Day firstDay, Day lastDay,
                                       const QString &Lista, CropsWithoutTraySize &missing)
 {
     const bool allLists = Lista == QStringLiteral("alla");
@@ -170,29 +167,27 @@ std::vector<SowingCrop> ReadSownCrops(Connection &conn, const QString &week,
         const QString lane = q.columnText(1).trimmed();
         if (crops.empty() || crops.back().code != code || crops.back().lane != lane)
             crops.push_back({code, lane, {}});
-        const QString start = PlanPointDay(q.columnText(2));
-        const QString end = PlanPointDay(q.columnText(3));
-        const QDate sown = DayTextDate(start);
-        if (!sown.isValid() || SowingWeekText(start) != week)
+        const Day start = PlanPointDay(q.columnText(2));
+        const Day end = PlanPointDay(q.columnText(3));
+        if (!start.IsValid() || start < firstDay || start > lastDay)
             continue;
         const QVariant perTray = q.columnValue(5);
         if (!HasTraySize(perTray))
             missing.Add(code);
         SowingSlot slot;
         slot.trays = BatchTrays(q.columnValue(4), perTray);
-        slot.harvestWeek = IsoWeekNumber(end);
-        const std::optional<int> days = DaysFromTo(start, end);
-        if (days && *days >= 0)
-            slot.days = *days + 1;
-        crops.back().cells.Place(static_cast<std::size_t>(sown.dayOfWeek() - 1), slot);
+        slot.harvestWeek = end.HarvestWeek().Number();
+        if (end.IsValid() && end >= start)
+            slot.days = end - start + 1;
+        crops.back().cells.Place(static_cast<std::size_t>(start.Weekday()), slot);
     }
     return crops;
 }
 
-// The products sown from the first to the last day: trays by column, the
-// last day in column 8, the others by weekday from Sunday.
-std::vector<SownProduct> ReadSownProducts(Connection &conn, const QString &firstDay,
-                                          const QString &lastDay, CropsWithoutTraySize &missing)
+// The products sown from the first to the last day (Monday to Sunday):
+// trays by the day's column.
+std::vector<SownProduct> ReadSownProducts(Connection &conn, Day firstDay, Day lastDay,
+                                          CropsWithoutTraySize &missing)
 {
     Statement q = conn.prepare(QStringLiteral(
         "SELECT IFNULL(o.IDP, ''), o.IDK, o.TmSStart, o.Antal, k.AntPerBratt"
@@ -206,14 +201,13 @@ std::vector<SownProduct> ReadSownProducts(Connection &conn, const QString &first
         const QString code = q.columnText(0).trimmed();
         if (products.empty() || products.back().code != code)
             products.push_back({code, {}});
-        const QString start = PlanPointDay(q.columnText(2));
-        const QDate sown = DayTextDate(start);
-        if (!sown.isValid())
+        const Day start = PlanPointDay(q.columnText(2));
+        if (!start.IsValid() || start < firstDay || start > lastDay)
             continue;
         const QVariant perTray = q.columnValue(4);
         if (!HasTraySize(perTray))
             missing.Add(q.columnText(1).trimmed());
-        const int column = start == lastDay ? 7 : sown.dayOfWeek() % 7;
+        const int column = start - firstDay;
         products.back().trays[static_cast<std::size_t>(column)] +=
             BatchTrays(q.columnValue(3), perTray);
     }
@@ -233,14 +227,13 @@ void SaddListaMarvoKlt(TUtskrifter &form, const QString &VeckoBeg, const QString
 {
     const QString week = VeckoBeg.left(8);
     const QString list = Lista.left(8);
-    const QString firstDay = WeekTextToDayText(week);
+    const Day firstDay = IsoWeek::FromText(week).Monday();
     if (RefuseInvalidDay(firstDay))
         return;
-    const QString lastDay = DayTextPlus(firstDay, 6);
+    const Day lastDay = firstDay + 6;
     CropsWithoutTraySize missing;
     const std::vector<SowingCrop> crops =
-        ReadSownCrops(*form.ADOQuery1.GetConnection(), SowingWeekText(firstDay), firstDay, lastDay,
-                      list, missing);
+        ReadSownCrops(*form.ADOQuery1.GetConnection(), firstDay, lastDay, list, missing);
     missing.Tell();
 
     form.OpenVPEDoc(Mode, false);
@@ -270,25 +263,26 @@ void SaddListaMarvoKlt(TUtskrifter &form, const QString &VeckoBeg, const QString
 void SaddListaMarvoProd(TUtskrifter &form, const QString &VeckoBeg, const QString &VeckoEnd, int,
                         bool, int Mode, bool PrSetup)
 {
+    // The sowing week, Monday to Sunday, as the sowing list has it.
     const QString week = VeckoBeg.left(8);
-    const QString firstDay = WeekTextToSundayText(week);
-    const QString lastMonday = WeekTextToDayText(VeckoEnd.left(8));
-    if (RefuseInvalidDay(firstDay) || RefuseInvalidDay(lastMonday))
+    const Day firstDay = IsoWeek::FromText(week).Monday();
+    if (RefuseInvalidDay(firstDay)
+        || RefuseInvalidDay(IsoWeek::FromText(VeckoEnd.left(8)).Sunday()))
         return;
-    const QString lastDay = DayTextPlus(lastMonday, 6);
+    const Day lastDay = firstDay + 6; // the grid's seven days
     CropsWithoutTraySize missing;
     const std::vector<SownProduct> products =
         ReadSownProducts(*form.ADOQuery1.GetConnection(), firstDay, lastDay, missing);
     missing.Tell();
 
     form.OpenVPEDoc(Mode, false);
-    SowingGrid grid(form, firstDay, 8, true);
+    SowingGrid grid(form, firstDay, 7, true);
     ListPages pages(form, QStringLiteral("Sålista översikt vecka     ") + week, kSowRowsPerPage,
                     [&grid] { return grid.Headings(); });
     for (const SownProduct &product : products) {
         const double top = pages.NextRow(grid.RowHeight());
         grid.NameCell(top, product.code, QString(), true);
-        for (int c = 0; c < 8; ++c) {
+        for (int c = 0; c < 7; ++c) {
             grid.DayCell(top, c, product.trays[static_cast<std::size_t>(c)], 0, std::nullopt);
             form.VPEngine1.RefreshDoc();
         }

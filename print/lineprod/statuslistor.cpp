@@ -47,7 +47,8 @@ void FinishItemList(TUtskrifter &form, int Mode, bool PrSetup)
 
 void PlanStatus(TUtskrifter &form, const QString &TmSD, int, bool, int Mode, bool PrSetup)
 {
-    const QString day = TmSD.left(8);
+    // The day chosen in the calendar, "YYYY-DDD".
+    const Day day = Day::FromText(TmSD.left(8));
     if (RefuseInvalidDay(day))
         return;
     // The lanes' planned-until points are the plan's periods: the day is
@@ -61,8 +62,8 @@ void PlanStatus(TUtskrifter &form, const QString &TmSD, int, bool, int Mode, boo
 
     form.OpenVPEDoc(Mode, false);
     ItemRows rows(form,
-                  QStringLiteral("Planeringsstatus  ") + day + QStringLiteral("    ")
-                      + DayTextToDateText(day),
+                  QStringLiteral("Planeringsstatus  ") + day.Text() + QStringLiteral("    ")
+                      + day.DateText(),
                   {{150, QStringLiteral("Bana")},
                    {200, QStringLiteral("Namn")},
                    {120, QStringLiteral("Lp-låst")},

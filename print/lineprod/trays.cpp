@@ -34,12 +34,4 @@ void CropsWithoutTraySize::Tell() const
                  + crops_.join(QStringLiteral(", ")));
 }
 
-QString WeekdayName(int isoWeekday)
-{
-    static const char16_t *const names[] = {u"måndag", u"tisdag", u"onsdag", u"torsdag",
-                                            u"fredag", u"lördag", u"söndag"};
-    return isoWeekday >= 1 && isoWeekday <= 7 ? QString::fromUtf16(names[isoWeekday - 1])
-                                              : QString();
-}
-
 } // namespace brumeo

@@ -28,8 +28,4 @@ private:
     QStringList crops_;
 };
 
-// Swedish weekday names as the lists head their day columns: 1 Monday ..
-// 7 Sunday.
-QString WeekdayName(int isoWeekday);
-
 } // namespace brumeo

@@ -18,8 +18,4 @@ void WriteLowerLineBox(TVPEngine &e, double Left, double Top, double Width, doub
 // engine's current font.
 bool FitsBoxLine(TVPEngine &e, const QString &Text, double Width);
 
-// The weekday abbreviation ("mån" .. "sön") of a day text (four-digit year,
-// "-", day of the year); empty for a text that is no day.
-QString WeekdayText(const QString &DayText);
-
 } // namespace brumeo

@@ -4,6 +4,7 @@
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/planheader.h"
+#include "core/time/period.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "platform/db/transaction.h"
@@ -230,10 +231,10 @@ private:
                    + PeriodCodeToShort(TimeAxis[c.second].W).mid(2, 3);
         QString label = QStringLiteral(" ") + TimeAxis[c.first].TmSW;
         if (dayPlan_) {
-            const int W = TimeAxis[c.first].W;
-            label += QStringLiteral("\n ") + WeekdayText(TimeAxis[c.first].TmSW)
-                     + QStringLiteral(" v. ") + QString::number(DayCodeToWeek(W))
-                     + QStringLiteral("\n") + DayCodeToDateText(W);
+            const Day day = Period::OfPlanCode(TimeAxis[c.first].W).AsDay();
+            label += QStringLiteral("\n ") + day.WeekdayName() + QStringLiteral(" v. ")
+                     + QString::number(day.Week().Number()) + QStringLiteral("\n")
+                     + day.LongDateText();
         }
         return label;
     }

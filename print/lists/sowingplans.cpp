@@ -7,6 +7,7 @@
 #include "core/model/planmodel.h"
 #include "core/planfile/fileerror.h"
 #include "core/planfile/globsettings.h"
+#include "core/time/period.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "platform/db/transaction.h"
@@ -37,15 +38,15 @@ struct SowingColumn {
     std::vector<QString> ids;
 };
 
-QDate DateOfIdPart(const QString &part)
+// The plan's period that a five-digit part of a batch identifier names
+// (YYPPP); empty when the part is none.
+Period PeriodOfIdPart(const QString &part)
 {
-    bool yearOk = false, dayOk = false;
-    const int year = part.left(2).toInt(&yearOk);
-    const int day = part.mid(2, 3).toInt(&dayOk);
-    if (part.size() != 5 || !yearOk || !dayOk || day < 1)
-        return QDate();
-    const QDate first(2000 + year, 1, 1);
-    return day <= first.daysInYear() ? first.addDays(day - 1) : QDate();
+    bool ok = false;
+    const int value = part.toInt(&ok);
+    if (part.size() != 5 || !ok)
+        return {};
+    return Period::OfPlanCode(ShortNumberToCode(value));
 }
 
 class SowingPlan {
@@ -217,11 +218,14 @@ private:
         if (lines_ > (wholePlan_ ? 13 : 55))
             PageHead();
         ++lines_;
-        const TimeAxisType &day = TimeAxis[beg_ + p - 1];
-        QString weekday = WeekdayText(day.TmSW);
-        if (weekday == QStringLiteral("mån"))
-            weekday += QStringLiteral(" v. ") + QString::number(DayCodeToWeek(day.W));
-        const QString date = DayCodeToDateText(day.W);
+        // A row is a period of the plan; in a plan of weeks or months it
+        // stands on the period's first day.
+        const TimeAxisType &period = TimeAxis[beg_ + p - 1];
+        const Day first = Period::OfPlanCode(period.W).FirstDay();
+        QString weekday = first.WeekdayName();
+        if (first.IsValid() && first.Weekday() == 0)
+            weekday += QStringLiteral(" v. ") + QString::number(first.Week().Number());
+        const QString date = first.LongDateText();
 
         if (wholePlan_) {
             e_.TextAlignment(AlignRight);
@@ -230,7 +234,7 @@ private:
             e_.WriteBox(PosPrevRight, PosPrevTop, -150, rowH_, weekday);
             file_ << weekday;
         } else {
-            const QString label = day.TmSW + QStringLiteral("  ") + weekday;
+            const QString label = period.TmSW + QStringLiteral("  ") + weekday;
             e_.TextAlignment(AlignLeft);
             e_.WriteBox(PosLeftMargin, PosPrevBottom, -300, rowH_, label);
             file_ << label;
@@ -317,12 +321,12 @@ private:
 QString SowingNote(const QString &BatchID)
 {
     const QString id = BatchID.trimmed();
-    const QDate first = DateOfIdPart(id.left(5));
-    const QDate second = DateOfIdPart(id.mid(6, 5));
-    if (!first.isValid() || !second.isValid())
+    const Period first = PeriodOfIdPart(id.left(5));
+    const Period second = PeriodOfIdPart(id.mid(6, 5));
+    if (first.IsEmpty() || second.IsEmpty())
         return QString();
-    return QStringLiteral("v.") + QString::number(second.weekNumber()) + QStringLiteral("-")
-           + QString::number(first.daysTo(second));
+    return QStringLiteral("v.") + QString::number(second.FirstDay().HarvestWeek().Number())
+           + QStringLiteral("-") + QString::number(second.FirstDay() - first.FirstDay());
 }
 
 void PlanteringsLista2(TUtskrifter &form, const QString &VBeg, const QString &VEnd, int Mode,

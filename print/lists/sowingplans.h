@@ -27,9 +27,10 @@ void PlanteringsLista3(TUtskrifter &form, const QString &VBeg, const QString &VE
                        bool PrSetup);
 
 // The note on the day before a sowing, from the batch identifier sown the
-// next day: "v." with the ISO week of the date in characters 7-11 (two-digit
-// year, day of the year), "-" and the days from the date in characters 1-5
-// to it; empty when either is no date.
+// next day: "v." with the harvest week (Day::HarvestWeek) of the period in
+// characters 7-11 (two-digit year, period number), "-" and the days from
+// the period in characters 1-5 to it (first days of the plan's periods);
+// empty when either is no period of the plan.
 QString SowingNote(const QString &BatchID);
 
 } // namespace brumeo

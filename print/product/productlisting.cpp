@@ -2,6 +2,7 @@
 
 #include "core/db/maindatamodule.h"
 #include "core/planfile/planheader.h"
+#include "core/time/period.h"
 #include "core/time/periods.h"
 #include "print/economic/reportcells.h"
 
@@ -110,18 +111,7 @@ double RowNumber(const ListRow &Row, const char *Column)
 
 QString PeriodDateText(const QString &Period)
 {
-    const int code = PeriodTextToCode(Period.trimmed());
-    const int year = code >> 16, number = code & 0xFFFF;
-    QDate day;
-    if (Gnd.PeriodsPerYear == 12) {
-        day = QDate(year, number, 1);
-    } else if (Gnd.PeriodsPerYear == 53) {
-        const QDate jan4(year, 1, 4);
-        day = jan4.addDays(1 - jan4.dayOfWeek() + 7 * (number - 1));
-    } else {
-        return DayCodeToDateText(code);
-    }
-    return day.isValid() ? DayCodeToDateText((day.year() << 16) | day.dayOfYear()) : QString();
+    return Period::OfPlanCode(PeriodTextToCode(Period.trimmed())).FirstDay().LongDateText();
 }
 
 QString NumberOrBlank(double Value, int Decimals)

@@ -7,6 +7,7 @@
 #include "core/model/plancaption.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/planheader.h"
+#include "core/time/period.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "platform/calendar/sun.h"
@@ -1012,8 +1013,8 @@ TEST_F(PlanLoaderTest, TimeAxisTemperaturesFollowTheDayLength)
     EnsureSunTimes();
     const TimeAxisType &t = TimeAxis[26];
     double rise = 0, set = 0, length = 0;
-    ASSERT_TRUE(
-        GetSunInfo(PeriodTextToDay(t.TmSW, 53), Gnd.Longitud - 15, Gnd.Latitud, rise, set, length));
+    ASSERT_TRUE(GetSunInfo(Period::FromText(PeriodKind::Week, t.TmSW).RepresentativeDay().Number(),
+                           Gnd.Longitud - 15, Gnd.Latitud, rise, set, length));
     EXPECT_GT(length, 16); // midsummer in Lund
     EXPECT_NEAR(t.TempDag, 8 + (24 - length) / 24 * 4, 1e-4);
     EXPECT_NEAR(t.TempNatt, 8 - 4 * length / 24, 1e-4);

@@ -101,13 +101,13 @@ TEST(DevTimeCalendarTest, WeeksAndDaysOfPeriods)
     EXPECT_EQ(WeekTextOfDay(JulDay(2010, 1, 1)), QStringLiteral("2009-53"));
     EXPECT_EQ(IsoMondayDayOfYear(2009, 53), 362);
     EXPECT_EQ(IsoMondayDayOfYear(2010, 1), 4);
-    const int sunday2011_100 = (2011 << 16) | 100; // Sunday 10 April 2011
-    const int day = PeriodFirstDay(sunday2011_100, 366);
+    const int day = JulDay(2011, 4, 10); // a Sunday
     EXPECT_EQ(DayDateText(day), QStringLiteral("10 apr"));
     EXPECT_EQ(DayWeekdayText(day), QStringLiteral("sön-15"));
-    EXPECT_EQ(PeriodFirstDay((2011 << 16) | 14, 53), JulDay(2011, 4, 4));
-    EXPECT_EQ(PeriodLastDay((2011 << 16) | 14, 53), JulDay(2011, 4, 10));
-    EXPECT_EQ(PeriodLastDay((2012 << 16) | 2, 12), JulDay(2012, 2, 29));
+    // A week plan's week and a month plan's month by their first day.
+    EXPECT_EQ(PeriodWeekText((2011 << 16) | 14, 53), QStringLiteral("2011-14"));
+    EXPECT_EQ(PeriodWeekText((2026 << 16) | 10, 12), QStringLiteral("2026-40"));
+    EXPECT_EQ(HarvestDaysOfPeriod((2026 << 16) | 10, 12), 22);
 }
 
 TEST(AlivePer1000Test, EachWastageTakesItsShareOfWhatIsLeft)

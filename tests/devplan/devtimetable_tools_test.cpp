@@ -1,3 +1,5 @@
+#include "core/planfile/planheader.h"
+#include "core/time/timeaxis.h"
 #include "devplan/rules/devtimetabletools.h"
 #include "devplan/rules/utvfile.h"
 
@@ -86,6 +88,25 @@ TEST_F(DevTableTest, ACopyAcrossTheYearEndGoesThroughWeek53OfAYearThatHasIt)
     ASSERT_FALSE(destinations.isEmpty());
     EXPECT_EQ(destinations.first(), "2019-52");
     EXPECT_EQ(destinations.last(), "2020-05");
+}
+
+// A week plan's axis ending in week 2028-20 offers the weeks before it, not
+// those before "day 20" of 2028.
+TEST_F(DevTableTest, CopyDestinationsReachTheWeekOfTheAxisEndInAWeekPlan)
+{
+    const int n = TimeAxisCount();
+    const TimeAxisType last = TimeAxis[static_cast<std::size_t>(n)];
+    const std::uint16_t perYear = Gnd.PeriodsPerYear;
+    TimeAxis[static_cast<std::size_t>(n)].W = (2028 << 16) + 20;
+    TimeAxis[static_cast<std::size_t>(n)].TmSW = QStringLiteral("2028-020");
+    Gnd.PeriodsPerYear = 53;
+    const QStringList destinations = DevCopyDestinations(QStringLiteral("2027-50"));
+    Gnd.PeriodsPerYear = perYear;
+    TimeAxis[static_cast<std::size_t>(n)] = last;
+    ASSERT_FALSE(destinations.isEmpty());
+    EXPECT_EQ(destinations.first(), "2027-51");
+    EXPECT_EQ(destinations.last(), "2028-19");
+    EXPECT_EQ(destinations.size(), 21); // 2027-51, 52 and 2028-01 .. 19
 }
 
 TEST_F(DevTableTest, DeletingUpToTheFirstWeekRemovesOnlyThatRow)

@@ -272,7 +272,7 @@ TEST(WeekDialogs, ProductOverviewCoversFortyTwoOrTwentySixWeeksHeldToTheAxis)
     AddDayAxis(f);
     EXPECT_EQ(ProductOverviewEndWeek(QStringLiteral("2011-02"), false), QStringLiteral("2011-44"));
     EXPECT_EQ(ProductOverviewEndWeek(QStringLiteral("2011-02"), true), QStringLiteral("2011-28"));
-    const QString lastWeek = WeekOfDayText(TimeAxis[TimeAxisCount()].TmSW);
+    const QString lastWeek = WeekOfPlanPeriod(TimeAxis[TimeAxisCount()].TmSW);
     EXPECT_EQ(ProductOverviewEndWeek(QStringLiteral("2012-30"), false), lastWeek);
     EXPECT_EQ(ProductOverviewEndWeek(QStringLiteral("2013-10"), true), lastWeek);
 

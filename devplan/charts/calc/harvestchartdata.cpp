@@ -4,6 +4,7 @@
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/planheader.h"
+#include "core/time/period.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "platform/calendar/calendar.h"
@@ -21,7 +22,7 @@ namespace {
 // itself); 0 when it is no period.
 int HarvestDayNumber(const QString &Text)
 {
-    return PeriodTextFirstDay(Text, Gnd.PeriodsPerYear);
+    return Period::OfPlanText(Text).FirstDay().Number();
 }
 
 // The months whose first days, when a weekend, carry the month-end marks of
@@ -184,7 +185,7 @@ HarvestChart MakeHarvestChart(TDataModule3 &Loader, const AreaCrops &Crops,
     const double endTotal = endIndex >= f.First ? rowSum(endIndex - f.PS + 1, HarvestCrops) : 0;
     QString dateText;
     if (HarvestDayNumber(slut) != 0)
-        dateText = DayTextToDateText(PeriodFirstDayText(slut, Gnd.PeriodsPerYear));
+        dateText = Period::OfPlanText(slut).FirstDay().DateText();
     c.Title = slut + QStringLiteral("   ") + dateText + QStringLiteral("   ") +
               FloatToStrF(endTotal, FloatFormat::General, 6, 0) + QStringLiteral(" brickor");
 

@@ -2,6 +2,7 @@
 
 #include "core/model/planmodel.h"
 #include "core/planfile/planheader.h"
+#include "core/time/period.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "platform/calendar/calendar.h"
@@ -64,7 +65,7 @@ bool DayChartValue(int X, double &Value)
 {
     if (X < 1 || X > TimeAxisCount())
         return false;
-    const int day = PeriodTextFirstDay(TimeAxis[static_cast<size_t>(X)].TmSW, Gnd.PeriodsPerYear);
+    const int day = Period::OfPlanText(TimeAxis[static_cast<size_t>(X)].TmSW).FirstDay().Number();
     if (day == 0)
         return false;
     Value = day - JulDay(1899, 12, 30);

@@ -6,7 +6,7 @@
 // chart windows (devplan/charts) only put these values into their series.
 //
 // The charts count days: a period of a plan of days is its day; a period of
-// a plan of weeks or months stands for its first day (PeriodTextFirstDay).
+// a plan of weeks or months stands for its first day (Period::FirstDay).
 // X values are dates as chart values (days since 30 December 1899,
 // platform/chart/chartaxis.h).
 //

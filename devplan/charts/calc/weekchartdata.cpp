@@ -1,6 +1,7 @@
 #include "devplan/charts/calc/weekchartdata.h"
 
 #include "core/planfile/planheader.h"
+#include "core/time/period.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "platform/calendar/calendar.h"
@@ -44,7 +45,7 @@ int LastScreenDay()
 
 int ChartDayOfText(const QString &Text)
 {
-    return PeriodTextFirstDay(Text, Gnd.PeriodsPerYear);
+    return Period::OfPlanText(Text).FirstDay().Number();
 }
 
 QString ChartWeekText(const QString &DayText)

@@ -27,7 +27,7 @@ class Connection;
 
 // The calendar day a time point of the open plan stands for: the day of a
 // plan of days, the first day of a week's or month's period
-// (PeriodTextFirstDay); 0 when the text is no period.
+// (Period::FirstDay); 0 when the text is no period.
 int ChartDayOfText(const QString &Text);
 // "YYYY-WW": the ISO week-numbering year and week of a time point's day
 // (in a plan of days 30 December 2013 gives "2014-01", 1 January 2016

@@ -1,6 +1,7 @@
 #include "devplan/prognosis/calc/weekproduction.h"
 
 #include "core/planfile/planheader.h"
+#include "core/time/period.h"
 #include "core/time/periods.h"
 #include "platform/calendar/calendar.h"
 #include "platform/db/connection.h"
@@ -20,31 +21,22 @@ namespace {
 // Day number of 30 December 1899, day 0 of the stored TDag.
 constexpr int kTDagEpoch = JulDay(1899, 12, 30);
 
-// The day number of a day text "YYYY-DDD"; 0 when it is none.
+// The day number of a time point of the plan (its period's first day); 0
+// when it is no period.
 int WeekDayOfText(const QString &Text)
 {
-    const QString t = Text.trimmed();
-    if (t.size() != 8 || t[4] != QLatin1Char('-'))
-        return 0;
-    bool okYear = false, okDay = false;
-    const int year = t.left(4).toInt(&okYear);
-    const int day = t.mid(5, 3).toInt(&okDay);
-    if (!okYear || !okDay || year < 1 || day < 1 || day > DaysInYear(year))
-        return 0;
-    return DayOfYearToJulDay(year, day);
+    return Period::OfPlanText(Text).FirstDay().Number();
 }
 
-QString WeekTextOf(int Day)
+QString WeekTextOf(int DayNumber)
 {
-    const IsoWeekDate w = IsoWeekOf(Day);
-    return QString::number(w.Year).rightJustified(4, QLatin1Char('0')) + QLatin1Char('-') +
-           ZeroPadInt(w.Week, 2);
+    return Day::OfNumber(DayNumber).Week().Text();
 }
 
-// The plan's first day and the week text of it.
+// The plan's first day.
 int PlanStartDay()
 {
-    return WeekDayOfText(PeriodCodeToText(Gnd.PlanStart));
+    return Period::OfPlanCode(Gnd.PlanStart).FirstDay().Number();
 }
 
 void Say(const WeekStatusFn &Status, const QString &Text)
@@ -186,7 +178,9 @@ void CalcWeekProduction(Connection &Conn, const QString &IDP, const QString &Lan
         const int end = WeekDayOfText(batches.columnText(4));
         if (end == 0)
             continue;
-        const QString week = WeekTextOf(end);
+        // Produced in the batch's harvest week (a Sunday harvest in the week
+        // after), the week its development-time row is found by.
+        const QString week = Day::OfNumber(end).HarvestWeek().Text();
         if (rows.contains(week))
             produced[week] += batches.columnDouble(5) * noSold;
     }
@@ -256,20 +250,20 @@ int PasteSalesProg(Connection &Conn, const QString &IDP, const QString &FirstWee
 {
     Statement u = Conn.prepare(
         QStringLiteral("UPDATE VeckoProd SET SaljProg=? WHERE IDP=? AND TmSVecka=?"));
-    QString week = FirstWeek.trimmed();
+    IsoWeek week = IsoWeek::FromText(FirstWeek);
     int changed = 0;
     Transaction tx(Conn);
     for (const QString &line : Lines) {
-        if (WeekTextToDayText(week).isEmpty())
+        if (!week.IsValid())
             break; // not a week: nothing further has a week either
         const QString value = PastedFigure(line);
         if (!value.isEmpty()) {
             u.reset();
-            u.bind({value.toInt(), IDP, week});
+            u.bind({value.toInt(), IDP, week.Text()});
             u.run();
             changed += Conn.changes();
         }
-        week = NextWeekText(week);
+        week = week.Next();
     }
     tx.commit();
     return changed;

@@ -3,7 +3,7 @@
 #include "core/messages.h"
 #include "core/model/housechoice.h"
 #include "core/planfile/planheader.h"
-#include "core/time/periods.h"
+#include "core/time/period.h"
 #include "core/time/timeaxis.h"
 #include "devplan/data/devdatamodule.h"
 #include "platform/db/silentabort.h"
@@ -67,14 +67,22 @@ void WeekRowRules::TbProdAfterScroll(Dataset &Prod)
 
 bool WeekRowRules::pastAxisEnd(const QString &Week) const
 {
-    return PeriodTextToIndex(WeekTextToDayText(Week)) > TimeAxisCount() - 8;
+    // The rows need the week after it on the axis, eight days on from its
+    // Monday, whatever the plan's periods are.
+    const int count = TimeAxisCount();
+    const IsoWeek week = IsoWeek::FromText(Week);
+    if (!week.IsValid() || count < 1)
+        return false;
+    const Day axisEnd = Period::OfPlanCode(TimeAxis[static_cast<std::size_t>(count)].W).LastDay();
+    return week.Monday() + 8 > axisEnd;
 }
 
 QString WeekRowRules::fastWeek(bool Forward) const
 {
-    if (WeekTextToDayText(week_).isEmpty())
+    const IsoWeek week = IsoWeek::FromText(week_);
+    if (!week.IsValid())
         return {};
-    return Forward ? NextWeekText(week_) : PreviousWeekText(week_);
+    return (Forward ? week.Next() : week.Previous()).Text();
 }
 
 void WeekRowRules::BeforeInsert(Dataset &Rows)
@@ -82,7 +90,9 @@ void WeekRowRules::BeforeInsert(Dataset &Rows)
     first_ = Rows.IsEmpty();
     append_ = Rows.IsAppending() || Rows.Eof();
     if (first_) {
-        week_ = DayTextToWeekTextSun(PeriodCodeToText(Gnd.PlanStart));
+        // The plan's first harvest week: the week of its first day, a
+        // Sunday counting to the week after.
+        week_ = Period::OfPlanCode(Gnd.PlanStart).FirstDay().HarvestWeek().Text();
         tdag_ = 0;
         std::fill(std::begin(figures_), std::end(figures_), 0.0);
         return;
@@ -131,7 +141,7 @@ void WeekRowRules::BeforePost(Dataset &Rows)
     for (const char *name : {"SaljProg", "ProdProg"})
         if (WeekField(Rows, name).IsNull())
             WeekField(Rows, name).SetAsFloat(0);
-    if (WeekTextToDayText(week).isEmpty())
+    if (!IsoWeek::FromText(week).IsValid())
         throw SilentAbort{};
     const QString product = WeekField(Rows, "IDP").AsString().trimmed();
     const qint64 own =

@@ -4,6 +4,7 @@
 // the development times not negative, the harvest day 0..366.
 // Seeds: seeds/utvfile.
 #include "devplan/rules/utvfile.h"
+#include "core/time/day.h"
 #include "core/time/periods.h"
 #include "tests/support/fuzzcheck.h"
 
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QSet<QString> weeks;
     int line = 0;
     for (const UtvFileRow &row : content.Rows) {
-        Check(row.TmSTPkt.size() == 7 && !WeekTextToDayText(row.TmSTPkt).isEmpty());
+        Check(row.TmSTPkt.size() == 7 && IsoWeek::FromText(row.TmSTPkt).IsValid());
         Check(!weeks.contains(row.TmSTPkt));
         for (const std::size_t time : {2, 4, 6, 7, 9}) // UtvTid .. TidIRannor
             Check(!row.Values[time] || *row.Values[time] >= 0);

@@ -198,6 +198,31 @@ TEST_F(WeekRowRulesTest, FirstRowTakesThePlanStartsWeekWithASundayCountedForward
     EXPECT_EQ(Rows(), 1);
 }
 
+// The first row is the harvest week of the plan's first day, in the
+// plan's own periods: a week plan from 2026-040 starts at week 40, a month
+// plan from 2026-010 at the week of 1 October, a day plan from Sunday 3
+// January 2027 at the week after it.
+TEST_F(WeekRowRulesTest, FirstRowIsTheWeekOfThePlanStartInEveryKindOfPlan)
+{
+    const GndType saved = Gnd;
+    const struct {
+        int perYear, start;
+        const char *week;
+    } kinds[] = {{53, (2026 << 16) + 40, "2026-40"},
+                 {12, (2026 << 16) + 10, "2026-40"},
+                 {366, (2027 << 16) + 3, "2027-01"}};
+    Dataset &rows = data->TBVeckoProd;
+    for (const auto &k : kinds) {
+        SCOPED_TRACE(k.perYear);
+        Gnd.PeriodsPerYear = static_cast<std::uint16_t>(k.perYear);
+        Gnd.PlanStart = k.start;
+        rows.Append();
+        EXPECT_EQ(Week(), QString::fromLatin1(k.week));
+        rows.Cancel();
+    }
+    Gnd = saved;
+}
+
 TEST_F(WeekRowRulesTest, FastEntryStepsWeeksAndADuplicateWeekIsRefusedWithAnInformation)
 {
     Dataset &rows = data->TBVeckoProd;

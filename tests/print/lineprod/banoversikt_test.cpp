@@ -156,8 +156,9 @@ TEST(SowingOverviewPerLane, PutsASowingInTheWeekTheSowingListHasIt)
 }
 
 // A harvest stands in one week in the sowing list and in the sowing
-// overview: its ISO week, in the week's own year (Sunday 3 January 2027 is
-// harvested in week 53 of 2026), on a day plan and on a month plan, whose
+// overview: its harvest week, a Sunday counted to the week after, as the
+// planning windows and the development-time rows name it (Sunday 3 January
+// 2027 is harvested in week 1), on a day plan and on a month plan, whose
 // months are harvested on their first days (Friday 1 January 2027, Sunday
 // 1 August 2027).
 TEST(SowingOverviewPerLane, NamesTheHarvestWeekAsTheSowingListDoes)
@@ -168,11 +169,11 @@ TEST(SowingOverviewPerLane, NamesTheHarvestWeekAsTheSowingListDoes)
         const char *sowingWeek;
         int harvestWeek;
     } cases[] = {
-        {366, "2026-350", "2027-003", "2026-51", 53}, // Sunday 3 January 2027
+        {366, "2026-350", "2027-003", "2026-51", 1},  // Sunday 3 January 2027
         {366, "2026-350", "2027-004", "2026-51", 1},  // Monday 4 January 2027
-        {366, "2026-350", "2026-361", "2026-51", 52}, // Sunday 27 December 2026
+        {366, "2026-350", "2026-361", "2026-51", 53}, // Sunday 27 December 2026
         {12, "2026-010", "2027-001", "2026-40", 53},  // 1 October 2026, 1 January 2027
-        {12, "2026-010", "2027-008", "2026-40", 30},  // 1 August 2027
+        {12, "2026-010", "2027-008", "2026-40", 31},  // 1 August 2027
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.harvested);

@@ -6,12 +6,12 @@
 
 namespace brumeo::test {
 
-LineProdPlan::LineProdPlan(int PeriodsPerYear) : previousForm_(Utskrifter)
+LineProdPlan::LineProdPlan(int PeriodsPerYear, int Year) : previousForm_(Utskrifter)
 {
     // A year's plan on an axis long enough not to be warned of.
     const int perYear = PeriodsPerYear == 53 ? 52 : PeriodsPerYear == 12 ? 12 : 365;
     const int axis = PeriodsPerYear == 366 ? 731 : perYear + 110;
-    plan.AddTimeAxis(2011, 1, axis, PeriodsPerYear, 1);
+    plan.AddTimeAxis(Year, 1, axis, PeriodsPerYear, 1);
     plan.Header().Foretagsnamn = QStringLiteral("Banodlaren");
     plan.Header().Linjeproduktion = true;
     plan.Header().PlanLength = static_cast<std::uint16_t>(perYear);
@@ -88,6 +88,31 @@ const PrintObject *LineProdPlan::One(const QString &Text, int page) const
     const auto found = Find(Text, page);
     EXPECT_EQ(found.size(), 1u) << Text.toStdString();
     return found.empty() ? nullptr : found.front();
+}
+
+std::vector<QStringList> LineProdPlan::LinesOf(const QString &Text) const
+{
+    std::vector<QStringList> lines;
+    if (!recorder->Document())
+        return lines;
+    for (const PrintPage &page : Doc().pages)
+        for (const PrintObject &o : page.objects) {
+            if (o.kind != PrintObjectKind::Text || o.text.trimmed() != Text)
+                continue;
+            QStringList line;
+            for (const PrintObject &other : page.objects)
+                if (other.kind == PrintObjectKind::Text && other.rect.top < o.rect.bottom
+                    && other.rect.bottom > o.rect.top)
+                    line << other.text.trimmed();
+            lines.push_back(line);
+        }
+    return lines;
+}
+
+void LineProdPlan::ExpectNoMessage() const
+{
+    EXPECT_EQ(messages.Count(), 0)
+        << (messages.Count() ? messages.Last().text.toStdString() : std::string());
 }
 
 } // namespace brumeo::test

@@ -1,9 +1,9 @@
 #pragma once
 
-// A line-production plan of 2011 on an axis from 2011 on, with one period a
-// day unless told otherwise (53: weeks, 12: months), lanes, crops with plants per
-// tray, products and batches, and a print form whose documents go to a
-// recorder.
+// A line-production plan of a year (2011 unless told otherwise) on an axis
+// from that year's first period on, with one period a day unless told
+// otherwise (53: weeks, 12: months), lanes, crops with plants per tray,
+// products and batches, and a print form whose documents go to a recorder.
 
 #include "print/core/utskrifter.h"
 #include "tests/support/fixtureplan.h"
@@ -13,6 +13,7 @@
 #include "tests/support/tempdir.h"
 
 #include <QSet>
+#include <QStringList>
 
 #include <memory>
 
@@ -20,7 +21,7 @@ namespace brumeo::test {
 
 class LineProdPlan {
 public:
-    explicit LineProdPlan(int PeriodsPerYear = 366);
+    explicit LineProdPlan(int PeriodsPerYear = 366, int Year = 2011);
     ~LineProdPlan();
 
     void Lane(const QString &ID);
@@ -37,6 +38,12 @@ public:
     // Text objects of a page whose text is Text.
     std::vector<const PrintObject *> Find(const QString &Text, int page = -1) const;
     const PrintObject *One(const QString &Text, int page = -1) const;
+    // The texts on the same line as each object whose text is Text
+    // (overlapping it from top to bottom), one list per such object; none
+    // when no document was made.
+    std::vector<QStringList> LinesOf(const QString &Text) const;
+    // Fails the test when a message was shown.
+    void ExpectNoMessage() const;
 
     SwedishFormatGuard swedish;
     ScriptedMessages messages;

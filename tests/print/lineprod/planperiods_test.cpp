@@ -64,41 +64,14 @@ QString Week(const char *number)
     return QStringLiteral("2011-") + QString::fromLatin1(number);
 }
 
-// The texts that stand on the same line as each object whose text is Text
-// (overlapping it from top to bottom), one list per such object.
-std::vector<QStringList> LinesOf(const LineProdPlan &f, const QString &Text)
-{
-    std::vector<QStringList> lines;
-    if (!f.recorder->Document())
-        return lines;
-    for (const PrintPage &page : f.Doc().pages)
-        for (const PrintObject &o : page.objects) {
-            if (o.kind != PrintObjectKind::Text || o.text.trimmed() != Text)
-                continue;
-            QStringList line;
-            for (const PrintObject &other : page.objects)
-                if (other.kind == PrintObjectKind::Text && other.rect.top < o.rect.bottom
-                    && other.rect.bottom > o.rect.top)
-                    line << other.text.trimmed();
-            lines.push_back(line);
-        }
-    return lines;
-}
-
 // Text stands in the document, and every line that holds it holds Week.
 void ExpectOnTheLineOfWeek(const LineProdPlan &f, const QString &Text, const char *Week)
 {
-    const std::vector<QStringList> lines = LinesOf(f, Text);
+    const std::vector<QStringList> lines = f.LinesOf(Text);
     ASSERT_FALSE(lines.empty()) << Text.toStdString();
     for (const QStringList &line : lines)
         EXPECT_TRUE(line.contains(QString::fromLatin1(Week)))
             << Text.toStdString() << ": " << line.join(QLatin1Char('|')).toStdString();
-}
-
-void ExpectNoMessage(const LineProdPlan &f)
-{
-    EXPECT_EQ(f.messages.Count(), 0)
-        << (f.messages.Count() ? f.messages.Last().text.toStdString() : std::string());
 }
 
 TEST(LineProdPlanKinds, LaneUtilisationShowsTheProductInItsHarvestWeeks)
@@ -108,8 +81,8 @@ TEST(LineProdPlanKinds, LaneUtilisationShowsTheProductInItsHarvestWeeks)
         const auto f = PlanOf(k);
         OdlingsOversikt(*f->form, QStringLiteral("2011-10"), QStringLiteral("2011-31"), 0, false, 0,
                         true);
-        ExpectNoMessage(*f);
-        const std::vector<QStringList> lines = LinesOf(*f, QStringLiteral("SAL"));
+        f->ExpectNoMessage();
+        const std::vector<QStringList> lines = f->LinesOf(QStringLiteral("SAL"));
         ASSERT_EQ(lines.size(), 2u);
         EXPECT_TRUE(lines[0].contains(QString::fromLatin1(k.harvestWeek1)));
         EXPECT_TRUE(lines[1].contains(QString::fromLatin1(k.harvestWeek2)));
@@ -133,7 +106,7 @@ TEST(LineProdPlanKinds, LaneUtilisationShowsEveryWeekAskedOverTheNewYear)
                 QString::fromLatin1(k.harvest), QString::fromLatin1(k.harvest), 4.5);
         OdlingsOversikt(*f.form, QStringLiteral("2026-36"), QStringLiteral("2027-37"), 0, false, 0,
                         true);
-        ExpectNoMessage(f);
+        f.ExpectNoMessage();
         ASSERT_EQ(f.Doc().pages.size(), 2u);
         QStringList weeks;
         for (const PrintPage &page : f.Doc().pages)
@@ -157,7 +130,7 @@ TEST(LineProdPlanKinds, ProductOverviewAndForecastListSetThePotsInTheirHarvestWe
             const auto f = PlanOf(k);
             ProduktOversikt(*f->form, QStringLiteral("2011-10"), QStringLiteral("2011-31"),
                             QStringLiteral("SAL"), 0, false, 0, true, false);
-            ExpectNoMessage(*f);
+            f->ExpectNoMessage();
             // The lane's pots, with the week's deviation and total.
             ExpectOnTheLineOfWeek(*f, QStringLiteral("4 500"), k.harvestWeek1);
             ExpectOnTheLineOfWeek(*f, QStringLiteral("5 500"), k.harvestWeek2);
@@ -166,10 +139,10 @@ TEST(LineProdPlanKinds, ProductOverviewAndForecastListSetThePotsInTheirHarvestWe
             const auto f = PlanOf(k);
             ProdPrognosLista(*f->form, QStringLiteral("2011-10"), QStringLiteral("2011-31"),
                              QStringLiteral("SAL"), 0, false, 0, true);
-            ExpectNoMessage(*f);
+            f->ExpectNoMessage();
             ExpectOnTheLineOfWeek(*f, QStringLiteral("4 500"), k.harvestWeek1);
             ExpectOnTheLineOfWeek(*f, QStringLiteral("5 500"), k.harvestWeek2);
-            EXPECT_FALSE(LinesOf(*f, QStringLiteral("10 000")).empty()) << "the totals";
+            EXPECT_FALSE(f->LinesOf(QStringLiteral("10 000")).empty()) << "the totals";
         }
     }
 }
@@ -182,11 +155,11 @@ TEST(LineProdPlanKinds, TheForecastOfAWeekListsItsHarvestAndSaysWhenThereIsNone)
             const auto f = PlanOf(k);
             ProdPrognosVecka(*f->form, Week(k.harvestWeek1), Week(k.harvestWeek1), 0, false, 0,
                              true);
-            ExpectNoMessage(*f);
-            const std::vector<QStringList> lines = LinesOf(*f, QStringLiteral("Sallat"));
+            f->ExpectNoMessage();
+            const std::vector<QStringList> lines = f->LinesOf(QStringLiteral("Sallat"));
             ASSERT_EQ(lines.size(), 1u);
             EXPECT_TRUE(lines.front().contains(QStringLiteral("4 500")));
-            EXPECT_TRUE(LinesOf(*f, QStringLiteral("5 500")).empty());
+            EXPECT_TRUE(f->LinesOf(QStringLiteral("5 500")).empty());
         }
         {
             const auto f = PlanOf(k);
@@ -209,7 +182,7 @@ TEST(LineProdPlanKinds, LaneOverviewsPlaceTheTraysInTheirSowingAndHarvestWeeks)
             (byHarvest ? SkordeOversikt : SaddOversikt)(*f->form, QStringLiteral("2011-10"),
                                                         QStringLiteral("2011-31"),
                                                         QStringLiteral("1"), 0, false, 0, true);
-            ExpectNoMessage(*f);
+            f->ExpectNoMessage();
             // The week's number stands in its first cell; a day cell and
             // the sum show the trays.
             ExpectOnTheLineOfWeek(*f, QStringLiteral("45"),
@@ -232,7 +205,7 @@ TEST(LineProdPlanKinds, SowingListsShowTheWeeksSowingOnItsDay)
             else
                 SaddListaMarvoKlt(*f->form, Week(k.sowWeek1), QStringLiteral("alla"), 0, false, 0,
                                   true);
-            ExpectNoMessage(*f);
+            f->ExpectNoMessage();
             const auto trays = f->Find(QStringLiteral("45"));
             ASSERT_EQ(trays.size(), 1u);
             EXPECT_TRUE(f->Find(QStringLiteral("55")).empty()) << "sown in another week";
@@ -261,7 +234,7 @@ TEST(LineProdPlanKinds, PlanStatusSetsTheDayAgainstThePlannedUntilPeriod)
                 QStringLiteral("UPDATE HusGrupp SET PlanTill = ? WHERE ID = '1'"),
                 {QString::fromLatin1(k.sow2)});
             PlanStatus(*f->form, QString::fromLatin1(day), 0, false, 0, true);
-            ExpectNoMessage(*f);
+            f->ExpectNoMessage();
             const PrintObject *till = f->One(QString::fromLatin1(k.sow2).mid(2));
             ASSERT_NE(till, nullptr);
             EXPECT_EQ(till->Style().bkgMode == BkgSolid, marked);

@@ -99,11 +99,83 @@ TEST_F(SowingPlan, NotesNeedTwoDatesInTheBatchIdentifier)
         const char *ID;
         const char *note;
     } cases[] = {
-        {"11012-11030", "v.4-18"}, {"11000-11030", ""}, {"11012-11367", ""},
+        // Sunday 30 January 2011 is harvested in week 5, as every window
+        // names a Sunday harvest.
+        {"11012-11030", "v.5-18"}, {"11000-11030", ""},       {"11012-11366", ""},
         {"ab012-11030", ""},       {"12360-13010", "v.2-16"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(SowingNote(QString::fromLatin1(c.ID)), QString::fromLatin1(c.note)) << c.ID;
+}
+
+// Each row is a period of the plan, on its first day: a day plan's day, a
+// week plan's Monday, a month plan's 1st, over the 2026/27 new year (2026
+// has a week 53: Monday 28 December to Sunday 3 January). A sowing stands
+// on its period's row, its note on the row before with the harvest week.
+TEST(SowingPlanKinds, RowsAreThePlansPeriodsOnTheirFirstDays)
+{
+    const struct {
+        int perYear, axisFirst;
+        const char *from, *to, *start, *end, *id;
+        QStringList rows;
+        const char *fileStart;
+    } kinds[] = {
+        {366,
+         355,
+         "2026-362",
+         "2027-004",
+         "2027-003",
+         "2027-010",
+         "27003-27010",
+         {"Sådag | ROS | Datum", "2026-362 mån v. 53 | 28 dec", "2026-363 tis | 29 dec",
+          "2026-364 ons | 30 dec", "2026-365 tor | 31 dec", "2027-001 fre | 1 jan",
+          "2027-002 lör | v.2-7 | 2 jan", "2027-003 sön | 10 | 3 jan | 27003-27010",
+          "2027-004 mån v. 1 | 4 jan"},
+         "2026-362  mån v. 53;;28 dec  ;"},
+        {53,
+         50,
+         "2026-052",
+         "2027-002",
+         "2026-053",
+         "2027-002",
+         "26053-27002",
+         {"Sådag | ROS | Datum", "2026-052 mån v. 52 | v.2-14 | 21 dec",
+          "2026-053 mån v. 53 | 10 | 28 dec | 26053-27002", "2027-001 mån v. 1 | 4 jan",
+          "2027-002 mån v. 2 | 11 jan"},
+         "2026-052  mån v. 52;;21 dec  ;"},
+        {12,
+         10,
+         "2026-010",
+         "2027-001",
+         "2026-011",
+         "2027-001",
+         "26011-27001",
+         {"Sådag | ROS | Datum", "2026-010 tor | v.53-61 | 1 okt",
+          "2026-011 sön | 10 | 1 nov | 26011-27001", "2026-012 tis | 1 dec",
+          "2027-001 fre | 1 jan"},
+         "2026-010  tor;; 1 okt  ;"},
+    };
+    for (const auto &k : kinds) {
+        SCOPED_TRACE(k.perYear);
+        ListFixture l;
+        l.f.plan.Conn().execute(QStringLiteral("DELETE FROM TidAxel"));
+        l.f.plan.AddTimeAxis(2026, k.axisFirst, 40, k.perYear, 1);
+        l.f.plan.Header().PlanLength = 40;
+        l.f.plan.WriteHeader();
+        l.AddCrop({.IDK = QStringLiteral("ROS"), .Namn = QStringLiteral("ROS")});
+        l.f.plan.Conn().execute(QStringLiteral("UPDATE Klt SET AntPerBratt = 100"));
+        l.AddBatch({.IDK = QStringLiteral("ROS"),
+                    .Start = QString::fromLatin1(k.start),
+                    .Sale = QString::fromLatin1(k.end),
+                    .Antal = 1,
+                    .ID = QString::fromLatin1(k.id)});
+        PlanteringsLista2(*l.f.form, QString::fromLatin1(k.from), QString::fromLatin1(k.to), 0,
+                          true);
+        EXPECT_EQ(l.FlatRows(), k.rows);
+        QFile file(l.f.programFolder.file(QLatin1String(SowingListFileName)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(FromCp1252(file.readAll()).startsWith(QString::fromUtf8(k.fileStart)));
+    }
 }
 
 TEST_F(SowingPlan, NineCropsMakeTwoBlocksAndTheSecondShowsOnlyItsOwnColumn)
