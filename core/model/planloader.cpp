@@ -371,7 +371,7 @@ bool InCurrentGroup(const BatchListType &Entry)
 
 QString CropKeyText(const QString &HGrupp, const QString &IDK)
 {
-    return Fold(HGrupp) + QChar(0x1f) + Fold(IDK);
+    return ComparedKeyText(HGrupp) + QChar(0x1f) + ComparedKeyText(IDK);
 }
 
 std::vector<int> CurrentGroupBatches()
