@@ -1,5 +1,6 @@
 #include "core/time/periodlabels.h"
 
+#include "core/time/period.h"
 #include "core/time/periods.h"
 #include "core/time/periodwords.h"
 #include "platform/calendar/calendar.h"
@@ -37,8 +38,8 @@ QString MonthPeriodsNote(int FirstCode, int LastCode, int PeriodsPerYear)
     case PeriodKind::Day:
         if (FirstCode == 0 || LastCode == 0)
             return {};
-        return QStringLiteral("   (") + DayDateLabel(PeriodFirstDay(FirstCode, 366), false)
-               + QLatin1Char('-') + DayDateLabel(PeriodLastDay(LastCode, 366), false)
+        return QStringLiteral("   (") + DayDateLabel(Period::OfCode(PeriodKind::Day, FirstCode).FirstDay().Number(), false)
+               + QLatin1Char('-') + DayDateLabel(Period::OfCode(PeriodKind::Day, LastCode).LastDay().Number(), false)
                + QLatin1Char(')');
     case PeriodKind::Week:
         break;
@@ -59,8 +60,9 @@ QString BarPeriodLabel(int Code, int K, int PeriodsPerYear, bool Years, bool Eng
         const QString name = MonthShortName(month, English);
         return Years && (K == 0 || month == 1) ? name + yearText : name;
     }
-    const CalendarDate date = GetDate(PeriodFirstDay(Code, 366));
-    const QString label = DayDateLabel(PeriodFirstDay(Code, 366), English);
+    const int day = Period::OfCode(PeriodKind::Day, Code).FirstDay().Number();
+    const CalendarDate date = GetDate(day);
+    const QString label = DayDateLabel(day, English);
     if (Years && (K == 0 || (date.Month == 1 && date.Day == 1)))
         return label + yearText;
     return date.Day == 1 || date.Day == 11 || date.Day == 21 ? label : QString();

@@ -1,5 +1,7 @@
 #include "crops/rules/cropcopy.h"
 
+#include "core/db/cropcodetaken.h"
+
 #include "core/db/planschema.h"
 #include "core/messages.h"
 #include "core/model/housechoice.h"
@@ -164,9 +166,7 @@ CropCopyResult CopyCrop(Connection &Conn, const CropCopyParams &Params)
                                  "The crop to copy does not exist."));
         return {};
     }
-    if (Conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Klt WHERE ") + kOfCrop, {group, code})
-            .toInt()
-        > 0) {
+    if (CropCodeTaken(Conn, group, code)) {
         ShowInfoText(ProgramText("Kulturkoden ", "The crop code ") + code
                      + ProgramText(" finns redan i husgrupp ", " already exists in house group ")
                      + group + QStringLiteral("."));

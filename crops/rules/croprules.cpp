@@ -1,6 +1,8 @@
 #include "crops/rules/croprules.h"
 
 #include "core/rules/codefields.h"
+#include "core/db/cropcodetaken.h"
+#include "platform/db/connection.h"
 
 #include "core/db/maindatamodule.h"
 #include "core/messages.h"
@@ -250,6 +252,29 @@ void SetWorkRows(TMastData &Mast)
     emit CropEvents().CostUnitsChanged();
 }
 
+// A code another crop of the group has, compared as the plan's keys are, is
+// refused where it is stored: the plan could not be opened with both. A code
+// the table's own key takes for the same (A-Z in another case) is left to
+// the key, which names it as every repeated key is named.
+static void RefuseTakenCropCode(Dataset &ds)
+{
+    Connection *conn = ds.GetConnection();
+    const QString group = ds.FieldByName(QStringLiteral("HGrupp")).AsString();
+    const QString code = ds.FieldByName(QStringLiteral("IDK")).AsString().trimmed();
+    const QVariant recnum = ds.FieldByName(QStringLiteral("Recnum")).Value();
+    if (!conn || !CropCodeTaken(*conn, group, code, recnum))
+        return;
+    if (conn->queryValue(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Klt WHERE HGrupp=? AND IDK=?"
+                                        " AND Recnum IS NOT ?)"),
+                         {group.trimmed(), code, recnum})
+            .toBool())
+        return;
+    ShowInfo(0, ProgramText("Kulturkoden %1 finns redan i husgruppen.",
+                            "The crop code %1 is already used in the house group.")
+                    .arg(code));
+    throw SilentAbort{};
+}
+
 void AttachCropRules(TMastData &Mast)
 {
     Dataset &klt = Mast.TbKlt;
@@ -260,6 +285,7 @@ void AttachCropRules(TMastData &Mast)
     klt.BeforePost = MarkingAhead(CropDataChange::Post, [](Dataset &ds) {
         TakeTypedCode(ds, QStringLiteral("IDK"),
                       ProgramText("Kulturkod måste anges.", "A crop code must be given."));
+        RefuseTakenCropCode(ds);
     });
     klt.AfterPost = [mast](Dataset &ds) { KltAfterPost(ds, *mast); };
     klt.AfterCancel = KltAfterCancel;

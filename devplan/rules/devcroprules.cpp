@@ -2,6 +2,8 @@
 
 #include "devplan/rules/devcroprules.h"
 
+#include "core/db/cropcodetaken.h"
+
 #include "core/messages.h"
 #include "core/model/housechoice.h"
 #include "core/model/planloader.h"
@@ -316,12 +318,7 @@ void DevCropRules::BeforePost(Dataset &Klt)
         throw SilentAbort{};
     }
     const QVariant recnum = Klt.FieldByName(QStringLiteral("Recnum")).Value();
-    const bool taken =
-        data_.Conn()
-            .queryValue(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Klt WHERE HGrupp=? AND IDK=?"
-                                       " AND Recnum IS NOT ?)"),
-                        {CropFieldText(Klt, "HGrupp"), code, recnum})
-            .toBool();
+    const bool taken = CropCodeTaken(data_.Conn(), CropFieldText(Klt, "HGrupp"), code, recnum);
     if (taken) {
         ShowInfo(0, ProgramText("Kulturkoden %1 finns redan i banan!",
                                 "The crop code %1 is already used in the lane!")

@@ -298,9 +298,9 @@ SeasonalMinimum RaiseBySeason(double MarknMin, const QString &TmSSlut, int Snabb
     const auto f = [s](double x) {
         return std::exp(-x * x / (2 * s * s)) / (s * std::sqrt(2 * std::numbers::pi));
     };
-    // Snabbast is a day of the year: the harvest's day, the first day of
-    // its period in a plan of weeks or months.
-    const double d = Period::OfPlanText(TmSSlut).FirstDay().DayOfYear() - Snabbast;
+    // Snabbast and the spread count periods of the plan's own kind: the
+    // harvest period's number within its year, not wrapped at the new year.
+    const double d = Period::OfPlanText(TmSSlut).Number() - Snabbast;
     m.F1 = f(1);
     if (m.F1 > 0)
         m.Raised = MarknMin + MarknMin * SommarOkn / 100.0 * f(d) / m.F1;

@@ -1,6 +1,7 @@
 #include "core/db/uniquekeycheck.h"
 
 #include "core/db/foreignkeycheck.h"
+#include "core/db/cropcodetaken.h"
 
 #include "tests/core/keyedrowsplan.h"
 
@@ -154,6 +155,24 @@ TEST(ForeignKeyCheckTest, RowsWithoutTheirOwnerAreNamed)
                                   + QString::fromLatin1(c.sql));
         EXPECT_EQ(RowWithoutItsOwner(plan.Conn()).toStdString(), c.told);
     }
+}
+
+// A crop code is taken in its group as the check on opening compares keys:
+// the Swedish letters in another case and blanks around it count as the
+// same code, another group's crop and the crop's own row do not.
+TEST(CropCodeTakenTest, ComparesAsTheCheckOnOpeningDoes)
+{
+    test::FixturePlan plan;
+    test::AddKeyedRows(plan);
+    Connection &conn = plan.Conn();
+    conn.execute(QStringLiteral("INSERT INTO Klt (HGrupp, IDK, Namn) VALUES ('0', 'ÅROS', 'Rosor')"));
+    const QVariant own = conn.queryValue(QStringLiteral("SELECT Recnum FROM Klt WHERE IDK = 'ÅROS'"));
+    EXPECT_TRUE(CropCodeTaken(conn, QStringLiteral("0"), QStringLiteral("åros")));
+    EXPECT_TRUE(CropCodeTaken(conn, QStringLiteral(" 0"), QStringLiteral(" Åros ")));
+    EXPECT_TRUE(CropCodeTaken(conn, QStringLiteral("0"), QStringLiteral("ros")));
+    EXPECT_FALSE(CropCodeTaken(conn, QStringLiteral("1"), QStringLiteral("åros")));
+    EXPECT_FALSE(CropCodeTaken(conn, QStringLiteral("0"), QStringLiteral("åros"), own));
+    EXPECT_FALSE(CropCodeTaken(conn, QStringLiteral("0"), QStringLiteral("ÄROS")));
 }
 
 } // namespace

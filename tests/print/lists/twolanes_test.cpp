@@ -67,13 +67,13 @@ TEST_F(TwoLanesOneCode, EveryListCountsEachBatchOnceUnderItsOwnLane)
           "H = till annat Hus F = Försäljning"}},
         {"week sheet", [](TUtskrifter &f) { Veckoblad(f, "2011-012", 0, true); }, 2,
          {"ROS a1 | 2 000", "ROS b2 | 3 000"}},
-        // 20 and 30 trays of 100 plants.
+        // 20 and 30 trays of 100 plants, sown in week 11 of 2011: Monday 14 March.
         {"sowing plan per day", [](TUtskrifter &f) {
              PlanteringsLista2(f, "2011-011", "2011-011", 0, true); }, 1,
-         {"2011-011 tis | 20 | 30 | 11 jan | a1 b2"}},
+         {"2011-011 mån v. 11 | 20 | 30 | 14 mars | a1 b2"}},
         {"sowing plan of the whole plan", [](TUtskrifter &f) {
              PlanteringsLista3(f, "2011-011", "2011-011", 0, true); }, 1,
-         {"11 jan | tis | 20 | 30"}},
+         {"14 mars | mån v. 11 | 20 | 30"}},
         {"sales forecast", [](TUtskrifter &f) { MasterGronLista(f, "2011-010", "2011-014", 0, true); },
          2, {"Rosor | 2,000", "Rosor | 3,000"}},
         {"sowing and planting list", [](TUtskrifter &f) {

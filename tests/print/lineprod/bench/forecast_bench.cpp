@@ -55,7 +55,7 @@ qsizetype RawWeekForecast(sqlite3 *db, const QString &VeckoBeg, const QString &V
         RawPrepare(db,
                    "SELECT DISTINCT TRIM(IDP) FROM Omg WHERE TmSSlut >= ? AND TmSSlut <= ?"
                    " ORDER BY 1",
-                   {weeks.FirstDay, weeks.LastDay});
+                   {weeks.FirstPoint, weeks.LastPoint});
     while (sqlite3_step(products) == SQLITE_ROW) {
         const QString code = RawForecastText(products, 0);
         sqlite3_stmt *product = RawPrepare(
@@ -78,7 +78,7 @@ qsizetype RawWeekForecast(sqlite3 *db, const QString &VeckoBeg, const QString &V
             RawPrepare(db,
                        "SELECT IDK, Antal FROM Omg WHERE IDP = ? AND TmSSlut >= ?"
                        " AND TmSSlut <= ? ORDER BY IDK, TmSSlut",
-                       {code, weeks.FirstDay, weeks.LastDay});
+                       {code, weeks.FirstPoint, weeks.LastPoint});
         double pots = 0, cropPots = 0;
         QString crop;
         while (sqlite3_step(batches) == SQLITE_ROW) {
