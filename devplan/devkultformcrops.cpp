@@ -263,7 +263,7 @@ void ReadCropFileClick(TDevKultForm &F)
                         .arg(content.Problem));
         return;
     }
-    if (const QString refusal = CropFileRefusal(conn, content); !refusal.isEmpty()) {
+    if (const QString refusal = CropFileRefusal(conn, content, CropCmdLane()); !refusal.isEmpty()) {
         ShowInfoText(refusal);
         return;
     }

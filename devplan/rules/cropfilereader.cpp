@@ -1,5 +1,7 @@
 #include "devplan/rules/cropfilereader.h"
 
+#include "core/db/cropcodetaken.h"
+
 #include "core/model/housechoice.h"
 #include "core/model/planmodel.h"
 #include "core/time/periods.h"
@@ -364,11 +366,9 @@ CropFileContent ParseCropFile(const QByteArray &Bytes, const CropFileLayout &Lay
     return content;
 }
 
-QString CropFileRefusal(Connection &Conn, const CropFileContent &Content)
+QString CropFileRefusal(Connection &Conn, const CropFileContent &Content, const QString &HGrupp)
 {
-    if (Conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Klt WHERE IDK=?"), {Content.IDK})
-            .toInt()
-        > 0)
+    if (CropCodeTaken(Conn, HGrupp, Content.IDK))
         return TextInLanguage("Kulturen %1 finns redan!", "The crop %1 already exists!")
             .arg(Content.IDK);
     const qint64 batches = Conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Omg")).toLongLong();

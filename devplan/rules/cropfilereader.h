@@ -74,10 +74,11 @@ CropFilePlan CropFilePlanOf(Connection &Conn);
 CropFileContent ParseCropFile(const QByteArray &Bytes, const CropFileLayout &Layout,
                               const CropFilePlan &Plan);
 
-// "Kulturen <code> finns redan!" when a crop of that code is in the plan,
-// in any house group; empty when the file can be read in. A file with more
-// batches than the plan has room for is refused too.
-QString CropFileRefusal(Connection &Conn, const CropFileContent &Content);
+// "Kulturen <code> finns redan!" when a crop of that code is in house group
+// HGrupp, the lane the file is read into (every lane of a family may grow
+// its own crop of one code); empty when the file can be read in. A file
+// with more batches than the plan has room for is refused too.
+QString CropFileRefusal(Connection &Conn, const CropFileContent &Content, const QString &HGrupp);
 
 struct CropFileReadParams {
     QString HGrupp;     // the current house group

@@ -64,7 +64,7 @@ TEST_F(CropFileTest, ACropWithItsBatchesGoesIntoAnotherPlanAsItWas)
     ASSERT_TRUE(content.Ok()) << content.BadLine << " " << content.Problem.toStdString();
     EXPECT_EQ(content.IDK, "TOMAT-1S");
     EXPECT_EQ(content.Batches.size(), 3u);
-    EXPECT_TRUE(CropFileRefusal(other.conn, content).isEmpty());
+    EXPECT_TRUE(CropFileRefusal(other.conn, content, QStringLiteral("07")).isEmpty());
     ReadWinKultData(other.conn, layout, content, {QStringLiteral("07"), 1, 1});
 
     const auto value = [&](const char *Sql) {
@@ -109,7 +109,9 @@ TEST_F(CropFileTest, AFileWhoseCropCodeIsInThePlanIsRefusedWithNothingChanged)
 {
     const CropFileContent content = Parse(CropFileText(Conn(), tomat, CropFileForm::Lp, true));
     ASSERT_TRUE(content.Ok());
-    EXPECT_EQ(CropFileRefusal(Conn(), content), "Kulturen TOMAT-1S finns redan!");
+    EXPECT_EQ(CropFileRefusal(Conn(), content, QStringLiteral("01")), "Kulturen TOMAT-1S finns redan!");
+    // Another lane of the family may grow its own crop of the code.
+    EXPECT_EQ(CropFileRefusal(Conn(), content, QStringLiteral("02")), "");
 }
 
 TEST_F(CropFileTest, ALineThatDoesNotFitItsColumnIsRefusedWithItsNumberAndItsStart)

@@ -229,7 +229,7 @@ bool RunChildOperation()
             const QByteArray bytes = file.readAll();
             const CropFileLayout layout = CropFileLayoutOf(conn);
             const CropFileContent content = ParseCropFile(bytes, layout, CropFilePlanOf(conn));
-            if (!content.Ok() || !CropFileRefusal(conn, content).isEmpty())
+            if (!content.Ok() || !CropFileRefusal(conn, content, QStringLiteral("0")).isEmpty())
                 return false;
             Say('S');
             ReadWinKultData(conn, layout, content, {QStringLiteral("0"), 1, 1});
