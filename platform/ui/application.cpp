@@ -2,6 +2,7 @@
 
 #include "platform/db/dberror.h"
 #include "platform/db/silentabort.h"
+#include "platform/ui/blockedkeys.h"
 #include "platform/ui/callingwindow.h"
 #include "platform/ui/heldrowguard.h"
 #include "platform/ui/messagebox.h"
@@ -42,6 +43,11 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     FollowCallingWindows();
     // A box a command raises leaves the keys typed ahead to their cells.
     TypedAhead::Watch();
+    // Under X, keys typed before the window manager gives a new box the
+    // focus go to the window it blocks; they are taken before the toolkit
+    // drops them.
+    if (platformName() == QLatin1String("xcb"))
+        BlockedKeys::Watch();
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

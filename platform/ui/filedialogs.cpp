@@ -6,7 +6,7 @@ namespace brumeo {
 
 namespace {
 
-FileDialogHandler &installedHandler()
+FileDialogHandler &installedFileDialogHandler()
 {
     static FileDialogHandler handler;
     return handler;
@@ -37,15 +37,15 @@ QString ShowOnScreen(const FileDialogRequest &request, QWidget *parent)
 
 FileDialogHandler SetFileDialogHandler(FileDialogHandler handler)
 {
-    FileDialogHandler previous = std::move(installedHandler());
-    installedHandler() = std::move(handler);
+    FileDialogHandler previous = std::move(installedFileDialogHandler());
+    installedFileDialogHandler() = std::move(handler);
     return previous;
 }
 
 QString RunFileDialog(const FileDialogRequest &request, QWidget *parent)
 {
-    if (installedHandler())
-        return installedHandler()(request);
+    if (installedFileDialogHandler())
+        return installedFileDialogHandler()(request);
     return ShowOnScreen(request, parent);
 }
 

@@ -62,6 +62,21 @@ State &state()
     return s;
 }
 
+// Whether a key made while a box is open was typed before the box could be
+// read: it follows the last key (or the box's opening) without a pause.
+bool TypedBeforeBoxRead(State &s, bool made)
+{
+    if (s.armed)
+        return false;
+    if (s.sinceInput.elapsed() >= TypedAhead::PauseMs) {
+        s.armed = true;
+        return false;
+    }
+    if (made)
+        s.sinceInput.restart();
+    return true;
+}
+
 } // namespace
 
 TypedAhead::TypedAhead() : QObject(qApp) {}
@@ -85,6 +100,27 @@ void TypedAhead::Watch()
 bool TypedAhead::Pending()
 {
     return !state().held.empty();
+}
+
+bool TypedAhead::BoxIsOpen()
+{
+    return state().boxes > 0;
+}
+
+void TypedAhead::KeyTakenFromBlockedWindow()
+{
+    State &s = state();
+    if (s.boxes > 0)
+        TypedBeforeBoxRead(s, true);
+    else
+        s.sinceInput.restart();
+}
+
+void TypedAhead::TakenKeysComing()
+{
+    State &s = state();
+    if (s.boxes > 0 && !s.armed)
+        s.sinceInput.restart();
 }
 
 TypedAhead::BoxOpen::BoxOpen()
@@ -134,14 +170,8 @@ bool TypedAhead::eventFilter(QObject *watched, QEvent *event)
     if (s.boxes > 0) {
         // A click on the box is its own; a key that follows the last one
         // without a pause was typed before the box could be read.
-        if (IsClick(type) || s.armed)
+        if (IsClick(type) || !TypedBeforeBoxRead(s, made))
             return false;
-        if (s.sinceInput.elapsed() >= PauseMs) {
-            s.armed = true;
-            return false;
-        }
-        if (made)
-            s.sinceInput.restart();
         hold(watched, *event);
         return true;
     }

@@ -45,6 +45,15 @@ public:
     static void Watch();
     // Whether held input waits to be handed on.
     static bool Pending();
+    // Whether a box is open.
+    static bool BoxIsOpen();
+    // A key the window system sent to a window the box blocks, taken off
+    // before the toolkit dropped it (BlockedKeys): it counts as made now.
+    static void KeyTakenFromBlockedWindow();
+    // The keys taken so are sent again now, to a window that can take
+    // them: they keep the standing they had when made (typed before the box
+    // could be read, or not).
+    static void TakenKeysComing();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,7 +1,9 @@
 #include "tests/support/inputahead.h"
 
+#include "platform/ui/blockedkeys.h"
 #include "platform/ui/typeahead.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
@@ -21,7 +23,77 @@ QWindow *KeyWindow()
     return QGuiApplication::focusWindow();
 }
 
+// Hands an X key event to the program's filters of X events, as the
+// toolkit does with what the X server sends; true when one took it.
+bool FilteredAsXEvent(xcb_key_press_event_t key)
+{
+    qintptr result = 0;
+    return QAbstractEventDispatcher::instance()->filterNativeEvent(
+        QByteArrayLiteral("xcb_generic_event_t"), &key, &result);
+}
+
+QWindow *WindowOfId(xcb_window_t id)
+{
+    for (QWindow *window : QGuiApplication::allWindows())
+        if (window->handle() && window->winId() == id)
+            return window;
+    return nullptr;
+}
+
+// What the toolkit makes of an X key event no filter took: the key, to the
+// window it names.
+void DeliverXKey(const xcb_key_press_event_t &key)
+{
+    QWindow *window = WindowOfId(key.event);
+    if (!window)
+        return;
+    const char c = static_cast<char>(key.detail);
+    if ((key.response_type & 0x7f) == XCB_KEY_PRESS)
+        QTest::keyPress(window, c);
+    else
+        QTest::keyRelease(window, c);
+}
+
+// A key the program sends again through the X server comes back later.
+void SendAgainThroughServer(const xcb_key_press_event_t &key)
+{
+    xcb_key_press_event_t back = key;
+    back.response_type |= 0x80;
+    QTimer::singleShot(1, [back] {
+        if (!FilteredAsXEvent(back))
+            DeliverXKey(back);
+    });
+}
+
+void TypeAsXSends(QWidget *window, char c)
+{
+    BlockedKeys::Watch(SendAgainThroughServer);
+    xcb_key_press_event_t key{};
+    key.detail = static_cast<xcb_keycode_t>(c);
+    key.event = static_cast<xcb_window_t>(window->window()->winId());
+    for (const uint8_t type : {uint8_t(XCB_KEY_PRESS), uint8_t(XCB_KEY_RELEASE)}) {
+        key.response_type = type;
+        if (!FilteredAsXEvent(key))
+            DeliverXKey(key);
+    }
+}
+
 } // namespace
+
+InputAhead &InputAhead::TypeThroughX(QWidget *Window, const QString &Text)
+{
+    const QPointer<QWidget> window = Window;
+    for (const QChar c : Text)
+        steps_.push_back({[this, window, c] {
+            if (!window)
+                return;
+            const QWindow *modal = QGuiApplication::modalWindow();
+            if (modal && modal != window->window()->windowHandle())
+                ++sentToBlocked_;
+            TypeAsXSends(window, c.toLatin1());
+        }});
+    return *this;
+}
 
 InputAhead &InputAhead::Type(const QString &Text)
 {
@@ -87,7 +159,7 @@ void InputAhead::step()
 
 bool InputAhead::Wait(int TimeoutMs)
 {
-    return QTest::qWaitFor([this] { return Done() && !TypedAhead::Pending(); }, TimeoutMs);
+    return QTest::qWaitFor([this] { return Done() && !TypedAhead::Pending() && !BlockedKeys::Pending(); }, TimeoutMs);
 }
 
 bool InputAhead::Run(int IntervalMs, int TimeoutMs)

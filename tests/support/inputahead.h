@@ -19,6 +19,16 @@ namespace brumeo::test {
 class InputAhead {
 public:
     InputAhead &Type(const QString &Text);
+    // Keys typed while the X server still sends them to Window (the window
+    // manager has not yet given the focus to a box over it): each goes
+    // first through the program's filters of X events, as an X key event to
+    // Window, and, unless one takes it, on to Window, where the toolkit
+    // drops it when a box blocks Window. Keys the program sends again
+    // through the X server come back the same way. The text is ASCII; the
+    // X key code is the character's code.
+    InputAhead &TypeThroughX(QWidget *Window, const QString &Text);
+    // How many of those keys a box blocked Window for when they were sent.
+    int KeysSentToABlockedWindow() const { return sentToBlocked_; }
     InputAhead &Key(int Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier);
     // A press and, a step later, the release of the left button at At in
     // Widget.
@@ -47,6 +57,7 @@ private:
     std::vector<Step> steps_;
     std::size_t next_ = 0;
     int intervalMs_ = 5;
+    int sentToBlocked_ = 0;
     // The steps still to come end with the object.
     QObject context_;
 };

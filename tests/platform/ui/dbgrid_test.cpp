@@ -1027,6 +1027,27 @@ TEST_F(TypingAheadFixture, KeysTypedWhileABoxComesUpLandInTheCellTheyWereTypedFo
     EXPECT_EQ(Stored("Antal", "B").toInt(), 7);
 }
 
+// Under X the box is modal as soon as it shows, but the window manager
+// gives it the focus a little later: the keys typed meanwhile are sent to
+// the grid's window, which the box blocks, and still land in the cell they
+// were typed for, before the keys typed once the box had the focus.
+TEST_F(TypingAheadFixture, KeysSentToTheBlockedWindowBeforeTheBoxHasTheFocusAreNotLost)
+{
+    TellOnPostOfA();
+    test::BoxesOnScreen boxes(ModalResult::Ok);
+    boxes.AnswerAfter(300);
+    GoToCell(0, 1);
+    test::InputAhead grower;
+    grower.Type("5").Key(Qt::Key_Return).Click(grid->viewport(), CellCenter(1, 1));
+    grower.TypeThroughX(grid, "12").Type("3").Key(Qt::Key_Return);
+    ASSERT_TRUE(grower.Run());
+    EXPECT_EQ(grower.KeysSentToABlockedWindow(), 2);
+    EXPECT_EQ(boxes.Asked(), QStringList{"Bana 1 har för få rännor."});
+    EXPECT_EQ(Stored("Antal", "A").toInt(), 5);
+    ds.Post();
+    EXPECT_EQ(Stored("Antal", "B").toInt(), 123);
+}
+
 // A Return typed on, before the box could be read, does not answer it:
 // the box keeps the answer the grower gives it, and the Return goes to the
 // cell it was typed for.
