@@ -41,6 +41,7 @@
 #include "platform/ui/openedits.h"
 #include "platform/ui/pagecontrol.h"
 #include "platform/ui/popupmenu.h"
+#include "platform/ui/proposedtext.h"
 #include "platform/ui/validateonexit.h"
 #include "platform/ui/waitcursor.h"
 #include "print/core/utskrifter.h"
@@ -531,7 +532,7 @@ void TKultForm::ConnectRules()
     connect(rules, &CropRuleEvents::CostUnitsChanged, this, &TKultForm::ShowCostUnits);
     connect(rules, &CropRuleEvents::CropInserted, this, [this] {
         if (isVisible())
-            DBEdit1->setFocus();
+            FocusProposedText(*DBEdit1);
     });
     connect(rules, &CropRuleEvents::StatusChanged, this, &TKultForm::ShowStatus);
     connect(rules, &CropRuleEvents::TemplateCleared, this, [this] {

@@ -35,6 +35,7 @@
 #include "platform/ui/maskedit.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/pagecontrol.h"
+#include "platform/ui/proposedtext.h"
 #include "platform/ui/validateonexit.h"
 #include "platform/ui/waitcursor.h"
 
@@ -151,7 +152,8 @@ void TDevKultForm::ConnectModule()
                    bool Recomputed) { RedrawVisibleCharts(Start, Slut, IDP, Recomputed); });
     connect(&Data, &TDevData::CropInserted, this, [this] {
         ShowCropsOwnBatch();
-        DBEdit1->setFocus();
+        // The proposed code ("NY") is typed over.
+        FocusProposedText(*DBEdit1);
     });
     // A new batch of the LP data may be taken by the general crop form
     // first: the program connects that module's announcement.

@@ -146,9 +146,14 @@ void DbEdit::keyPressEvent(QKeyEvent *event)
 void DbEdit::focusInEvent(QFocusEvent *event)
 {
     // The editing text may differ from the shown one (display formats).
+    // Loading it again keeps a whole selection: a text selected to be typed
+    // over (a proposed code) stays selected when the focus comes later.
+    const bool wholeSelected = hasSelectedText() && selectedText() == text();
     if (!link_.Modified)
         load();
     MaskEdit::focusInEvent(event);
+    if (wholeSelected)
+        selectAll();
 }
 
 void DbEdit::focusOutEvent(QFocusEvent *event)

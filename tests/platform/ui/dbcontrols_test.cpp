@@ -3,6 +3,7 @@
 #include "platform/text/language.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/modeindicator.h"
+#include "platform/ui/proposedtext.h"
 #include "tests/platform/ui/dbfixture.h"
 #include "tests/support/scriptedmessages.h"
 
@@ -52,6 +53,28 @@ TEST_F(EditFixture, TypingEditsLeavingWritesAndPostStores)
     // The control follows the cursor.
     ds.Next();
     EXPECT_EQ(edit->text(), "2");
+}
+
+// A text the program proposes (the code of a new crop) is typed over, also
+// when the focus comes in only once the window is active again and the
+// edit loads its text anew.
+TEST_F(EditFixture, AProposedTextIsTypedOver)
+{
+    edit->SetDataSource(&src);
+    edit->SetDataField("Namn");
+    ShowWindow();
+    other->setFocus();
+    QWidget box;
+    box.show();
+    QApplication::setActiveWindow(&box);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    FocusProposedText(*edit);
+    box.hide();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(edit->hasFocus());
+    QTest::keyClicks(edit, "KRUKA");
+    EXPECT_EQ(edit->text(), "KRUKA");
 }
 
 TEST_F(EditFixture, RefusedEditDropsTheKey)
