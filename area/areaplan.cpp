@@ -13,6 +13,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/numericfield.h"
 #include "platform/ui/openedits.h"
+#include "platform/ui/textwidth.h"
 #include "platform/ui/validateonexit.h"
 #include "platform/ui/waitcursor.h"
 
@@ -117,10 +118,10 @@ TAreaPlanning::TAreaPlanning(CalcState &State, TDataModule3 &Loader, Connection 
     MaskEdit8 = edit("MaskEdit8", true, 60);
     MaskEdit9 = edit("MaskEdit9", false, 60);
     MaskEdit10 = edit("MaskEdit10", true, 200);
-    MaskEdit5->setMaxLength(5);
-    MaskEdit8->setMaxLength(5);
+    LimitTextWidth(*MaskEdit5, 5);
+    LimitTextWidth(*MaskEdit8, 5);
     for (MaskEdit *e : {MaskEdit4, MaskEdit7, MaskEdit10})
-        e->setMaxLength(21);
+        LimitTextWidth(*e, 21);
 
     const auto button = [this](const char *name, const QString &text) {
         auto *b = new QPushButton(text, this);

@@ -8,6 +8,8 @@
 #include "crops/rules/cropcopytexts.h"
 #include "platform/text/numformat.h"
 #include "platform/ui/numericfield.h"
+#include "platform/ui/proposedtext.h"
+#include "platform/ui/textwidth.h"
 #include "platform/ui/validateonexit.h"
 
 #include <QCheckBox>
@@ -31,11 +33,11 @@ TKltCopyForm::TKltCopyForm(QWidget *parent) : Dialog(parent)
     };
     Label1 = new QLabel(this);
     Edit1 = edit("Edit1");
-    Edit1->setMaxLength(16);
+    LimitTextWidth(*Edit1, 16);
     Label1->setBuddy(Edit1);
     Label5 = new QLabel(this);
     Edit2 = edit("Edit2");
-    Edit2->setMaxLength(40);
+    LimitTextWidth(*Edit2, 40);
     Label5->setBuddy(Edit2);
     CheckBox1 = new QCheckBox(this);
     Label2 = new QLabel(this);
@@ -141,7 +143,8 @@ CropCopyAnswer TKltCopyForm::Ask(const CropCopyRequest &Request)
     CBNyHGrupp->clear();
     CBNyHGrupp->addItem(Gnd.AktHusGrupp.str().trimmed());
     adjustSize();
-    Edit1->setFocus();
+    // The copy's code is proposed as the crop's own: it is typed over.
+    FocusProposedText(*Edit1);
 
     CropCopyAnswer answer;
     answer.ok = ShowModal() == ModalResult::Ok;
@@ -195,6 +198,8 @@ void TKltCopyForm::WriteAreaRows()
 
 bool TKltCopyForm::FormCloseQuery()
 {
+    if (GetModalResult() == ModalResult::Ok && !(TextWidthKept(*Edit1) && TextWidthKept(*Edit2)))
+        return false;
     int shift = 0;
     if (OvcNumericField1->isEnabled() && !TryStrToInt(OvcNumericField1->text().trimmed(), shift)) {
         ShowInfo(0, ProgramText("Tidsförskjutning måste vara ett heltal",

@@ -21,6 +21,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/pagecontrol.h"
+#include "platform/ui/textwidth.h"
 #include "platform/ui/validateonexit.h"
 #include "platform/ui/waitcursor.h"
 
@@ -249,7 +250,7 @@ QWidget *TStartForm::BuildBatchPage()
         PhaseStart[i] = new MaskEdit(page);
         PhaseStart[i]->setObjectName(QString::fromLatin1(startNames[r]));
         PhaseStart[i]->setReadOnly(r == 0);
-        PhaseStart[i]->setMaxLength(5);
+        LimitTextWidth(*PhaseStart[i], 5);
         PhaseEnd[i] = new MaskEdit(page);
         PhaseEnd[i]->setReadOnly(true);
         PhaseEnd[i]->setFocusPolicy(Qt::NoFocus);

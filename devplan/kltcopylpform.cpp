@@ -9,6 +9,7 @@
 #include "devplan/rules/kltcopy.h"
 #include "devplan/rules/lanesetup.h"
 #include "platform/ui/numericfield.h"
+#include "platform/ui/textwidth.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,11 +35,11 @@ TKltCopyLpForm::TKltCopyLpForm(QWidget *parent) : Dialog(parent)
     Label4->setBuddy(CopyFrom);
     Label1 = new QLabel(this);
     Edit1 = edit("Edit1");
-    Edit1->setMaxLength(16);
+    LimitTextWidth(*Edit1, 16);
     Label1->setBuddy(Edit1);
     Label5 = new QLabel(this);
     Edit2 = edit("Edit2");
-    Edit2->setMaxLength(40);
+    LimitTextWidth(*Edit2, 40);
     Label5->setBuddy(Edit2);
     CheckBox1 = new QCheckBox(this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
@@ -156,6 +157,8 @@ void TKltCopyLpForm::CopyFromExit()
 
 void TKltCopyLpForm::Button1Click()
 {
+    if (!TextWidthKept(*Edit1) || !TextWidthKept(*Edit2))
+        return;
     if (Gnd.Linjeproduktion && request_.HasCrop) {
         if (!Areas->HousesKnown())
             return;

@@ -6,6 +6,7 @@
 #include "crops/dialogparts.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/numericfield.h"
+#include "platform/ui/textwidth.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -203,7 +204,7 @@ TOmgPlantForm::TOmgPlantForm(QWidget *parent) : BatchRangeDialog(parent)
     PlaceRange(MaskEdit1, MaskEdit2);
     MaskEdit3 = new QLineEdit(this);
     MaskEdit3->setObjectName(QStringLiteral("MaskEdit3"));
-    MaskEdit3->setMaxLength(5);
+    LimitTextWidth(*MaskEdit3, 5);
     daysLabel_ = new QLabel(this);
     daysUnit_ = new QLabel(this);
     laterLabel_ = new QLabel(this);

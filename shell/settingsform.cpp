@@ -17,6 +17,7 @@
 #include "platform/ui/maskedit.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/pagecontrol.h"
+#include "platform/ui/textwidth.h"
 #include "platform/ui/validateonexit.h"
 #include "shell/mainform.h"
 #include "shell/planperiodchecks.h"
@@ -120,7 +121,7 @@ void TSettingsForm::BuildPlanPage()
     PageControl1->addTab(TabPlan, QStringLiteral("Planeringsperiod"));
     auto *form = new QFormLayout(TabPlan);
     Edit10 = new QLineEdit(TabPlan);
-    Edit10->setMaxLength(40);
+    LimitTextWidth(*Edit10, 40);
     ComboBox3 = new QComboBox(TabPlan);
     ComboBox3->addItems({QStringLiteral("Blandad"), QStringLiteral("Krukväxter"),
                          QStringLiteral("Växthusgrönsaker"), QStringLiteral("Snittblommor"),
@@ -236,7 +237,7 @@ void TSettingsForm::BuildEconomyPage()
     add(QStringLiteral("Ränta på driftskapital\ni bidragskalkyler"), Edit8, nullptr,
         QStringLiteral("%"));
     add(QStringLiteral("Valutabeteckning"), Edit9, nullptr, {});
-    Edit9->setMaxLength(3);
+    LimitTextWidth(*Edit9, 3);
     add(QStringLiteral("Normal kulturbeläggning"), Edit11, nullptr, QStringLiteral("dagar per år"));
 }
 
@@ -254,7 +255,7 @@ void TSettingsForm::BuildDirsPage()
     for (int c = 1; c < dirModel_->columnCount(); ++c)
         DirectoryListBox2->hideColumn(c);
     Edit1 = new QLineEdit(g);
-    Edit1->setMaxLength(80);
+    LimitTextWidth(*Edit1, 80);
     v->addWidget(DirectoryListBox2);
     v->addWidget(Edit1);
     box->addWidget(g);
@@ -450,7 +451,7 @@ void TSettingsForm::ShowUnitLabels()
 
 bool TSettingsForm::Edit10Exit()
 {
-    return StoreText(Edit10, "Företagsnamn", "Firm name", Edit10->text(), Gnd.Foretagsnamn);
+    return TextWidthKept(*Edit10) && StoreText(Edit10, "Företagsnamn", "Firm name", Edit10->text(), Gnd.Foretagsnamn);
 }
 
 bool TSettingsForm::ComboBox3Exit()
@@ -545,12 +546,12 @@ bool TSettingsForm::ComboBox6Exit()
 
 bool TSettingsForm::Edit1Exit()
 {
-    return StoreText(Edit1, "BildMapp", "Picture folder", Edit1->text(), Gnd.BildMapp);
+    return TextWidthKept(*Edit1) && StoreText(Edit1, "BildMapp", "Picture folder", Edit1->text(), Gnd.BildMapp);
 }
 
 bool TSettingsForm::Edit9Exit()
 {
-    const bool ok = StoreText(Edit9, "Valutabeteckning", "Currency", Edit9->text(), Gnd.Valuta);
+    const bool ok = TextWidthKept(*Edit9) && StoreText(Edit9, "Valutabeteckning", "Currency", Edit9->text(), Gnd.Valuta);
     ShowUnitLabels();
     return ok;
 }

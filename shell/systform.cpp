@@ -9,6 +9,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/pagecontrol.h"
 #include "platform/ui/spinedit.h"
+#include "platform/ui/textwidth.h"
 #include "platform/ui/uilanguage.h"
 #include "platform/ui/validateonexit.h"
 
@@ -108,7 +109,10 @@ TSysForm::TSysForm(QWidget *parent) : Form(parent)
             return TakeField(edit, field, edit->text());
         });
     ExitValidator::Attach(Temperaturfil, [this] {
-        return TakeField(Temperaturfil, GlobSettingField::Temperaturfil,
+        // The combo box's edit is never left on its own: its width is
+        // checked with the combo box.
+        return TextWidthKept(*Temperaturfil->lineEdit())
+               && TakeField(Temperaturfil, GlobSettingField::Temperaturfil,
                          Temperaturfil->currentText());
     });
     ExitValidator::Attach(TidZon, [this] {
@@ -136,7 +140,7 @@ void TSysForm::BuildNewPlansPage()
     const auto edit = [&](const char *sw, const char *en, QLineEdit *&control,
                           GlobSettingField field, int maxLength) {
         control = new QLineEdit(TabNewPlans);
-        control->setMaxLength(maxLength);
+        LimitTextWidth(*control, maxLength);
         edits_.emplace_back(control, field);
         form->addRow(Text(sw, en), control);
     };
@@ -151,7 +155,7 @@ void TSysForm::BuildNewPlansPage()
     Temperaturfil = new QComboBox(TabNewPlans);
     Temperaturfil->setEditable(true);
     Temperaturfil->setInsertPolicy(QComboBox::NoInsert);
-    Temperaturfil->lineEdit()->setMaxLength(64);
+    LimitTextWidth(*Temperaturfil->lineEdit(), 64);
     form->addRow(Text("Te&mperaturfil", "Time and cli&mate file"), Temperaturfil);
     edit("&Backupställe", "&Backup directory", BackupDir, GlobSettingField::BackupDir, 64);
     EngelskText = new QCheckBox(Text("&Engelsk text", "&English text"), TabNewPlans);
@@ -314,9 +318,11 @@ bool TSysForm::TakeAllFields()
     // Latitude and longitude are checked by the save itself, with its own
     // messages.
     for (const auto &[edit, field] : edits_)
-        if (edit != Latitud && edit != Longitud && !TakeField(edit, field, edit->text()))
+        if (!TextWidthKept(*edit)
+            || (edit != Latitud && edit != Longitud && !TakeField(edit, field, edit->text())))
             return false;
-    return TakeField(Temperaturfil, GlobSettingField::Temperaturfil, Temperaturfil->currentText())
+    return TextWidthKept(*Temperaturfil->lineEdit())
+           && TakeField(Temperaturfil, GlobSettingField::Temperaturfil, Temperaturfil->currentText())
            && TakeField(TidZon, GlobSettingField::TidZon, QString::number(TidZon->Value()));
 }
 

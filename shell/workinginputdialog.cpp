@@ -26,7 +26,9 @@ TArbInpForm::TArbInpForm(QWidget *parent) : Dialog(parent)
         e->SetEditMask(QStringLiteral("0000\\-000;1;_"));
     HoursEdit = new QLineEdit(this);
     HoursEdit->setObjectName(QStringLiteral("HoursEdit"));
-    HoursEdit->setMaxLength(3);
+    // The validator takes 0..999 alone: a typed or pasted text that is no
+    // such number is refused whole (a length limit would cut a pasted
+    // "1200" to "120").
     HoursEdit->setValidator(new QIntValidator(0, 999, HoursEdit));
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     auto *cancel = new QPushButton(this);

@@ -23,8 +23,10 @@ void NumericField::SetPicture(const QString &picture)
     QString pattern = QStringLiteral("-?\\d{0,%1}").arg(integerDigits_);
     if (decimals_ > 0)
         pattern += QStringLiteral("([.,]\\d{0,%1})?").arg(decimals_);
+    // The pattern bounds the text: a typed or pasted text it does not take
+    // is refused whole. A length limit as well would cut a paste first, and
+    // "-123,456" cut to "-123,45" would be taken without a word.
     setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), this));
-    setMaxLength(integerDigits_ + (decimals_ > 0 ? decimals_ + 1 : 0) + 1);
 }
 
 double NumericField::AsFloat() const

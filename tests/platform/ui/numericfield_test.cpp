@@ -1,6 +1,8 @@
 #include "platform/text/formatsettings.h"
 #include "platform/ui/numericfield.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -30,6 +32,26 @@ TEST(NumericField, PictureLimitsWhatCanBeTyped)
         EXPECT_EQ(field.text(), c.text) << c.picture << " typed " << c.typed;
         EXPECT_DOUBLE_EQ(field.AsFloat(), c.value) << c.picture << " typed " << c.typed;
     }
+}
+
+// The picture bounds the text: a paste it does not take is refused whole,
+// never cut to a number it takes ("-123,456" to "-123,45").
+TEST(NumericField, APasteThePictureDoesNotTakeLeavesTheFieldAsItWas)
+{
+    NumericField field;
+    field.SetPicture("###.##");
+    field.setText("7");
+    const auto paste = [&field](const char *text) {
+        QApplication::clipboard()->setText(QString::fromLatin1(text));
+        field.selectAll();
+        QTest::keySequence(&field, QKeySequence::Paste);
+    };
+    for (const char *refused : {"-123,456", "12345", "1,2345"}) {
+        paste(refused);
+        EXPECT_EQ(field.text(), "7") << refused;
+    }
+    paste("-123,45");
+    EXPECT_EQ(field.text(), "-123,45");
 }
 
 TEST(NumericField, ValueIsShownWithTheCurrentDecimalSeparator)

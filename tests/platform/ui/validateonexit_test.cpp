@@ -1,9 +1,12 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/pagecontrol.h"
+#include "platform/ui/textwidth.h"
 #include "platform/ui/validateonexit.h"
 #include "tests/support/scriptedmessages.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
@@ -134,6 +137,35 @@ TEST_F(TwoFields, PageChangeCanBeRefusedAndPagesTellWhenEntered)
     EXPECT_EQ(pages->ActivePage(), b);
     pages->SetActivePage(a);
     EXPECT_EQ(seen, (QStringList{"changing b>a", "change a"}));
+}
+
+// A field of a width: a paste wider than the width is kept whole (never
+// cut at the width) and refused when the field is left, naming the field
+// and its width; the focus stays in it until the text fits. A typed text
+// one character too wide is refused the same way.
+TEST_F(TwoFields, ATextWiderThanItsFieldIsRefusedNamingTheWidthNotCut)
+{
+    test::ScriptedMessages boxes;
+    (new QLabel("&Kod:", &window))->setBuddy(first);
+    LimitTextWidth(*first, 5);
+    QApplication::clipboard()->setText(QString(5000, QLatin1Char('x')));
+    QTest::keySequence(first, QKeySequence::Paste);
+    EXPECT_EQ(first->text().size(), 5000);
+    QTest::keyClick(first, Qt::Key_Tab);
+    EXPECT_TRUE(first->hasFocus());
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, "Kod får vara högst 5 tecken lång.");
+    EXPECT_FALSE(TextWidthKept(*first)) << "an OK pressed by Return refuses it too";
+
+    first->setText("ABCDEF");
+    QTest::keyClick(first, Qt::Key_Tab);
+    EXPECT_TRUE(first->hasFocus());
+    EXPECT_EQ(boxes.Count(), 3);
+
+    first->setText("ABCDE");
+    QTest::keyClick(first, Qt::Key_Tab);
+    EXPECT_TRUE(second->hasFocus());
+    EXPECT_TRUE(TextWidthKept(*first));
 }
 
 } // namespace
