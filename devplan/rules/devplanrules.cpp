@@ -6,6 +6,7 @@
 #include "platform/db/entryproblem.h"
 #include "platform/db/silentabort.h"
 #include "platform/text/language.h"
+#include "platform/text/numformat.h"
 
 #include <memory>
 
@@ -28,10 +29,21 @@ void AttachDevPlanRules(TDevData &Data)
             return batches->QuantityProblem(*view, text, caption);
         };
         // A lane quantity is trays or thousands by how it is written.
-        if (Data.IsLineProduction())
+        if (Data.IsLineProduction()) {
             antal.OnSetText = [batches](Field &f, const QString &text) {
                 batches->SetTypedQuantity(f, text);
             };
+            // Shown and edited in thousands with the decimal sign ("1,000",
+            // never "1"): a cell opened on the value, or given it back after
+            // a refused text, and left as it is keeps the quantity instead
+            // of reading it again as trays.
+            antal.OnGetText = [](Field &f, QString &text, bool) {
+                if (!f.IsNull())
+                    text = FormatFloat(f.DisplayFormat.isEmpty() ? QStringLiteral("#0.000")
+                                                                 : f.DisplayFormat,
+                                       f.AsFloat());
+            };
+        }
     }
 
     auto templates = std::make_shared<DevTemplateRules>(Data);

@@ -867,6 +867,34 @@ TEST_F(LaneFormTest, QuantitiesNoBatchCanHoldAreRefusedWhereTyped)
     EXPECT_EQ(Column("SELECT Antal FROM Omg"), QStringList({QStringLiteral("1.08")}));
 }
 
+// A quantity of whole thousands is edited as thousands ("1,000"): a cell
+// given its value back after a refused text, or opened on it, and left as
+// it is keeps the quantity (a "1" would be read as one tray).
+TEST_F(LaneFormTest, AWholeThousandLeftAsItIsKeepsItsQuantity)
+{
+    Batch02(100, 150, 1);
+    Batch02(110, 160, 2);
+    ShowForm();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    DbGrid &grid = *form->DBGrid7;
+    grid.setFocus();
+    grid.setCurrentIndex(grid.model()->index(0, kPlanAntal));
+    QTest::keyClicks(&grid, "2");
+    QTest::keyClicks(QApplication::focusWidget(), "x");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_EQ(messages.Last().text, "Antal måste vara ett tal.");
+    auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), "1,000");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    View().Post();
+    EXPECT_EQ(Column("SELECT Antal FROM Omg ORDER BY Rnum"), QStringList({"1.0", "2.0"}));
+}
+
 TEST_F(LaneFormTest, NavigatorInsertAsksTheHarvestDayAndLaysTheBatchOut)
 {
     AddTemplateAndDevelopmentRow();
