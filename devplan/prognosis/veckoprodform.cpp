@@ -278,10 +278,6 @@ bool TVeckoProdForm::readyToCompute()
     data_.TbProd.CheckBrowseMode();
     if (!SettleOpenEdits())
         return false;
-    if (!IsDayPlan()) {
-        ShowInfo(0, NotDayPlanText(GlobSettings.EngelskText));
-        return false;
-    }
     return !currentProduct().isEmpty();
 }
 

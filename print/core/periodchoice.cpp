@@ -4,6 +4,7 @@
 #include "core/time/period.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
+#include "platform/text/clock.h"
 #include "print/core/utskrifter.h"
 
 #include <algorithm>
@@ -87,7 +88,7 @@ QString EndWeek()
 
 QString TodayWeek()
 {
-    return WeekOfPlanPeriod(CurrentPeriodText());
+    return WeekOfDate(Today());
 }
 
 QString PreselectedFromWeek(const QString &startWeek, const QString &todayWeek)

@@ -34,8 +34,8 @@ QString WeekOfPlanPeriod(const QString &Text);
 // the last period's last day, each once, in order.
 QStringList AxisWeekTexts();
 
-// Weeks of the plan start, of today (WeekOfPlanPeriod) and of the last day
-// of the plan's last period.
+// Weeks of the plan start (WeekOfPlanPeriod), of the last day of the plan's
+// last period and of today (the day's own week, also in a plan of months).
 QString StartWeek();
 QString EndWeek();
 QString TodayWeek();

@@ -31,7 +31,8 @@ struct KindCase {
     // A batch planted in the last period of 2026 and ended in the first of
     // 2027: the work list's period column and its two rows.
     const char *heading, *planted, *ended;
-    // The operating budget's captions of its first three months.
+    // The operating budget's captions of its first six months, over the
+    // new year.
     std::vector<const char *> months;
     // A batch over these periods, for the gross-margin charts: the labels
     // of the labour chart and of the sales (and lighting) chart, bar by bar
@@ -53,7 +54,10 @@ const KindCase kCases[] = {
      "Vecka",
      "2026-053",
      "2027-001",
-     {"2026-010   (v. 040-044)", "2026-011   (v. 045-048)", "2026-012   (v. 049-053)"},
+     // Each month its weeks by their Thursdays: week 53 (Thursday 31
+     // December) is December's, week 4 (Thursday 28 January) January's.
+     {"2026-010   (v. 040-044)", "2026-011   (v. 045-048)", "2026-012   (v. 049-053)",
+      "2027-001   (v. 001-004)", "2027-002   (v. 005-008)", "2027-003   (v. 009-012)"},
      "2026-048",
      "2027-011",
      // Week 48 first (a blank), 50 unnamed, 2027 at week 1, then 10.
@@ -64,7 +68,7 @@ const KindCase kCases[] = {
      "Månad",
      "2026-012",
      "2027-001",
-     {"2026-010", "2026-011", "2026-012"},
+     {"2026-010", "2026-011", "2026-012", "2027-001", "2027-002", "2027-003"},
      "2026-010",
      "2027-003",
      {"okt 2026", "nov", "dec", "jan 2027", "feb", "mar"},
@@ -74,7 +78,8 @@ const KindCase kCases[] = {
      "Dag",
      "2026-365",
      "2027-001",
-     {"2026-010   (27 okt-31 okt)", "2026-011   (1 nov-30 nov)", "2026-012   (1 dec-31 dec)"},
+     {"2026-010   (27 okt-31 okt)", "2026-011   (1 nov-30 nov)", "2026-012   (1 dec-31 dec)",
+      "2027-001   (1 jan-31 jan)", "2027-002   (1 feb-28 feb)", "2027-003   (1 mar-31 mar)"},
      "2026-359",
      "2027-012",
      // 25 December 2026 to 12 January 2027.
@@ -158,15 +163,19 @@ TEST_P(PeriodLabels, OperatingBudgetCaptionsNameTheMonthsPeriods)
     Operatingbudget(*f.form, false, 0, true);
     ASSERT_NE(f.recorder->Document(), nullptr);
     ASSERT_FALSE(f.recorder->Document()->pages.empty());
+    // Three months a page beside the whole year, the heading again on each
+    // page of the same months.
     QStringList captions;
-    for (const QString &row : test::CellRows(f.recorder->Document()->pages[0]))
-        if (row.startsWith(QStringLiteral("MÅNAD | ")))
-            captions = row.split(QStringLiteral(" | ")).mid(1);
+    for (const PrintPage &page : f.recorder->Document()->pages)
+        for (const QString &row : test::CellRows(page))
+            if (row.startsWith(QStringLiteral("MÅNAD | ")))
+                for (const QString &caption : row.split(QStringLiteral(" | ")).mid(1))
+                    if (caption != QStringLiteral("Hela året") && !captions.contains(caption))
+                        captions << caption;
     QStringList expected;
     for (const char *month : c.months)
         expected << QString::fromUtf8(month);
-    expected << QStringLiteral("Hela året");
-    EXPECT_EQ(captions, expected);
+    EXPECT_EQ(captions.mid(0, expected.size()), expected);
 }
 
 TEST_P(PeriodLabels, GrossMarginChartsNameThePlansPeriods)

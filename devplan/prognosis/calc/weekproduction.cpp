@@ -28,15 +28,28 @@ int WeekDayOfText(const QString &Text)
     return Period::OfPlanText(Text).FirstDay().Number();
 }
 
-QString WeekTextOf(int DayNumber)
+// The week row a day falls in: its harvest week, Sunday to Saturday, which
+// starts on the row's TDag.
+QString RowWeekOf(int DayNumber)
 {
-    return Day::OfNumber(DayNumber).Week().Text();
+    return Day::OfNumber(DayNumber).HarvestWeek().Text();
 }
 
 // The plan's first day.
 int PlanStartDay()
 {
     return Period::OfPlanCode(Gnd.PlanStart).FirstDay().Number();
+}
+
+// The days the plan's periods hold, from its first day to the last day of
+// its last period (in a plan of days its length).
+int PlanDays()
+{
+    if (Gnd.PlanLength < 1)
+        return 0;
+    const Period first = Period::OfPlanCode(Gnd.PlanStart);
+    const Day last = first.Plus(Gnd.PlanLength - 1).LastDay();
+    return last.IsValid() ? last - first.FirstDay() + 1 : 0;
 }
 
 void Say(const WeekStatusFn &Status, const QString &Text)
@@ -52,7 +65,7 @@ QMap<QString, qint64> ComputedRows(Connection &Conn, const QString &IDP)
     QMap<QString, qint64> rows;
     Statement q = Conn.prepare(QStringLiteral(
         "SELECT TmSVecka, Recnum FROM VeckoProd WHERE IDP=? AND TmSVecka>=? ORDER BY TmSVecka"));
-    q.bind({IDP, WeekTextOf(PlanStartDay())});
+    q.bind({IDP, RowWeekOf(PlanStartDay())});
     while (q.step())
         rows.insert(q.columnText(0).trimmed(), q.columnInt(1));
     return rows;
@@ -90,23 +103,12 @@ double AlivePerThousand(Connection &Conn, const QString &HGrupp, const QString &
 
 } // namespace
 
-bool IsDayPlan()
-{
-    return Gnd.PeriodsPerYear == 366;
-}
-
-QString NotDayPlanText(bool English)
-{
-    return English ? QStringLiteral("The weekly forecast needs a plan whose periods are days.")
-                   : QStringLiteral("Veckoprognosen kräver en plan med dagar som perioder.");
-}
-
 int MakeVeckoProdLines(Connection &Conn, const QString &IDP, const WeekStatusFn &Status)
 {
     const int d0 = PlanStartDay();
     if (d0 == 0 || IDP.trimmed().isEmpty())
         return 0;
-    const int weeks = static_cast<int>(Round(Gnd.PlanLength / 7.0 + 10));
+    const int weeks = static_cast<int>(Round(PlanDays() / 7.0 + 10));
     Say(Status, QStringLiteral("Vänta!"));
     Statement exists = Conn.prepare(
         QStringLiteral("SELECT 1 FROM VeckoProd WHERE IDP=? AND TmSVecka=? LIMIT 1"));
@@ -117,7 +119,7 @@ int MakeVeckoProdLines(Connection &Conn, const QString &IDP, const WeekStatusFn 
     Transaction tx(Conn);
     for (int k = 0; k <= weeks; ++k) {
         const int d = d0 + 7 * k;
-        const QString week = WeekTextOf(d);
+        const QString week = RowWeekOf(d);
         exists.reset();
         exists.bind({IDP, week});
         if (exists.step())
@@ -180,7 +182,7 @@ void CalcWeekProduction(Connection &Conn, const QString &IDP, const QString &Lan
             continue;
         // Produced in the batch's harvest week (a Sunday harvest in the week
         // after), the week its development-time row is found by.
-        const QString week = Day::OfNumber(end).HarvestWeek().Text();
+        const QString week = RowWeekOf(end);
         if (rows.contains(week))
             produced[week] += batches.columnDouble(5) * noSold;
     }
@@ -220,7 +222,7 @@ void CountLanes(Connection &Conn, const QString &IDP, const WeekStatusFn &Status
             for (auto it = lane.cbegin(); it != lane.cend(); ++it)
                 sums[it.key()] += it.value() >= 4 ? 1.0 : 0.5;
         for (auto it = sums.cbegin(); it != sums.cend(); ++it)
-            lanes.insert(WeekTextOf(sunday + 7 * it.key() + 1),
+            lanes.insert(RowWeekOf(sunday + 7 * it.key()),
                          static_cast<int>(std::ceil(it.value())));
     }
     Say(Status, QStringLiteral("Uppdaterar veckoproduktionstabell!"));

@@ -1,7 +1,7 @@
 #pragma once
 
 // The weekly prognosis and production of one product of a line-production
-// day plan (table VeckoProd, one row per product and ISO week "YYYY-WW"):
+// plan (table VeckoProd, one row per product and week "YYYY-WW"):
 // the week rows themselves, the planned production and the production of
 // one lane from the batches of table Omg, the lanes in use per week, and
 // the sales prognosis pasted as a column of figures.
@@ -13,13 +13,16 @@
 // half-written when a statement fails. Week datasets that show these rows
 // are requeried by the caller afterwards.
 //
-// The plan start's week is the ISO week of the plan's first day; the rows
-// from it on are the ones computed (row weeks compare as texts, which orders
-// them in time). Every value is bound.
+// A row's week is a harvest week, Sunday to Saturday, named as its ISO week
+// (Day::HarvestWeek: a Sunday counts to the week after), the week a
+// batch's development-time row is looked up by. The plan start's week is
+// the harvest week of the plan's first day; the rows from it on are the
+// ones computed (row weeks compare as texts, which orders them in time).
+// Every value is bound.
 //
 // These routines read the plan header (Gnd) and the time axis of the open
-// plan. They assume a plan whose periods are days: IsDayPlan says whether
-// the open plan is one, and the window refuses otherwise.
+// plan, whose periods may be days, weeks or months: a batch's end point
+// stands for the first day of its period.
 
 #include <QString>
 #include <QStringList>
@@ -31,23 +34,19 @@ namespace brumeo {
 
 class Connection;
 
-// True when the open plan's periods are days (366 a year).
-bool IsDayPlan();
-// The message a window shows when the plan is not a day plan.
-QString NotDayPlanText(bool English);
-
 // Shows progress while a computation runs (the status line); may be empty.
 using WeekStatusFn = std::function<void(const QString &Text)>;
 
-// Inserts the missing week rows of product IDP: Round(PlanLength / 7 + 10)
-// + 1 weeks from the plan start's day on, each with TDag (the Sunday on or
-// before the day it was made from, as days since 30 December 1899) and its
-// four figures 0. Returns the number of rows inserted.
+// Inserts the missing week rows of product IDP: Round(D / 7 + 10) + 1
+// weeks from the plan start's day on, D the days of the plan's periods,
+// each with TDag (the Sunday on or before the day it was made from, as days
+// since 30 December 1899) and its four figures 0. Returns the number of
+// rows inserted.
 int MakeVeckoProdLines(Connection &Conn, const QString &IDP, const WeekStatusFn &Status = {});
 
 // Planned production ("Beräkna produktion") or, with a lane, the production
 // of that lane ("Hämta banprod."): per week, the sum of Antal * NoSoldTotalt
-// of the product's batches (of the lane) ending in that ISO week, written
+// of the product's batches (of the lane) ending in that week, written
 // into ProdProg (no lane) or BanProd (a lane). On the way each batch's sold
 // share per 1000 (NoSoldTotalt, NoSoldInPer) is set from its crop's waste
 // rows and its outcome: 1000 * product of (100 - Svinn) / 100 * Utfall /

@@ -206,15 +206,5 @@ TEST_F(VeckoProdFormTest, ProductPickerStandsTheWindowOnTheProductClicked)
     EXPECT_EQ(form->EditProduktKod->text().trimmed(), QStringLiteral("P2"));
 }
 
-TEST_F(VeckoProdFormTest, APlanOfWeeksIsRefusedWithoutRows)
-{
-    plan.Header().PeriodsPerYear = 53;
-    form->Button1->click();
-    EXPECT_EQ(messages.Last().text,
-              QStringLiteral("Veckoprognosen kräver en plan med dagar som perioder."));
-    EXPECT_EQ(data->TBVeckoProd.RecordCount(), 0);
-    plan.Header().PeriodsPerYear = 366;
-}
-
 } // namespace
 } // namespace brumeo::test

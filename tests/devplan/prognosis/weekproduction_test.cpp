@@ -156,6 +156,81 @@ TEST_F(WeekProductionTest, LanePickerListsTheLanesOfTheProductOnly)
     EXPECT_TRUE(LanesOfProduct(plan.Conn(), QStringLiteral("P9")).isEmpty());
 }
 
+// The week rows and the planned production in a plan of days, of weeks and
+// of months across the new year 2026/27 (2026 has ISO week 53, Monday 28
+// December to Sunday 3 January): the rows are harvest weeks, Sunday to
+// Saturday, as many as the plan's days ask for, and each batch's harvest
+// lands in the week its end point's first day counts to.
+TEST(WeekProductionKinds, RowsAndProductionAreHarvestWeeksInEveryKindOfPlan)
+{
+    const struct {
+        int perYear, year, first, count, length;
+        const char *firstWeek, *lastWeek;
+        QDate firstSunday;
+        const char *end1, *end2, *week1, *week2;
+    } kinds[] = {
+        // From Wednesday 16 December, 28 days: round(28 / 7 + 10) + 1 = 15
+        // rows, 2026-51 to 2027-12. Saturday 2 January is in week 53,
+        // Sunday 3 January counts to week 1.
+        {366, 2026, 350, 200, 28, "2026-51", "2027-12", QDate(2026, 12, 13), "2027-002", "2027-003",
+         "2026-53", "2027-01"},
+        // Weeks 51 to 2027-01 hold the same 28 days from Monday 14 December.
+        {53, 2026, 51, 30, 4, "2026-51", "2027-12", QDate(2026, 12, 13), "2026-053", "2027-001",
+         "2026-53", "2027-01"},
+        // December's 31 days: round(31 / 7 + 10) + 1 = 15 rows from the week
+        // of Tuesday 1 December. 1 January (a Friday) is in week 53, 1
+        // February (a Monday) in week 5.
+        {12, 2026, 12, 12, 1, "2026-49", "2027-10", QDate(2026, 11, 29), "2027-001", "2027-002",
+         "2026-53", "2027-05"},
+        // From Sunday 3 January 2027: its harvest week 2027-01 starts on it.
+        // Saturday 9 January is in week 1, Sunday 10 January in week 2.
+        {366, 2027, 3, 200, 28, "2027-01", "2027-15", QDate(2027, 1, 3), "2027-009", "2027-010",
+         "2027-01", "2027-02"},
+    };
+    for (const auto &k : kinds) {
+        SCOPED_TRACE(k.firstWeek);
+        FixturePlan plan;
+        plan.AddTimeAxis(k.year, k.first, k.count, k.perYear);
+        plan.Header().PlanLength = static_cast<std::uint16_t>(k.length);
+        plan.Header().Linjeproduktion = true;
+        plan.WriteHeader();
+        plan.AddProduct(QStringLiteral("P1"));
+        plan.AddCrop({.IDK = QStringLiteral("ROS")});
+        plan.AddBatch({.IDK = QStringLiteral("ROS"), .IDP = QStringLiteral("P1"),
+                       .TmSStart = QString::fromLatin1(k.end1),
+                       .TmSSlut = QString::fromLatin1(k.end1), .Antal = 2});
+        plan.AddBatch({.IDK = QStringLiteral("ROS"), .IDP = QStringLiteral("P1"),
+                       .TmSStart = QString::fromLatin1(k.end2),
+                       .TmSSlut = QString::fromLatin1(k.end2), .Antal = 3});
+        DataModule3->ReadAccessData();
+
+        EXPECT_EQ(MakeVeckoProdLines(plan.Conn(), QStringLiteral("P1")), 15);
+        Connection &conn = plan.Conn();
+        EXPECT_EQ(conn.queryValue(QStringLiteral("SELECT MIN(TmSVecka) FROM VeckoProd")).toString(),
+                  QString::fromLatin1(k.firstWeek));
+        EXPECT_EQ(conn.queryValue(QStringLiteral("SELECT MAX(TmSVecka) FROM VeckoProd")).toString(),
+                  QString::fromLatin1(k.lastWeek));
+        EXPECT_EQ(conn.queryValue(QStringLiteral("SELECT TDag FROM VeckoProd WHERE TmSVecka=?"),
+                                  {QString::fromLatin1(k.firstWeek)})
+                      .toInt(),
+                  JulDay(k.firstSunday.year(), k.firstSunday.month(), k.firstSunday.day())
+                      - JulDay(1899, 12, 30));
+
+        CalcWeekProduction(conn, QStringLiteral("P1"));
+        const auto produced = [&](const char *week) {
+            return conn
+                .queryValue(QStringLiteral("SELECT ProdProg FROM VeckoProd WHERE TmSVecka=?"),
+                            {QString::fromLatin1(week)})
+                .toDouble();
+        };
+        EXPECT_DOUBLE_EQ(produced(k.week1), 2000);
+        EXPECT_DOUBLE_EQ(produced(k.week2), 3000);
+        EXPECT_DOUBLE_EQ(conn.queryValue(QStringLiteral("SELECT SUM(ProdProg) FROM VeckoProd"))
+                             .toDouble(),
+                         5000);
+    }
+}
+
 // The week-row rules on the line-production module.
 class WeekRowRulesTest : public WeekProductionTest {
 protected:

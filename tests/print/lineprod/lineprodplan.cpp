@@ -115,4 +115,27 @@ void LineProdPlan::ExpectNoMessage() const
         << (messages.Count() ? messages.Last().text.toStdString() : std::string());
 }
 
+LineProdMenu::LineProdMenu(int PeriodsPerYear, int Year) : LineProdPlan(PeriodsPerYear, Year)
+{
+    VeckoBanValForm = &lanes;
+    UtskrVeckoValEnForm = &week;
+    UtskrVeckoValForm = &weeks;
+    BanUseValForm = &use;
+    VeckoProdValForm = &product;
+    MarvoUtskForm = &menu;
+    menu.show();
+}
+
+LineProdMenu::~LineProdMenu()
+{
+    menu.hide();
+    product.hide();
+    VeckoBanValForm = nullptr;
+    UtskrVeckoValEnForm = nullptr;
+    UtskrVeckoValForm = nullptr;
+    BanUseValForm = nullptr;
+    VeckoProdValForm = nullptr;
+    MarvoUtskForm = nullptr;
+}
+
 } // namespace brumeo::test

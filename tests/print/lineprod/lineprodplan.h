@@ -5,7 +5,9 @@
 // otherwise (53: weeks, 12: months), lanes, crops with plants per tray,
 // products and batches, and a print form whose documents go to a recorder.
 
+#include "print/choicedialogs.h"
 #include "print/core/utskrifter.h"
+#include "print/marvoutskform.h"
 #include "tests/support/fixtureplan.h"
 #include "tests/support/printrecording.h"
 #include "tests/support/scriptedmessages.h"
@@ -56,6 +58,21 @@ private:
     TUtskrifter *previousForm_ = nullptr;
     int batches_ = 0;
     QSet<QString> crops_;
+};
+
+// The line-production printout menu and the week dialogs its buttons show,
+// made for one test as the program makes them, over such a plan; the menu
+// is shown.
+struct LineProdMenu : LineProdPlan {
+    explicit LineProdMenu(int PeriodsPerYear = 366, int Year = 2011);
+    ~LineProdMenu();
+
+    TVeckoBanValForm lanes;
+    TUtskrVeckoValEnForm week;
+    TUtskrVeckoValForm weeks;
+    TBanUseValForm use;
+    TVeckoProdValForm product;
+    TMarvoUtskForm menu;
 };
 
 } // namespace brumeo::test

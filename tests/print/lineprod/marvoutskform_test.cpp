@@ -25,39 +25,16 @@ namespace {
 
 using test::LineProdPlan;
 
-// The dialogs and the menu as the program creates them, for one test.
-struct MenuPlan : LineProdPlan {
+// The menu over a plan of days of 2011 with lanes 1 and 2, lane 2 the
+// current one, and a batch.
+struct MenuPlan : test::LineProdMenu {
     MenuPlan()
     {
-        VeckoBanValForm = &lanes;
-        UtskrVeckoValEnForm = &week;
-        UtskrVeckoValForm = &weeks;
-        BanUseValForm = &use;
-        VeckoProdValForm = &product;
-        MarvoUtskForm = &menu;
         Lane(QStringLiteral("1"));
         Lane(QStringLiteral("2"));
         Gnd.AktHusGrupp = QStringLiteral("2");
         Batch("1", "SAL", "P1", "2011-031", "2011-075", 1.0);
-        menu.show();
     }
-    ~MenuPlan()
-    {
-        menu.hide();
-        product.hide();
-        VeckoBanValForm = nullptr;
-        UtskrVeckoValEnForm = nullptr;
-        UtskrVeckoValForm = nullptr;
-        BanUseValForm = nullptr;
-        VeckoProdValForm = nullptr;
-        MarvoUtskForm = nullptr;
-    }
-    TVeckoBanValForm lanes;
-    TUtskrVeckoValEnForm week;
-    TUtskrVeckoValForm weeks;
-    TBanUseValForm use;
-    TVeckoProdValForm product;
-    TMarvoUtskForm menu;
 };
 
 // The ten buttons in the menu's order, 1 to 9 and then the product

@@ -10,14 +10,23 @@
 #include "print/core/periodchoice.h"
 #include "print/lineprod/banoversikt.h"
 #include "print/lineprod/odlingsoversikt.h"
+#include "print/lineprod/prodprognos.h"
+#include "print/lineprod/produktoversikt.h"
 #include "print/lineprod/saddlistor.h"
 #include "print/lineprod/statuslistor.h"
 #include "tests/print/lineprod/lineprodplan.h"
+#include "tests/support/fixedclock.h"
+#include "tests/support/modalscript.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace brumeo {
 namespace {
@@ -256,6 +265,236 @@ TEST(NewYearWeeks, WeekDialogsListTheWeeksOfThePlansPeriods)
                   perYear == 366  ? QStringLiteral("2026-02") // Saturday 10 January
                   : perYear == 53 ? QStringLiteral("2026-10")
                                   : QStringLiteral("2026-40")); // Thursday 1 October
+    }
+}
+
+// Three harvests of product SAL ("Sallat", 10 a box) in lane 1 around the
+// new year, in each kind of plan: 3 500, 4 500 and 5 500 plants, their
+// points and the harvest weeks (Sunday to Saturday) they fall in.
+struct NewYearHarvests {
+    int perYear;
+    const char *points[3];
+    const char *weeks[3];
+};
+
+constexpr NewYearHarvests kHarvests[] = {
+    // Saturday 26 December (week 52), Sunday 27 December (counted to week
+    // 53), Sunday 3 January (counted to week 1).
+    {366, {"2026-360", "2026-361", "2027-003"}, {"2026-52", "2026-53", "2027-01"}},
+    // Each on its Monday.
+    {53, {"2026-052", "2026-053", "2027-001"}, {"2026-52", "2026-53", "2027-01"}},
+    // On the 1st: Tuesday 1 December (week 49), Friday 1 January (week 53
+    // of 2026), Monday 1 February (week 5).
+    {12, {"2026-012", "2027-001", "2027-002"}, {"2026-49", "2026-53", "2027-05"}},
+};
+
+const char *const kHarvestPots[] = {"3 500", "4 500", "5 500"};
+
+template <class Plan> std::unique_ptr<Plan> HarvestPlan(const NewYearHarvests &k)
+{
+    auto f = std::make_unique<Plan>(k.perYear, 2026);
+    f->Lane(QStringLiteral("1"));
+    f->Product(QStringLiteral("SAL"), 10, QStringLiteral("Sallat"));
+    for (int i = 0; i < 3; ++i)
+        f->Batch(QStringLiteral("1"), QStringLiteral("SAL-1"), QStringLiteral("SAL"),
+                 QString::fromLatin1(k.points[i]), QString::fromLatin1(k.points[i]), 3.5 + i);
+    return f;
+}
+
+// The production forecast of a week ("2") lists the harvest of that
+// harvest week alone, and says so when there is none (week 51).
+TEST(NewYearWeeks, TheForecastOfAWeekListsTheHarvestOfItsHarvestWeek)
+{
+    for (const NewYearHarvests &k : kHarvests) {
+        SCOPED_TRACE(k.perYear);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(k.weeks[i]);
+            const auto f = HarvestPlan<LineProdPlan>(k);
+            const QString week = QString::fromLatin1(k.weeks[i]);
+            ProdPrognosVecka(*f->form, week, week, 0, false, 0, true);
+            f->ExpectNoMessage();
+            ASSERT_NE(f->recorder->FindText(QStringLiteral("Produktionsprognos vecka ") + week),
+                      nullptr);
+            const std::vector<QStringList> lines = f->LinesOf(QStringLiteral("Sallat"));
+            ASSERT_EQ(lines.size(), 1u);
+            for (int j = 0; j < 3; ++j)
+                EXPECT_EQ(lines.front().contains(QString::fromLatin1(kHarvestPots[j])), i == j)
+                    << lines.front().join(QLatin1Char('|')).toStdString();
+        }
+        const auto f = HarvestPlan<LineProdPlan>(k);
+        ProdPrognosVecka(*f->form, QStringLiteral("2026-51"), QStringLiteral("2026-51"), 0, false,
+                         0, true);
+        EXPECT_EQ(f->recorder->OpenCount(), 0);
+        ASSERT_EQ(f->messages.Count(), 1);
+        EXPECT_EQ(f->messages.Last().text, QStringLiteral("Ingenting skördas vecka 2026-51."));
+    }
+}
+
+// What each button of the printout menu prints over the new year, in each
+// kind of plan, with today Wednesday 30 December 2026 (week 53): the
+// dialogs preselect today's week, name the plan's first week (2026-01) and
+// last week, and the printouts name the plan's points of the weeks chosen
+// (2026-53 and 2027-01: harvest weeks Sunday 27 December to Saturday 9
+// January, sowing weeks Monday 28 December to Sunday 10 January) and place
+// each harvest in its week.
+struct MenuKind {
+    const NewYearHarvests &harvests;
+    const char *endWeek;
+    // Titles' ranges: harvest weeks and sowing weeks 2026-53..2027-01; the
+    // product harvest overview from 2026-53, 42 weeks on (to 2027-42,
+    // Saturday 23 October) and 26 (to 2027-26, Saturday 3 July).
+    const char *harvestRange, *sowingRange, *portraitRange, *landscapeRange;
+};
+
+const MenuKind kMenuKinds[] = {
+    // The plan's last day Thursday 31 December is in week 53.
+    {kHarvests[0], "2026-53", "2026-361 - 2027-009", "2026-362 - 2027-010", "2026-361 - 2027-296",
+     "2026-361 - 2027-184"},
+    // The plan's last week is 2026-052; the weeks that start in the range.
+    {kHarvests[1], "2026-52", "2026-053 - 2027-001", "2026-053 - 2027-001", "2026-053 - 2027-042",
+     "2026-053 - 2027-026"},
+    // The months whose 1st lies in the range.
+    {kHarvests[2], "2026-53", "2027-001 - 2027-001", "2027-001 - 2027-001", "2027-001 - 2027-010",
+     "2027-001 - 2027-007"},
+};
+
+// The From box, the To box (when there is one) and the step buttons of a
+// week dialog as the menu shows it.
+void ExpectWeekChoices(QComboBox *From, QPushButton *FromButton, QComboBox *To,
+                       QPushButton *ToButton, const char *ToWeek, const char *ToButtonWeek)
+{
+    EXPECT_EQ(From->currentText(), QStringLiteral("2026-53")) << "today's week";
+    if (FromButton) {
+        EXPECT_EQ(FromButton->text(), QStringLiteral("2026-01")) << "the plan's first week";
+    }
+    if (To) {
+        EXPECT_EQ(To->currentText(), QString::fromLatin1(ToWeek));
+    }
+    if (ToButton) {
+        EXPECT_EQ(ToButton->text(), QString::fromLatin1(ToButtonWeek));
+    }
+}
+
+TEST(NewYearWeeks, ThePrintoutMenuChoosesAndPrintsTheWeeksOfEachKindOfPlan)
+{
+    const test::FixedClockGuard clock(QDate(2026, 12, 30));
+    const auto range = [](QComboBox *From, QComboBox *To) {
+        From->setCurrentText(QStringLiteral("2026-53"));
+        To->setCurrentText(QStringLiteral("2027-01"));
+    };
+    // The one-week dialog: today's week, kept.
+    const auto oneWeek = [](Dialog &d) {
+        auto &w = dynamic_cast<TUtskrVeckoValEnForm &>(d);
+        ExpectWeekChoices(w.ComboBox1, nullptr, nullptr, nullptr, nullptr, nullptr);
+    };
+    for (const MenuKind &k : kMenuKinds) {
+        SCOPED_TRACE(k.harvests.perYear);
+        // The lane overviews' dialog: weeks 2026-53 to 2027-01 of lane 1.
+        const auto laneWeeks = [&](Dialog &d) {
+            auto &l = dynamic_cast<TVeckoBanValForm &>(d);
+            ExpectWeekChoices(l.ComboBox1, l.Button3, l.ComboBox2, l.Button4, k.endWeek,
+                              k.endWeek);
+            range(l.ComboBox1, l.ComboBox2);
+            l.ComboBox3->setCurrentText(QStringLiteral("1"));
+        };
+        const struct {
+            QPushButton *TMarvoUtskForm::*button;
+            std::function<void(Dialog &)> choose;
+            QString title;
+        } cases[] = {
+            {&TMarvoUtskForm::Button2,
+             oneWeek,
+             QStringLiteral("Produktionsprognos vecka 2026-53")},
+            {&TMarvoUtskForm::Button3, laneWeeks,
+             QStringLiteral("Skördeöversikt bana 1    ") + QString::fromLatin1(k.harvestRange)},
+            {&TMarvoUtskForm::Button4, laneWeeks,
+             QStringLiteral("Såddöversikt bana 1    ") + QString::fromLatin1(k.sowingRange)},
+            {&TMarvoUtskForm::Button5,
+             [&](Dialog &d) {
+                 oneWeek(d);
+                 dynamic_cast<TUtskrVeckoValEnForm &>(d).ListBox->setCurrentRow(3);
+             },
+             QStringLiteral("Sålista alla    vecka     2026-53")},
+            {&TMarvoUtskForm::Button6,
+             oneWeek,
+             QStringLiteral("Sålista översikt vecka     2026-53")},
+            {&TMarvoUtskForm::Button9,
+             [&](Dialog &d) {
+                 auto &u = dynamic_cast<TBanUseValForm &>(d);
+                 // The To button: 41 weeks after today's week.
+                 ExpectWeekChoices(u.ComboBox1, u.Button3, u.ComboBox2, u.Button4, k.endWeek,
+                                   "2027-41");
+                 range(u.ComboBox1, u.ComboBox2);
+             },
+             QStringLiteral("Banutnyttjande    ") + QString::fromLatin1(k.harvestRange)},
+        };
+        for (const auto &c : cases) {
+            const auto f = HarvestPlan<test::LineProdMenu>(k.harvests);
+            SCOPED_TRACE((f->menu.*c.button)->text().toStdString());
+            test::ModalScript script;
+            script.Then([&](Dialog &d) {
+                c.choose(d);
+                d.PressButton(ModalResult::Ok);
+            });
+            (f->menu.*c.button)->click();
+            EXPECT_EQ(script.PendingSteps(), 0);
+            f->ExpectNoMessage();
+            EXPECT_NE(f->recorder->FindText(c.title), nullptr) << c.title.toStdString();
+        }
+        {
+            // The plan status of Sunday 3 January 2027: its day of the year.
+            const auto f = HarvestPlan<test::LineProdMenu>(k.harvests);
+            f->menu.ChooseDay = [](QDate &day, const QString &) {
+                day = QDate(2027, 1, 3);
+                return true;
+            };
+            f->menu.Button7->click();
+            EXPECT_NE(f->recorder->FindText(QStringLiteral("Planeringsstatus  2027-003     3 jan")),
+                      nullptr);
+        }
+        for (QPushButton *TMarvoUtskForm::*button :
+             {&TMarvoUtskForm::Button1, &TMarvoUtskForm::Button10}) {
+            // The crop and the product overview: the first and the last
+            // batch by harvest, over the new year (B1 to B3).
+            const auto f = HarvestPlan<test::LineProdMenu>(k.harvests);
+            (f->menu.*button)->click();
+            const std::vector<QStringList> lines = f->LinesOf(QStringLiteral("B1"));
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_TRUE(HasRun(lines.front(), {"B1", "B3"}))
+                << lines.front().join(QLatin1Char('|')).toStdString();
+        }
+        for (const bool landscape : {false, true}) {
+            // The product dialog: from today's week, 42 weeks on in
+            // portrait and 26 in landscape; each harvest on the line of its
+            // week.
+            SCOPED_TRACE(landscape ? "landscape" : "portrait");
+            const auto f = HarvestPlan<test::LineProdMenu>(k.harvests);
+            ProductOverviewRequest asked;
+            f->product.StartPrintout = [&](const ProductOverviewRequest &r) { asked = r; };
+            f->menu.Button8->click();
+            ExpectWeekChoices(f->product.ComboBox1, f->product.Button3, nullptr, nullptr, nullptr,
+                              nullptr);
+            (landscape ? f->product.Liggande : f->product.Staende)->setChecked(true);
+            f->product.OkButton->click();
+            EXPECT_EQ(asked.VeckoBeg, QStringLiteral("2026-53"));
+            EXPECT_EQ(asked.VeckoEnd, landscape ? QStringLiteral("2027-26") : QStringLiteral("2027-42"));
+            ProduktOversikt(*f->form, asked.VeckoBeg, asked.VeckoEnd, asked.ProdKod, 0, false, 0,
+                            true, asked.Landscape);
+            f->ExpectNoMessage();
+            const QString title = QStringLiteral("Skördeöversikt Sallat    ")
+                                  + QString::fromLatin1(landscape ? k.landscapeRange
+                                                                  : k.portraitRange);
+            EXPECT_NE(f->recorder->FindText(title), nullptr) << title.toStdString();
+            // The week 2026-52 (or 49) lies before the range.
+            EXPECT_TRUE(f->LinesOf(QString::fromLatin1(kHarvestPots[0])).empty());
+            for (int i = 1; i < 3; ++i) {
+                const std::vector<QStringList> lines =
+                    f->LinesOf(QString::fromLatin1(kHarvestPots[i]));
+                ASSERT_FALSE(lines.empty()) << kHarvestPots[i];
+                EXPECT_TRUE(lines.front().contains(QString::fromLatin1(k.harvests.weeks[i]).right(2)))
+                    << lines.front().join(QLatin1Char('|')).toStdString();
+            }
+        }
     }
 }
 
