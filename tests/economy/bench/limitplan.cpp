@@ -24,7 +24,7 @@ constexpr int kPeriods = kLimitPeriods;
 constexpr int kPlanStart = 400;
 constexpr int kHouses = kLimitHouses;
 constexpr int kCrops = 480;
-constexpr int kBatches = 12000;
+int gBatches = kLimitBatches;
 
 std::unique_ptr<FixturePlan> gPlan;
 std::unique_ptr<CalcState> gCalc;
@@ -80,15 +80,15 @@ FixturePlan &LimitPlan()
     }
     // The same batches in either order: numbered as each crop's follow
     // each other, or put in time order (by start, then by that number).
-    std::vector<int> order(kBatches);
-    for (int b = 1; b <= kBatches; ++b)
+    std::vector<int> order(std::size_t(gBatches), 0);
+    for (int b = 1; b <= gBatches; ++b)
         order[b - 1] = b;
     const auto startOf = [](int b) { return kPlanStart - 30 + b % 400; };
     if (gOrder == LimitOrder::Time)
         std::stable_sort(order.begin(), order.end(),
                          [&](int a, int b) { return startOf(a) < startOf(b); });
     for (const int b : order) {
-        const int crop = 1 + (b - 1) / (kBatches / kCrops);
+        const int crop = 1 + (b - 1) * kCrops / gBatches;
         const int start = startOf(b);
         ValWeekNY hval{};
         for (int s = 0; s < 8; ++s)
@@ -119,6 +119,18 @@ FixturePlan &LimitPlan()
     DataModule3->ReadAccessData();
     gCalc = std::make_unique<CalcState>();
     return p;
+}
+
+void SetLimitBatches(int Batches)
+{
+    if (Batches != gBatches)
+        FreeLimitPlan();
+    gBatches = Batches;
+}
+
+int LimitBatches()
+{
+    return gBatches;
 }
 
 void SetLimitOrder(LimitOrder Order)

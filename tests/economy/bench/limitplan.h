@@ -22,6 +22,14 @@ inline constexpr int kLimitHouses = 110;
 // The plan's products: the model's limit (each crop's batches belong to
 // one of them).
 inline constexpr int kLimitProducts = 250;
+// The plan's batches: the model's limit, unless set smaller.
+inline constexpr int kLimitBatches = 12000;
+
+// The number of batches of the plan LimitPlan builds from now on (the same
+// crops, houses, products and periods); a plan of another number is freed
+// (with its calculation state).
+void SetLimitBatches(int Batches);
+int LimitBatches();
 
 enum class LimitOrder { Grouped, Time };
 // The order of the plan LimitPlan builds from now on; a plan built in the

@@ -67,14 +67,17 @@ std::unique_ptr<test::TempDir> gOut;
 namespace {
 
 // The plan at the model's limits (tests/economy/bench/limitplan.h), of the
-// round's order, planned over 400 periods so that every batch is in the
-// report.
-test::FixturePlan &Plan()
+// round's order, with Batches batches, planned over 400 periods so that
+// every batch is in the report.
+test::FixturePlan &Plan(int Batches = test::kLimitBatches)
 {
     gPlan.reset();
-    if (gOut)
+    const bool built = gOut && test::LimitBatches() == Batches;
+    test::SetLimitBatches(Batches);
+    if (built)
         return test::LimitPlan();
-    gOut = std::make_unique<test::TempDir>();
+    if (!gOut)
+        gOut = std::make_unique<test::TempDir>();
     test::FixturePlan &p = test::LimitPlan();
     Gnd.PlanLength = 400;
     test::RequireOpenablePlan(p, "of the per-batch report");
@@ -293,13 +296,21 @@ void BM_RecomputationOfEveryBatch(benchmark::State &state)
 }
 BENCHMARK(BM_RecomputationOfEveryBatch)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// The name of the CSV file's figure at a number of batches.
+std::string CsvFigure(int Batches)
+{
+    const std::string name = "PerBatchReportToCsv";
+    return Batches == test::kLimitBatches ? name : name + "/" + std::to_string(Batches);
+}
+
 // The report into its CSV file, in pairs with its floor: the statements
 // it ran replayed raw, then the same file written plainly from the rows the
 // replay left (test::PlainPerBatchReport), checked to hold the program's
 // bytes.
 void BM_PerBatchReportToCsv(benchmark::State &state)
 {
-    test::FixturePlan &plan = Plan();
+    const int batches = int(state.range(0));
+    test::FixturePlan &plan = Plan(batches);
     TUtskrifter form(plan.Conn(), std::make_shared<RecordingBackend>());
     const QString csv = gOut->file(QStringLiteral("bidrkalk.csv"));
     const std::string floorCsv = gOut->file(QStringLiteral("floor.csv")).toStdString();
@@ -316,7 +327,7 @@ void BM_PerBatchReportToCsv(benchmark::State &state)
         AddStep(state, "csv_ms", timer);
     };
     test::RunInReplayedPairs(
-        state, test::PairedFigures()[test::LimitFigure("PerBatchReportToCsv")],
+        state, test::PairedFigures()[test::LimitFigure(CsvFigure(batches))],
         plan.Conn().handle(), program,
         [&] {
             plainCsv = plain.Csv(copy);
@@ -333,13 +344,21 @@ void BM_PerBatchReportToCsv(benchmark::State &state)
         state.SkipWithError("the floor's file is not the program's");
     state.counters["bytes"] = QFile(csv).size();
 }
-BENCHMARK(BM_PerBatchReportToCsv)->Unit(benchmark::kMillisecond)->Iterations(6)->UseManualTime();
+// At the limit, and at 1000 batches, where what each run costs whatever the
+// plan's size shows.
+BENCHMARK(BM_PerBatchReportToCsv)
+    ->Arg(test::kLimitBatches)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(6)
+    ->UseManualTime();
 
 // Each report beside its floor.
 void PrintTable()
 {
     test::PrintPairedHeader();
-    for (const char *name : {"PerBatchReportToCsv", "PerBatchReportToPdf"})
+    for (const std::string &name :
+         {CsvFigure(test::kLimitBatches), CsvFigure(1000), std::string("PerBatchReportToPdf")})
         for (const test::LimitOrder order : {test::LimitOrder::Grouped, test::LimitOrder::Time}) {
             const std::string figure = test::LimitFigure(name, order);
             if (const auto t = test::PairedFigures().find(figure); t != test::PairedFigures().end())

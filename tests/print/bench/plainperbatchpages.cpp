@@ -1,22 +1,29 @@
-// The per-batch report's pages drawn the plainest way: the rows read and
+// The per-batch report's pages written the plainest way: the rows read and
 // the figures worked out as for the CSV file, group and grand totals summed
-// in the report's order, every cell drawn where the report sets it with
-// QPainter on a QPdfWriter (A4, a tenth of a millimetre to the pixel), in
-// the report's fonts (a text too wide for its cell set smaller as the report
-// sets it), with its page breaks and page headers.
+// in the report's order, every cell's text written as PDF operators where
+// the report sets it (A4, in the standard faces the program's file names,
+// each text measured by its characters' advances in the report's fonts, a
+// text too wide for its cell set smaller as the report sets it), with its
+// page breaks and page headers, each page's operators compressed as the
+// program's are.
 #include "tests/print/bench/plainperbatchreport.h"
 
+#include "platform/printengine/fontsubstitution.h"
 #include "platform/text/codepage.h"
 
+#include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QPen>
+#include <QImage>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdio>
 #include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
 
 namespace brumeo::test {
 
@@ -171,45 +178,172 @@ PageCell Left(double Width, const QString &T = QString())
     return {Width, T, true};
 }
 
-// Rows of cells on the pages of a PDF file: a row stands below the one
-// before, its cells side by side from the left margin.
+// A PDF file of numbered objects written one after the other, with the
+// table of their places at the end.
+class RawPdf {
+public:
+    explicit RawPdf(const QString &Path) : file_(std::fopen(QFile::encodeName(Path).constData(), "wb"))
+    {
+        Put("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+    }
+    ~RawPdf()
+    {
+        if (file_)
+            std::fclose(file_);
+    }
+    RawPdf(const RawPdf &) = delete;
+    RawPdf &operator=(const RawPdf &) = delete;
+
+    // The number of an object written later.
+    int Reserve()
+    {
+        offsets_.push_back(0);
+        return int(offsets_.size());
+    }
+    void Object(int Number, const std::string &Body)
+    {
+        Begin(Number);
+        Put(Body);
+        Put("\nendobj\n");
+    }
+    // A content stream, compressed as the program's file is.
+    void Stream(int Number, const std::string &Content)
+    {
+        const QByteArray packed = qCompress(reinterpret_cast<const uchar *>(Content.data()),
+                                            qsizetype(Content.size()), 1);
+        // qCompress puts the length in four bytes before the zlib data.
+        const std::string_view zlib(packed.constData() + 4, std::size_t(packed.size() - 4));
+        Begin(Number);
+        Put("<</Filter /FlateDecode /Length " + std::to_string(zlib.size()) + ">>\nstream\n");
+        Put(zlib);
+        Put("\nendstream\nendobj\n");
+    }
+    // The table of places and the trailer; false when the file could not be
+    // written.
+    bool Finish(int Root)
+    {
+        const long xref = pos_;
+        Put("xref\n0 " + std::to_string(offsets_.size() + 1) + "\n0000000000 65535 f \n");
+        char entry[24];
+        for (const long offset : offsets_) {
+            std::snprintf(entry, sizeof entry, "%010ld 00000 n \n", offset);
+            Put(entry);
+        }
+        Put("trailer\n<</Size " + std::to_string(offsets_.size() + 1) + " /Root "
+            + std::to_string(Root) + " 0 R>>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n");
+        const bool written = file_ && std::fflush(file_) == 0 && !std::ferror(file_);
+        return written;
+    }
+
+private:
+    void Begin(int Number)
+    {
+        offsets_[std::size_t(Number - 1)] = pos_;
+        Put(std::to_string(Number) + " 0 obj\n");
+    }
+    void Put(std::string_view Bytes)
+    {
+        if (file_)
+            std::fwrite(Bytes.data(), 1, Bytes.size(), file_);
+        pos_ += long(Bytes.size());
+    }
+
+    std::FILE *file_;
+    long pos_ = 0;
+    std::vector<long> offsets_;
+};
+
+// Points per tenth of a millimetre.
+constexpr double kPoints = 72.0 / 254.0;
+
+// A coordinate in points with two decimals.
+void AppendPoints(std::string &Out, double Value)
+{
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, Value, std::chars_format::fixed, 2).ptr;
+    Out.append(digits, end);
+}
+
+// The text as a PDF string of Windows-1252 codes.
+void AppendPdfString(std::string &Out, const QString &T)
+{
+    Out += '(';
+    for (const QChar ch : T) {
+        const char16_t u = ch.unicode();
+        const char c = u < 0x80 || (u >= 0xA0 && u <= 0xFF) ? char(u) : CharToCp1252(ch);
+        if (c == '(' || c == ')' || c == '\\')
+            Out += '\\';
+        Out += c;
+    }
+    Out += ')';
+}
+
+// Rows of cells on the pages of a PDF file of A4, written as PDF operators
+// in the standard faces (Helvetica, narrowed to 82 per cent for the narrow
+// face): a row stands below the one before, its cells side by side from the
+// left margin. Texts are measured by the advances of their characters in
+// the faces the report's fonts stand for, each advance looked up once.
 class Pages {
 public:
-    Pages(QPdfWriter &Writer, QPainter &Painter, const PlainPageSettings &S, PlainPageTexts *Texts)
-        : writer_(Writer), p_(Painter), s_(S), texts_(Texts)
+    Pages(const QString &Path, const PlainPageSettings &S, PlainPageTexts *Texts)
+        : pdf_(Path), s_(S), texts_(Texts), device_(1, 1, QImage::Format_Mono)
     {
-        QPen pen(Qt::black);
-        pen.setWidthF(3);
-        p_.setPen(pen);
+        // A pixel a hundredth of a millimetre, as finely as widths on paper.
+        device_.setDotsPerMeterX(100000);
+        device_.setDotsPerMeterY(100000);
+        root_ = pdf_.Reserve();
+        tree_ = pdf_.Reserve();
+        resources_ = pdf_.Reserve();
+        const int regular = pdf_.Reserve(), bold = pdf_.Reserve();
+        pdf_.Object(regular, "<</Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding "
+                             "/WinAnsiEncoding>>");
+        pdf_.Object(bold, "<</Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding "
+                          "/WinAnsiEncoding>>");
+        pdf_.Object(resources_, "<</ProcSet [/PDF /Text] /Font <</F1 " + std::to_string(regular)
+                                    + " 0 R /F2 " + std::to_string(bold) + " 0 R>>>>");
+        arial10_ = &Face(kArial, 10, false);
+        title_ = &Face(kArial, 14, true);
+        narrow9_ = &Face(kNarrow, 9, false);
+        arial7_ = &Face(kArial, 7, false);
+        face_ = arial10_;
     }
 
     int PageCount() const { return page_; }
 
+    // The pages, the document's catalog and the table of places; false
+    // when the file could not be written.
+    bool Finish()
+    {
+        EndPage();
+        pdf_.Object(tree_, "<</Type /Pages /Kids [" + kids_ + "] /Count " + std::to_string(page_)
+                               + ">>");
+        pdf_.Object(root_, "<</Type /Catalog /Pages " + std::to_string(tree_) + " 0 R>>");
+        return pdf_.Finish(root_);
+    }
+
     // A new page with the printout's header; rows start below its rule.
     void Header(const QString &Title)
     {
-        if (page_ > 0)
-            writer_.newPage();
+        EndPage();
         ++page_;
         if (texts_)
             texts_->emplace_back();
         const double L = s_.left, T = s_.top, R = s_.right;
-        Use(arial10_);
-        Draw(L + 100, T, 1500, s_.planLine, Qt::AlignLeft, Free);
-        Draw(R - 500, T, 500, QStringLiteral("Sida: %1:%2").arg(s_.number).arg(page_),
-             Qt::AlignRight);
-        Use(title_);
-        Draw(L, T + 40, R - L, Title, Qt::AlignLeft, Free);
-        Use(narrow9_);
-        Draw(R - 1000, T + 50, 1000, s_.stamp, Qt::AlignRight, AgainstMargin);
-        Use(arial7_);
-        Draw(L, T + 100, R - L, s_.version, Qt::AlignLeft, Free);
-        Draw(R - 1500, T + 100, 1500, s_.database, Qt::AlignRight, AgainstMargin);
-        p_.drawLine(QPointF(L, T + 130), QPointF(R, T + 130));
+        face_ = arial10_;
+        Draw(L + 100, T, 1500, s_.planLine, false, Free);
+        Draw(R - 500, T, 500, QStringLiteral("Sida: %1:%2").arg(s_.number).arg(page_), true);
+        face_ = title_;
+        Draw(L, T + 40, R - L, Title, false, Free);
+        face_ = narrow9_;
+        Draw(R - 1000, T + 50, 1000, s_.stamp, true, AgainstMargin);
+        face_ = arial7_;
+        Draw(L, T + 100, R - L, s_.version, false, Free);
+        Draw(R - 1500, T + 100, 1500, s_.database, true, AgainstMargin);
+        Line(L, T + 130, R);
         bottom_ = T + 130;
     }
-    void Arial10() { Use(arial10_); }
-    void Narrow9() { Use(narrow9_); }
+    void Arial10() { face_ = arial10_; }
+    void Narrow9() { face_ = narrow9_; }
     void Row(std::initializer_list<PageCell> Cells)
     {
         top_ = bottom_;
@@ -220,71 +354,152 @@ public:
     void Append(std::initializer_list<PageCell> Cells)
     {
         for (const PageCell &c : Cells) {
-            Draw(x_, top_, c.width, c.text, c.left ? Qt::AlignLeft : Qt::AlignRight);
+            Draw(x_, top_, c.width, c.text, !c.left);
             x_ += c.width;
         }
     }
-    void Rule() { p_.drawLine(QPointF(s_.left, bottom_), QPointF(s_.right, bottom_)); }
+    void Rule() { Line(s_.left, bottom_, s_.right); }
 
 private:
-    // A cell's text is drawn smaller, in steps, until it fits the cell's
-    // width (a right-aligned one keeping a blank free before it), though
+    enum Family { kArial, kNarrow };
+    // A face at one size: the advances of its characters in tenths of a
+    // millimetre (negative until first met), its ascent and a blank's width.
+    struct Metrics {
+        Family family;
+        double size;
+        bool bold;
+        QFontMetricsF metrics;
+        double ascent, blank;
+        mutable std::array<double, 256> advance;
+    };
+    const Metrics &Face(Family F, double Size, bool Bold)
+    {
+        for (const auto &m : faces_)
+            if (m->family == F && m->size == Size && m->bold == Bold)
+                return *m;
+        QFont font(SubstituteFontFamily(F == kNarrow ? QStringLiteral("Arial Narrow")
+                                                     : QStringLiteral("Arial")));
+        font.setPointSizeF(Size);
+        font.setBold(Bold);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        font.setKerning(false);
+        const QFontMetricsF metrics(font, &device_);
+        faces_.push_back(std::make_unique<Metrics>(
+            Metrics{F, Size, Bold, metrics, metrics.ascent() / 10,
+                    metrics.horizontalAdvance(QLatin1Char(' ')) / 10, {}}));
+        faces_.back()->advance.fill(-1);
+        return *faces_.back();
+    }
+    static double Width(const Metrics &M, const QString &T)
+    {
+        double width = 0;
+        for (const QChar ch : T) {
+            const char16_t c = ch.unicode();
+            if (c >= 256)
+                return M.metrics.horizontalAdvance(T) / 10;
+            double &a = M.advance[c];
+            if (a < 0)
+                a = M.metrics.horizontalAdvance(ch) / 10;
+            width += a;
+        }
+        return width;
+    }
+
+    // The page written so far goes into the file.
+    void EndPage()
+    {
+        if (page_ == 0)
+            return;
+        if (inText_)
+            content_ += "ET\n";
+        inText_ = false;
+        const int content = pdf_.Reserve(), page = pdf_.Reserve();
+        pdf_.Stream(content, content_);
+        pdf_.Object(page, "<</Type /Page /Parent " + std::to_string(tree_)
+                              + " 0 R /MediaBox [0 0 595.28 841.89] /Resources "
+                              + std::to_string(resources_) + " 0 R /Contents "
+                              + std::to_string(content) + " 0 R>>");
+        kids_ += std::to_string(page) + " 0 R ";
+        content_.clear();
+        shown_ = nullptr;
+        lineWidth_ = false;
+    }
+
+    void Line(double X1, double Y, double X2)
+    {
+        if (inText_)
+            content_ += "ET\n";
+        inText_ = false;
+        if (!lineWidth_)
+            content_ += "0.85 w\n"; // a pen 0.3 mm wide
+        lineWidth_ = true;
+        AppendPoints(content_, X1 * kPoints);
+        content_ += ' ';
+        AppendPoints(content_, (kPageHeight - Y) * kPoints);
+        content_ += " m ";
+        AppendPoints(content_, X2 * kPoints);
+        content_ += ' ';
+        AppendPoints(content_, (kPageHeight - Y) * kPoints);
+        content_ += " l S\n";
+    }
+
+    // A cell's text is set smaller, in steps, until it fits the cell's
+    // width (a right-aligned one keeping a blank of its size free before
+    // it), though
     // never below 6 points; the page header's texts at a place of their own
-    // are drawn as they come, and those against the right margin too.
+    // are set as they come, and those against the right margin too.
     enum Setting { Fitted, Free, AgainstMargin };
-    void Draw(double X, double Y, double Width, const QString &T, int Align, Setting How = Fitted)
+    void Draw(double X, double Y, double Width, const QString &T, bool Right,
+              Setting How = Fitted)
     {
         if (T.isEmpty())
             return;
-        const QFont *font = &face_->font;
-        QFont smaller;
-        const double room = Width - (Align == Qt::AlignRight ? face_->blank : 0.0);
-        if (How == Fitted && face_->metrics.horizontalAdvance(T) > room + 0.01) {
-            smaller = face_->font;
-            double size = smaller.pointSizeF();
+        const Metrics *m = face_;
+        double width = Pages::Width(*m, T);
+        const auto room = [&] { return Width - (Right ? m->blank : 0.0); };
+        if (How == Fitted && width > room() + 0.01) {
+            double size = m->size;
             do {
                 size = std::max(6.0, size * 0.92);
-                smaller.setPointSizeF(size);
-            } while (size > 6.0
-                     && QFontMetricsF(smaller, &writer_).horizontalAdvance(T) > room + 0.01);
-            font = &smaller;
-            p_.setFont(smaller);
+                m = &Face(m->family, size, m->bold);
+                width = Pages::Width(*m, T);
+            } while (size > 6.0 && width > room() + 0.01);
         }
-        p_.drawText(QRectF(X, Y, Width, s_.lineHeight), Align | Qt::AlignTop | Qt::TextDontClip, T);
-        if (font != &face_->font)
-            p_.setFont(face_->font);
+        if (!inText_)
+            content_ += "BT\n";
+        inText_ = true;
+        if (m != shown_) {
+            content_ += m->bold ? "/F2 " : "/F1 ";
+            AppendPoints(content_, m->size);
+            content_ += m->family == kNarrow ? " Tf 82 Tz\n" : " Tf 100 Tz\n";
+            shown_ = m;
+        }
+        content_ += "1 0 0 1 ";
+        AppendPoints(content_, (Right ? X + Width - width : X) * kPoints);
+        content_ += ' ';
+        AppendPoints(content_, (kPageHeight - Y - m->ascent) * kPoints);
+        content_ += " Tm ";
+        AppendPdfString(content_, T);
+        content_ += " Tj\n";
         if (texts_)
-            texts_->back().push_back(
-                {T, X, Y, How != AgainstMargin, font->family(), font->pointSizeF(), font->bold()});
+            texts_->back().push_back({T, X, Y, How != AgainstMargin,
+                                      m->family == kNarrow ? QStringLiteral("Arial Narrow")
+                                                           : QStringLiteral("Arial"),
+                                      m->size, m->bold});
     }
 
-    QPdfWriter &writer_;
-    QPainter &p_;
+    static constexpr double kPageHeight = 2970; // A4
+    RawPdf pdf_;
     const PlainPageSettings &s_;
     PlainPageTexts *texts_;
-    // The report's fonts, each made and measured once; unhinted, so that
-    // their widths are those of the paper and not of whole pixels.
-    struct Face {
-        Face(QPaintDevice &Device, const QString &Family, double Size, bool Bold = false)
-            : font(Family), metrics((font.setPointSizeF(Size), font.setBold(Bold),
-                                     font.setHintingPreference(QFont::PreferNoHinting), font),
-                                    &Device),
-              blank(metrics.horizontalAdvance(QLatin1Char(' ')))
-        {}
-        QFont font;
-        QFontMetricsF metrics;
-        double blank;
-    };
-    void Use(const Face &F)
-    {
-        face_ = &F;
-        p_.setFont(F.font);
-    }
-    const Face arial10_{writer_, QStringLiteral("Arial"), 10},
-        title_{writer_, QStringLiteral("Arial"), 14, true},
-        narrow9_{writer_, QStringLiteral("Arial Narrow"), 9},
-        arial7_{writer_, QStringLiteral("Arial"), 7};
-    const Face *face_ = &arial10_;
+    QImage device_;
+    std::vector<std::unique_ptr<Metrics>> faces_;
+    const Metrics *arial10_ = nullptr, *title_ = nullptr, *narrow9_ = nullptr, *arial7_ = nullptr;
+    const Metrics *face_ = nullptr;
+    const Metrics *shown_ = nullptr; // the font the page's text is set in
+    int root_ = 0, tree_ = 0, resources_ = 0;
+    std::string kids_, content_;
+    bool inText_ = false, lineWidth_ = false;
     int page_ = 0;
     double top_ = 0, bottom_ = 0, x_ = 0;
 };
@@ -295,12 +510,7 @@ int PlainPerBatchReport::Pdf(sqlite3 *Db, const PlainPageSettings &Page, const Q
                              PlainPageTexts *Texts)
 {
     Read(Db);
-    QPdfWriter writer(Path);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setResolution(254);
-    QPainter painter(&writer);
-    Pages pages(writer, painter, Page, Texts);
+    Pages pages(Path, Page, Texts);
 
     const int days = s_.comparisonDays;
     const char dec = s_.decimal, th = Page.thousand;
@@ -610,8 +820,7 @@ int PlainPerBatchReport::Pdf(sqlite3 *Db, const PlainPageSettings &Page, const Q
             break;
         }
     }
-    painter.end();
-    return pages.PageCount();
+    return pages.Finish() ? pages.PageCount() : 0;
 }
 
 } // namespace brumeo::test
