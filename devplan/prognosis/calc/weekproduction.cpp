@@ -39,6 +39,14 @@ int PlanStartDay()
     return Period::OfPlanCode(Gnd.PlanStart).FirstDay().Number();
 }
 
+// The plan's days, from its first period's first day to its last period's
+// last day (PlanLength in a plan of days).
+int PlanDayCount()
+{
+    const Period first = Period::OfPlanCode(Gnd.PlanStart);
+    return first.Plus(static_cast<int>(Gnd.PlanLength) - 1).LastDay() - first.FirstDay() + 1;
+}
+
 void Say(const WeekStatusFn &Status, const QString &Text)
 {
     if (Status)
@@ -90,23 +98,12 @@ double AlivePerThousand(Connection &Conn, const QString &HGrupp, const QString &
 
 } // namespace
 
-bool IsDayPlan()
-{
-    return Gnd.PeriodsPerYear == 366;
-}
-
-QString NotDayPlanText(bool English)
-{
-    return English ? QStringLiteral("The weekly forecast needs a plan whose periods are days.")
-                   : QStringLiteral("Veckoprognosen kräver en plan med dagar som perioder.");
-}
-
 int MakeVeckoProdLines(Connection &Conn, const QString &IDP, const WeekStatusFn &Status)
 {
     const int d0 = PlanStartDay();
     if (d0 == 0 || IDP.trimmed().isEmpty())
         return 0;
-    const int weeks = static_cast<int>(Round(Gnd.PlanLength / 7.0 + 10));
+    const int weeks = static_cast<int>(Round(PlanDayCount() / 7.0 + 10));
     Say(Status, QStringLiteral("Vänta!"));
     Statement exists = Conn.prepare(
         QStringLiteral("SELECT 1 FROM VeckoProd WHERE IDP=? AND TmSVecka=? LIMIT 1"));

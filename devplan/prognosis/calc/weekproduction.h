@@ -1,7 +1,7 @@
 #pragma once
 
 // The weekly prognosis and production of one product of a line-production
-// day plan (table VeckoProd, one row per product and ISO week "YYYY-WW"):
+// plan (table VeckoProd, one row per product and ISO week "YYYY-WW"):
 // the week rows themselves, the planned production and the production of
 // one lane from the batches of table Omg, the lanes in use per week, and
 // the sales prognosis pasted as a column of figures.
@@ -18,8 +18,10 @@
 // them in time). Every value is bound.
 //
 // These routines read the plan header (Gnd) and the time axis of the open
-// plan. They assume a plan whose periods are days: IsDayPlan says whether
-// the open plan is one, and the window refuses otherwise.
+// plan. Its periods are read in their own kind (core/time/period.h): a
+// batch's time point stands on its period's first day (in a plan of days
+// the day itself), and the plan runs from its first period's first day to
+// its last period's last day.
 
 #include <QString>
 #include <QStringList>
@@ -31,23 +33,20 @@ namespace brumeo {
 
 class Connection;
 
-// True when the open plan's periods are days (366 a year).
-bool IsDayPlan();
-// The message a window shows when the plan is not a day plan.
-QString NotDayPlanText(bool English);
-
 // Shows progress while a computation runs (the status line); may be empty.
 using WeekStatusFn = std::function<void(const QString &Text)>;
 
-// Inserts the missing week rows of product IDP: Round(PlanLength / 7 + 10)
-// + 1 weeks from the plan start's day on, each with TDag (the Sunday on or
+// Inserts the missing week rows of product IDP: Round(D / 7 + 10) + 1 weeks
+// from the plan's first day on, D the plan's days (its PlanLength in a plan
+// of days), each with TDag (the Sunday on or
 // before the day it was made from, as days since 30 December 1899) and its
 // four figures 0. Returns the number of rows inserted.
 int MakeVeckoProdLines(Connection &Conn, const QString &IDP, const WeekStatusFn &Status = {});
 
 // Planned production ("Beräkna produktion") or, with a lane, the production
 // of that lane ("Hämta banprod."): per week, the sum of Antal * NoSoldTotalt
-// of the product's batches (of the lane) ending in that ISO week, written
+// of the product's batches (of the lane) ending in that harvest week (a
+// Sunday counts to the week after, Day::HarvestWeek), written
 // into ProdProg (no lane) or BanProd (a lane). On the way each batch's sold
 // share per 1000 (NoSoldTotalt, NoSoldInPer) is set from its crop's waste
 // rows and its outcome: 1000 * product of (100 - Svinn) / 100 * Utfall /
