@@ -41,6 +41,15 @@ Period Period::FromText(PeriodKind Kind, QStringView Text)
     return OfCode(Kind, ParsePeriodText(Text));
 }
 
+Period Period::FromShortText(PeriodKind Kind, QStringView Text)
+{
+    bool ok = false;
+    const int value = Text.toInt(&ok);
+    if (Text.size() != 5 || !ok || value <= 0)
+        return {};
+    return OfCode(Kind, ShortNumberToCode(value));
+}
+
 Period Period::OfStored(PeriodKind Kind, const CodedPeriod &Stored)
 {
     return Stored.Code() > 0 ? OfCode(Kind, Stored.Code()) : FromText(Kind, Stored.Text());

@@ -36,6 +36,9 @@ public:
     static Period OfCode(PeriodKind Kind, int Code);
     // A period text "YYYY-PPP" (blanks around it aside); empty otherwise.
     static Period FromText(PeriodKind Kind, QStringView Text);
+    // A short text "YYPPP" (as inside batch identifiers, Period::ShortText):
+    // five digits, YY above 50 a year of the 1900s; empty otherwise.
+    static Period FromShortText(PeriodKind Kind, QStringView Text);
     // A stored time point.
     static Period OfStored(PeriodKind Kind, const CodedPeriod &Stored);
     // The period of Kind that holds the day; empty for no day.

@@ -1,8 +1,6 @@
 #include "devplan/prognosis/veckoprodform.h"
 
 #include "core/db/maindatamodule.h"
-#include "core/messages.h"
-#include "core/planfile/globsettings.h"
 #include "devplan/data/devdatamodule.h"
 #include "devplan/prognosis/calc/weekproduction.h"
 #include "devplan/prognosis/calc/weekrowrules.h"

@@ -1,8 +1,7 @@
 #include "devplan/rules/planninggrid.h"
 
+#include "core/time/period.h"
 #include "platform/text/rounding.h"
-
-#include <QDate>
 
 #include <cmath>
 
@@ -108,25 +107,22 @@ std::optional<int> WholeNumber(const QString &Text)
     return ok ? std::optional<int>(v) : std::nullopt;
 }
 
-std::optional<QDate> IdentifierDay(const QString &ID, int From)
+// The first day of the plan's period that the five-digit part of a batch
+// identifier from From names (YYPPP).
+Day IdentifierDay(const QString &ID, int From)
 {
-    bool okYear = false, okDay = false;
-    const int year = ID.mid(From, 2).toInt(&okYear);
-    const int day = ID.mid(From + 2, 3).toInt(&okDay);
-    if (!okYear || !okDay || day < 1 || day > 366)
-        return std::nullopt;
-    return QDate(2000 + year, 1, 1).addDays(day - 1);
+    return Period::FromShortText(PlanPeriodKind(), QStringView(ID).mid(From, 5)).FirstDay();
 }
 
 } // namespace
 
 std::optional<int> IdentifierDays(const QString &ID)
 {
-    const std::optional<QDate> start = IdentifierDay(ID, 0);
-    const std::optional<QDate> end = IdentifierDay(ID, 6);
-    if (!start || !end)
+    const Day start = IdentifierDay(ID, 0);
+    const Day end = IdentifierDay(ID, 6);
+    if (!start.IsValid() || !end.IsValid())
         return std::nullopt;
-    return static_cast<int>(start->daysTo(*end));
+    return end - start;
 }
 
 CellShade PlanningCellShade(int Column, const PlanningRowTexts &Row, const LanePointsShort &Lane,

@@ -79,8 +79,9 @@ struct LanePointsShort {
 CellShade PlanningCellShade(int Column, const PlanningRowTexts &Row, const LanePointsShort &Lane,
                             bool LineProduction);
 
-// Days between the start and the end a batch identifier names (YYDDD·YYDDD
-// in a day plan); none when it names no days.
+// Days between the first days of the start and the end periods a batch
+// identifier names (YYPPP·YYPPP in the open plan's periods: in a plan of
+// days the days themselves); none when it names no periods.
 std::optional<int> IdentifierDays(const QString &ID);
 
 } // namespace brumeo

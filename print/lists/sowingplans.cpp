@@ -38,17 +38,6 @@ struct SowingColumn {
     std::vector<QString> ids;
 };
 
-// The plan's period that a five-digit part of a batch identifier names
-// (YYPPP); empty when the part is none.
-Period PeriodOfIdPart(const QString &part)
-{
-    bool ok = false;
-    const int value = part.toInt(&ok);
-    if (part.size() != 5 || !ok)
-        return {};
-    return Period::OfPlanCode(ShortNumberToCode(value));
-}
-
 class SowingPlan {
 public:
     SowingPlan(TUtskrifter &form, bool wholePlan, const QString &VBeg, const QString &VEnd)
@@ -321,8 +310,8 @@ private:
 QString SowingNote(const QString &BatchID)
 {
     const QString id = BatchID.trimmed();
-    const Period first = PeriodOfIdPart(id.left(5));
-    const Period second = PeriodOfIdPart(id.mid(6, 5));
+    const Period first = Period::FromShortText(PlanPeriodKind(), QStringView(id).left(5));
+    const Period second = Period::FromShortText(PlanPeriodKind(), QStringView(id).mid(6, 5));
     if (first.IsEmpty() || second.IsEmpty())
         return QString();
     return QStringLiteral("v.") + QString::number(second.FirstDay().HarvestWeek().Number())

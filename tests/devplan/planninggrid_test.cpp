@@ -1,5 +1,7 @@
 #include "devplan/rules/planninggrid.h"
 
+#include "core/planfile/planheader.h"
+
 #include <gtest/gtest.h>
 
 namespace brumeo::test {
@@ -48,8 +50,43 @@ TEST(PlanningGridColumns, TheCursorIsKeptToTheTypedColumns)
     EXPECT_EQ(PlanningKeyField(kPlanLPAntal), QString());
 }
 
+// The open plan's periods per year for one test.
+class PlanKind {
+public:
+    explicit PlanKind(int PeriodsPerYear) : saved_(Gnd.PeriodsPerYear)
+    {
+        Gnd.PeriodsPerYear = static_cast<std::uint16_t>(PeriodsPerYear);
+    }
+    ~PlanKind() { Gnd.PeriodsPerYear = saved_; }
+
+private:
+    std::uint16_t saved_;
+};
+
+// A batch identifier names the plan's own periods: the days between them
+// are those from the first day of the one to the first day of the other.
+TEST(PlanningGridShades, IdentifierDaysCountTheDaysOfThePlansPeriods)
+{
+    const struct {
+        int perYear;
+        const char *id;
+        std::optional<int> days;
+    } cases[] = {
+        {366, "26300\u00b727010", 75}, // 27 October 2026 to 10 January 2027
+        {53, "26040\u00b726053", 91},  // Monday 28 September to Monday 28 December
+        {53, "26050\u00b727053", std::nullopt}, // 2027 has no week 53
+        {12, "26010\u00b727001", 92},  // 1 October to 1 January
+        {12, "26010\u00b726013", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        const PlanKind kind(c.perYear);
+        EXPECT_EQ(IdentifierDays(QString::fromUtf8(c.id)), c.days) << c.perYear << " " << c.id;
+    }
+}
+
 TEST(PlanningGridShades, RulesApplyInOrderAndTheLaterWins)
 {
+    const PlanKind days(366);
     // A batch from day 100 to day 150 of 2011 (50 days).
     const PlanningRowTexts batch{QStringLiteral("11100·11150"), QStringLiteral("20"),
                                  QStringLiteral("20"),          QStringLiteral("tor-22"),

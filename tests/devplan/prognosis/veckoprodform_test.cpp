@@ -206,5 +206,23 @@ TEST_F(VeckoProdFormTest, ProductPickerStandsTheWindowOnTheProductClicked)
     EXPECT_EQ(form->EditProduktKod->text().trimmed(), QStringLiteral("P2"));
 }
 
+// A plan of weeks from 2026-040, a year long, gets the rows of its own
+// weeks: from week 2026-40 for 52 + 10 weeks more.
+TEST_F(VeckoProdFormTest, APlanOfWeeksMakesTheRowsOfItsWeeks)
+{
+    const GndType saved = plan.Header();
+    plan.Header().PeriodsPerYear = 53;
+    plan.Header().PlanStart = (2026 << 16) + 40;
+    plan.Header().PlanLength = 52;
+    const int shown = messages.Count();
+    form->Button1->click();
+    EXPECT_EQ(messages.Count(), shown);
+    EXPECT_EQ(data->TBVeckoProd.RecordCount(), 63);
+    data->TBVeckoProd.First();
+    EXPECT_EQ(data->TBVeckoProd.FieldByName(QStringLiteral("TmSVecka")).AsString(),
+              QStringLiteral("2026-40"));
+    plan.Header() = saved;
+}
+
 } // namespace
 } // namespace brumeo::test

@@ -67,6 +67,48 @@ TEST_F(WeekProductionTest, MakesTheWeeksOfThePlanAndTenMoreOnce)
     EXPECT_EQ(Rows(QStringLiteral("P2")), 0);
 }
 
+// A plan of weeks from 2026-040 and one of months from 2026-010, each a
+// year long: the rows run from the week of the plan's first day (Monday 28
+// September, Thursday 1 October: 2026-40) for its days / 7 + 10 weeks (364
+// and 365 days: 62 + 1 rows), over week 2026-53, to 2027-49; a batch
+// harvested in week 2026-53 (the month 2027-001 stands on Friday 1 January)
+// is produced in it.
+TEST_F(WeekProductionTest, WeekAndMonthPlansMakeTheWeeksOfTheirDays)
+{
+    const struct {
+        int perYear, start, length;
+        const char *batchStart, *batchEnd;
+    } kinds[] = {{53, (2026 << 16) + 40, 52, "2026-045", "2026-053"},
+                 {12, (2026 << 16) + 10, 12, "2026-011", "2027-001"}};
+    for (const auto &k : kinds) {
+        SCOPED_TRACE(k.perYear);
+        plan.Conn().execute(QStringLiteral("DELETE FROM VeckoProd"));
+        plan.Conn().execute(QStringLiteral("DELETE FROM Omg"));
+        plan.Header().PeriodsPerYear = static_cast<std::uint16_t>(k.perYear);
+        plan.Header().PlanStart = k.start;
+        plan.Header().PlanLength = static_cast<std::uint16_t>(k.length);
+        plan.AddBatch({.HGrupp = QStringLiteral("1"),
+                       .IDK = QStringLiteral("ROS"),
+                       .IDP = QStringLiteral("P1"),
+                       .TmSStart = QString::fromLatin1(k.batchStart),
+                       .TmSSlut = QString::fromLatin1(k.batchEnd),
+                       .Antal = 2,
+                       .Utfall = 100});
+
+        CalcWeekProduction(plan.Conn(), QStringLiteral("P1"));
+
+        EXPECT_EQ(Rows(), 63);
+        EXPECT_EQ(plan.Conn().queryValue(QStringLiteral("SELECT MIN(TmSVecka) || ' ' ||"
+                                                        " MAX(TmSVecka) FROM VeckoProd"))
+                      .toString(),
+                  QStringLiteral("2026-40 2027-49"));
+        EXPECT_EQ(Column(QStringLiteral("2026-40"), "TDag"),
+                  JulDay(2026, 9, 27) - JulDay(1899, 12, 30));
+        EXPECT_DOUBLE_EQ(Column(QStringLiteral("2026-53"), "ProdProg"), 2000);
+        EXPECT_DOUBLE_EQ(Column(QStringLiteral("2027-01"), "ProdProg"), 0);
+    }
+}
+
 TEST_F(WeekProductionTest, PlannedProductionIsQuantityTimesTheSoldShareOfTheCrop)
 {
     plan.AddWorkRow({.HGrupp = QStringLiteral("1"), .IDK = QStringLiteral("ROS"), .RadNr = 1});
