@@ -1379,6 +1379,17 @@ QModelIndex DbGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifi
 
 void DbGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
+    // A cell closed while a box stands over the window (a refused text, a
+    // post that tells something) had the window's focus: the focus stays in
+    // the grid, or the window would give it to its first control once it is
+    // active again, and the keys typed on would go there.
+    const QWidget *held = editor ? editor->window()->focusWidget() : nullptr;
+    if (held && (held == editor || editor->isAncestorOf(held)) && !isActiveWindow()) {
+        auto *view = editor->parentWidget()
+                         ? qobject_cast<QAbstractItemView *>(editor->parentWidget()->parentWidget())
+                         : nullptr;
+        (view ? static_cast<QWidget *>(view) : this)->setFocus(Qt::OtherFocusReason);
+    }
     // Tab out of the last cell closes the cell and leaves the grid.
     const bool tab = hint == QAbstractItemDelegate::EditNextItem
                      || hint == QAbstractItemDelegate::EditPreviousItem;

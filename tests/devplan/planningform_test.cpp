@@ -183,6 +183,14 @@ protected:
         QApplication::sendEvent(form.get(), &activate);
     }
 
+    // The window shown and active, for typed keys.
+    void ShowActiveForm()
+    {
+        ShowForm();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
     void Key(QWidget *Target, int KeyCode, Qt::KeyboardModifiers Modifiers = Qt::ShiftModifier)
     {
         QKeyEvent press(QEvent::KeyPress, KeyCode, Modifiers);
@@ -549,9 +557,7 @@ TEST_F(LaneFormTest, ShiftKeysInTheDevelopmentGridRepeatAndStepTheRowsValues)
 TEST_F(LaneFormTest, AnEmptiedDevelopmentTimeIsRefusedByItsColumnsCaption)
 {
     DevTable02({"2011-10"});
-    ShowForm();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ShowActiveForm();
     form->PageControl1->SetActivePage(form->DevPage);
     DbGrid *grid = form->DBGrid1;
     const struct {
@@ -586,9 +592,7 @@ TEST_F(LaneFormTest, AnEmptiedDevelopmentTimeIsRefusedByItsColumnsCaption)
 TEST_F(LaneFormTest, KeysTypedAfterAPageIsChosenGoToItsGridAndEscapeCancelsTheCell)
 {
     DevTable02({"2011-10"});
-    ShowForm();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ShowActiveForm();
     auto *bar = form->PageControl1->findChild<QTabBar *>();
     ASSERT_NE(bar, nullptr);
     const auto clickTab = [&](QWidget *Page) {
@@ -640,9 +644,7 @@ TEST_F(LaneFormTest, TheFirstKeyTypedOnTheHarvestWeeksRowIsTheCellsFirst)
 {
     DevTable02({"2011-10", "2011-11", "2011-12", "2011-13", "2011-14"});
     Batch02(20, 88, 1.08);
-    ShowForm();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ShowActiveForm();
     ASSERT_EQ(QApplication::focusWidget(), form->DBGrid7);
     auto *bar = form->PageControl1->findChild<QTabBar *>();
     ASSERT_NE(bar, nullptr);
@@ -669,9 +671,7 @@ TEST_F(LaneFormTest, TheFirstKeyTypedOnTheHarvestWeeksRowIsTheCellsFirst)
 TEST_F(LaneFormTest, ATooLongDevelopmentTimeIsToldAndTheHeaderFollowsTheTable)
 {
     DevTable02({"2011-20", "2011-21"});
-    ShowForm();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ShowActiveForm();
     form->PageControl1->SetActivePage(form->DevPage);
     DbGrid *grid = form->DBGrid1;
     const auto typeUtvTid = [&](const char *Days) {
@@ -779,9 +779,7 @@ TEST_F(LaneFormTest, AQuantityStoredOnOnePageIsShownOnTheOthers)
 {
     Batch02(100, 150, 1.08);
     Batch02(110, 160, 1.08);
-    ShowForm();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ShowActiveForm();
     // Trays typed into a quantity cell, stored by moving to another row.
     const auto type = [&](QWidget *Page, DbGrid *Grid, int Row, int Column, const char *Trays,
                           Qt::Key Move) {
@@ -832,9 +830,7 @@ TEST_F(LaneFormTest, AQuantityStoredOnOnePageIsShownOnTheOthers)
 TEST_F(LaneFormTest, QuantitiesNoBatchCanHoldAreRefusedWhereTyped)
 {
     Batch02(100, 150, 1.08);
-    ShowForm();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ShowActiveForm();
     DbGrid &grid = *form->DBGrid7;
     grid.setFocus();
     grid.setCurrentIndex(grid.model()->index(0, kPlanAntal));
@@ -874,9 +870,7 @@ TEST_F(LaneFormTest, AWholeThousandLeftAsItIsKeepsItsQuantity)
 {
     Batch02(100, 150, 1);
     Batch02(110, 160, 2);
-    ShowForm();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ShowActiveForm();
     DbGrid &grid = *form->DBGrid7;
     grid.setFocus();
     grid.setCurrentIndex(grid.model()->index(0, kPlanAntal));
@@ -1162,9 +1156,7 @@ TEST_F(LaneFormTest, AZeroCountIsRefusedAndTheTemplatesOutcomeIsStoredWithTheCro
 {
     AddTemplateAndDevelopmentRow();
     plan.Conn().execute(QStringLiteral("UPDATE Klt SET HalPerRanna=25, AntPerBratt=54"));
-    ShowForm();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ShowActiveForm();
     const auto type = [](QWidget *Edit, const char *Text) {
         Edit->setFocus();
         static_cast<QLineEdit *>(Edit)->selectAll();
@@ -1564,9 +1556,7 @@ TEST_F(LaneFormTest, KeysTypedOnWhileABoxComesUpLandWhereTheyWereTyped)
     BatchesAAndBIn3R();
     test::BoxesOnScreen boxes(ModalResult::Ok);
     boxes.AnswerAfter(300);
-    ShowForm();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ShowActiveForm();
     DbGrid &grid = *form->DBGrid7;
     View().First();
     grid.setFocus();
@@ -1753,9 +1743,7 @@ TEST_F(LaneFormTest, LpSetUpChartButtonShowsTheMinimalUseOfTheCropComputedAgain)
 TEST_F(LaneFormTest, EnteredPageHasItsTabHighlighted)
 {
     Batch02(100, 150, 1.08);
-    ShowForm();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ShowActiveForm();
     PageControl *pages = form->PageControl1;
     form->DBGrid7->setFocus();
     EXPECT_TRUE(pages->PageHighlighted(form->PlanningPage));

@@ -73,6 +73,8 @@ TEST_F(EditFixture, AProposedTextIsTypedOver)
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     ASSERT_TRUE(edit->hasFocus());
+    // The record is shown again before the keys come.
+    ds.Refresh();
     QTest::keyClicks(edit, "KRUKA");
     EXPECT_EQ(edit->text(), "KRUKA");
 }

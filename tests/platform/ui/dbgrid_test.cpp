@@ -1104,5 +1104,27 @@ TEST_F(TypingAheadFixture, ARefusedCellShowsItsValueAgainAndTheKeysAfterItGoOn)
     EXPECT_EQ(grid->model()->index(1, 1).data().toString(), "2");
 }
 
+// A refused cell left by Down while its box stands over the window: the
+// keys typed on go to the next row's cell, not to the window's first
+// control (which the window would give the focus once active again).
+TEST_F(TypingAheadFixture, KeysAfterARefusedCellStayInTheGridBehindAControlBeforeIt)
+{
+    auto *first = new QLineEdit(&window);
+    layout->insertWidget(0, first);
+    QWidget::setTabOrder(first, grid);
+    first->show();
+    test::BoxesOnScreen boxes(ModalResult::Ok);
+    boxes.AnswerAfter(200);
+    GoToCell(0, 1);
+    test::InputAhead grower;
+    grower.Type("4x").Key(Qt::Key_Down).Type("6").Key(Qt::Key_Return);
+    ASSERT_TRUE(grower.Run());
+    EXPECT_EQ(boxes.Asked(), QStringList{"Antal plantor måste vara ett heltal."});
+    EXPECT_EQ(first->text(), "");
+    ds.Post();
+    EXPECT_EQ(Stored("Antal", "A").toInt(), 1);
+    EXPECT_EQ(Stored("Antal", "B").toInt(), 6);
+}
+
 } // namespace
 } // namespace brumeo
