@@ -1,11 +1,8 @@
 #include "shell/planfiles.h"
 
-#include "core/db/emptykeycheck.h"
-#include "core/db/foreignkeycheck.h"
+#include "core/db/plandatacheck.h"
 #include "core/db/planschema.h"
 #include "core/db/schemamodule.h"
-#include "core/db/storedvaluecheck.h"
-#include "core/db/uniquekeycheck.h"
 #include "core/planfile/planheader.h"
 #include "economy/sales/salesimport.h"
 #include "platform/db/connection.h"
@@ -150,19 +147,7 @@ QString CheckPlanDatabase(const QString &dbPath, QStringList *upgradable, bool *
             return Text("Plandatabasen %1 innehåller %2, som ingen plan har, och öppnas inte.",
                         "The plan database %1 holds %2, which no plan has, and is not opened.")
                 .arg(dbPath, foreign);
-        unusable = UnusableStoredValue(conn, oldPeriodTexts);
-        if (unusable.isEmpty())
-            unusable = EmptyKeyValue(conn);
-        // Keys that repeat are named by their value before a missing index
-        // is: the index is missing because nothing kept them apart.
-        if (unusable.isEmpty())
-            unusable = RepeatedKeyValue(conn);
-        if (unusable.isEmpty())
-            unusable = KeyWithoutItsIndex(conn, &missing);
-        // A row is judged by the row it belongs to once keys and row
-        // counters are sound.
-        if (unusable.isEmpty())
-            unusable = RowWithoutItsOwner(conn);
+        unusable = UnusablePlanRows(conn, oldPeriodTexts, &missing);
     } catch (const DbError &error) {
         return Text("%1 är ingen plandatabas (%2).", "%1 is not a plan database (%2).")
             .arg(dbPath, error.message());

@@ -2,17 +2,44 @@
 
 #include "core/db/planschema.h"
 #include "platform/db/connection.h"
+#include "platform/db/rowfunction.h"
 #include "platform/db/sqlidentifier.h"
 #include "platform/text/language.h"
 
 #include <QStringList>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 
 namespace brumeo {
 
+namespace {
+
+constexpr const char *kEmptyKeyFunction = "brumeo_empty_key";
+
+void EmptyKeyFunction(sqlite3_context *Context, int Count, sqlite3_value **Args)
+{
+    sqlite3_result_int(Context, Count == 1 && EmptyKey(Args[0]));
+}
+
+} // namespace
+
+bool EmptyKey(sqlite3_value *Value)
+{
+    const int kind = sqlite3_value_type(Value);
+    if (kind == SQLITE_NULL)
+        return true;
+    if (kind != SQLITE_TEXT)
+        return false;
+    const unsigned char *text = sqlite3_value_text(Value);
+    const int bytes = sqlite3_value_bytes(Value);
+    return bytes > 0 && std::all_of(text, text + bytes, [](unsigned char c) { return c == ' '; });
+}
+
 QString EmptyKeyValue(Connection &Conn)
 {
+    DefineRowFunction(Conn, kEmptyKeyFunction, EmptyKeyFunction);
     for (const TableLayout &table : PlanTables()) {
         const QString name = QString::fromLatin1(table.Name);
         if (!Conn.tableExists(name))
@@ -25,11 +52,10 @@ QString EmptyKeyValue(Connection &Conn)
             });
             if (!there)
                 continue;
-            const QString c = QuotedIdentifier(column);
-            const QVariant found = Conn.queryValue(
-                QStringLiteral("SELECT 1 FROM %1 WHERE %2 IS NULL"
-                               " OR (typeof(%2) = 'text' AND %2 <> '' AND trim(%2) = '') LIMIT 1")
-                    .arg(QuotedIdentifier(name), c));
+            const QVariant found =
+                Conn.queryValue(QStringLiteral("SELECT 1 FROM %1 WHERE %2(%3) LIMIT 1")
+                                    .arg(QuotedIdentifier(name), QLatin1String(kEmptyKeyFunction),
+                                         QuotedIdentifier(column)));
             if (found.isValid() && !found.isNull())
                 return TextInLanguage(
                            "Kolumnen %1 i tabellen %2 är tom på en rad, och den ingår i "

@@ -12,9 +12,15 @@
 
 #include <QString>
 
+struct sqlite3_value;
+
 namespace brumeo {
 
 class Connection;
+
+// Whether a key column's value is empty: Null, or a text of blanks alone
+// (the empty text is a key like any other).
+bool EmptyKey(sqlite3_value *Value);
 
 // Empty when every key column of every table holds a value; otherwise the
 // first column that does not, named with its table ("Kolumnen HGrupp i

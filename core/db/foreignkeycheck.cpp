@@ -77,6 +77,17 @@ QString RowWithoutItsOwner(Connection &Conn)
                         .arg(QuotedIdentifier(parentColumns[i]), child,
                              text ? QStringLiteral(" COLLATE NOCASE") : QString());
         }
+        // Whether a value of the relation finds no owner: each value once
+        // (as the relation's own comparison tells values apart, or finer),
+        // not each row; the first such row is then looked for by itself.
+        const QVariant anyOrphan = Conn.queryValue(
+            QStringLiteral("SELECT 1 FROM (SELECT DISTINCT %1 FROM %2 AS c WHERE %3) AS c WHERE "
+                           "NOT EXISTS (SELECT 1 FROM %4 AS p WHERE %5) LIMIT 1")
+                .arg(selected.join(QStringLiteral(", ")), QuotedIdentifier(table),
+                     filled.join(QStringLiteral(" AND ")), QuotedIdentifier(parent),
+                     same.join(QStringLiteral(" AND "))));
+        if (!anyOrphan.isValid() || anyOrphan.isNull())
+            continue;
         Statement orphan = Conn.prepare(
             QStringLiteral("SELECT c.Recnum, %1 FROM %2 AS c WHERE %3 AND NOT EXISTS "
                            "(SELECT 1 FROM %4 AS p WHERE %5) ORDER BY c.Recnum LIMIT 1")

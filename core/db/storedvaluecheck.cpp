@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/memohead.h"
+#include "platform/db/rowfunction.h"
 #include "platform/db/sqlidentifier.h"
 #include "platform/db/storedtext.h"
 #include "platform/db/storedvalue.h"
@@ -15,126 +16,40 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace brumeo {
 
 namespace {
 
-struct CheckedColumn {
-    QString name;
-    FieldType type;
-    TextColumnRule text; // of a text column
-};
-
 // The name of the database function the check's statement calls on the
-// stored texts of each row.
-constexpr const char *kTextFaultsFunction = "brumeo_text_faults";
+// values of each row.
+constexpr const char *kSuspectValuesFunction = "brumeo_suspect_values";
 
-// The widths and forms of a table's text columns, as the first argument of
-// the function gives them: "width:form" for each, separated by ",".
-struct TextColumnLayout {
-    std::vector<TextColumnRule> columns;
-};
-
-void FreeLayout(void *Layout)
+// brumeo_suspect_values(first, value1, value2, ...): whether one of a row's
+// values (as ValueArgument passes them) is suspect (SuspectValue) in its
+// column, the columns the function's own data gives, the values those from
+// the one at First on (RowFunctionCalls). One call a row, not a value: on
+// a plan at the limits the statement reads some seven million values.
+void SuspectValuesFunction(sqlite3_context *Context, int Count, sqlite3_value **Args)
 {
-    delete static_cast<TextColumnLayout *>(Layout);
-}
-
-// brumeo_text_faults(layout, text1, text2, ...): whether one of the values
-// of a row's text columns is not a usable text: a value of another kind
-// (Null and the empty blob, which reads as an empty text, are usable), or
-// a text with a fault (StoredTextFault) by the widths and forms the layout
-// gives ("width:form,...", one a text column).
-// One call a row, not a value, that reads each value once: on a plan at
-// the limits the statement reads millions of texts. The layout, the same on
-// every row, is read once.
-void TextFaultsFunction(sqlite3_context *Context, int Count, sqlite3_value **Args)
-{
-    auto *layout = static_cast<TextColumnLayout *>(sqlite3_get_auxdata(Context, 0));
-    if (!layout) {
-        layout = new TextColumnLayout;
-        const QString text =
-            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(Args[0])),
-                              sqlite3_value_bytes(Args[0]));
-        for (const QString &column : text.split(QLatin1Char(','), Qt::SkipEmptyParts))
-            layout->columns.push_back(
-                {column.section(QLatin1Char(':'), 0, 0).toInt(),
-                 static_cast<TextForm>(column.section(QLatin1Char(':'), 1).toInt())});
-        sqlite3_set_auxdata(Context, 0, layout, FreeLayout);
-        layout = static_cast<TextColumnLayout *>(sqlite3_get_auxdata(Context, 0));
-        if (!layout) {
-            sqlite3_result_error_nomem(Context);
-            return;
-        }
-    }
-    for (int i = 1; i < Count && std::size_t(i) <= layout->columns.size(); ++i) {
-        const int kind = sqlite3_value_type(Args[i]);
-        if (kind == SQLITE_NULL || (kind == SQLITE_BLOB && sqlite3_value_bytes(Args[i]) == 0))
-            continue;
-        if (kind != SQLITE_TEXT) {
+    const auto *columns =
+        static_cast<const std::vector<CheckedColumn> *>(sqlite3_user_data(Context));
+    const std::size_t first = static_cast<std::size_t>(sqlite3_value_int(Args[0]));
+    for (int i = 1; i < Count && first + std::size_t(i - 1) < columns->size(); ++i)
+        if (SuspectValue(Args[i], (*columns)[first + std::size_t(i - 1)])) {
             sqlite3_result_int(Context, 1);
             return;
         }
-        if (StoredTextFault(sqlite3_value_text(Args[i]),
-                            static_cast<std::size_t>(sqlite3_value_bytes(Args[i])),
-                            layout->columns[std::size_t(i - 1)])) {
-            sqlite3_result_int(Context, 1);
-            return;
-        }
-    }
     sqlite3_result_int(Context, 0);
-}
-
-// What the database leaves out: a value of the column's own kind (and
-// range). Only the rows with another value are returned. The conditions
-// compare the stored value as it stands ("+c" takes no affinity from the
-// column, whatever its declaration in this file), in the database's order
-// of kinds: Null, numbers, texts, blobs. They are comparisons that read
-// each value once where they can, not calls of functions: on a plan at
-// the limits this statement reads some seven million values.
-QString Suspect(const CheckedColumn &Column)
-{
-    const QString c = QStringLiteral("+") + QuotedIdentifier(Column.name);
-    switch (Column.type) {
-    case FieldType::Float:
-        // A text, a blob and an infinity lie beyond the largest finite
-        // number; NaN cannot be stored as a number (the database keeps it
-        // as Null).
-        return QStringLiteral("NOT (%1 BETWEEN -1.7976931348623157e308 AND 1.7976931348623157e308)")
-            .arg(c);
-    case FieldType::SmallInt:
-    case FieldType::Integer: {
-        const IntegerRange range = IntegerRangeOf(Column.type);
-        return QStringLiteral("(NOT (%1 BETWEEN %2 AND %3) OR %1 <> CAST(%1 AS INTEGER))")
-            .arg(c)
-            .arg(range.low)
-            .arg(range.high);
-    }
-    case FieldType::AutoInc:
-    case FieldType::Boolean:
-        return QStringLiteral("%1 <> CAST(%1 AS INTEGER)").arg(c);
-    case FieldType::Memo:
-        // The kind alone: the database reads no byte of a long memo for it
-        // (a comparison would read it whole).
-        return QStringLiteral("typeof(%1) NOT IN ('text','null')")
-            .arg(QuotedIdentifier(Column.name));
-    default:
-        // Every text lies between the empty text and the empty blob (an
-        // empty blob, the one blob let through, reads as an empty text).
-        // A text column's values are looked at whole, with the row's other
-        // texts, by one call of a function (TextFaultsFunction) instead.
-        return QStringLiteral("NOT (%1 BETWEEN '' AND x'')").arg(c);
-    }
 }
 
 class Names : public ValueNames {
 public:
     Names(const QString &Table, const QString &Column, bool *OldPeriodTexts = nullptr)
         : OldPeriodTexts(OldPeriodTexts), table_(Table), column_(Column)
-    {
-    }
+    {}
     QString Column() const override { return column_; }
     QString Table() const override { return table_; }
     // Set when a period text is met that earlier versions stored.
@@ -274,8 +189,8 @@ QString Judge(sqlite3_stmt *Stmt, int Index, const CheckedColumn &Column, const 
     }
 }
 
-// The columns of the layout's Table that the database has, with the kinds
-// the layout gives them.
+} // namespace
+
 std::vector<CheckedColumn> ColumnsToCheck(Connection &Conn, const TableLayout &Table)
 {
     QStringList declared = Table.Columns.split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -303,35 +218,81 @@ std::vector<CheckedColumn> ColumnsToCheck(Connection &Conn, const TableLayout &T
     return columns;
 }
 
-} // namespace
+QString ValueArgument(const CheckedColumn &Column)
+{
+    // typeof() reads no byte of the value.
+    return Column.type == FieldType::Memo
+               ? QStringLiteral("typeof(%1)").arg(QuotedIdentifier(Column.name))
+               : QuotedIdentifier(Column.name);
+}
+
+bool SuspectValue(sqlite3_value *Value, const CheckedColumn &Column)
+{
+    const int kind = sqlite3_value_type(Value);
+    if (kind == SQLITE_NULL)
+        return false;
+    switch (Column.type) {
+    case FieldType::Float:
+        // A text (the readers may take "1,5"), a blob or an infinity; NaN
+        // cannot be stored as a number (the database keeps it as Null).
+        return kind == SQLITE_TEXT || kind == SQLITE_BLOB
+               || (kind == SQLITE_FLOAT && !std::isfinite(sqlite3_value_double(Value)));
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::AutoInc:
+    case FieldType::Boolean: {
+        const IntegerRange range = IntegerRangeOf(Column.type);
+        if (kind == SQLITE_INTEGER)
+            return !range.Holds(sqlite3_value_int64(Value));
+        if (kind != SQLITE_FLOAT)
+            return true;
+        // A real is suspect unless it is a whole number well within the
+        // column (as an integer it is read).
+        const double d = sqlite3_value_double(Value);
+        return !(d == std::trunc(d) && std::fabs(d) < 0x1p53 && d >= double(range.low)
+                 && d <= double(range.high));
+    }
+    case FieldType::Memo: {
+        // Passed by its kind (ValueArgument): a text or Null is a memo.
+        const char *type = reinterpret_cast<const char *>(sqlite3_value_text(Value));
+        return !type || (std::strcmp(type, "text") != 0 && std::strcmp(type, "null") != 0);
+    }
+    case FieldType::String:
+        // The empty blob reads as an empty text.
+        if (kind == SQLITE_BLOB)
+            return sqlite3_value_bytes(Value) != 0;
+        if (kind != SQLITE_TEXT)
+            return true;
+        return bool(StoredTextFault(sqlite3_value_text(Value),
+                                    static_cast<std::size_t>(sqlite3_value_bytes(Value)),
+                                    Column.text));
+    default:
+        // A number, or a blob but the empty one, where a text should be.
+        return kind == SQLITE_INTEGER || kind == SQLITE_FLOAT
+               || (kind == SQLITE_BLOB && sqlite3_value_bytes(Value) != 0);
+    }
+}
 
 QString UnusableStoredValue(Connection &Conn, bool *OldPeriodTexts)
 {
     if (OldPeriodTexts)
         *OldPeriodTexts = false;
-    if (sqlite3_create_function_v2(Conn.handle(), kTextFaultsFunction, -1,
-                                   SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
-                                   TextFaultsFunction, nullptr, nullptr, nullptr)
-        != SQLITE_OK)
-        throw DbError::FromDatabase(sqlite3_errcode(Conn.handle()),
-                                    QString::fromUtf8(sqlite3_errmsg(Conn.handle())), QString(),
-                                    QString());
     for (const TableLayout &table : PlanTables()) {
         const QString name = QString::fromLatin1(table.Name);
         const std::vector<CheckedColumn> columns = ColumnsToCheck(Conn, table);
         if (columns.empty())
             continue;
+        if (sqlite3_create_function_v2(Conn.handle(), kSuspectValuesFunction, -1,
+                                       SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                       const_cast<std::vector<CheckedColumn> *>(&columns),
+                                       SuspectValuesFunction, nullptr, nullptr, nullptr)
+            != SQLITE_OK)
+            throw DbError::FromDatabase(sqlite3_errcode(Conn.handle()),
+                                        QString::fromUtf8(sqlite3_errmsg(Conn.handle())), QString(),
+                                        QString());
         QStringList selected;
-        QStringList suspects;
-        QStringList layout;
-        QStringList texts;
+        QStringList passed;
         for (const CheckedColumn &column : columns) {
-            if (column.type == FieldType::String) {
-                layout << QStringLiteral("%1:%2")
-                              .arg(column.text.Width)
-                              .arg(static_cast<int>(column.text.Form));
-                texts << QuotedIdentifier(column.name);
-            }
             // A memo's text is never needed (any text is one), and a long
             // one would be read whole: only another value is selected.
             selected << (column.type == FieldType::Memo
@@ -339,22 +300,16 @@ QString UnusableStoredValue(Connection &Conn, bool *OldPeriodTexts)
                                               " ELSE %1 END")
                                    .arg(QuotedIdentifier(column.name))
                              : QuotedIdentifier(column.name));
-            if (column.type != FieldType::String)
-                suspects << Suspect(column);
+            passed << ValueArgument(column);
         }
-        if (!texts.isEmpty())
-            suspects << QStringLiteral("%1('%2',%3)")
-                            .arg(QLatin1String(kTextFaultsFunction), layout.join(QLatin1Char(',')),
-                                 texts.join(QLatin1Char(',')));
         Statement rows =
             Conn.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
                              .arg(selected.join(QLatin1Char(',')), QuotedIdentifier(name),
-                                  suspects.join(QStringLiteral(" OR "))));
+                                  RowFunctionCalls(kSuspectValuesFunction, passed)));
         while (rows.step()) {
             for (std::size_t i = 0; i < columns.size(); ++i) {
-                const QString problem =
-                    Judge(rows.handle(), static_cast<int>(i), columns[i],
-                          Names(name, columns[i].name, OldPeriodTexts));
+                const QString problem = Judge(rows.handle(), static_cast<int>(i), columns[i],
+                                              Names(name, columns[i].name, OldPeriodTexts));
                 if (!problem.isEmpty())
                     return problem;
             }

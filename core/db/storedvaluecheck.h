@@ -16,16 +16,48 @@
 //     columns;
 //   - memos (TEXT): a text;
 // Null is usable everywhere; a blob nowhere (but the empty blob, which
-// reads as an empty text). Each table is read once, by one statement that
-// leaves to the database every row whose values all are of their column's
-// own kind and range (a row's texts looked at by one call of a function of
-// ours); only the rows it returns are looked at here.
+// reads as an empty text). Each table is read once, by one statement whose
+// rows are those with a suspect value (SuspectValue, one call of a
+// function of ours a row); only the rows it returns are looked at here.
+
+#include "core/db/planschema.h"
+#include "platform/db/columntype.h"
+#include "platform/db/storedtext.h"
 
 #include <QString>
+
+#include <vector>
+
+struct sqlite3_value;
 
 namespace brumeo {
 
 class Connection;
+
+// A column of a plan table as the check reads it: its kind by the layout
+// and, of a text column, its width and form.
+struct CheckedColumn {
+    QString name;
+    FieldType type;
+    TextColumnRule text; // of a text column
+};
+
+// The columns of the layout's Table that the database has, with the kinds
+// the layout gives them.
+std::vector<CheckedColumn> ColumnsToCheck(Connection &Conn, const TableLayout &Table);
+
+// The expression that passes the column's value to SuspectValue in a
+// statement: the value itself, or of a memo its kind alone (a long memo is
+// then not read).
+QString ValueArgument(const CheckedColumn &Column);
+
+// Whether Value (as ValueArgument passes it) may be one the program cannot
+// use in Column: a value of another kind than the column's (a text in a
+// number column, which the readers may still read), a number beyond its
+// column, a text with a fault. Null is never suspect. Every value
+// UnusableStoredValue refuses is suspect; what a suspect value is, is
+// judged there.
+bool SuspectValue(sqlite3_value *Value, const CheckedColumn &Column);
 
 // Empty when every stored value of the plan's columns is one the program
 // can use; otherwise the first one that is not, named with its table and

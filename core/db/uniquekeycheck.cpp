@@ -30,8 +30,9 @@ void ComparedKeyFunction(sqlite3_context *Context, int Count, sqlite3_value **Ar
         return;
     }
     const QByteArray folded =
-        ComparedKeyText(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(Args[0])),
-                                          sqlite3_value_bytes(Args[0])))
+        ComparedKeyText(
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(Args[0])),
+                              sqlite3_value_bytes(Args[0])))
             .toUtf8();
     sqlite3_result_text(Context, folded.constData(), static_cast<int>(folded.size()),
                         SQLITE_TRANSIENT);
@@ -97,6 +98,13 @@ bool CountsRowsByRecnum(Connection &Conn, const QString &Table)
                          == 0;
     }
     return counter && keyColumns == 1;
+}
+
+// Whether the key holds the table's own row number, which repeats nowhere.
+bool KeyOfRowNumber(Connection &Conn, const QString &Table, const std::vector<KeyColumn> &Key)
+{
+    return std::any_of(Key.begin(), Key.end(), [](const KeyColumn &k) { return IsCounter(k.name); })
+           && CountsRowsByRecnum(Conn, Table);
 }
 
 struct KeyIndex {
@@ -169,34 +177,18 @@ bool FoldsPastIndex(const unsigned char *Text, int Bytes)
 }
 
 // brumeo_key_past_index(kinds, value1, value2, ...): whether one of a row's
-// key values is one that the table's unique index may tell apart from
-// another the program takes for the same: in a text column ('t' in kinds)
-// a value that is no text or that the index folds otherwise than the
-// program (FoldsPastIndex), in an integer column ('i') a value that is no
-// integer. One call a row, not a value: on a plan at the limits the
-// statement reads some 300 000 keys.
+// key values is past the table's unique index (KeyValuePastIndex), 't' in
+// kinds marking a text column. One call a row, not a value: on a plan at
+// the limits the statement reads some 300 000 keys.
 void KeyPastIndexFunction(sqlite3_context *Context, int Count, sqlite3_value **Args)
 {
     const auto *kinds = sqlite3_value_text(Args[0]);
     const int kindCount = sqlite3_value_bytes(Args[0]);
-    for (int i = 1; i < Count && i <= kindCount; ++i) {
-        const int kind = sqlite3_value_type(Args[i]);
-        if (kinds[i - 1] != 't') {
-            if (kind != SQLITE_INTEGER) {
-                sqlite3_result_int(Context, 1);
-                return;
-            }
-            continue;
-        }
-        if (kind != SQLITE_TEXT) {
+    for (int i = 1; i < Count && i <= kindCount; ++i)
+        if (KeyValuePastIndex(Args[i], kinds[i - 1] == 't')) {
             sqlite3_result_int(Context, 1);
             return;
         }
-        if (FoldsPastIndex(sqlite3_value_text(Args[i]), sqlite3_value_bytes(Args[i]))) {
-            sqlite3_result_int(Context, 1);
-            return;
-        }
-    }
     sqlite3_result_int(Context, 0);
 }
 
@@ -230,7 +222,7 @@ QString ShownValue(const Statement &Row, int Index, const KeyColumn &Column)
 // most three): "3"; "'0', 'TUL'"; "('0', 'ÅROS')" and "('0', 'åros')" where
 // the rows write one key in two ways.
 QStringList StoredForms(Connection &Conn, const QString &Table, const std::vector<KeyColumn> &Key,
-                    const QStringList &Compared, const Statement &Group)
+                        const QStringList &Compared, const Statement &Group)
 {
     QStringList columns;
     QStringList same;
@@ -241,10 +233,10 @@ QStringList StoredForms(Connection &Conn, const QString &Table, const std::vecto
         values.push_back(Group.columnValue(static_cast<int>(i)));
     }
     // Each form as it is stored: DISTINCT would take the column's collation.
-    Statement forms = Conn.prepare(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY rowid LIMIT 100")
-            .arg(columns.join(QStringLiteral(", ")), QuotedIdentifier(Table),
-                 same.join(QStringLiteral(" AND "))));
+    Statement forms =
+        Conn.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY rowid LIMIT 100")
+                         .arg(columns.join(QStringLiteral(", ")), QuotedIdentifier(Table),
+                              same.join(QStringLiteral(" AND "))));
     forms.bind(values);
     QStringList shown;
     while (forms.step()) {
@@ -293,7 +285,34 @@ QString RepeatedKeyText(const QString &Table, const std::vector<KeyColumn> &Key,
 
 } // namespace
 
-QString RepeatedKeyValue(Connection &Conn)
+bool KeyValuePastIndex(sqlite3_value *Value, bool Text)
+{
+    const int kind = sqlite3_value_type(Value);
+    if (!Text)
+        return kind != SQLITE_INTEGER;
+    return kind != SQLITE_TEXT
+           || FoldsPastIndex(sqlite3_value_text(Value), sqlite3_value_bytes(Value));
+}
+
+QStringList KeyColumnsPastIndex(Connection &Conn, const TableLayout &Table, QString *Kinds)
+{
+    const QString name = QString::fromLatin1(Table.Name);
+    const std::vector<KeyColumn> key = KeyColumnsOf(Conn, Table);
+    if (key.empty() || KeyOfRowNumber(Conn, name, key))
+        return {};
+    const KeyIndex index = IndexOfKey(Conn, name, key);
+    if (!index.found || !index.foldsCase)
+        return {};
+    QStringList columns;
+    for (const KeyColumn &column : key) {
+        columns << column.name;
+        if (Kinds)
+            *Kinds += column.text ? QLatin1Char('t') : QLatin1Char('i');
+    }
+    return columns;
+}
+
+QString RepeatedKeyValue(Connection &Conn, const QSet<QString> *PastIndex)
 {
     DefineRowFunction(Conn, kKeyPastIndexFunction, KeyPastIndexFunction);
     DefineRowFunction(Conn, kComparedKeyFunction, ComparedKeyFunction);
@@ -304,13 +323,11 @@ QString RepeatedKeyValue(Connection &Conn)
         const std::vector<KeyColumn> key = KeyColumnsOf(Conn, table);
         if (key.empty())
             continue;
-        // A key holding the table's own row number repeats nowhere.
-        if (std::any_of(key.begin(), key.end(),
-                        [](const KeyColumn &k) { return IsCounter(k.name); })
-            && CountsRowsByRecnum(Conn, name))
+        if (KeyOfRowNumber(Conn, name, key))
             continue;
         const KeyIndex index = IndexOfKey(Conn, name, key);
-        if (index.found && index.foldsCase && !MayRepeatPastItsIndex(Conn, name, key))
+        if (index.found && index.foldsCase
+            && !(PastIndex ? PastIndex->contains(name) : MayRepeatPastItsIndex(Conn, name, key)))
             continue;
         QStringList compared;
         for (const KeyColumn &column : key)

@@ -11,12 +11,16 @@
 // database is refused before anything reads or writes it, and so before
 // the upgrade of an older plan makes an index over a key that repeats.
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
+
+struct sqlite3_value;
 
 namespace brumeo {
 
 class Connection;
+struct TableLayout;
 
 // Empty when no two rows of a table share a value of its key, as the
 // program compares keys: texts as ComparedKeyText gives them (without
@@ -30,8 +34,26 @@ class Connection;
 // (UnusableStoredValue). A table whose unique index keeps its rows apart
 // is read whole only when a key there has blanks around it, a character
 // beyond ASCII (which the index's NOCASE does not fold) or a value of
-// another kind than its column's.
-QString RepeatedKeyValue(Connection &Conn);
+// another kind than its column's: of the tables whose keys
+// KeyColumnsPastIndex names, those in PastIndex when it is given (a read
+// of every row has looked for such keys), otherwise those where a read of
+// the table finds one.
+QString RepeatedKeyValue(Connection &Conn, const QSet<QString> *PastIndex = nullptr);
+
+// The key columns of Table whose rows RepeatedKeyValue looks at one by one
+// (KeyValuePastIndex) to know whether the table's unique index keeps its
+// keys apart as the program compares them, with their kinds added to Kinds
+// ('t' a text column, 'i' an integer); empty for a table whose key needs no
+// such look (the row counter, or no unique index that folds case: its
+// keys are compared whole). Only reads.
+QStringList KeyColumnsPastIndex(Connection &Conn, const TableLayout &Table, QString *Kinds);
+
+// Whether a key value is one that the table's unique index may tell apart
+// from another the program takes for the same: in a text column a value
+// that is no text, or a text with blanks around it or a character beyond
+// ASCII (the index's NOCASE folds A-Z alone); in an integer column a value
+// that is no integer.
+bool KeyValuePastIndex(sqlite3_value *Value, bool Text);
 
 // Empty when every table of the plan's layout that the database has keeps
 // its key by a unique index (Index1_<Table>, or any whole unique index

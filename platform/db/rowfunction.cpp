@@ -18,4 +18,14 @@ void DefineRowFunction(Connection &Conn, const char *Name, RowFunction Function)
                                     QString());
 }
 
+QString RowFunctionCalls(const char *Name, const QStringList &Values)
+{
+    QStringList calls;
+    for (qsizetype first = 0; first < Values.size(); first += kRowFunctionValues)
+        calls << QStringLiteral("%1(%2,%3)")
+                     .arg(QLatin1String(Name), QString::number(first),
+                          Values.mid(first, kRowFunctionValues).join(QLatin1Char(',')));
+    return calls.join(QStringLiteral(" OR "));
+}
+
 } // namespace brumeo

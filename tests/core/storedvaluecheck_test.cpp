@@ -1,5 +1,6 @@
 #include "core/db/storedvaluecheck.h"
 
+#include "core/db/plandatacheck.h"
 #include "tests/core/keyedrowsplan.h"
 
 #include <gtest/gtest.h>
@@ -10,16 +11,17 @@ namespace {
 
 // The check on opening a plan reads no byte of a long memo (a memo of
 // hundreds of megabytes would otherwise be read whole before the plan
-// opens), and still finds a value of another kind in a memo column.
+// opens), neither in its read of every table nor in the check of values,
+// and still finds a value of another kind in a memo column.
 TEST(StoredValueCheckTest, ALongMemoIsNotRead)
 {
     test::FixturePlan plan;
     plan.AddCrop({.IDK = QStringLiteral("ROS")});
-    plan.Conn().execute(
-        QStringLiteral("UPDATE Klt SET Kommentar = printf('%.*c', 3145728, 'x')"));
+    plan.Conn().execute(QStringLiteral("UPDATE Klt SET Kommentar = printf('%.*c', 3145728, 'x')"));
     sqlite3_int64 before = 0;
     sqlite3_int64 peak = 0;
     sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &before, &peak, 1);
+    EXPECT_EQ(UnusablePlanRows(plan.Conn()), QString());
     EXPECT_EQ(UnusableStoredValue(plan.Conn()), QString());
     sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &before, &peak, 0);
     EXPECT_LT(peak - before, 1 << 20) << "the memo was read";
