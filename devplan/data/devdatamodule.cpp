@@ -17,6 +17,8 @@
 #include "platform/text/numformat.h"
 #include "platform/text/rounding.h"
 
+#include <QSet>
+
 #include <cmath>
 #include <exception>
 
@@ -457,10 +459,16 @@ void TDevData::TBHusOmgAfterOpen(Dataset &HusOmg)
 {
     std::vector<QString> &products = Lane().LaneProducts;
     products.clear();
-    const auto add = [&products](const QString &raw) {
+    // The codes in the order first met; a set answers whether a code was
+    // met already (a lane's thousands of batches share a few hundred
+    // products).
+    QSet<QString> met;
+    const auto add = [&products, &met](const QString &raw) {
         const QString code = raw.trimmed().left(8);
-        if (!code.isEmpty() && std::find(products.begin(), products.end(), code) == products.end())
+        if (!code.isEmpty() && !met.contains(code)) {
+            met.insert(code);
             products.push_back(code);
+        }
     };
     if (IsLineProduction()) {
         const bool all = lane_.isEmpty() || lane_ == QLatin1String("0");

@@ -349,6 +349,9 @@ LpCollected CollectLpModel(CalcState &Calc, TDataModule3 &Loader, Connection &Co
     const LpLockRule lock = LockRuleOf(Conn, Form);
     TGMCalc1 engine(Calc, Loader, Conn);
     const GMResultType &g = Calc.GMResult;
+    // Room for every batch of the group, so that the list is not moved as
+    // it grows.
+    m.Batches.reserve(group.size());
     for (int i : group) {
         const BatchListType &entry = BatchList[i];
         const bool lp = Gnd.Linjar ? entry.Status == 3 || entry.Status == 4 : entry.Status == 4;
