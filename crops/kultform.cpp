@@ -5,6 +5,7 @@
 #include "core/planfile/planheader.h"
 #include "crops/costrows.h"
 #include "crops/lightingfilecommands.h"
+#include "crops/rules/batchpostrules.h"
 #include "crops/rules/cropformrules.h"
 #include "crops/rules/formhouses.h"
 #include "crops/rules/workrowlayout.h"
@@ -518,7 +519,14 @@ QWidget *TKultForm::BuildBatchesPage()
         Col("HusVal2", u"Ytor 3", 110),    Col("TmSSlut", u"Slut", 70, true)};
     for (const int c : kBatchGridHouseColumns)
         columns[static_cast<std::size_t>(c)].Check = [this, c](const QString &Text) {
-            const QString problem = UnknownHousesProblem(Text, GlobSettings.EngelskText);
+            // The house row before a move column is phase 1; each move
+            // column starts the phase of the house row after it.
+            const bool english = GlobSettings.EngelskText;
+            QString problem = UnknownHousesProblem(Text, english);
+            if (problem.isEmpty())
+                problem = MissingPhaseProblem((c - kBatchGridHouseColumns[0]) / 2 + 1, Text,
+                                              MovePointsOfBatch(MastData->TbOmg),
+                                              DBGrid3->Column(c - 1).Title, english);
             return problem.isEmpty() ? problem
                                      : DBGrid3->Column(c).Title + QStringLiteral(": ") + problem;
         };

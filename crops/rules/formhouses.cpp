@@ -113,6 +113,23 @@ QString UnknownHouseRowsText(const QStringList &Rows, HouseRowsPlace Place)
              KnownHousesText(english), where);
 }
 
+QString MissingPhaseProblem(int Phase, const QString &Text, const MovePoints &Del,
+                            const QString &MoveTitle, bool English)
+{
+    if (Text.trimmed().isEmpty())
+        return {};
+    PhaseSlotsType phaseSlots{};
+    std::uint8_t phases = 1;
+    PhaseSlots(phaseSlots, phases, Del);
+    if (Phase <= phases)
+        return {};
+    return (English ? QStringLiteral("The batch has no %1, so it has no phase for these houses. "
+                                     "%1 is changed on the page Batch.")
+                    : QStringLiteral("Omgången har ingen %1 och därmed ingen fas för dessa hus. "
+                                     "%1 ändras på sidan Omgång."))
+        .arg(MoveTitle);
+}
+
 bool HouseNamesKnown(const QString &Text)
 {
     const QString problem = UnknownHousesProblem(Text, GlobSettings.EngelskText);

@@ -31,6 +31,12 @@ QString FollowPhases(CropFormHouses &H, const MovePoints &Del, bool English);
 // commas, points or underscores) is a house of the plan; else the warning,
 // naming the first that is not and what the row takes.
 QString UnknownHousesProblem(const QString &Text, bool English);
+// Empty when the houses typed for phase Phase (1..3) of a batch with the
+// move points Del have a phase to go to (or none are typed); else the
+// refusal: a batch without the move MoveTitle that starts the phase has
+// no such phase, and the houses would replace those of its last phase.
+QString MissingPhaseProblem(int Phase, const QString &Text, const MovePoints &Del,
+                            const QString &MoveTitle, bool English);
 // Whether every name in the typed house row is a house; if not, the
 // warning of UnknownHousesProblem is shown in the program's language.
 bool HouseNamesKnown(const QString &Text);

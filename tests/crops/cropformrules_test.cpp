@@ -4,6 +4,7 @@
 // move of a crop in the crop order.
 
 #include "crops/rules/cropformrules.h"
+#include "crops/rules/formhouses.h"
 
 #include "core/time/timeaxis.h"
 #include "tests/support/dbrows.h"
@@ -199,6 +200,35 @@ TEST(CropFormRules, BatchGridKeepsAClickedCellOnItsRow)
                  {10, true, false, 11}, {11, true, true, 11}, {6, true, true, 6}};
     for (const auto &c : cases)
         EXPECT_EQ(BatchGridColumnStep(c.column, c.move1, c.move2, true), c.to) << c.column;
+}
+
+// A double click opens a house row of a phase the batch lacks; the houses
+// typed there would replace those of its last phase, so they are refused.
+TEST(CropFormRules, HousesTypedForAPhaseTheBatchLacksAreRefused)
+{
+    MovePoints none, one, two;
+    one.Del1 = two.Del1 = QStringLiteral("2024-015");
+    two.Del2 = QStringLiteral("2024-020");
+    const struct {
+        int phase;
+        const char *text;
+        const MovePoints &moves;
+        bool refused;
+    } cases[] = {{1, "H1", none, false}, {2, "", none, false},   {2, " ", none, false},
+                 {2, "H1", none, true},  {2, "H1", one, false},  {3, "H1", one, true},
+                 {3, "H1", two, false},  {3, "H1 H2", none, true}};
+    for (const auto &c : cases)
+        EXPECT_EQ(!MissingPhaseProblem(c.phase, QString::fromLatin1(c.text), c.moves,
+                                       QStringLiteral("Flytt 1"), false)
+                       .isEmpty(),
+                  c.refused)
+            << c.phase << " " << c.text;
+    EXPECT_EQ(MissingPhaseProblem(2, QStringLiteral("H1"), none, QStringLiteral("Flytt 1"), false),
+              QStringLiteral("Omgången har ingen Flytt 1 och därmed ingen fas för dessa hus. "
+                             "Flytt 1 ändras på sidan Omgång."));
+    EXPECT_EQ(MissingPhaseProblem(3, QStringLiteral("H1"), one, QStringLiteral("Move 2"), true),
+              QStringLiteral("The batch has no Move 2, so it has no phase for these houses. "
+                             "Move 2 is changed on the page Batch."));
 }
 
 TEST_F(CropFormRulesTest, PhaseRowsOfBatchAndTemplate)
