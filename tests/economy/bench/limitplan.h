@@ -22,6 +22,10 @@ inline constexpr int kLimitHouses = 110;
 // The plan's products: the model's limit (each crop's batches belong to
 // one of them).
 inline constexpr int kLimitProducts = 250;
+// The plan's batches, unless the program's arguments hold
+// --limit-batches=N (480 up to this): a smaller plan of the same kind shows
+// what a whole-plan job costs whatever its size.
+inline constexpr int kLimitBatches = 12000;
 
 enum class LimitOrder { Grouped, Time };
 // The order of the plan LimitPlan builds from now on; a plan built in the
@@ -36,7 +40,8 @@ std::string LimitFigure(const std::string &Name, LimitOrder Order);
 // on the plan in each order, one after the other, each round under a
 // heading, the plan freed after each; only in the order named when the
 // program's arguments hold --limit-order=grouped or --limit-order=time
-// (taken out of them), for figures that need a process of their own.
+// (taken out of them), for figures that need a process of their own; a
+// plan of N batches when they hold --limit-batches=N (taken out too).
 std::function<void(const std::function<void()> &Run)> LimitOrderRounds(int &argc, char **argv);
 
 FixturePlan &LimitPlan();
