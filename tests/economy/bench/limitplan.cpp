@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -24,12 +25,12 @@ constexpr int kPeriods = kLimitPeriods;
 constexpr int kPlanStart = 400;
 constexpr int kHouses = kLimitHouses;
 constexpr int kCrops = 480;
-int gBatches = kLimitBatches;
 
 std::unique_ptr<FixturePlan> gPlan;
 std::unique_ptr<CalcState> gCalc;
 bool gBudgetReady = false;
 LimitOrder gOrder = LimitOrder::Grouped;
+int gBatches = kLimitBatches;
 
 QString Code(const char *prefix, int n)
 {
@@ -80,9 +81,9 @@ FixturePlan &LimitPlan()
     }
     // The same batches in either order: numbered as each crop's follow
     // each other, or put in time order (by start, then by that number).
-    std::vector<int> order(std::size_t(gBatches), 0);
+    std::vector<int> order(static_cast<std::size_t>(gBatches));
     for (int b = 1; b <= gBatches; ++b)
-        order[b - 1] = b;
+        order[static_cast<std::size_t>(b - 1)] = b;
     const auto startOf = [](int b) { return kPlanStart - 30 + b % 400; };
     if (gOrder == LimitOrder::Time)
         std::stable_sort(order.begin(), order.end(),
@@ -165,6 +166,8 @@ std::function<void(const std::function<void()> &Run)> LimitOrderRounds(int &argc
             orders = {LimitOrder::Grouped};
         else if (argument == "--limit-order=time")
             orders = {LimitOrder::Time};
+        else if (argument.rfind("--limit-batches=", 0) == 0)
+            gBatches = std::clamp(std::atoi(argument.c_str() + 16), kCrops, kLimitBatches);
         else
             argv[kept++] = argv[i];
     }
@@ -172,6 +175,9 @@ std::function<void(const std::function<void()> &Run)> LimitOrderRounds(int &argc
     return [orders](const std::function<void()> &Run) {
         for (const LimitOrder order : orders) {
             SetLimitOrder(order);
+            if (gBatches != kLimitBatches)
+                std::printf("\n(the plan holds %d batches, not the model's %d)", gBatches,
+                            kLimitBatches);
             std::printf("\n%s\n", order == LimitOrder::Grouped
                                       ? "limit plan, each crop's batches together:"
                                       : "limit plan in time order (the crop and the product change "

@@ -22,7 +22,8 @@ inline constexpr int kLimitHouses = 110;
 // The plan's products: the model's limit (each crop's batches belong to
 // one of them).
 inline constexpr int kLimitProducts = 250;
-// The plan's batches: the model's limit, unless set smaller.
+// The plan's batches: the model's limit, unless set smaller (by
+// SetLimitBatches, or --limit-batches=N among the program's arguments).
 inline constexpr int kLimitBatches = 12000;
 
 // The number of batches of the plan LimitPlan builds from now on (the same
@@ -44,7 +45,8 @@ std::string LimitFigure(const std::string &Name, LimitOrder Order);
 // on the plan in each order, one after the other, each round under a
 // heading, the plan freed after each; only in the order named when the
 // program's arguments hold --limit-order=grouped or --limit-order=time
-// (taken out of them), for figures that need a process of their own.
+// (taken out of them), for figures that need a process of their own; a
+// plan of N batches when they hold --limit-batches=N (taken out too).
 std::function<void(const std::function<void()> &Run)> LimitOrderRounds(int &argc, char **argv);
 
 FixturePlan &LimitPlan();

@@ -116,15 +116,28 @@ void AwaitIdle()
 
 // Under a window manager a window shown becomes the active one a moment
 // later, and the work of its activation follows: the wait goes on until one
-// of Windows is active (at most two seconds by the clock).
+// of Windows is active (at most two seconds by the clock), asleep while no
+// event comes. Where no window is active and no modal one is shown (a
+// platform without a window manager, once a box shown over the window has
+// closed), the window is activated as a window manager gives the focus
+// back to the window under a closed box.
 void AwaitActivation(const QSet<QWidget *> &Windows)
 {
     const double until = WallMs() + 2000;
     const auto active = [&Windows] {
         return Windows.isEmpty() || Windows.contains(QApplication::activeWindow());
     };
-    while (!active() && WallMs() < until)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QTimer wake;
+    wake.start(50);
+    while (!active() && WallMs() < until) {
+        if (!QApplication::activeWindow() && !QApplication::activeModalWidget())
+            for (QWidget *w : Windows)
+                if (w->isVisible()) {
+                    w->activateWindow();
+                    break;
+                }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
 }
 
 // Notes the first paint of each top-level window, and answers each modal
