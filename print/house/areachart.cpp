@@ -8,6 +8,7 @@
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
+#include "core/time/periodwords.h"
 #include "core/time/timeaxis.h"
 #include "platform/notify/usernotices.h"
 #include "platform/printengine/fontsubstitution.h"
@@ -551,9 +552,12 @@ private:
         e_.Write(PosLeftMargin, PosPrevBottom, -180, LH_, QStringLiteral("  Nr Tecken"));
         e_.Write(PosPrevRight, PosPrevTop, -530, PosPrevBottom, QString::fromUtf16(u"Kulturomgång"));
         e_.Write(PosPrevRight, PosPrevTop, -720, PosPrevBottom, heading);
-        e_.Write(kLegendMove1X, PosPrevTop, -kLegendMoveW, PosPrevBottom, QStringLiteral("vecka"));
+        // The move columns name the plan's own periods: "från vecka",
+        // "från månad" or "från dag".
+        const QString period = PeriodWord(Gnd.PeriodsPerYear, false);
+        e_.Write(kLegendMove1X, PosPrevTop, -kLegendMoveW, PosPrevBottom, period);
         e_.Write(PosPrevRight, PosPrevTop, -110, PosPrevBottom, tail);
-        e_.Write(kLegendMove2X, PosPrevTop, -kLegendMoveW, PosPrevBottom, QStringLiteral("vecka"));
+        e_.Write(kLegendMove2X, PosPrevTop, -kLegendMoveW, PosPrevBottom, period);
         e_.Write(PosPrevRight, PosPrevTop, -110, PosPrevBottom, tail);
         e_.Write(PosLeftMargin, PosPrevBottom, -100, LH_, QStringLiteral(" "));
     }

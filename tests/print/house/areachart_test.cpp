@@ -360,6 +360,26 @@ TEST_F(AreaChartLegend, ABatchWithoutPlantsIsListedButNotDrawn)
     EXPECT_EQ(legend[2], QStringLiteral("1. |    A | ROS | B1 | 0,000"));
 }
 
+// The move columns are headed by the plan's own period word.
+TEST_F(AreaChartLegend, TheMoveColumnsNameThePlansPeriods)
+{
+    AddHouse(QStringLiteral("H1"), 1000);
+    AddBatches(1);
+    for (const auto &[perYear, word] : {std::pair{53, u"| vecka | i hus "},
+                                        std::pair{12, u"| månad | i hus "},
+                                        std::pair{366, u"| dag | i hus "}}) {
+        f.plan.Header().PeriodsPerYear = static_cast<std::uint16_t>(perYear);
+        f.plan.WriteHeader();
+        Print({});
+        const QStringList legend = LegendRows();
+        ASSERT_EQ(legend.size(), 3) << perYear;
+        EXPECT_TRUE(legend[1].contains(QString::fromUtf16(word))) << legend[1].toStdString();
+        f.form->VPEngine1.CloseDoc();
+    }
+    f.plan.Header().PeriodsPerYear = 53;
+    f.plan.WriteHeader();
+}
+
 TEST_F(AreaChartLegend, TheFiftyFirstEntryStartsANewPageWhenPortraitIsChosen)
 {
     AddHouse(QStringLiteral("H1"), 1000);
