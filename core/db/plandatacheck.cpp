@@ -6,7 +6,6 @@
 #include "core/db/storedvaluecheck.h"
 #include "core/db/uniquekeycheck.h"
 #include "platform/db/connection.h"
-#include "platform/db/dberror.h"
 #include "platform/db/rowfunction.h"
 #include "platform/db/sqlidentifier.h"
 
@@ -102,13 +101,7 @@ bool EveryRowLooksSound(Connection &Conn, QSet<QString> *PastIndex)
             look.pastIndex = true;
             look.textKey = kinds[i] == QLatin1Char('t');
         }
-        if (sqlite3_create_function_v2(Conn.handle(), kRowLookFunction, -1,
-                                       SQLITE_UTF8 | SQLITE_INNOCUOUS, &read, RowLookFunction,
-                                       nullptr, nullptr, nullptr)
-            != SQLITE_OK)
-            throw DbError::FromDatabase(sqlite3_errcode(Conn.handle()),
-                                        QString::fromUtf8(sqlite3_errmsg(Conn.handle())), QString(),
-                                        QString());
+        const ScopedRowFunction look(Conn, kRowLookFunction, RowLookFunction, &read);
         Statement rows = Conn.prepare(
             QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
                 .arg(QuotedIdentifier(name), RowFunctionCalls(kRowLookFunction, read.passed)));

@@ -282,14 +282,8 @@ QString UnusableStoredValue(Connection &Conn, bool *OldPeriodTexts)
         const std::vector<CheckedColumn> columns = ColumnsToCheck(Conn, table);
         if (columns.empty())
             continue;
-        if (sqlite3_create_function_v2(Conn.handle(), kSuspectValuesFunction, -1,
-                                       SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
-                                       const_cast<std::vector<CheckedColumn> *>(&columns),
-                                       SuspectValuesFunction, nullptr, nullptr, nullptr)
-            != SQLITE_OK)
-            throw DbError::FromDatabase(sqlite3_errcode(Conn.handle()),
-                                        QString::fromUtf8(sqlite3_errmsg(Conn.handle())), QString(),
-                                        QString());
+        const ScopedRowFunction suspect(Conn, kSuspectValuesFunction, SuspectValuesFunction,
+                                        const_cast<std::vector<CheckedColumn> *>(&columns));
         QStringList selected;
         QStringList passed;
         for (const CheckedColumn &column : columns) {

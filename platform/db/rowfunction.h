@@ -21,6 +21,22 @@ using RowFunction = void (*)(sqlite3_context *Context, int Count, sqlite3_value 
 // name defined before. Throws DbError when the database refuses it.
 void DefineRowFunction(Connection &Conn, const char *Name, RowFunction Function);
 
+// A row function reading data of its own (sqlite3_user_data: Data), defined
+// on Conn for the guard's life and forgotten at its end, so that no
+// statement reaches the data after it is gone. Statements calling it are to
+// end before the guard does. Throws DbError when the database refuses it.
+class ScopedRowFunction {
+public:
+    ScopedRowFunction(Connection &Conn, const char *Name, RowFunction Function, void *Data);
+    ~ScopedRowFunction();
+    ScopedRowFunction(const ScopedRowFunction &) = delete;
+    ScopedRowFunction &operator=(const ScopedRowFunction &) = delete;
+
+private:
+    Connection &conn_;
+    const char *name_;
+};
+
 // The most values a call of a row function is given: the database takes
 // 127 arguments at most.
 constexpr int kRowFunctionValues = 100;

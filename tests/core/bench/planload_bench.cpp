@@ -185,6 +185,10 @@ void StepStatementsRaw(const QByteArray &Path, const std::vector<std::string> &S
 constexpr int kLaterPairs = 30;
 std::map<std::string, std::vector<double>> gLaterMs;
 
+// The machine's load at each pair of loads, kept beside their times under
+// this name and the size.
+const std::string kMachineLoad = "MachineLoad";
+
 void Load(benchmark::State &state, int Batches)
 {
     test::FixturePlan &plan = Plan(Batches);
@@ -208,6 +212,7 @@ void Load(benchmark::State &state, int Batches)
             gLaterMs[(isProgram ? "Load" : "LoadFloor") + size].push_back(test::ProcessCpuMs()
                                                                           - start);
         }
+        gLaterMs[kMachineLoad + size].push_back(test::MachineLoad());
         programFirst = !programFirst;
     }
     if (!LoadedWhole(Batches))
@@ -288,6 +293,7 @@ void FirstLoad(benchmark::State &state, int Batches, bool HugePages)
             times[(isProgram ? "Load" : "LoadFloor") + size].push_back(run.ms);
             faults[(isProgram ? "Load" : "LoadFloor") + size].push_back(run.faults);
         }
+        times[kMachineLoad + size].push_back(test::MachineLoad());
         programFirst = !programFirst;
     }
 }
@@ -385,18 +391,23 @@ void PrintTable()
 {
     // Runs in pairs: min/median of each side, and the ratio of each pair
     // (the program's run to the floor's beside it).
-    std::printf("\n%-22s %8s %16s %16s %12s %6s\n", "in pairs", "batches", "min/median ms",
-                "floor ms", "pair ratio", "goal");
+    std::printf("\n%-22s %8s %16s %16s %12s %6s  %s\n", "in pairs", "batches", "min/median ms",
+                "floor ms", "pair ratio", "goal", "machine load over the pairs");
     const auto pairRow = [](const char *figure, int n, const std::vector<double> &ms,
-                            const std::vector<double> &floorMs, double goal) {
+                            const std::vector<double> &floorMs, double goal,
+                            const std::vector<double> &load) {
         const test::MinMedian ratio = test::PairRatios(ms, floorMs);
         if (ratio.min <= 0)
             return;
         const test::MinMedian program = test::MinAndMedian(ms);
         const test::MinMedian plain = test::MinAndMedian(floorMs);
-        std::printf("%-22s %8d %7.1f/%-8.1f %7.1f/%-8.1f %5.2f/%-6.2f %6.1f\n", figure, n,
+        std::printf("%-22s %8d %7.1f/%-8.1f %7.1f/%-8.1f %5.2f/%-6.2f %6.1f", figure, n,
                     program.min, program.median, plain.min, plain.median, ratio.min, ratio.median,
                     goal);
+        if (!load.empty())
+            std::printf("  %.1f-%.1f", *std::min_element(load.begin(), load.end()),
+                        *std::max_element(load.begin(), load.end()));
+        std::printf("\n");
     };
     const struct {
         const char *figure;
@@ -409,8 +420,10 @@ void PrintTable()
             const std::string size = "/" + std::to_string(n);
             const auto t = l.ms.find("Load" + size);
             const auto floor = l.ms.find("LoadFloor" + size);
+            const auto load = l.ms.find(kMachineLoad + size);
             if (t != l.ms.end() && floor != l.ms.end())
-                pairRow(l.figure, n, t->second, floor->second, 1.3);
+                pairRow(l.figure, n, t->second, floor->second, 1.3,
+                        load != l.ms.end() ? load->second : std::vector<double>());
         }
     // The page faults of the first loads (the first touch of each page of
     // memory new to the process; a huge page counts one).
@@ -433,14 +446,14 @@ void PrintTable()
         }
     // The import of an old DOS plan's batches (its own benchmark file).
     std::map<std::string, std::vector<double>> &paired = test::PairedMs();
-    pairRow("DOS batch import", 12000, paired["DosBatchImport"], paired["DosBatchImportFloor"],
-            2.0);
+    pairRow("DOS batch import", 12000, paired["DosBatchImport"], paired["DosBatchImportFloor"], 2.0,
+            {});
     // Reading every batch with its rows, crop and prices, paired the same
     // way, beside one ordered scan of the tables it read.
     for (int n : kSizes) {
         const auto t = test::PairedFigures().find("ReadEveryBatch/" + std::to_string(n));
         if (t != test::PairedFigures().end())
-            pairRow("read every batch", n, t->second.program, t->second.floor, 1.5);
+            pairRow("read every batch", n, t->second.program, t->second.floor, 1.5, t->second.load);
     }
     // The batch maintenance commands at 12000 batches
     // (batchmaintenance_bench.cpp), no goal.
