@@ -25,11 +25,14 @@ constexpr int kPlanStart = 400;
 constexpr int kHouses = kLimitHouses;
 constexpr int kCrops = 480;
 constexpr int kBatches = 12000;
+// Batches of each crop, at any size of the plan.
+constexpr int kBatchesPerCrop = kBatches / kCrops;
 
 std::unique_ptr<FixturePlan> gPlan;
 std::unique_ptr<CalcState> gCalc;
 bool gBudgetReady = false;
 LimitOrder gOrder = LimitOrder::Grouped;
+int gBatches = kBatches;
 
 QString Code(const char *prefix, int n)
 {
@@ -80,15 +83,15 @@ FixturePlan &LimitPlan()
     }
     // The same batches in either order: numbered as each crop's follow
     // each other, or put in time order (by start, then by that number).
-    std::vector<int> order(kBatches);
-    for (int b = 1; b <= kBatches; ++b)
+    std::vector<int> order(static_cast<std::size_t>(gBatches));
+    for (int b = 1; b <= gBatches; ++b)
         order[b - 1] = b;
     const auto startOf = [](int b) { return kPlanStart - 30 + b % 400; };
     if (gOrder == LimitOrder::Time)
         std::stable_sort(order.begin(), order.end(),
                          [&](int a, int b) { return startOf(a) < startOf(b); });
     for (const int b : order) {
-        const int crop = 1 + (b - 1) / (kBatches / kCrops);
+        const int crop = 1 + (b - 1) / kBatchesPerCrop;
         const int start = startOf(b);
         ValWeekNY hval{};
         for (int s = 0; s < 8; ++s)
@@ -126,6 +129,18 @@ void SetLimitOrder(LimitOrder Order)
     if (Order != gOrder)
         FreeLimitPlan();
     gOrder = Order;
+}
+
+void SetLimitBatches(int Count)
+{
+    if (Count != gBatches)
+        FreeLimitPlan();
+    gBatches = Count;
+}
+
+int LimitBatches()
+{
+    return gBatches;
 }
 
 LimitOrder CurrentLimitOrder()

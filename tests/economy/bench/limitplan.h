@@ -39,6 +39,12 @@ std::string LimitFigure(const std::string &Name, LimitOrder Order);
 // (taken out of them), for figures that need a process of their own.
 std::function<void(const std::function<void()> &Run)> LimitOrderRounds(int &argc, char **argv);
 
+// The batches of the plan LimitPlan builds from now on (12000 unless
+// set; each crop has as many as at the limit, so a smaller plan has fewer
+// crops and products); a plan of another size is freed.
+void SetLimitBatches(int Count);
+int LimitBatches();
+
 FixturePlan &LimitPlan();
 // A calculation state of its own for the plan.
 CalcState &LimitCalc();
