@@ -10,7 +10,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace brumeo::detail {
 
@@ -51,7 +54,9 @@ private:
 
 } // namespace
 
-MemoHeadPlan PlanMemoHeads(Connection &Conn, const QString &Sql, const QString &PostTable)
+namespace {
+
+MemoHeadPlan MakeMemoHeadPlan(Connection &Conn, const QString &Sql, const QString &PostTable)
 {
     MemoHeadPlan plan;
     if (PostTable.isEmpty() || !Conn.isOpen())
@@ -108,6 +113,44 @@ MemoHeadPlan PlanMemoHeads(Connection &Conn, const QString &Sql, const QString &
         return {};
     plan.sql = Sql.left(star.capturedStart(1)) + columns.join(QLatin1Char(','))
                + Sql.mid(star.capturedEnd(1));
+    return plan;
+}
+
+// A plan made for a statement, an opening of a connection and the schema
+// it had then.
+struct KeptPlan {
+    QString sql, table;
+    std::uint64_t session = 0;
+    std::int64_t schema = -1;
+    MemoHeadPlan plan;
+};
+
+} // namespace
+
+MemoHeadPlan PlanMemoHeads(Connection &Conn, const QString &Sql, const QString &PostTable)
+{
+    if (PostTable.isEmpty() || !Conn.isOpen())
+        return {};
+    // A detail dataset reads its statement again at every move of its
+    // master: the plans of the statements read last are kept while the
+    // connection's opening and its schema are the same (any change of a
+    // table moves the schema's version, and the plan is made afresh).
+    constexpr std::size_t kKept = 16;
+    thread_local std::vector<KeptPlan> kept;
+    const std::uint64_t session = Conn.session();
+    const std::int64_t schema = Conn.versions().schema;
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        if (kept[i].session == session && kept[i].schema == schema && kept[i].sql == Sql
+            && kept[i].table == PostTable) {
+            // The most recent last.
+            std::rotate(kept.begin() + std::ptrdiff_t(i), kept.begin() + std::ptrdiff_t(i) + 1,
+                        kept.end());
+            return kept.back().plan;
+        }
+    MemoHeadPlan plan = MakeMemoHeadPlan(Conn, Sql, PostTable);
+    if (kept.size() == kKept)
+        kept.erase(kept.begin());
+    kept.push_back({Sql, PostTable, session, schema, plan});
     return plan;
 }
 

@@ -10,6 +10,8 @@
 //   prepared once and bound with the same values, in one transaction that
 //   is committed (test::RunInReplayedPairs), and the same script text
 //   written raw; the two run in pairs, timed by processor time.
+//   The same export on a plan of the same form with 1000 batches
+//   (LpExportThousand), where the export's fixed cost weighs most.
 // - LpSolve: the solver program on that script (started and waited for).
 //   Beside it the script read raw and the report text written raw: the
 //   files alone, not a floor of the solve (a solve has no plainer form
@@ -76,6 +78,10 @@ namespace {
 
 std::unique_ptr<test::TempDir> gFolder;
 
+// The batches of the smaller plan the export's fixed cost is measured on.
+constexpr int kSmallPlanBatches = 1000;
+constexpr const char *kSmallPlanFigure = "LpExport, 1000 batches";
+
 // The limit plan as an LP plan: all its batches start within 400 plan
 // periods; the products' sales are limited in every period.
 QString LpFolder()
@@ -109,8 +115,8 @@ QByteArray ReadAll(const QString &Path)
 
 // The export in pairs with its floor (the stored results cleared before
 // each export, and before each floor run in the floor's copy of the plan,
-// untimed, so that both write every batch).
-void BM_LpExport(benchmark::State &state)
+// untimed, so that both write every batch), as Figure.
+void ExportInPairs(benchmark::State &state, const std::string &Figure)
 {
     const QString folder = LpFolder();
     test::FixturePlan &p = test::LimitPlan();
@@ -119,7 +125,7 @@ void BM_LpExport(benchmark::State &state)
     const std::string rawPath = (folder + QStringLiteral("/raw.ltx")).toStdString();
     int batches = 0;
     test::RunInReplayedPairs(
-        state, test::PairedFigures()[test::LimitFigure("LpExport")], p.Conn().handle(),
+        state, test::PairedFigures()[Figure], p.Conn().handle(),
         [&] {
             const LpExportOutcome done =
                 MakeLPMatrix(test::LimitCalc(), *DataModule3, p.Conn(), LpExportForm::LpPlanning,
@@ -144,7 +150,26 @@ void BM_LpExport(benchmark::State &state)
     state.counters["batches"] = batches;
     state.counters["script_MB"] = static_cast<double>(ReadAll(ScriptPath()).size()) / 1e6;
 }
+
+void BM_LpExport(benchmark::State &state)
+{
+    ExportInPairs(state, test::LimitFigure("LpExport"));
+}
 BENCHMARK(BM_LpExport)->Unit(benchmark::kMillisecond)->Iterations(6)->UseManualTime();
+
+// The same on a plan of the same form with 1000 batches, where what the
+// export does once per run, whatever the plan's size, weighs most. The
+// limit plan is made again for the benchmarks after it.
+void BM_LpExportThousand(benchmark::State &state)
+{
+    const int limit = test::LimitBatches();
+    gFolder.reset();
+    test::SetLimitBatches(kSmallPlanBatches);
+    ExportInPairs(state, test::LimitFigure(kSmallPlanFigure));
+    gFolder.reset();
+    test::SetLimitBatches(limit);
+}
+BENCHMARK(BM_LpExportThousand)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 
 void BM_LpSolve(benchmark::State &state)
 {
@@ -520,7 +545,9 @@ void PrintTable(const test::FloorReporter &Times)
     test::PrintPairedHeader();
     const std::string grouped = test::LimitFigure("LpExport", test::LimitOrder::Grouped);
     const std::string timed = test::LimitFigure("LpExport", test::LimitOrder::Time);
-    for (const std::string &figure : {grouped, timed})
+    for (const std::string &figure :
+         {grouped, timed, test::LimitFigure(kSmallPlanFigure, test::LimitOrder::Grouped),
+          test::LimitFigure(kSmallPlanFigure, test::LimitOrder::Time)})
         if (const auto t = test::PairedFigures().find(figure); t != test::PairedFigures().end())
             test::PrintPairedLine(figure, t->second, 0);
     std::printf("(target of LpExport: 3000 ms)\n");
