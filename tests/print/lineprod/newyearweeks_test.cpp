@@ -344,18 +344,20 @@ struct MenuKind {
     // product harvest overview from 2026-53, 42 weeks on (to 2027-42,
     // Saturday 23 October) and 26 (to 2027-26, Saturday 3 July).
     const char *harvestRange, *sowingRange, *portraitRange, *landscapeRange;
+    // The product's forecast of harvest weeks 2026-52..2027-01.
+    const char *forecastRange;
 };
 
 const MenuKind kMenuKinds[] = {
     // The plan's last day Thursday 31 December is in week 53.
     {kHarvests[0], "2026-53", "2026-361 - 2027-009", "2026-362 - 2027-010", "2026-361 - 2027-296",
-     "2026-361 - 2027-184"},
+     "2026-361 - 2027-184", "2026-354 - 2027-009"},
     // The plan's last week is 2026-052; the weeks that start in the range.
     {kHarvests[1], "2026-52", "2026-053 - 2027-001", "2026-053 - 2027-001", "2026-053 - 2027-042",
-     "2026-053 - 2027-026"},
+     "2026-053 - 2027-026", "2026-052 - 2027-001"},
     // The months whose 1st lies in the range.
     {kHarvests[2], "2026-53", "2027-001 - 2027-001", "2027-001 - 2027-001", "2027-001 - 2027-010",
-     "2027-001 - 2027-007"},
+     "2027-001 - 2027-007", "2027-001 - 2027-001"},
 };
 
 // The From box, the To box (when there is one) and the step buttons of a
@@ -462,6 +464,38 @@ TEST(NewYearWeeks, ThePrintoutMenuChoosesAndPrintsTheWeeksOfEachKindOfPlan)
             ASSERT_EQ(lines.size(), 1u);
             EXPECT_TRUE(HasRun(lines.front(), {"B1", "B3"}))
                 << lines.front().join(QLatin1Char('|')).toStdString();
+        }
+        {
+            // "Produktionsprognos produkt" of "Marvos listor": its weeks'
+            // dialog, then weeks 2026-52 to 2027-01 (Sunday 20 December to
+            // Saturday 9 January), each harvest in them on its week's line.
+            const auto f = HarvestPlan<test::LineProdMenu>(k.harvests);
+            test::ModalScript script;
+            script.Then([&](Dialog &d) {
+                auto &w = dynamic_cast<TUtskrVeckoValForm &>(d);
+                ExpectWeekChoices(w.ComboBox1, w.Button3, w.ComboBox2, w.Button4, k.endWeek,
+                                  k.endWeek);
+                w.ComboBox1->setCurrentText(QStringLiteral("2026-52"));
+                w.ComboBox2->setCurrentText(QStringLiteral("2027-01"));
+                d.PressButton(ModalResult::Ok);
+            });
+            StartProductionForecastList(QStringLiteral("SAL"));
+            f->ExpectNoMessage();
+            const QString title = QStringLiteral("Produktionsprognos SAL    ")
+                                  + QString::fromLatin1(k.forecastRange);
+            EXPECT_NE(f->recorder->FindText(title), nullptr) << title.toStdString();
+            for (int i = 0; i < 3; ++i) {
+                const QString week = QString::fromLatin1(k.harvests.weeks[i]);
+                const std::vector<QStringList> lines =
+                    f->LinesOf(QString::fromLatin1(kHarvestPots[i]));
+                if (week < QStringLiteral("2026-52") || week > QStringLiteral("2027-01")) {
+                    EXPECT_TRUE(lines.empty()) << kHarvestPots[i];
+                    continue;
+                }
+                ASSERT_FALSE(lines.empty()) << kHarvestPots[i];
+                EXPECT_TRUE(lines.front().contains(week.right(2)))
+                    << lines.front().join(QLatin1Char('|')).toStdString();
+            }
         }
         for (const bool landscape : {false, true}) {
             // The product dialog: from today's week, 42 weeks on in
