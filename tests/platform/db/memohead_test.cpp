@@ -72,6 +72,23 @@ TEST_F(MemoHeadTest, ALongMemoIsReadByItsStartAndTheSizeOfTheWhole)
     EXPECT_EQ(memo.DataType(), FieldType::Memo);
 }
 
+// The plan of a statement read again is kept, but made afresh once the
+// table has changed: a column added since is read, a memo among them by
+// its start.
+TEST_F(MemoHeadTest, ThePlanFollowsAChangedTable)
+{
+    const QString sql = QStringLiteral("SELECT * FROM Hus WHERE Nr = ?");
+    const detail::MemoHeadPlan before = detail::PlanMemoHeads(conn, sql, QStringLiteral("Hus"));
+    ASSERT_FALSE(before.sql.isEmpty());
+    EXPECT_EQ(detail::PlanMemoHeads(conn, sql, QStringLiteral("Hus")).sql, before.sql);
+    EXPECT_FALSE(before.sql.contains(QStringLiteral("Tillagd")));
+
+    conn.execute(QStringLiteral("ALTER TABLE Hus ADD COLUMN Tillagd TEXT"));
+    const detail::MemoHeadPlan after = detail::PlanMemoHeads(conn, sql, QStringLiteral("Hus"));
+    EXPECT_TRUE(after.sql.contains(QStringLiteral("typeof(\"Tillagd\")"))) << after.sql.toStdString();
+    EXPECT_EQ(after.columns.size(), before.columns.size() + 1);
+}
+
 // The start of a memo is never stored in place of the whole: writing the
 // field is refused with a message, and posting the row's other fields
 // leaves the stored text as it was.
