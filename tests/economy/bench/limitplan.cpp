@@ -24,7 +24,7 @@ constexpr int kPeriods = kLimitPeriods;
 constexpr int kPlanStart = 400;
 constexpr int kHouses = kLimitHouses;
 constexpr int kCrops = 480;
-int gBatches = kLimitBatches;
+int gBatches = kLimitPlanBatches;
 
 std::unique_ptr<FixturePlan> gPlan;
 std::unique_ptr<CalcState> gCalc;

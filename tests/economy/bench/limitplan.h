@@ -23,7 +23,7 @@ inline constexpr int kLimitHouses = 110;
 // one of them).
 inline constexpr int kLimitProducts = 250;
 // The plan's batches: the model's limit, unless set smaller.
-inline constexpr int kLimitBatches = 12000;
+inline constexpr int kLimitPlanBatches = 12000;
 
 // The number of batches of the plan LimitPlan builds from now on (the same
 // crops, houses, products and periods); a plan of another number is freed

@@ -70,7 +70,7 @@ namespace {
 // The plan at the model's limits (tests/economy/bench/limitplan.h), of the
 // round's order, with Batches batches, planned over 400 periods so that
 // every batch is in the report.
-test::FixturePlan &Plan(int Batches = test::kLimitBatches)
+test::FixturePlan &Plan(int Batches = test::kLimitPlanBatches)
 {
     gPlan.reset();
     const bool built = gOut && test::LimitBatches() == Batches;
@@ -304,7 +304,7 @@ BENCHMARK(BM_RecomputationOfEveryBatch)->Unit(benchmark::kMillisecond)->Iteratio
 std::string CsvFigure(int Batches)
 {
     const std::string name = "PerBatchReportToCsv";
-    return Batches == test::kLimitBatches ? name : name + "/" + std::to_string(Batches);
+    return Batches == test::kLimitPlanBatches ? name : name + "/" + std::to_string(Batches);
 }
 
 // The report into its CSV file, in pairs with its floor: the statements
@@ -351,7 +351,7 @@ void BM_PerBatchReportToCsv(benchmark::State &state)
 // At the limit, and at 1000 batches, where what each run costs whatever the
 // plan's size shows.
 BENCHMARK(BM_PerBatchReportToCsv)
-    ->Arg(test::kLimitBatches)
+    ->Arg(test::kLimitPlanBatches)
     ->Arg(1000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(6)
@@ -362,7 +362,7 @@ void PrintTable()
 {
     test::PrintPairedHeader();
     for (const std::string &name :
-         {CsvFigure(test::kLimitBatches), CsvFigure(1000), std::string("PerBatchReportToPdf")})
+         {CsvFigure(test::kLimitPlanBatches), CsvFigure(1000), std::string("PerBatchReportToPdf")})
         for (const test::LimitOrder order : {test::LimitOrder::Grouped, test::LimitOrder::Time}) {
             const std::string figure = test::LimitFigure(name, order);
             if (const auto t = test::PairedFigures().find(figure); t != test::PairedFigures().end())
