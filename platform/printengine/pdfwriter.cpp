@@ -56,23 +56,32 @@ char Cp1252(QChar ch)
     return CharToCp1252(ch);
 }
 
+// The value with at most two decimals, no trailing zeros among them.
 void AppendNumber(std::string &out, double value)
 {
     long long v = std::llround(value * 100.0);
-    if (v < 0) {
-        out += '-';
+    const bool negative = v < 0;
+    if (negative)
         v = -v;
-    }
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, v / 100).ptr;
-    out.append(digits, end - digits);
+    // The characters from the last one back.
+    char text[32];
+    char *const end = text + sizeof text;
+    char *p = end;
     const int cents = int(v % 100);
     if (cents != 0) {
-        out += '.';
-        out += char('0' + cents / 10);
         if (cents % 10 != 0)
-            out += char('0' + cents % 10);
+            *--p = char('0' + cents % 10);
+        *--p = char('0' + cents / 10);
+        *--p = '.';
     }
+    long long whole = v / 100;
+    do {
+        *--p = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    if (negative)
+        *--p = '-';
+    out.append(p, end);
 }
 
 void AppendInt(std::string &out, long long value)
@@ -217,12 +226,31 @@ private:
         out_ += " re ";
     }
 
+    // What the objects of one look share: the face its font is written in
+    // and the font's ascent, worked out when the look changes.
+    void Look(const PrintObject &obj)
+    {
+        if (obj.look == look_)
+            return;
+        look_ = obj.look;
+        choice_ = FaceOf(obj.Style().font);
+        ascent_ = measurer_.Ascent(obj.Style().font);
+    }
+
+    // The width of a line in the look's font. Many cells of a report show
+    // the same shared text (a zero): its width is measured once while the
+    // cells follow each other.
+    double Width(const QString &line, const PrintFont &font)
+    {
+        if (line.constData() == measured_.text && line.size() == measured_.size
+            && look_ == measured_.look)
+            return measured_.width;
+        measured_ = {line.constData(), line.size(), look_, measurer_.TextWidth(line, font)};
+        return measured_.width;
+    }
+
     void Font(const PrintFont &font)
     {
-        if (!(font == font_)) {
-            font_ = font;
-            choice_ = FaceOf(font);
-        }
         const FaceChoice f = choice_;
         if (f.face != state_.face || font.size != state_.size) {
             state_.face = f.face;
@@ -272,8 +300,9 @@ private:
         const double lineHeight = obj.LineHeight();
         bool overflow = lineCount * lineHeight + 2 * insetY > box.height() + 0.1;
         const bool measure = aligned || font.underlined;
+        Look(obj);
         for (qsizetype i = 0; i < lineCount; ++i) {
-            widths_.push_back(measure || !overflow ? measurer_.TextWidth(obj.Line(i), font) : 0.0);
+            widths_.push_back(measure || !overflow ? Width(obj.Line(i), font) : 0.0);
             overflow = overflow || widths_.back() > room + 0.1 * room + 0.1;
         }
         State saved;
@@ -288,8 +317,7 @@ private:
         BeginText();
         Font(font);
         Fill(style.textColor);
-        const double ascent = measurer_.Ascent(font);
-        double y = box.top() + insetY + ascent;
+        double y = box.top() + insetY + ascent_;
         for (qsizetype i = 0; i < lineCount; ++i) {
             const double x =
                 LineStart(style.alignment, box.left(), box.right(), insetX, widths_[i]);
@@ -367,8 +395,16 @@ private:
     const std::function<int(const QImage &)> &imageNumber_;
     std::string out_;
     State state_;
-    PrintFont font_{QString(), 0, false, false}; // of choice_
+    const PrintLook *look_ = nullptr; // of choice_ and ascent_
     FaceChoice choice_{Sans, 100};
+    double ascent_ = 0;
+    struct Measured {
+        const QChar *text = nullptr;
+        qsizetype size = 0;
+        const PrintLook *look = nullptr;
+        double width = 0;
+    };
+    Measured measured_;
     bool inText_ = false;
     bool fits_ = true;
     std::vector<double> widths_;

@@ -30,7 +30,7 @@ std::unique_ptr<FixturePlan> gPlan;
 std::unique_ptr<CalcState> gCalc;
 bool gBudgetReady = false;
 LimitOrder gOrder = LimitOrder::Grouped;
-int gBatches = kLimitBatches;
+int gBatches = kLimitPlanBatches;
 
 QString Code(const char *prefix, int n)
 {
@@ -167,7 +167,7 @@ std::function<void(const std::function<void()> &Run)> LimitOrderRounds(int &argc
         else if (argument == "--limit-order=time")
             orders = {LimitOrder::Time};
         else if (argument.rfind("--limit-batches=", 0) == 0)
-            gBatches = std::clamp(std::atoi(argument.c_str() + 16), kCrops, kLimitBatches);
+            gBatches = std::clamp(std::atoi(argument.c_str() + 16), kCrops, kLimitPlanBatches);
         else
             argv[kept++] = argv[i];
     }
@@ -175,9 +175,9 @@ std::function<void(const std::function<void()> &Run)> LimitOrderRounds(int &argc
     return [orders](const std::function<void()> &Run) {
         for (const LimitOrder order : orders) {
             SetLimitOrder(order);
-            if (gBatches != kLimitBatches)
+            if (gBatches != kLimitPlanBatches)
                 std::printf("\n(the plan holds %d batches, not the model's %d)", gBatches,
-                            kLimitBatches);
+                            kLimitPlanBatches);
             std::printf("\n%s\n", order == LimitOrder::Grouped
                                       ? "limit plan, each crop's batches together:"
                                       : "limit plan in time order (the crop and the product change "

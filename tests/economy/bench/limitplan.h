@@ -24,7 +24,7 @@ inline constexpr int kLimitHouses = 110;
 inline constexpr int kLimitProducts = 250;
 // The plan's batches: the model's limit, unless set smaller (by
 // SetLimitBatches, or --limit-batches=N among the program's arguments).
-inline constexpr int kLimitBatches = 12000;
+inline constexpr int kLimitPlanBatches = 12000;
 
 // The number of batches of the plan LimitPlan builds from now on (the same
 // crops, houses, products and periods); a plan of another number is freed

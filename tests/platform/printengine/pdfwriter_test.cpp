@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace brumeo {
 namespace {
 
@@ -135,6 +137,40 @@ TEST(StandardFontPdf, TextsStandWhereTheEngineLaidThemOut)
         const double middle = (w->yMin + w->yMax) / 2;
         EXPECT_GT(middle, obj->rect.top * kPoints);
         EXPECT_LT(middle, obj->rect.top * kPoints + obj->LineHeight() * kPoints + 2);
+    }
+}
+
+// A text shared by cells that follow each other (a report's zeros) ends
+// at each cell's right edge in each cell's font: its width is that font's.
+TEST(StandardFontPdf, ASharedTextEndsAtTheRightEdgeInEachFont)
+{
+    const QString shared = QStringLiteral("12345");
+    PrintEngine engine;
+    test::RecordPrintouts(engine);
+    test::OpenPortraitDocument(engine);
+    engine.TextAlignment(AlignRight);
+    engine.SetFont("Arial Narrow", 9);
+    engine.Write(PosLeftMargin, 300, -400, -40, shared);
+    engine.Write(PosPrevRight, PosPrevTop, -400, PosPrevBottom, shared);
+    engine.SetFont("Arial", 14);
+    engine.TextBold(true);
+    engine.Write(PosPrevRight, PosPrevTop, -400, -60, shared);
+    engine.SetFont("Arial Narrow", 9);
+    engine.TextBold(false);
+    engine.Write(PosPrevRight, PosPrevTop, -400, -40, shared);
+    test::TempDir dir;
+    const QString pdf = dir.file("shared.pdf");
+    WriteStandardFontPdf(*engine.Document(), pdf);
+
+    std::vector<PdfWord> words = test::ReadPdfWords(pdf);
+    std::sort(words.begin(), words.end(),
+              [](const PdfWord &a, const PdfWord &b) { return a.xMin < b.xMin; });
+    const auto &objects = engine.Document()->pages.front().objects;
+    ASSERT_EQ(words.size(), objects.size());
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(words[i].text, shared);
+        EXPECT_NEAR(words[i].xMax, objects[i].rect.right * kPoints, 0.5);
     }
 }
 

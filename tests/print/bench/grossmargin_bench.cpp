@@ -9,9 +9,10 @@
 // raw on a copy of the plan, each prepared once and bound with the same
 // values (test::RunInReplayedPairs), then the same figures worked out from
 // the rows the replay left and written plainly (test::PlainPerBatchReport):
-// the same pages drawn with QPainter into a PDF file, checked to hold the
-// program's texts at its places in its fonts page by page, or the same
-// bytes written to a CSV file, checked to be the program's.
+// the same pages written as PDF operators into a PDF file, checked to hold
+// the program's texts at its places in its fonts page by page, or the same
+// bytes written to a CSV file, checked to be the program's (at the limit
+// and at 1000 batches, where what a run costs whatever its size shows).
 // The report's steps are timed one by one beside the whole. The table at
 // the end prints each side's least and median time and the least and
 // median ratio of the pairs, and the memory the 12000-batch document holds
@@ -69,7 +70,7 @@ namespace {
 // The plan at the model's limits (tests/economy/bench/limitplan.h), of the
 // round's order, with Batches batches, planned over 400 periods so that
 // every batch is in the report.
-test::FixturePlan &Plan(int Batches = test::kLimitBatches)
+test::FixturePlan &Plan(int Batches = test::kLimitPlanBatches)
 {
     gPlan.reset();
     const bool built = gOut && test::LimitBatches() == Batches;
@@ -221,7 +222,7 @@ PageComparison ComparePages(const test::PlainPageTexts &program, const test::Pla
 // The report to a recorded document, then into a PDF file as the
 // preview's "save as PDF" does; the steps are timed one by one (collect
 // holds the reloads and the recomputation of every batch). In pairs with
-// its floor: the statements it ran replayed raw, then the same pages drawn
+// its floor: the statements it ran replayed raw, then the same pages written
 // from the rows the replay left (test::PlainPerBatchReport::Pdf), checked
 // to hold the program's texts at the program's places in its fonts, page
 // by page (ComparePages).
@@ -260,7 +261,10 @@ void BM_PerBatchReportToPdf(benchmark::State &state)
         [&] {
             QElapsedTimer floorTimer;
             floorTimer.start();
-            plain.Pdf(copy, page, floorPdf, written.empty() || !drawn.empty() ? nullptr : &drawn);
+            if (plain.Pdf(copy, page, floorPdf,
+                          written.empty() || !drawn.empty() ? nullptr : &drawn)
+                == 0)
+                state.SkipWithError("the floor wrote no file");
             AddStep(state, "floor_pages_ms", floorTimer);
         },
         [] {},
@@ -300,7 +304,7 @@ BENCHMARK(BM_RecomputationOfEveryBatch)->Unit(benchmark::kMillisecond)->Iteratio
 std::string CsvFigure(int Batches)
 {
     const std::string name = "PerBatchReportToCsv";
-    return Batches == test::kLimitBatches ? name : name + "/" + std::to_string(Batches);
+    return Batches == test::kLimitPlanBatches ? name : name + "/" + std::to_string(Batches);
 }
 
 // The report into its CSV file, in pairs with its floor: the statements
@@ -347,7 +351,7 @@ void BM_PerBatchReportToCsv(benchmark::State &state)
 // At the limit, and at 1000 batches, where what each run costs whatever the
 // plan's size shows.
 BENCHMARK(BM_PerBatchReportToCsv)
-    ->Arg(test::kLimitBatches)
+    ->Arg(test::kLimitPlanBatches)
     ->Arg(1000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(6)
@@ -358,7 +362,7 @@ void PrintTable()
 {
     test::PrintPairedHeader();
     for (const std::string &name :
-         {CsvFigure(test::kLimitBatches), CsvFigure(1000), std::string("PerBatchReportToPdf")})
+         {CsvFigure(test::kLimitPlanBatches), CsvFigure(1000), std::string("PerBatchReportToPdf")})
         for (const test::LimitOrder order : {test::LimitOrder::Grouped, test::LimitOrder::Time}) {
             const std::string figure = test::LimitFigure(name, order);
             if (const auto t = test::PairedFigures().find(figure); t != test::PairedFigures().end())

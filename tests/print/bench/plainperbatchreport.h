@@ -7,7 +7,7 @@
 // results and its last row's time point), each batch's figures worked out
 // with the report's formulas on plain numbers, the numbers formatted by hand
 // (rounded, with the locale's separators), and the same bytes written, or
-// the same cells drawn with QPainter on a QPdfWriter.
+// the same cells' texts written as PDF operators.
 //
 // Only what the limit plan's report needs: every crop (the report's "Alla"
 // setting, grouped by crop), the whole plan's house group.
@@ -79,8 +79,9 @@ public:
 
     // The CSV file's bytes from the rows of Db.
     std::string Csv(sqlite3 *Db);
-    // The report's pages from the rows of Db drawn into the PDF file Path;
-    // with Texts, the non-empty texts drawn, page by page. The pages drawn.
+    // The report's pages from the rows of Db written into the PDF file Path;
+    // with Texts, the non-empty texts written, page by page. The pages
+    // written; none when the file could not be written.
     int Pdf(sqlite3 *Db, const PlainPageSettings &Page, const QString &Path,
             PlainPageTexts *Texts = nullptr);
 
