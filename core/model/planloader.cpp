@@ -922,6 +922,13 @@ void TDataModule3::ForgetKeptRows()
         q->Close();
 }
 
+void TDataModule3::ReadCropAfresh()
+{
+    // The kept crops stay as long as their tables and queries are as they
+    // were read (ReadKltByCode checks); only the crop in memory is read anew.
+    KltCacheKey = readCache_->cropStamp = QStringLiteral("+-");
+}
+
 void TDataModule3::ForgetPlan()
 {
     ForgetKeptRows();
@@ -1882,7 +1889,7 @@ void TDataModule3::ReadAccessData()
     // The header brings the row counters of the file back: the crop and
     // price rows held in memory no longer have theirs, so the next read
     // counts them again (from the read cache when nothing changed).
-    KltCacheKey.clear();
+    ReadCropAfresh();
     PriceCacheKey.clear();
     // The texts stay from load to load (stored bytes read the same in any
     // plan), so a plan loaded again shares what its model held before; a

@@ -144,6 +144,10 @@ public:
     // for): for the end of a run over every batch, whose crops and prices
     // the grower's next step rarely needs all of again.
     void ForgetKeptRows();
+    // CurrentCrop, its rows and their counters are read again at the next
+    // crop read, from the crops kept while their tables are unchanged (a
+    // plan read again, a run's start): not every crop from the table.
+    void ReadCropAfresh();
     // The work rows of the current crop as a calculation left them, the
     // values it stored in table ArbRad among them (AktAntal): the crop's
     // rows kept from earlier reads take them, so that the crop read again

@@ -103,8 +103,9 @@ void TGMCalc1::CalcOne(int Og, bool Period, bool &TidOK, bool &PrisOK, bool &Sko
 void TGMCalc1::ForgetLoadedCrop()
 {
     // A plan reloaded since the crop and prices were read has replaced the
-    // header's row counters: they are read afresh.
-    KltCacheKey = QStringLiteral("+-");
+    // header's row counters: they are read afresh (from the rows kept while
+    // their tables are unchanged).
+    loader_.ReadCropAfresh();
     PriceCacheKey.clear();
 }
 

@@ -32,8 +32,9 @@ template <class Work> bool GMStepping::Act(Work work)
     // One action's computations are stored together or not at all.
     Transaction tx(MastData->ADOConn);
     // The plan may have been read again since the crop and prices were
-    // loaded: they are read afresh.
-    KltCacheKey = QStringLiteral("+-");
+    // loaded: they are read afresh (from the rows kept while their tables
+    // are unchanged).
+    DataModule3->ReadCropAfresh();
     PriceCacheKey.clear();
     const bool show = work();
     tx.commit();
@@ -228,8 +229,7 @@ void GMStepping::Back()
 
 bool GMStepping::Activate()
 {
-    KltCacheKey.clear();
-    Reload();
+    Reload(); // the crop is read afresh with the plan
     if (N() == 0) {
         KalkPos = Row = 0;
         return true;
@@ -333,8 +333,7 @@ bool GMStepping::Choose(int Rnum)
 
 bool GMStepping::Recalculate()
 {
-    KltCacheKey.clear();
-    Reload();
+    Reload(); // the crop is read afresh with the plan
     if (N() == 0)
         return true;
     return Act([this] {

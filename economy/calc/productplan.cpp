@@ -199,7 +199,7 @@ void TProductPlan::SkrivGrp(ProductPlanTable Table, const std::vector<int> &KGOm
     TGMCalc1 calc(d.state, d.loader, d.conn);
     // Every batch below rereads its crop: the plants per work row are
     // recomputed from the crop as stored.
-    KltCacheKey = QStringLiteral("+-");
+    d.loader.ReadCropAfresh();
 
     ProductSums sums(TimeAxisCount(), p0);
     QString product;

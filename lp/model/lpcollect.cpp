@@ -343,7 +343,7 @@ LpCollected CollectLpModel(CalcState &Calc, TDataModule3 &Loader, Connection &Co
     m.MotherCodes = ScanMotherCodes(Loader, Conn, group, m.N);
     // The scan has read products of its own: the engine reads each crop and
     // price list afresh.
-    KltCacheKey = QStringLiteral("+-");
+    Loader.ReadCropAfresh();
     PriceCacheKey.clear();
 
     const LpLockRule lock = LockRuleOf(Conn, Form);

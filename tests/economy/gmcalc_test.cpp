@@ -15,6 +15,7 @@
 #include "tests/support/dbrows.h"
 #include "tests/support/fixtureplan.h"
 #include "tests/support/scriptedmessages.h"
+#include "tests/support/statementwatch.h"
 
 #include <gtest/gtest.h>
 
@@ -575,6 +576,36 @@ TEST_F(GMCalcTest, RepeatedRunStoresNothingAndAMovedCostIsStored)
     EXPECT_EQ(Stored(QStringLiteral("KrukKost"), recnum), 0);
     EXPECT_EQ(Stored(QStringLiteral("JordKost"), recnum), 10);
     EXPECT_DOUBLE_EQ(Stored(QStringLiteral("TB"), recnum), tb);
+}
+
+// A run reads each crop from the table only while the crops read before
+// may no longer be what the tables hold: a run over the unchanged plan
+// reads none; a crop changed by another connection is read again.
+TEST_F(GMCalcTest, RunReadsTheCropsAgainOnlyWhenTheirTablesChanged)
+{
+    Crop(2, {{"Krukor", 10.0}});
+    Row(1, {{"Passning", 1.0}, {"Skord", 100.0}, {"Ettor", 100.0}});
+    const int recnum = Batch({.Rnum = 1, .TmSStart = T(40), .TmSSlut = T(42), .RowTimes = {T(40)}});
+    Load();
+    // The first run stores the plants per work row, a write of the crop's
+    // rows: the run after it reads the crop once more.
+    for (int run = 0; run < 2; ++run)
+        TGMCalc1(*state).InKalk(false);
+    ASSERT_EQ(Stored(QStringLiteral("KrukKost"), recnum), 10);
+
+    test::StatementWatch watch(plan.Conn());
+    TGMCalc1(*state).InKalk(false);
+    EXPECT_EQ(watch.RunsHolding(QStringLiteral("FROM Klt WHERE HGrupp=? AND IDK>=?")), 0);
+
+    {
+        Connection other;
+        other.open(plan.DatabasePath());
+        other.execute(QStringLiteral("UPDATE Klt SET Krukor = 0, Jord = 10 WHERE IDK = 'K'"));
+    }
+    TGMCalc1(*state).InKalk(false);
+    EXPECT_GT(watch.RunsHolding(QStringLiteral("FROM Klt WHERE HGrupp=? AND IDK>=?")), 0);
+    EXPECT_EQ(Stored(QStringLiteral("KrukKost"), recnum), 0);
+    EXPECT_EQ(Stored(QStringLiteral("JordKost"), recnum), 10);
 }
 
 // A run does not ask the database again about rows it knows to hold their

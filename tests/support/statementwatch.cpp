@@ -76,6 +76,16 @@ int StatementWatch::Runs(const QString &Sql) const
     return it == runs_.end() ? 0 : it->second;
 }
 
+int StatementWatch::RunsHolding(const QString &Part) const
+{
+    const std::string part = Part.toStdString();
+    int runs = 0;
+    for (const auto &[sql, count] : runs_)
+        if (sql.find(part) != std::string::npos)
+            runs += count;
+    return runs;
+}
+
 int StatementWatch::MostRuns() const
 {
     int most = 0;

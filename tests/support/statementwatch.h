@@ -31,6 +31,8 @@ public:
     void Clear() { runs_.clear(); }
     // How many times a statement of this text ran since the last Clear.
     int Runs(const QString &Sql) const;
+    // How many times statements whose text holds Part ran since then.
+    int RunsHolding(const QString &Part) const;
     // The runs of the statement that ran most often since the last Clear.
     int MostRuns() const;
 
