@@ -21,10 +21,15 @@ QString WidthProblem(const QLineEdit &edit)
     const int width = edit.property(kTextWidth).toInt();
     if (width <= 0)
         return {};
+    // Only the width: a control character is the field's own check to
+    // tell (as it does for a text of any width).
+    const TextColumnRule rule{width};
+    if (StoredTextFault(edit.text(), rule).kind != TextFault::TooWide)
+        return {};
     QString caption = ControlCaption(edit);
     if (caption.isEmpty())
         caption = TextInLanguage("Texten", "The text");
-    return StoredTextProblem(edit.text(), TextColumnRule{width}, caption);
+    return StoredTextProblem(edit.text(), rule, caption);
 }
 
 // Tells the problem as a refused entry of a data-bound control is told.

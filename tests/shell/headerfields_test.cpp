@@ -154,15 +154,29 @@ TEST_F(HeaderFieldsTest, TextsWithATabOrALineBreakAreRefusedAndTheLongestIsStore
             {QStringLiteral("kr\r\n"), QString()},         {longest, longest},
             {longest + QStringLiteral("ABC"), longest},
         };
+        // The settings window's plain edits refuse a text wider than the
+        // field, naming the width (checked before the other rules).
+        const bool widthChecked = QStringList{"Företagsnamn", "Valutabeteckning", "BildMapp"}
+                                      .contains(QString::fromUtf8(f.field));
         for (const auto &t : texts) {
             SCOPED_TRACE(t.typed.toStdString());
             const QString before = f.stored(Written());
             messages.Clear();
-            if (t.stored.isNull() && f.asksOnClose)
+            // (A tab is no fault of the width rule: a wide text with one is
+            // told by its width first.)
+            const bool wide = widthChecked && t.typed.size() > f.capacity
+                              && !t.typed.contains(u'\n') && !t.typed.contains(u'\r');
+            if ((t.stored.isNull() || wide) && f.asksOnClose)
                 messages.Answer(ModalResult::Ok);
             f.type(t.typed);
             const GndType written = Written();
-            if (t.stored.isNull()) {
+            if (wide) {
+                ASSERT_EQ(messages.Count(), 1) << Shown();
+                EXPECT_TRUE(messages.Last().text.contains(
+                    QStringLiteral(" får vara högst %1 tecken lång").arg(f.capacity)))
+                    << Shown();
+                EXPECT_EQ(f.stored(written), before);
+            } else if (t.stored.isNull()) {
                 ASSERT_EQ(messages.Count(), 1) << Shown();
                 EXPECT_TRUE(messages.Last().text.startsWith(
                     QString::fromUtf8(f.field)
