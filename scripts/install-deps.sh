@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build ccache pkg-config
-  qt6-base-dev libsqlite3-dev libzip-dev coinor-libclp-dev
+  qt6-base-dev libxcb1-dev libsqlite3-dev libzip-dev coinor-libclp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core poppler-utils unzip qt6-translations-l10n
 )
