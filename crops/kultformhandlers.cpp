@@ -244,7 +244,16 @@ void TKultForm::ConnectHandlers()
             PaintBatchRow(g, row, selected, colors);
         };
     }
-    DBGrid3->OnColEnter = [&m](DbGrid &g) {
+    // Past the row's last typed cell: the size of the next batch, or of
+    // the last batch again, so the grid keeps the cursor and the focus.
+    const auto toNextBatch = [&m](DbGrid &g) {
+        Dataset &omg = m.TbOmg;
+        if (Editing(omg))
+            omg.Post();
+        omg.Next();
+        g.SetSelectedIndex(4);
+    };
+    DBGrid3->OnColEnter = [&m, toNextBatch](DbGrid &g) {
         Dataset &omg = m.TbOmg;
         if (!omg.Active() || omg.IsEmpty())
             return;
@@ -255,10 +264,19 @@ void TKultForm::ConnectHandlers()
                 g.SetSelectedIndex(to);
             return;
         }
-        if (Editing(omg))
-            omg.Post();
-        omg.Next();
-        g.SetSelectedIndex(4);
+        toNextBatch(g);
+    };
+    // A click that kept its row may leave the cursor on the row's end
+    // ("Slut"); Tab from there goes on as from the row's last typed cell,
+    // also on the last batch, where the grid would otherwise give the focus
+    // to the window's buttons while it still marks the end.
+    DBGrid3->OnKeyDown = [&m, toNextBatch](DbGrid &g, QKeyEvent &event) {
+        if (event.key() != Qt::Key_Tab || (event.modifiers() & ~Qt::KeypadModifier)
+            || g.SelectedIndex() != g.ColumnCount() - 1 || !m.TbOmg.Active()
+            || m.TbOmg.IsEmpty())
+            return false;
+        toNextBatch(g);
+        return true;
     };
 
     // Template rows: the crop's last row is grey.

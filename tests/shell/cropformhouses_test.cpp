@@ -328,6 +328,52 @@ TEST_F(CropHousesTest, ABatchWithoutHousesShowsNoneOfTheBatchBefore)
     EXPECT_EQ(StoredChoice(), "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 :");
 }
 
+// Tab from the last cell a batch row lets the grower type goes on to the
+// size of the next batch, or back to the size of the last one; the grid
+// keeps the focus, so what is typed next lands where the grid marks it.
+TEST_F(CropHousesTest, TabFromTheLastTypedCellOfABatchStaysInTheGrid)
+{
+    const struct {
+        int moves;
+        int row; // 0: the first of two batches, 1: the last
+        int column;
+        const char *typed;
+        int toRow;
+    } cases[] = {{1, 0, 8, "H2", 1}, {1, 1, 8, "H2", 1}, {0, 0, 6, "H1", 1},
+                 {0, 1, 6, "H1", 1}, {0, 1, 8, "", 1},   {2, 1, 10, "H3", 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.moves << " moves, row " << c.row << ", column "
+                                        << c.column);
+        MastData->ADOConn.execute(QStringLiteral("DELETE FROM OmgRad"));
+        MastData->ADOConn.execute(QStringLiteral("DELETE FROM Omg"));
+        AddBatch(c.moves, QString(), {});
+        AddBatch(c.moves, QString(), {});
+        ShowCropWindow(&TKultForm::TabSheet5);
+        DbGrid &grid = *KultForm->DBGrid3;
+        grid.setFocus();
+        const QModelIndex cell = grid.model()->index(c.row, c.column);
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(cell).center());
+        QCoreApplication::processEvents();
+        TypeText(QString::fromLatin1(c.typed));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QWidget *focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus == &grid || grid.isAncestorOf(focus))
+            << (focus ? focus->objectName().toStdString() : "none");
+        EXPECT_EQ(grid.currentIndex().row(), c.toRow);
+        EXPECT_EQ(grid.SelectedIndex(), 4);
+        EXPECT_EQ(MastData->TbOmg.CurrentRow(), c.toRow);
+        if (*c.typed) {
+            EXPECT_EQ(Text(QStringLiteral("SELECT TRIM(HusVal%1) FROM Omg WHERE OmgNr=%2")
+                               .arg(c.column / 2 - 3)
+                               .arg(c.row + 1))
+                          .toStdString(),
+                      c.typed);
+        }
+        EXPECT_EQ(messages_->Count(), 0) << Boxes();
+    }
+}
+
 // A batch moved into a house added while the program runs: the work list
 // names that house for the phase the batch stands in it.
 TEST_F(CropHousesTest, TheWorkListNamesAHouseAddedWhileTheProgramRuns)
