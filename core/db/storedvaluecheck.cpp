@@ -16,7 +16,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 namespace brumeo {
@@ -253,9 +252,11 @@ bool SuspectValue(sqlite3_value *Value, const CheckedColumn &Column)
                  && d <= double(range.high));
     }
     case FieldType::Memo: {
-        // Passed by its kind (ValueArgument): a text or Null is a memo.
-        const char *type = reinterpret_cast<const char *>(sqlite3_value_text(Value));
-        return !type || (std::strcmp(type, "text") != 0 && std::strcmp(type, "null") != 0);
+        // Passed by its kind (ValueArgument): a text or Null is a memo. The
+        // kinds typeof() names ("null", "integer", "real", "text", "blob")
+        // differ in their first letter, so that letter tells them apart.
+        const unsigned char *type = sqlite3_value_text(Value);
+        return !type || (type[0] != 't' && type[0] != 'n');
     }
     case FieldType::String:
         // The empty blob reads as an empty text.
