@@ -4,6 +4,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/silentabort.h"
 #include "platform/db/sqlidentifier.h"
+#include "platform/db/transaction.h"
 #include "platform/memory/whenwaiting.h"
 #include "platform/text/language.h"
 
@@ -1311,6 +1312,10 @@ void Dataset::loadRows()
 {
     if (!conn_)
         throw DbError(QStringLiteral("No database connection"), sql_);
+    // The schema's version asked for the plan, the rows and the starts of
+    // their memos are read under one taking of the database's lock (a
+    // detail reads again at every move of its master).
+    const ReadPass pass(*conn_);
     // Memo columns of the table are read by their start (memohead.h).
     const detail::MemoHeadPlan heads = detail::PlanMemoHeads(*conn_, sql_, TableName());
     const QString &sql = heads.sql.isEmpty() ? sql_ : heads.sql;

@@ -125,6 +125,17 @@ struct KeptPlan {
     MemoHeadPlan plan;
 };
 
+// The schema's version: inside a transaction as the connection knows it,
+// outside one asked alone (the data's version is not needed here).
+std::int64_t SchemaVersion(Connection &Conn)
+{
+    if (Conn.transactionDepth() > 0)
+        return Conn.versions().schema;
+    static const KeptStatement pragma(QStringLiteral("PRAGMA schema_version"));
+    Statement stmt = Conn.prepare(pragma);
+    return stmt.step() ? stmt.columnInt(0) : 0;
+}
+
 } // namespace
 
 MemoHeadPlan PlanMemoHeads(Connection &Conn, const QString &Sql, const QString &PostTable)
@@ -138,7 +149,7 @@ MemoHeadPlan PlanMemoHeads(Connection &Conn, const QString &Sql, const QString &
     constexpr std::size_t kKept = 16;
     thread_local std::vector<KeptPlan> kept;
     const std::uint64_t session = Conn.session();
-    const std::int64_t schema = Conn.versions().schema;
+    const std::int64_t schema = SchemaVersion(Conn);
     for (std::size_t i = 0; i < kept.size(); ++i)
         if (kept[i].session == session && kept[i].schema == schema && kept[i].sql == Sql
             && kept[i].table == PostTable) {

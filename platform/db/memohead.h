@@ -47,8 +47,10 @@ struct MemoHeadPlan {
 
 // The plan for Sql: the memo columns of PostTable, read by their start
 // when Sql selects every column of that table alone, its counter (the row
-// id) among them. Compiles Sql afresh (a kept statement may not yet know a
-// changed table).
+// id) among them. The plans of the statements asked last are kept while
+// the connection's opening and its schema's version stay the same (a
+// changed table moves the version and the plan is made afresh); the version
+// is asked once each time, with no other statement outside a transaction.
 MemoHeadPlan PlanMemoHeads(Connection &Conn, const QString &Sql, const QString &PostTable);
 
 // The bytes of the first MaxUnits characters of the UTF-8 text Data (Size

@@ -8,6 +8,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace brumeo::test {
 
 namespace {
@@ -775,8 +777,12 @@ TEST_F(DatasetTest, ADetailReadingByKeyReadsTheMastersRowsAtEachMove)
     members.SetReadsMasterRowsOnly(true);
     openGroupsAndMembers();
     sqlite3_trace_v2(conn.handle(), 0, nullptr, nullptr);
-    ASSERT_FALSE(statements.empty());
-    const std::string read = statements.back();
+    // The last read of the members (the read's transaction ends after it).
+    const auto last = std::find_if(statements.rbegin(), statements.rend(), [](const std::string &s) {
+        return s.find("HusGHus") != std::string::npos;
+    });
+    ASSERT_NE(last, statements.rend());
+    const std::string read = *last;
     EXPECT_NE(read.find("'G1'"), std::string::npos) << read;
     Statement explained =
         conn.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + QString::fromStdString(read));

@@ -89,6 +89,24 @@ TEST_F(MemoHeadTest, ThePlanFollowsAChangedTable)
     EXPECT_EQ(after.columns.size(), before.columns.size() + 1);
 }
 
+// A dataset's read leaves no transaction open: another connection then
+// writes, and the dataset read again sees what it wrote.
+TEST_F(MemoHeadTest, AReadLeavesTheDatabaseFreeForAnotherConnection)
+{
+    houses.Open();
+    EXPECT_EQ(conn.transactionDepth(), 0);
+    Connection other;
+    other.open(conn.fileName());
+    other.execute(QStringLiteral("UPDATE Hus SET Kommentar = 'ny', ID = 'H9' WHERE Nr = 4"));
+    other.close();
+
+    houses.Refresh();
+    EXPECT_EQ(conn.transactionDepth(), 0);
+    ASSERT_TRUE(houses.Locate(QStringLiteral("Nr"), std::vector<QVariant>{4}));
+    EXPECT_EQ(houses.FieldByName(QStringLiteral("Kommentar")).AsString(), QStringLiteral("ny"));
+    EXPECT_EQ(houses.FieldByName(QStringLiteral("ID")).AsString(), QStringLiteral("H9"));
+}
+
 // The start of a memo is never stored in place of the whole: writing the
 // field is refused with a message, and posting the row's other fields
 // leaves the stored text as it was.
