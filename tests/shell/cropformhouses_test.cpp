@@ -364,9 +364,9 @@ TEST_F(CropHousesTest, TabFromTheLastTypedCellOfABatchStaysInTheGrid)
         EXPECT_EQ(grid.SelectedIndex(), 4);
         EXPECT_EQ(MastData->TbOmg.CurrentRow(), c.toRow);
         if (*c.typed) {
-            EXPECT_EQ(Text(QStringLiteral("SELECT TRIM(HusVal%1) FROM Omg WHERE OmgNr=%2")
-                               .arg(c.column / 2 - 3)
-                               .arg(c.row + 1))
+            EXPECT_EQ(Text(QStringLiteral("SELECT TRIM(HusVal%1) FROM Omg WHERE OmgNr=?")
+                               .arg(c.column / 2 - 3),
+                           {c.row + 1})
                           .toStdString(),
                       c.typed);
         }
