@@ -217,6 +217,36 @@ QString ProgressName(const OmgType &B)
     return CalculatingBatchText(B.IDK, B.ID);
 }
 
+// The price rows (of 1..Rows) that the sales rows can meet: those of the
+// model's periods, and the last row before them and the first after them.
+// The sales rows walk the list in step with the model's periods and never
+// pass a row later than every period, so that no row after the first such
+// one is met; on a list in period order the rows before the last one ahead
+// of the model's first period change nothing either. A plan's price list
+// may run over the whole time axis, many times the model's length. A list
+// out of order is kept whole.
+std::pair<int, int> RowsTheModelMeets(int Rows, const LpModel &M)
+{
+    int last = std::min<int>(M.N, static_cast<int>(M.PeriodTexts.size()));
+    while (last > 0 && M.PeriodText(last - 1).isEmpty())
+        --last;
+    if (last == 0)
+        return {1, Rows};
+    const CodedPeriod first(M.PeriodText(0));
+    const CodedPeriod end(M.PeriodText(last - 1));
+    int from = Rows + 1; // the first row at or after the first period
+    for (int r = 1; r <= Rows; ++r) {
+        const CodedPeriod &at = PriceRows[r].TmSPeriod;
+        if (r > 1 && at < PriceRows[r - 1].TmSPeriod)
+            return {1, Rows};
+        if (from > Rows && at >= first)
+            from = r;
+        if (at > end)
+            return {std::max(from - 1, 1), r};
+    }
+    return {std::max(from - 1, 1), Rows};
+}
+
 void CollectProducts(LpModel &M, TDataModule3 &Loader)
 {
     QHash<QString, bool> sold;
@@ -230,9 +260,9 @@ void CollectProducts(LpModel &M, TDataModule3 &Loader)
             continue;
         Loader.LoadPri(code);
         LpProduct product{code, {}};
-        const int rows = std::min<int>(Gnd.GN[7].N, MaxPriceRows);
-        product.Prices.reserve(static_cast<std::size_t>(std::max(rows, 0)));
-        for (int r = 1; r <= rows; ++r)
+        const auto [from, to] = RowsTheModelMeets(std::min<int>(Gnd.GN[7].N, MaxPriceRows), M);
+        product.Prices.reserve(static_cast<std::size_t>(std::max(to - from + 1, 0)));
+        for (int r = from; r <= to; ++r)
             product.Prices.push_back(
                 {PriceRows[r].TmSPeriod, PriceRows[r].MinSale, PriceRows[r].MaxSale});
         M.Products.push_back(std::move(product));

@@ -7,6 +7,8 @@
 // plan; the script writers (lpscript.h, qpscript.h) write it without
 // reading the plan again, so that a test can hand them a model of its own.
 
+#include "core/time/codedperiod.h"
+
 #include <QString>
 
 #include <array>
@@ -91,7 +93,7 @@ struct LpBatch {
 
 // A product's price row: its period and sales limits.
 struct LpPriceRow {
-    QString TmSPeriod;
+    CodedPeriod TmSPeriod;
     double MinSale = 0, MaxSale = 0;
 };
 

@@ -59,15 +59,16 @@ void WriteProductSalesRows(LpRowState &S, const LpProduct &Product, const std::v
         if (!(sum > 0))
             continue;
         const QString period = m.PeriodText(p - 1);
+        const CodedPeriod coded(period);
         ++c;
-        while (c < rows && row(c).TmSPeriod < period)
+        while (c < rows && row(c).TmSPeriod < coded)
             ++c;
-        if (c > rows || row(c).TmSPeriod > period) {
+        if (c > rows || row(c).TmSPeriod > coded) {
             --c;
             ShowInfo(18, MsgPrisSaknas + period + QStringLiteral("  ") + Product.Code);
             continue;
         }
-        if (row(c).TmSPeriod < period)
+        if (row(c).TmSPeriod < coded)
             continue;
         const LpPriceRow &price = row(c);
         const std::string comment = " !förs " + code + " " + period.toStdString() + "  r";

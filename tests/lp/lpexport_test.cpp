@@ -2,6 +2,7 @@
 // engine, the scripts in the program folder, the starting sizes, the
 // refusals that leave nothing behind, and a solve of the written script.
 
+#include "core/messages.h"
 #include "core/model/calcstate.h"
 #include "core/model/planloader.h"
 #include "core/planfile/globsettings.h"
@@ -202,6 +203,54 @@ TEST_F(LpExportTest, TheWrittenScriptIsSolved)
         RunLpSolver(dir.path(), dir.file(QStringLiteral("LPPLAN.LTX")), LpProgress());
     EXPECT_TRUE(run.Ok) << run.Message.toStdString();
     EXPECT_NE(Read("WINLINDO.OUT").find("OPTIMUM FOUND"), std::string::npos);
+}
+
+// The product's price list runs from long before the model (slots 20-123)
+// to after it, each row's sales limits naming its period (minimum: the
+// week, plus 100 a year after 2011; maximum 1000 above); week 32, in which
+// batch 2 sells, has no row. Batch 4 sells in the model's last periods.
+// Each sales row takes the limits of its own period, and the missing week
+// is told.
+TEST_F(LpExportTest, EachSalesRowTakesThePriceRowOfItsOwnPeriod)
+{
+    plan.AddBatch({.IDK = QStringLiteral("K"),
+                   .Rnum = 4,
+                   .IDP = QStringLiteral("P"),
+                   .TmSStart = T(65),
+                   .TmSSlut = T(123),
+                   .RowTimes = {T(65), T(68), T(121)}});
+    plan.Conn().execute(QStringLiteral(
+        "UPDATE Pris SET MinSale = CAST(substr(TmSPeriod, 6) AS INTEGER) + "
+        "100 * (CAST(substr(TmSPeriod, 1, 4) AS INTEGER) - 2011)"));
+    plan.Conn().execute(QStringLiteral("UPDATE Pris SET MaxSale = MinSale + 1000"));
+    plan.Conn().execute(QStringLiteral("DELETE FROM Pris WHERE TmSPeriod = '2011-032'"));
+    Gnd.LPForsaljning = true;
+    plan.WriteHeader();
+    messages.Clear();
+    // Batch 4 sells after the plan's end and earns nothing there: optimised
+    // all the same.
+    messages.Answer(ModalResult::Yes);
+    Export();
+    EXPECT_EQ(messages.UnusedAnswers(), 0);
+    const std::string s = Read("LPPLAN.LTX");
+    // Batch 1 sells in slots 21-23, batch 2 in 31-33, batch 3 in 36-38,
+    // batch 4 in 121-123.
+    for (const int slot : {21, 22, 23, 31, 33, 36, 37, 38, 121, 122, 123}) {
+        const std::string period = T(slot).toStdString();
+        const int minimum = std::stoi(period.substr(5)) + 100 * (std::stoi(period) - 2011);
+        const std::size_t comment = s.find(" !f\xf6rs P " + period + "  r");
+        ASSERT_NE(comment, std::string::npos) << period;
+        const std::string lower = " >= " + std::to_string(minimum) + "\r\n";
+        const std::string upper = " <= " + std::to_string(minimum + 1000) + "\r\n";
+        EXPECT_EQ(s.substr(s.rfind(" >= ", comment), lower.size()), lower) << period;
+        EXPECT_EQ(s.substr(s.find(" <= ", comment), upper.size()), upper) << period;
+    }
+    EXPECT_EQ(s.find(" !f\xf6rs P 2011-032"), std::string::npos);
+    const auto told = std::count_if(messages.Shown().begin(), messages.Shown().end(),
+                                    [](const MessageRequest &m) {
+                                        return m.text == MsgPrisSaknas + QStringLiteral("2011-032  P");
+                                    });
+    EXPECT_EQ(told, 1);
 }
 
 TEST_F(LpExportTest, QuadraticModelWritesBothScriptsTheCopyAndTheStartingSizes)
