@@ -160,7 +160,8 @@ void RowDeleter::operator()(Row *row) const
 // Memory of the snapshots: rows are carved from 2 MiB chunks (after a small
 // first block, below); a closed or re-read dataset hands its chunks back to a
 // pool that keeps up to 64 MiB for the next snapshot of the same command
-// (until the program next waits for the user). Fresh memory costs far
+// (until the program next waits for the user; snapshots closed at that wait
+// give theirs back with them). Fresh memory costs far
 // more on first touch than reused memory, and datasets are re-read all the
 // time. A chunk is aligned to its size and offered to the system as one large
 // page where it can, so that its first touch costs one fault instead of one
@@ -1440,6 +1441,11 @@ void Dataset::Close()
         AfterClose(*this);
     if (error)
         std::rethrow_exception(error);
+}
+
+void Dataset::GiveBackClosedSnapshots()
+{
+    detail::chunkPool().release();
 }
 
 void Dataset::ExecSQL()

@@ -114,6 +114,10 @@ public:
     // Posts nothing: a pending edit is dropped (as on closing a form), and
     // so are the pending rows of the details linked to this dataset.
     void Close();
+    // The memory closed snapshots keep for the next read of the command that
+    // runs goes back to the system now: no command runs that could read
+    // again (the program waits for the user between two commands).
+    static void GiveBackClosedSnapshots();
     bool Active() const { return state_ != DatasetState::Inactive; }
     void SetActive(bool active);
     // Runs the statement as one that returns no rows (the dataset stays closed).

@@ -69,14 +69,21 @@ bool Taken(const Dataset &Set)
 void CloseLetGo()
 {
     const std::vector<Dataset *> letGo = std::exchange(Registry().letGo, {});
+    bool closed = false;
     for (Dataset *set : letGo) {
         if (Taken(*set))
             continue;
-        if (set->State() == DatasetState::Browse)
+        if (set->State() == DatasetState::Browse) {
             set->Close();
-        else if (set->Active())
+            closed = true;
+        } else if (set->Active()) {
             Registry().letGo.push_back(set); // closed once its row is settled
+        }
     }
+    // Their snapshots' memory goes back with them, not at the next wait:
+    // nothing reads again before the user's next command.
+    if (closed)
+        Dataset::GiveBackClosedSnapshots();
     if (!Registry().letGo.empty())
         CloseAtWait();
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <functional>
 #include <memory>
 
@@ -39,6 +41,13 @@ private:
 };
 
 using ShownRows = test::DbFixture;
+
+// Bytes the heap has handed out and not got back (mapped blocks included).
+double HeldMB()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1 << 20);
+}
 
 TEST_F(ShownRows, GoAtTheWaitAfterTheLastReaderLetsGo)
 {
@@ -82,6 +91,27 @@ TEST_F(ShownRows, GoAtTheWaitAfterTheLastReaderLetsGo)
         DoWaitingWork();
         EXPECT_FALSE(ds.Active()) << "kept once nothing reads them";
         ds.Open();
+    }
+}
+
+TEST_F(ShownRows, TheirMemoryGoesBackAtThatSameWait)
+{
+    // A snapshot of some 12 MB: well beyond its first blocks, in chunks
+    // that a closed snapshot leaves for the next read of a command.
+    conn.executeScript("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n"
+                       " WHERE x < 8000) INSERT INTO T (Namn, Antal, Anm)"
+                       " SELECT 'N', x, hex(zeroblob(750)) FROM n;");
+    ds.Close();
+    DoWaitingWork();
+    const double before = HeldMB();
+    {
+        RowsForm form(ds, src);
+        form.show();
+        ASSERT_GT(HeldMB() - before, 10) << "the snapshot is smaller than meant";
+        form.hide();
+        DoWaitingWork();
+        EXPECT_FALSE(ds.Active());
+        EXPECT_LT(HeldMB() - before, 1) << "the snapshot's memory kept after the wait";
     }
 }
 
