@@ -13,11 +13,13 @@
 #include "lp/model/lperrors.h"
 #include "lp/model/lpvectors.h"
 #include "platform/db/connection.h"
+#include "platform/db/writestamp.h"
 
 #include <QHash>
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace brumeo {
 
@@ -401,6 +403,10 @@ LpCollected CollectLpModel(CalcState &Calc, TDataModule3 &Loader, Connection &Co
     const LpLockRule lock = LockRuleOf(Conn, Form);
     TGMCalc1 engine(Calc, Loader, Conn);
     const GMResultType &g = Calc.GMResult;
+    // The engine stores only the batches' results, which the batch list
+    // does not hold: the list stays current through them, so that the next
+    // export (or run) need not build it again.
+    const std::optional<WriteStamp> listBefore = Loader.CurrentBatchListStamp();
     // Room for every batch of the group, so that the list is not moved as
     // it grows.
     m.Batches.reserve(group.size());
@@ -439,6 +445,8 @@ LpCollected CollectLpModel(CalcState &Calc, TDataModule3 &Loader, Connection &Co
         b.HasHarvest = skordOK;
         m.Batches.push_back(std::move(b));
     }
+    if (listBefore)
+        Loader.KeepBatchListThrough(*listBefore, engine.BatchRowsWritten());
     if (o.Forsaljning && !m.Batches.empty())
         CollectProducts(m, Loader);
     return result;
