@@ -62,6 +62,11 @@ public:
     // CalcOne of batch OmgNrInt over the whole batch, in its own
     // transaction; no status line, no totals, no flags.
     void MakeCalc(int OmgNrInt);
+    // Rows of the batch tables that the results stored by CalcOne changed
+    // since the engine was made (since the start of its last run): for a
+    // caller that computes batches one by one and keeps the batch list
+    // through them (TDataModule3::KeepBatchListThrough).
+    std::int64_t BatchRowsWritten() const { return batchRowsWritten_; }
 
     // ---- Runs ----
     // Every batch of the current house group.

@@ -11,12 +11,15 @@
 #include "core/time/timeaxis.h"
 #include "economy/calc/gmcalc.h"
 #include "lp/model/lperrors.h"
+#include "lp/model/lpvectors.h"
 #include "platform/db/connection.h"
+#include "platform/db/writestamp.h"
 
 #include <QHash>
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace brumeo {
 
@@ -217,22 +220,23 @@ QString ProgressName(const OmgType &B)
     return CalculatingBatchText(B.IDK, B.ID);
 }
 
-// The price rows (of 1..Rows) that the sales rows can meet: those of the
-// model's periods, and the last row before them and the first after them.
-// The sales rows walk the list in step with the model's periods and never
-// pass a row later than every period, so that no row after the first such
-// one is met; on a list in period order the rows before the last one ahead
-// of the model's first period change nothing either. A plan's price list
-// may run over the whole time axis, many times the model's length. A list
-// out of order is kept whole.
-std::pair<int, int> RowsTheModelMeets(int Rows, const LpModel &M)
+// The price rows (of 1..Rows) that the sales rows of model periods
+// First..Last can meet: those of the periods, and the last row before them
+// and the first after them. The sales rows walk the list in step with the
+// periods and never pass a row later than every period, so that no row
+// after the first such one is met; on a list in period order the rows
+// before the last one ahead of the first period change nothing either. A
+// plan's price list may run over the whole time axis, many times the
+// model's length, and a product's batches sell in a few of the model's
+// periods. A list out of order is kept whole.
+std::pair<int, int> RowsTheModelMeets(int Rows, const LpModel &M, int First, int Last)
 {
-    int last = std::min<int>(M.N, static_cast<int>(M.PeriodTexts.size()));
-    while (last > 0 && M.PeriodText(last - 1).isEmpty())
+    int last = std::min({Last, M.N, static_cast<int>(M.PeriodTexts.size())});
+    while (last >= First && M.PeriodText(last - 1).isEmpty())
         --last;
-    if (last == 0)
+    if (last < First)
         return {1, Rows};
-    const CodedPeriod first(M.PeriodText(0));
+    const CodedPeriod first(M.PeriodText(First - 1));
     const CodedPeriod end(M.PeriodText(last - 1));
     int from = Rows + 1; // the first row at or after the first period
     for (int r = 1; r <= Rows; ++r) {
@@ -247,24 +251,44 @@ std::pair<int, int> RowsTheModelMeets(int Rows, const LpModel &M)
     return {std::max(from - 1, 1), Rows};
 }
 
+// The model periods (first, last) in which each product's batches sell:
+// its sales rows are written for no other.
+QHash<QString, std::pair<int, int>> SalesPeriods(const LpModel &M)
+{
+    QHash<QString, std::pair<int, int>> periods;
+    for (const LpBatch &b : M.Batches) {
+        auto at = periods.find(b.IDP);
+        if (at == periods.end())
+            at = periods.insert(b.IDP, {M.N + 1, 0});
+        std::pair<int, int> &span = at.value();
+        ForEachSale(M, b, [&span](int q, double) {
+            span.first = std::min(span.first, q);
+            span.second = std::max(span.second, q);
+        });
+    }
+    return periods;
+}
+
 void CollectProducts(LpModel &M, TDataModule3 &Loader)
 {
-    QHash<QString, bool> sold;
-    for (const LpBatch &b : M.Batches)
-        sold.insert(b.IDP, true);
+    const QHash<QString, std::pair<int, int>> sold = SalesPeriods(M);
     Loader.LoadPriNames(true);
     const int products = std::min<int>(Gnd.GN[kGNProducts].N, MaxProducts);
     for (int i = 1; i <= products; ++i) {
         const QString code = ProductList[i].ProduktKod.trimmed();
-        if (!sold.contains(code))
+        const auto periods = sold.constFind(code);
+        if (periods == sold.cend())
             continue;
         Loader.LoadPri(code);
         LpProduct product{code, {}};
-        const auto [from, to] = RowsTheModelMeets(std::min<int>(Gnd.GN[7].N, MaxPriceRows), M);
-        product.Prices.reserve(static_cast<std::size_t>(std::max(to - from + 1, 0)));
-        for (int r = from; r <= to; ++r)
-            product.Prices.push_back(
-                {PriceRows[r].TmSPeriod, PriceRows[r].MinSale, PriceRows[r].MaxSale});
+        if (const auto [first, last] = *periods; first <= last) {
+            const auto [from, to] =
+                RowsTheModelMeets(std::min<int>(Gnd.GN[7].N, MaxPriceRows), M, first, last);
+            product.Prices.reserve(static_cast<std::size_t>(std::max(to - from + 1, 0)));
+            for (int r = from; r <= to; ++r)
+                product.Prices.push_back(
+                    {PriceRows[r].TmSPeriod, PriceRows[r].MinSale, PriceRows[r].MaxSale});
+        }
         M.Products.push_back(std::move(product));
     }
 }
@@ -379,6 +403,10 @@ LpCollected CollectLpModel(CalcState &Calc, TDataModule3 &Loader, Connection &Co
     const LpLockRule lock = LockRuleOf(Conn, Form);
     TGMCalc1 engine(Calc, Loader, Conn);
     const GMResultType &g = Calc.GMResult;
+    // The engine stores only the batches' results, which the batch list
+    // does not hold: the list stays current through them, so that the next
+    // export (or run) need not build it again.
+    const std::optional<WriteStamp> listBefore = Loader.CurrentBatchListStamp();
     // Room for every batch of the group, so that the list is not moved as
     // it grows.
     m.Batches.reserve(group.size());
@@ -417,6 +445,8 @@ LpCollected CollectLpModel(CalcState &Calc, TDataModule3 &Loader, Connection &Co
         b.HasHarvest = skordOK;
         m.Batches.push_back(std::move(b));
     }
+    if (listBefore)
+        Loader.KeepBatchListThrough(*listBefore, engine.BatchRowsWritten());
     if (o.Forsaljning && !m.Batches.empty())
         CollectProducts(m, Loader);
     return result;

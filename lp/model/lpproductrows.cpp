@@ -7,6 +7,7 @@
 #include "lp/model/lpnumbers.h"
 #include "lp/model/lpscript.h"
 #include "lp/model/scriptout.h"
+#include "platform/text/codepage.h"
 
 #include <QHash>
 
@@ -49,7 +50,8 @@ void WriteProductSalesRows(LpRowState &S, const LpProduct &Product, const std::v
     const auto row = [&](int c) -> const LpPriceRow & {
         return Product.Prices[static_cast<std::size_t>(c - 1)];
     };
-    const std::string code = Product.Code.toStdString();
+    // The lead of the rows' comment lines in the script's bytes.
+    const QByteArray lead = ToCp1252(QStringLiteral(" !förs ") + Product.Code + QLatin1Char(' '));
     int c = 0;
     for (int p = 1; p <= m.N; ++p) {
         const LpTerms &terms = v[static_cast<std::size_t>(p - 1)];
@@ -71,21 +73,18 @@ void WriteProductSalesRows(LpRowState &S, const LpProduct &Product, const std::v
         if (row(c).TmSPeriod < coded)
             continue;
         const LpPriceRow &price = row(c);
-        const std::string comment = " !förs " + code + " " + period.toStdString() + "  r";
-        if (price.MinSale > 0 && WriteSalesTerms(S, terms, false)) {
+        const auto closeRow = [&](std::string_view Sense, const std::string &Rhs) {
             ++S.r;
-            S.Out << " >= " << LpGeneral(price.MinSale);
+            S.Out << Sense << Rhs;
             S.Out.EndLine();
-            S.Out << QString::fromStdString(comment + std::to_string(S.r));
+            S.Out << std::string_view(lead.constData(), static_cast<std::size_t>(lead.size()))
+                  << period << "  r" << S.r;
             S.Out.EndLine();
-        }
-        if (SalesMaximumBinds(price.MaxSale) && WriteSalesTerms(S, terms, true)) {
-            ++S.r;
-            S.Out << " <= " << LpPlain(price.MaxSale, 0);
-            S.Out.EndLine();
-            S.Out << QString::fromStdString(comment + std::to_string(S.r));
-            S.Out.EndLine();
-        }
+        };
+        if (price.MinSale > 0 && WriteSalesTerms(S, terms, false))
+            closeRow(" >= ", LpGeneral(price.MinSale));
+        if (SalesMaximumBinds(price.MaxSale) && WriteSalesTerms(S, terms, true))
+            closeRow(" <= ", LpPlain(price.MaxSale, 0));
     }
 }
 

@@ -57,15 +57,10 @@ std::vector<LpTerms> FillLpVectors(const LpModel &Model, LpSeriesKind Kind, int 
 std::vector<LpTerms> FillSalesVectors(const LpModel &Model, const std::vector<int> &Listed)
 {
     std::vector<LpTerms> periods(static_cast<std::size_t>(std::max(Model.N, 0)));
-    for (int j : Listed) {
-        const LpAxisSeries &s = Model.Batches[static_cast<std::size_t>(j)].Sales;
-        for (int k = 0; k < static_cast<int>(s.Values.size()); ++k) {
-            const int q = s.First + k - Model.Base + 1;
-            const double v = s.Values[static_cast<std::size_t>(k)];
-            if (q >= 1 && q <= Model.N && v != 0)
-                periods[static_cast<std::size_t>(q - 1)].emplace_back(j, v);
-        }
-    }
+    for (int j : Listed)
+        ForEachSale(Model, Model.Batches[static_cast<std::size_t>(j)], [&](int q, double v) {
+            periods[static_cast<std::size_t>(q - 1)].emplace_back(j, v);
+        });
     return periods;
 }
 

@@ -25,6 +25,20 @@ enum class LpSeriesKind { Labour, Area };
 // periods past the plan start ("För lång LP-plan!").
 std::vector<LpTerms> FillLpVectors(const LpModel &Model, LpSeriesKind Kind, int AreaType);
 
+// Calls Sale(q, v) for each model period q (1..N) in which Batch sells a
+// quantity v other than 0, from its sales series, without folding.
+template <class SaleFn>
+void ForEachSale(const LpModel &Model, const LpBatch &Batch, SaleFn &&Sale)
+{
+    const LpAxisSeries &s = Batch.Sales;
+    for (int k = 0; k < static_cast<int>(s.Values.size()); ++k) {
+        const int q = s.First + k - Model.Base + 1;
+        const double v = s.Values[static_cast<std::size_t>(k)];
+        if (q >= 1 && q <= Model.N && v != 0)
+            Sale(q, v);
+    }
+}
+
 // The terms of the batches Listed (indices into Model.Batches) in model
 // periods 1..N from each one's sales series, without folding.
 std::vector<LpTerms> FillSalesVectors(const LpModel &Model, const std::vector<int> &Listed);

@@ -11,7 +11,7 @@
 namespace brumeo {
 
 namespace {
-constexpr int kScriptChunk = 1 << 16;
+constexpr std::size_t kScriptChunk = std::size_t(1) << 16;
 }
 
 ScriptOut::ScriptOut(QIODevice &Device) : device_(Device)
@@ -23,7 +23,7 @@ ScriptOut::~ScriptOut() = default;
 
 ScriptOut &ScriptOut::operator<<(std::string_view Text)
 {
-    buffer_.append(Text.data(), static_cast<qsizetype>(Text.size()));
+    buffer_.append(Text);
     if (buffer_.size() >= kScriptChunk)
         Flush();
     return *this;
@@ -60,9 +60,10 @@ void ScriptOut::Line(std::string_view Text)
 
 void ScriptOut::Flush()
 {
-    if (buffer_.isEmpty())
+    if (buffer_.empty())
         return;
-    if (device_.write(buffer_) != buffer_.size())
+    const auto size = static_cast<qint64>(buffer_.size());
+    if (device_.write(buffer_.data(), size) != size)
         throw LpFileError(device_.errorString());
     buffer_.clear();
 }

@@ -3,9 +3,9 @@
 // The text of an LP script as it is written: lines ending in CR LF, texts
 // in Windows-1252, buffered and passed on to the file in large chunks.
 
-#include <QByteArray>
 #include <QString>
 
+#include <string>
 #include <string_view>
 
 class QIODevice;
@@ -37,7 +37,9 @@ public:
 
 private:
     QIODevice &device_;
-    QByteArray buffer_;
+    // Plain bytes: the script is written in hundreds of thousands of short
+    // pieces, each a copy into room already there.
+    std::string buffer_;
 };
 
 } // namespace brumeo

@@ -194,6 +194,30 @@ TEST_F(LpExportTest, WritesTheModelOfTheBatchesWithPointsAndCrLf)
     EXPECT_TRUE(IsCalcFlag(kCalcRun));
 }
 
+// The export stores only the batches' results, which the batch list does
+// not hold: the list built next is the one the export built, unless the
+// export was refused and its results rolled back.
+TEST_F(LpExportTest, TheBatchListOutlivesTheResultsStoredButNotARollback)
+{
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "refused" : "written");
+        // Results the export stores again; no house of area type 1 refuses it.
+        plan.Conn().execute(QStringLiteral("UPDATE Omg SET TB = 77"));
+        plan.Conn().execute(QStringLiteral("UPDATE Hus SET Arealtyp = ?"),
+                            {refused ? QStringLiteral("2") : QStringLiteral("1")});
+        try {
+            Export();
+            EXPECT_FALSE(refused);
+        } catch (const LpExportRefused &) {
+            EXPECT_TRUE(refused);
+        }
+        // A mark in the list: gone only when the list is read again.
+        BatchList[1].Utfall = -1;
+        DataModule3->LoadOmgNames(true);
+        EXPECT_EQ(BatchList[1].Utfall == -1, !refused);
+    }
+}
+
 TEST_F(LpExportTest, TheWrittenScriptIsSolved)
 {
     Export();
