@@ -166,6 +166,16 @@ std::vector<StatementColumn> StatementColumnsOf(const StatementRows &Rows,
 }
 
 // Fills the members of Record that Table names from Columns (found by
+// StatementColumnsOf).
+template <class Record, std::size_t N>
+void ReadColumns(Record &record, const ColumnMember<Record> (&Table)[N],
+                 const std::vector<StatementColumn> &Columns)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        ReadColumnInto(record, Table[i], Columns[i]);
+}
+
+// Fills the members of Record that Table names from Columns (found by
 // StatementColumnsOf), its texts (plain Text columns) through Texts.
 template <class Record, std::size_t N>
 void ReadSharingTexts(Record &record, const ColumnMember<Record> (&Table)[N],
@@ -968,7 +978,6 @@ void TDataModule3::ReadTidRows(StatementRows &Rows)
     days.reserve(MaxTimeAxisPeriods);
     // The axis is filled from its start: the system backs it ahead.
     FillAhead ahead(&TimeAxis[1], TimeAxis.data() + TimeAxis.size());
-    SharedTexts &texts = *texts_;
     int i = 0;
     do {
         if (++i > MaxTimeAxisPeriods)
@@ -976,9 +985,14 @@ void TDataModule3::ReadTidRows(StatementRows &Rows)
                 QStringLiteral("Tidsaxeln har fler än %1 perioder").arg(MaxTimeAxisPeriods));
         TimeAxisType &t = TimeAxis[i];
         ahead.Reach(&t + 1);
-        // The period texts are those the batches hold (and a month's text
-        // repeats for its weeks): they are read into the plan's texts.
-        ReadSharingTexts(t, TimeAxisColumns, columns, texts);
+        // Each period's own text is read over its entry's; a month's text
+        // repeats for its weeks, so a period starts from the month text of
+        // the period before it and reads one of its own only where its
+        // month's differs (a text that every period holds once would only
+        // fill a lookup table).
+        if (i > 1)
+            AssignShared(t.TmSM, TimeAxis[i - 1].TmSM);
+        ReadColumns(t, TimeAxisColumns, columns);
         // The day of the period, for its sun times (worked out when first
         // needed).
         days.push_back(Period::OfPlanText(t.TmSW).RepresentativeDay().Number());
@@ -1004,32 +1018,28 @@ void TDataModule3::ReadTidRows(StatementRows &Rows)
     }
 }
 
-void TDataModule3::ReadEAPrisRows()
+void TDataModule3::ReadEAPrisRows(StatementRows &Rows)
 {
-    Dataset &Q = ADOQuery1;
-    FieldCache &f = Fields(Q);
+    const std::vector<StatementColumn> columns = StatementColumnsOf(Rows, EAPrisColumns);
     int i = 0;
-    for (Q.First(); !Q.Eof(); Q.Next()) {
+    while (Rows.Next()) {
         if (++i > MaxEAPrisRows)
             throw ModelError(
                 QStringLiteral("Fler än %1 prisrader för arbete och energi").arg(MaxEAPrisRows));
-        EAPrisRowType &r = EAPrisRows[i];
-        f.Read(r, EAPrisColumns);
+        ReadColumns(EAPrisRows[i], EAPrisColumns, columns);
     }
     SetCounter(kGNEAPrisRows, i + 1);
 }
 
-void TDataModule3::ReadProcPrisRows()
+void TDataModule3::ReadProcPrisRows(StatementRows &Rows)
 {
-    Dataset &Q = ADOQuery1;
-    FieldCache &f = Fields(Q);
+    const std::vector<StatementColumn> columns = StatementColumnsOf(Rows, ProcPrisColumns);
     int i = 0;
-    for (Q.First(); !Q.Eof(); Q.Next()) {
+    while (Rows.Next()) {
         if (++i > MaxProcPrisRows)
             throw ModelError(QStringLiteral("Fler än %1 prisrader för förbrukningsmaterial")
                                  .arg(MaxProcPrisRows));
-        ProcPrisRowType &r = ProcPrisRows[i];
-        f.Read(r, ProcPrisColumns);
+        ReadColumns(ProcPrisRows[i], ProcPrisColumns, columns);
     }
     SetCounter(kGNProcPriceRows, i + 1);
 }
@@ -1040,13 +1050,13 @@ bool TDataModule3::ReadHusRows(StatementRows &Rows)
     // kept), and the entries change only when the plan's houses fit.
     const std::vector<StatementColumn> columns = StatementColumnsOf(Rows, HouseColumns);
     std::vector<HouseType> read;
+    read.reserve(MaxHouses);
     while (Rows.Next()) {
         const std::size_t i = read.size() + 1;
         if (i > static_cast<std::size_t>(MaxHouses))
             return false;
         HouseType &h = read.emplace_back(Houses[i]);
-        for (std::size_t c = 0; c < columns.size(); ++c)
-            ReadColumnInto(h, HouseColumns[c], columns[c]);
+        ReadColumns(h, HouseColumns, columns);
         h.GruppSkala = 0;
     }
     std::move(read.begin(), read.end(), &Houses[1]);
@@ -1672,16 +1682,21 @@ void TDataModule3::LoadTid()
     ReadTidRows(rows);
 }
 
+// The price tables are read once, straight into the model, as the axis is.
 void TDataModule3::LoadEAC()
 {
-    OpenSQL(ADOQuery1, QStringLiteral("SELECT * FROM EAPris ORDER BY TmSPeriod"));
-    ReadEAPrisRows();
+    Statement stmt = ADOQuery1.GetConnection()->prepare(
+        QStringLiteral("SELECT * FROM EAPris ORDER BY TmSPeriod"));
+    StatementRows rows(stmt);
+    ReadEAPrisRows(rows);
 }
 
 void TDataModule3::LoadProcP()
 {
-    OpenSQL(ADOQuery1, QStringLiteral("SELECT * FROM ProcPris ORDER BY TmSPeriod"));
-    ReadProcPrisRows();
+    Statement stmt = ADOQuery1.GetConnection()->prepare(
+        QStringLiteral("SELECT * FROM ProcPris ORDER BY TmSPeriod"));
+    StatementRows rows(stmt);
+    ReadProcPrisRows(rows);
 }
 
 void TDataModule3::LoadHus()
@@ -2186,6 +2201,9 @@ void TDataModule3::LoadKltNames(bool)
                           omgAnt = rows.Column(QStringLiteral("OmgAnt")),
                           vald = rows.Column(QStringLiteral("Vald"));
     FillAhead ahead(&CropList[1], CropList.end());
+    // A crop's group and code are those its batches hold: the list shares
+    // the batch list's texts of them.
+    SharedTexts &shared = *texts_;
     int i = 0;
     while (rows.Next()) {
         // The count stays 0 when the plan has more crops than the list holds.
@@ -2194,9 +2212,9 @@ void TDataModule3::LoadKltNames(bool)
         CropListType &c = CropList[++i];
         ahead.Reach(&c + 1);
         c.Rnum = rnum.AsInteger();
-        c.HGrupp = CutText(hGrupp.AsString(), 4).trimmed();
-        c.IDK = CutText(idk.AsString(), 16);
-        c.Namn = CutText(namn.AsString(), 40);
+        c.HGrupp = shared(hGrupp, 4).trimmed();
+        AssignShared(c.IDK, shared(idk, 16));
+        namn.AssignString(c.Namn, 40, false);
         c.ValdMark = vald.AsBoolean() ? u'X' : u' ';
         c.ListNr = static_cast<std::uint16_t>(i);
         c.OmgAnt = omgAnt.AsInteger();
@@ -2213,13 +2231,17 @@ void TDataModule3::LoadPriNames(bool)
     const StatementColumn kod = rows.Column(QStringLiteral("ProduktKod")),
                           namn = rows.Column(QStringLiteral("ProduktNamn")),
                           vald = rows.Column(QStringLiteral("Vald"));
-    // The list changes only when the plan's products fit in it.
+    // The list changes only when the plan's products fit in it. A
+    // product's code is the one its batches hold: the list shares the batch
+    // list's text of it.
+    SharedTexts &shared = *texts_;
     std::vector<ProductListType> read;
+    read.reserve(MaxProducts);
     while (rows.Next()) {
         if (read.size() == static_cast<std::size_t>(MaxProducts))
             throw ModelError(QStringLiteral("Fler än %1 produkter").arg(MaxProducts));
         ProductListType &p = read.emplace_back();
-        p.ProduktKod = CutText(kod.AsString(), 8);
+        p.ProduktKod = shared(kod, 8);
         p.ProduktNamn = CutText(namn.AsString(), 40);
         p.ValdMark = vald.AsBoolean() ? u'X' : u' ';
     }

@@ -161,8 +161,8 @@ public:
     // ---- Record readers (on the open queries) ----
     // The time axis from the rows of the axis table, in period order.
     void ReadTidRows(StatementRows &Rows);
-    void ReadEAPrisRows();
-    void ReadProcPrisRows();
+    void ReadEAPrisRows(StatementRows &Rows);
+    void ReadProcPrisRows(StatementRows &Rows);
     // The houses of Rows into Houses; false, with Houses unchanged, when
     // there are more than the model holds.
     bool ReadHusRows(StatementRows &Rows);

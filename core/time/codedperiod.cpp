@@ -84,6 +84,20 @@ const QString &CodedPeriod::Text() const
     return at->second;
 }
 
+QStringView CodedPeriod::View(char16_t (&Buffer)[8]) const
+{
+    const int year = value_ >> 16, number = value_ & 0xFFFF;
+    // The plain form as PeriodCodeToText writes it.
+    if (value_ <= 0 || year > 9999 || number > 999)
+        return Text();
+    for (int i = 3, v = year; i >= 0; --i, v /= 10)
+        Buffer[i] = static_cast<char16_t>(u'0' + v % 10);
+    Buffer[4] = u'-';
+    for (int i = 7, v = number; i >= 5; --i, v /= 10)
+        Buffer[i] = static_cast<char16_t>(u'0' + v % 10);
+    return QStringView(Buffer, 8);
+}
+
 int PeriodSlot(const CodedPeriod &Period)
 {
     return Period.Code() > 0 ? PeriodCodeToIndex(Period.Code())

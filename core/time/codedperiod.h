@@ -36,6 +36,10 @@ public:
 
     // The text.
     const QString &Text() const;
+    // The text, written into Buffer when it is the plain form of a period
+    // (no text of the code is made and kept); the view holds while Buffer
+    // and the kept texts do.
+    QStringView View(char16_t (&Buffer)[8]) const;
     operator const QString &() const { return Text(); }
     operator QStringView() const { return Text(); }
 

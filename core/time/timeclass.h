@@ -14,9 +14,12 @@
 // Period texts are compared as texts, which for well-formed texts is time
 // order.
 
+#include "core/time/codedperiod.h"
+
 #include <QString>
 #include <QStringView>
 
+#include <concepts>
 #include <cstdint>
 
 namespace brumeo {
@@ -81,6 +84,15 @@ template <class BatchRecord>
 void SetLaneBatchRecStatus(BatchRecord &Rec, const PlanWindow &Plan = CurrentPlanWindow())
 {
     SetOmgStatus(Rec, Plan);
+}
+// The same for time points held as period codes, compared as their texts
+// without a text being made and kept for each code.
+template <class T>
+requires std::same_as<T, CodedPeriod>
+std::uint8_t BatchTimeClass(const T &TmSUtv0, const T &TmSUtv9, const BatchTimeBounds &Bounds)
+{
+    char16_t first[8], last[8];
+    return BatchTimeClass(TmSUtv0.View(first), TmSUtv9.View(last), Bounds);
 }
 template <class BatchRecord>
 void SetBatchRecStatus(BatchRecord &Rec, const BatchTimeBounds &Bounds)

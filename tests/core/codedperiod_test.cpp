@@ -43,6 +43,8 @@ TEST(CodedPeriods, ReadAsTheTextTheyWereGiven)
         EXPECT_EQ(period.trimmed(), text.trimmed());
         EXPECT_EQ(period.Code() != 0, text == u"2020-001" || text == u"2020-053"
                                           || text == u"2021-001" || text == u"9999-999");
+        char16_t buffer[8];
+        EXPECT_EQ(period.View(buffer), QStringView(text));
     }
 }
 

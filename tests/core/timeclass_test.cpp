@@ -65,8 +65,14 @@ TEST_F(TimeClassTest, ClassesAroundThePlanWindow)
         {p + 103, p + 110, 5, "starts in the last screen period"},
         {p + 104, p + 110, 1, "starts beyond the screen horizon"},
     };
-    for (const Case &c : cases)
+    const BatchTimeBounds bounds = TimeBoundsOf(plan);
+    for (const Case &c : cases) {
         EXPECT_EQ(Class(Slot(c.first), Slot(c.last)), c.cls) << c.what;
+        // Held as period codes, as the batch lists hold them.
+        EXPECT_EQ(BatchTimeClass(CodedPeriod(Slot(c.first)), CodedPeriod(Slot(c.last)), bounds),
+                  c.cls)
+            << c.what;
+    }
 }
 
 TEST_F(TimeClassTest, PlanStartNearTheAxisStart)
