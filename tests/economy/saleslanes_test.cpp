@@ -22,7 +22,7 @@ namespace brumeo {
 namespace {
 
 // Wednesday 30 December 2026, day 364 of a plan of days: a line within one
-// year ending before day 363 is next year's.
+// year ending before day 355 (Monday of last week) is next year's.
 const QDate kYearEnd(2026, 12, 30);
 
 QByteArray YearEndFile(const QList<QByteArray> &Lines)
@@ -40,14 +40,15 @@ std::vector<SalesLine> YearEndLines(const QList<QByteArray> &Lines)
     return content.Lines;
 }
 
-// Lanes 1 and 2 grow ROS. Both hold ROS 26350·27005; lane 1 holds
-// 27010·27020, lane 2 27030·27040 and 27100·27120, which no line names.
-// Every batch plans 1 (thousand).
+// A day plan from Monday 16 November 2026 (day 320) on an axis of 400 days
+// from 2026-300. Lanes 1 and 2 grow ROS. Both hold ROS 26350·27005; lane 1
+// holds 27010·27020, lane 2 27030·27040 and 27100·27120, which no line
+// names. Every batch plans 1 (thousand).
 class SalesLanesTest : public test::RangeLanesTest {
 protected:
     void SetUp() override
     {
-        RangeLanesTest::SetUp();
+        Build(366, 2026, 300, 21);
         shared1 =
             AddBatch(QStringLiteral("1"), QStringLiteral("2026-350"), QStringLiteral("2027-005"));
         shared2 =
@@ -126,6 +127,75 @@ TEST_F(SalesLanesTest, EachLineReachesItsLanesBatchAndNothingNamedIsZeroed)
     // The next import that does not name the batch takes its mark away.
     ImportSales(plan.Conn(), YearEndLines({lane1}), kYearEnd, folder.path());
     EXPECT_EQ(Synchronised(), QStringList({"0", "0", "3", "0", "0"}));
+}
+
+// Lanes 1 and 2 each hold ROS 26320·26362, harvested Monday 28 December
+// 2026 (lane 1 plans 4 from the LP, lane 2 plans 2). The line naming it is
+// this year's whichever day of this week or the next the import runs:
+// lane 1 takes the number sold, lane 2 keeps its own.
+TEST_F(SalesLanesTest, ADayPlanAtTheNewYearTakesTheLineForThisYearsBatch)
+{
+    const int lane1 =
+        AddBatch(QStringLiteral("1"), QStringLiteral("2026-320"), QStringLiteral("2026-362"));
+    const int lane2 =
+        AddBatch(QStringLiteral("2"), QStringLiteral("2026-320"), QStringLiteral("2026-362"));
+    const auto antal = [&](int recnum) {
+        return plan.Conn()
+            .queryValue(QStringLiteral("SELECT Antal FROM Omg WHERE Recnum=?"), {recnum})
+            .toDouble();
+    };
+    for (const QDate today : {QDate(2026, 12, 29), kYearEnd, QDate(2027, 1, 3)}) {
+        SCOPED_TRACE(today.toString(Qt::ISODate).toStdString());
+        plan.Conn().execute(QStringLiteral("UPDATE Omg SET Antal = 4 WHERE Recnum=?"), {lane1});
+        plan.Conn().execute(QStringLiteral("UPDATE Omg SET Antal = 2 WHERE Recnum=?"), {lane2});
+        const SalesImportResult result = ImportSales(
+            plan.Conn(), YearEndLines({"ROS;362;320;0;0;3900;0;0;0"}), today, folder.path());
+        EXPECT_TRUE(result.MissingBatches.isEmpty())
+            << result.MissingBatches.join('\n').toStdString();
+        RunSalesPlanUpdate(plan.Conn(), SalesPlanUpdate::Synchronise);
+        EXPECT_DOUBLE_EQ(antal(lane1), 3.9);
+        EXPECT_DOUBLE_EQ(antal(lane2), 2.0);
+    }
+}
+
+// A line whose identifier falls off the time axis (the axis ends with day
+// 2027-334) names no batch the plan can hold: it is reported, and the
+// batch of its crop code and days in another year (26340·26350, which
+// ended two weeks ago) keeps its number until the next import.
+TEST_F(SalesLanesTest, ALineOffTheTimeAxisIsReportedAndLeavesItsBatchAlone)
+{
+    const int ended =
+        AddBatch(QStringLiteral("2"), QStringLiteral("2026-340"), QStringLiteral("2026-350"));
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET Antal = 1"));
+    const SalesImportResult result = ImportSales(
+        plan.Conn(), YearEndLines({"ROS;350;340;5000;0;0;0;0;0"}), kYearEnd, folder.path());
+    const QString told = QString::fromUtf8("ROS27340·27350 ligger utanför planens tidsaxel");
+    EXPECT_EQ(result.OffAxis, QStringList({told}));
+    EXPECT_EQ(result.MissingBatches, QStringList({told}));
+    EXPECT_TRUE(result.MissingTemplates.isEmpty());
+    QFile report(folder.file(QString::fromLatin1(kMissingBatchesFile)));
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(FromCp1252(report.readAll()).contains(told + QStringLiteral("\r\n")));
+    EXPECT_EQ(plan.Conn()
+                  .queryValue(QStringLiteral("SELECT ResStr1 FROM Omg WHERE Recnum=?"), {ended})
+                  .toString(),
+              QString::fromUtf8(kYearUnsureStatus));
+    // Neither update zeroes it; the batches no line names still go to 0.
+    for (const SalesPlanUpdate update :
+         {SalesPlanUpdate::ZeroMissing, SalesPlanUpdate::Synchronise}) {
+        RunSalesPlanUpdate(plan.Conn(), update);
+        EXPECT_EQ(plan.Conn()
+                      .queryValue(QStringLiteral("SELECT Antal FROM Omg WHERE Recnum=?"), {ended})
+                      .toDouble(),
+                  1.0);
+    }
+    EXPECT_EQ(Synchronised(), QStringList({"0", "0", "0", "0", "0"}));
+    EXPECT_EQ(test::ColumnTexts(plan.Conn(), SalesViewSQL(SalesView::AllNew)).size(), 1);
+    // Clearing the imported data takes the mark away.
+    RunSalesPlanUpdate(plan.Conn(), SalesPlanUpdate::ClearImport);
+    EXPECT_TRUE(plan.Conn()
+                    .queryValue(QStringLiteral("SELECT ResStr1 FROM Omg WHERE Recnum=?"), {ended})
+                    .isNull());
 }
 
 // The window tells the grower which lane took the shared line.
