@@ -77,8 +77,8 @@ QString SharedBatchText(const QString &Code, const QString &ID, const QStringLis
 // tells the grower. A crop code that is not a crop of the plan goes to
 // "Klt-Fel.fel"; a batch that is not in the plan goes to "Omg-Fel.fel" as
 // code + ID + " saknas i planen", and its crop code to "Odl-Fel.fel" when
-// the crop batches would be made for (FindSalesCrop) has no growing
-// template. A code is listed again only after
+// no lane's crop of the code (SalesCropsOf), where batches would be made,
+// has a growing template. A code is listed again only after
 // another code was listed in that file. The three files are written in
 // full into Folder before the import is committed and take their names
 // after it: when one cannot be written (FileError) nothing is imported and
