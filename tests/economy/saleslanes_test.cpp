@@ -132,6 +132,22 @@ TEST_F(SalesLanesTest, EachLineReachesItsLanesBatchAndNothingNamedIsZeroed)
     EXPECT_EQ(Synchronised(), QStringList({"0", "0", "3", "0", "0"}));
 }
 
+// A missing batch's code goes to "Odl-Fel.fel" only when no lane growing
+// the code has a template: batches are made in whichever lane's does.
+TEST_F(SalesLanesTest, AMissingTemplateIsOneNoLaneOfTheCodeHas)
+{
+    const QList<QByteArray> missing{"ROS;60;50;1000;0;0;0;0;0"};
+    plan.Header().AktHusGrupp = QStringLiteral("1");
+    EXPECT_EQ(ImportSales(plan.Conn(), YearEndLines(missing), kYearEnd, folder.path())
+                  .MissingTemplates,
+              QStringList({"ROS"}));
+    plan.AddTemplate({.HGrupp = QStringLiteral("2"), .IDK = QStringLiteral("ROS")});
+    const SalesImportResult result =
+        ImportSales(plan.Conn(), YearEndLines(missing), kYearEnd, folder.path());
+    EXPECT_EQ(result.MissingBatches.size(), 1);
+    EXPECT_TRUE(result.MissingTemplates.isEmpty());
+}
+
 // The window tells the grower which lane took the shared line.
 TEST_F(SalesLanesTest, TheWindowTellsWhichLaneTookTheLine)
 {
