@@ -1,5 +1,7 @@
 #include "economy/sales/salesimport.h"
 
+#include "core/model/cropnames.h"
+
 #include "core/db/maindatamodule.h"
 #include "core/messages.h"
 #include "core/planfile/fileerror.h"
@@ -16,6 +18,8 @@
 #include <QDir>
 #include <QHash>
 #include <QSet>
+
+#include <algorithm>
 
 namespace brumeo {
 
@@ -145,15 +149,16 @@ SalesImportResult ImportSales(Connection &Conn, const std::vector<SalesLine> &Li
     result.HadCrops = true;
     const SalesBatchIndex batches(Conn);
     const QSet<QString> axis = AxisPeriods(Conn);
-    // Whether the crop a missing batch would be made for has a template,
-    // by crop code as the file gives it.
+    // Whether a crop a missing batch could be made for (any lane's of the
+    // code) has a template, by crop code as the file gives it.
     QHash<QString, bool> templates;
     const auto hasTemplate = [&](const QString &Code) {
         const QString key = NoCaseKey(Code);
         if (!templates.contains(key)) {
-            SalesCrop crop;
-            templates.insert(key,
-                             FindSalesCrop(Conn, Code, crop) && SalesCropHasTemplate(Conn, crop));
+            const std::vector<SalesCrop> lanes = SalesCropsOf(Conn, Code);
+            templates.insert(key, std::any_of(lanes.begin(), lanes.end(), [&](const SalesCrop &c) {
+                                 return SalesCropHasTemplate(Conn, c);
+                             }));
         }
         return templates.value(key);
     };
@@ -270,15 +275,8 @@ void ClearSalesData(Connection &Conn)
 QString SharedBatchText(const QString &Code, const QString &ID, const QStringList &Taking,
                         const QStringList &Keeping)
 {
-    // "bana 1", "banorna 1, 2" (house groups outside line production).
     const auto groups = [](const QStringList &Names) {
-        const bool lanes = Gnd.Linjeproduktion;
-        const QString word =
-            Names.size() > 1
-                ? (lanes ? ProgramText("banorna", "the lanes")
-                         : ProgramText("husgrupperna", "the house groups"))
-                : (lanes ? ProgramText("bana", "lane") : ProgramText("husgrupp", "house group"));
-        return word + QLatin1Char(' ') + Names.join(QStringLiteral(", "));
+        return LanesText(Names, GlobSettings.EngelskText);
     };
     QString text = ProgramText("%1 %2: försäljningsdata till %3", "%1 %2: sales data to %3")
                        .arg(Code.trimmed(), ID, groups(Taking));

@@ -85,11 +85,11 @@ QString SharedBatchText(const QString &Code, const QString &ID, const QStringLis
 // tells the grower. A crop code that is not a crop of the plan goes to
 // "Klt-Fel.fel"; a batch that is not in the plan goes to "Omg-Fel.fel" as
 // code + ID + " saknas i planen", and its crop code to "Odl-Fel.fel" when
-// the crop batches would be made for (FindSalesCrop) has no growing
-// template. A batch whose periods are not on the time axis is no batch the
-// plan can hold: its line goes to "Omg-Fel.fel" as code + ID + " ligger
-// utanför planens tidsaxel" (and to OffAxis), and the batches of its crop
-// code and period numbers in another year that no line gave figures are
+// no lane's crop of the code (SalesCropsOf), where batches would be made,
+// has a growing template. A batch whose periods are not on the time axis is
+// no batch the plan can hold: its line goes to "Omg-Fel.fel" as code + ID +
+// " ligger utanför planens tidsaxel" (and to OffAxis), and the batches of its
+// crop code and period numbers in another year that no line gave figures are
 // marked kYearUnsureStatus, so that no update takes them for batches the
 // sales file lacks. A code is listed again only after
 // another code was listed in that file. The three files are written in

@@ -6,20 +6,20 @@
 
 namespace brumeo {
 
-bool FindSalesCrop(Connection &Conn, const QString &Code, SalesCrop &Out)
+std::vector<SalesCrop> SalesCropsOf(Connection &Conn, const QString &Code)
 {
     const QString group = CurrentHouseGroup();
     Statement q = Conn.prepare(
         QStringLiteral("SELECT HGrupp, IDK, Sista, trim(HGrupp)=? COLLATE NOCASE FROM Klt"
-                       " WHERE IDK=? ORDER BY 4 DESC, Rnum, Recnum LIMIT 1"));
+                       " WHERE IDK=? ORDER BY 4 DESC, Rnum, Recnum"));
     q.bind({group, Code});
-    if (!q.step())
-        return false;
-    Out.HGrupp = q.columnText(0).trimmed();
-    Out.IDK = q.columnText(1).trimmed();
-    Out.Sista = static_cast<int>(q.columnInt(2));
-    Out.InGroup = group == u"0" || q.columnInt(3) != 0;
-    return true;
+    std::vector<SalesCrop> crops;
+    while (q.step())
+        crops.push_back({.HGrupp = q.columnText(0).trimmed(),
+                         .IDK = q.columnText(1).trimmed(),
+                         .Sista = static_cast<int>(q.columnInt(2)),
+                         .InGroup = group == u"0" || q.columnInt(3) != 0});
+    return crops;
 }
 
 bool SalesCropHasTemplate(Connection &Conn, const SalesCrop &Crop)

@@ -1,5 +1,6 @@
 #include "print/lists/cropchart.h"
 
+
 #include "core/db/maindatamodule.h"
 #include "core/model/croptypes.h"
 #include "core/model/planloader.h"
@@ -308,7 +309,7 @@ private:
         const int type = CurrentCrop.KulturTyp;
         const double planted = CurrentBatch.Antal * 1000;
         Texts({{40, QStringLiteral(" ")},
-               {200, CurrentBatch.IDK.trimmed()},
+               {200, ListedCropName(BatchList[i].HGrupp, BatchList[i].IDK)},
                {160, CurrentBatch.ID.trimmed()},
                {30, reach}});
         e_.TextAlignment(AlignRight);

@@ -75,7 +75,8 @@ private:
         // on every line of the group; whole plants below.
         const bool thousands = g.total >= 1;
         auto quantity = [&](double v) { return thousands ? ThreeDecimals(v) : Whole(v * 1000); };
-        WriteGroupBar(e_, rowH_, CurrentBatch.IDK.trimmed(), quantity(g.total),
+        const BatchListType &first = BatchList[g.batches.front()];
+        WriteGroupBar(e_, rowH_, ListedCropName(first.HGrupp, first.IDK), quantity(g.total),
                       TypeUnitText(CurrentCrop.KulturTyp), g.name);
         for (const int i : g.batches) {
             pages_.BeforeRow();

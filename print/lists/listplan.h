@@ -46,6 +46,11 @@ std::vector<int> ListedCrops(bool Alla);
 // ProductList indices, in the same way.
 std::vector<int> ListedProducts(bool Alla);
 
+// How a list names the crop (house group, code): its code, with its lane
+// beside it ("ROS (bana 1)") where another crop of the name list (every
+// house group's when all are current) has the same code.
+QString ListedCropName(const QString &HGrupp, const QString &IDK);
+
 // BatchList indices of the current group's batches that run at the plan
 // start or start within the plan length (time classes 3 and 4), by crop
 // (its key: house group and code, so that each lane's crop of one code

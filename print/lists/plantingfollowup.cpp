@@ -50,7 +50,8 @@ private:
         pages_.BeforeGroup(int(g.batches.size()));
         // The first batch's crop gives the code and the unit of a product.
         ReadListBatch(g.batches.front());
-        WriteGroupBar(e_, rowH_, CurrentBatch.IDK.trimmed(), PlantsText(g.total),
+        const BatchListType &first = BatchList[g.batches.front()];
+        WriteGroupBar(e_, rowH_, ListedCropName(first.HGrupp, first.IDK), PlantsText(g.total),
                       TypeUnitText(CurrentCrop.KulturTyp), g.name);
         double running = 0;
         for (const int i : g.batches) {

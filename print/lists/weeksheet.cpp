@@ -38,6 +38,7 @@ public:
             if (!DataModule3->ReadKlt(CropList[j].Rnum))
                 continue;
             const QString code = CurrentCrop.ID.trimmed();
+            const QString name = ListedCropName(CropList[j].HGrupp, CropList[j].IDK);
             DataModule3->LoadArbRader(code);
             std::vector<int> counted;
             for (const int i : planBatches.OfCrop(CropList[j]))
@@ -46,7 +47,7 @@ public:
             for (const int i : counted) {
                 ReadListBatch(i);
                 if (CurrentBatch.TmSStart.trimmed() == VBeg_)
-                    Row(BatchText(code), CurrentBatch.HusVal0.trimmed(),
+                    Row(BatchText(name), CurrentBatch.HusVal0.trimmed(),
                         Whole(CurrentBatch.Antal * 1000),
                         CurrentBatch.UAntal != 0 ? ThreeDecimals(CurrentBatch.UAntal) : QString(),
                         QString(), QString());
@@ -60,7 +61,7 @@ public:
                 for (int r = 1; r <= BatchRowCount(); ++r)
                     if (CurrentBatchRows[r].TmSTPkt.trimmed() == VBeg_)
                         sold += CurrentBatchRows[r].USkord;
-                Row(BatchText(code), CurrentBatch.HusVal0.trimmed(), QString(), QString(),
+                Row(BatchText(name), CurrentBatch.HusVal0.trimmed(), QString(), QString(),
                     Whole(ready), sold != 0 ? Whole(sold) : QString());
             }
         }
