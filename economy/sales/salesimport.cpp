@@ -5,13 +5,13 @@
 #include "core/planfile/fileerror.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
-#include "economy/sales/nocasekey.h"
 #include "economy/sales/salesmatch.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/transaction.h"
 #include "platform/files/wholefile.h"
 #include "platform/text/codepage.h"
+#include "platform/text/keytext.h"
 
 #include <QDir>
 #include <QHash>
@@ -82,7 +82,7 @@ SalesImportResult ImportSales(Connection &Conn, const std::vector<SalesLine> &Li
     {
         Statement q = Conn.prepare(QStringLiteral("SELECT IDK FROM Klt"));
         while (q.step())
-            crops.insert(NoCaseKey(q.columnText(0)));
+            crops.insert(ComparedKeyText(q.columnText(0)));
     }
     if (crops.isEmpty())
         return result;
@@ -92,7 +92,7 @@ SalesImportResult ImportSales(Connection &Conn, const std::vector<SalesLine> &Li
     // by crop code as the file gives it.
     QHash<QString, bool> templates;
     const auto hasTemplate = [&](const QString &Code) {
-        const QString key = NoCaseKey(Code);
+        const QString key = ComparedKeyText(Code);
         if (!templates.contains(key)) {
             SalesCrop crop;
             templates.insert(key,
@@ -114,7 +114,7 @@ SalesImportResult ImportSales(Connection &Conn, const std::vector<SalesLine> &Li
     for (const SalesLine &line : Lines) {
         if (line.IDK != shown)
             ShowStatus(shown = line.IDK);
-        if (!crops.contains(NoCaseKey(line.IDK))) {
+        if (!crops.contains(ComparedKeyText(line.IDK))) {
             ListCode(result.MissingCrops, lastCrop, line.IDK);
             continue;
         }

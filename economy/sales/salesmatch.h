@@ -23,10 +23,11 @@ struct SalesCrop {
     bool InGroup = false; // of the current house group (always under "0")
 };
 
-// The crop of code Code (compared as the database compares codes): the
-// crop of the current house group when it has the code, else the first crop
-// of the code in the crop order (InGroup false unless the current group is
-// "0"). False when no crop has the code.
+// The crop of code Code (compared as the program compares keys: blanks
+// around it and case aside, Å, Ä and Ö included): the crop of the current
+// house group when it has the code, else the first crop of the code in the
+// crop order (InGroup false unless the current group is "0"). False when no
+// crop has the code.
 bool FindSalesCrop(Connection &Conn, const QString &Code, SalesCrop &Out);
 
 // Whether the crop has a growing template of its own (Odl by house group
