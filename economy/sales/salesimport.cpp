@@ -7,13 +7,13 @@
 #include "core/planfile/fileerror.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
-#include "economy/sales/nocasekey.h"
 #include "economy/sales/salesmatch.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/transaction.h"
 #include "platform/files/wholefile.h"
 #include "platform/text/codepage.h"
+#include "platform/text/keytext.h"
 
 #include <QDir>
 #include <QHash>
@@ -142,7 +142,7 @@ SalesImportResult ImportSales(Connection &Conn, const std::vector<SalesLine> &Li
     {
         Statement q = Conn.prepare(QStringLiteral("SELECT IDK FROM Klt"));
         while (q.step())
-            crops.insert(NoCaseKey(q.columnText(0)));
+            crops.insert(ComparedKeyText(q.columnText(0)));
     }
     if (crops.isEmpty())
         return result;
@@ -153,7 +153,7 @@ SalesImportResult ImportSales(Connection &Conn, const std::vector<SalesLine> &Li
     // code) has a template, by crop code as the file gives it.
     QHash<QString, bool> templates;
     const auto hasTemplate = [&](const QString &Code) {
-        const QString key = NoCaseKey(Code);
+        const QString key = ComparedKeyText(Code);
         if (!templates.contains(key)) {
             const std::vector<SalesCrop> lanes = SalesCropsOf(Conn, Code);
             templates.insert(key, std::any_of(lanes.begin(), lanes.end(), [&](const SalesCrop &c) {
@@ -177,7 +177,7 @@ SalesImportResult ImportSales(Connection &Conn, const std::vector<SalesLine> &Li
     for (const SalesLine &line : Lines) {
         if (line.IDK != shown)
             ShowStatus(shown = line.IDK);
-        if (!crops.contains(NoCaseKey(line.IDK))) {
+        if (!crops.contains(ComparedKeyText(line.IDK))) {
             ListCode(result.MissingCrops, lastCrop, line.IDK);
             continue;
         }

@@ -23,9 +23,10 @@ struct SalesCrop {
     bool InGroup = false; // of the current house group (always under "0")
 };
 
-// Every crop of code Code (compared as the database compares codes), the
-// current house group's first, then in the crop order: the lanes a new
-// batch of the code may go to, in the order they are tried.
+// Every crop of code Code (compared as the program compares keys: blanks
+// around it and case aside, Å, Ä and Ö included), the current house group's
+// first, then in the crop order: the lanes a new batch of the code may go
+// to, in the order they are tried.
 std::vector<SalesCrop> SalesCropsOf(Connection &Conn, const QString &Code);
 
 // Whether the crop has a growing template of its own (Odl by house group

@@ -171,11 +171,6 @@ QString ThreeDecimals(double v)
     return Format(QStringLiteral("%.3n"), {v});
 }
 
-QString PlantsText(double thousands)
-{
-    return thousands >= 1 ? ThreeDecimals(thousands) : Whole(thousands * 1000);
-}
-
 int PositionOfSlot(int slot)
 {
     return slot - PlanStartIndex + 1;

@@ -93,9 +93,6 @@ BatchSales SalesOfCurrentBatch();
 QString Whole(double v);
 QString TwoDecimals(double v);
 QString ThreeDecimals(double v);
-// A quantity in thousands of plants: thousands with three decimals from 1
-// on, else whole plants.
-QString PlantsText(double thousands);
 
 // Plan positions: position 1 is the plan's first period, position p the
 // period p - 1 steps after it on the time axis.

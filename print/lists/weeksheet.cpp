@@ -3,6 +3,7 @@
 #include "core/db/maindatamodule.h"
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
+#include "core/model/quantitytext.h"
 #include "core/time/periods.h"
 #include "economy/calc/gmsteps.h"
 #include "platform/db/transaction.h"
@@ -48,8 +49,14 @@ public:
                 ReadListBatch(i);
                 if (CurrentBatch.TmSStart.trimmed() == VBeg_)
                     Row(BatchText(name), CurrentBatch.HusVal0.trimmed(),
-                        Whole(CurrentBatch.Antal * 1000),
-                        CurrentBatch.UAntal != 0 ? ThreeDecimals(CurrentBatch.UAntal) : QString(),
+                        BatchQuantityText(CurrentBatch.Antal, CurrentCrop.KulturTyp,
+                                          QuantityScale::Units)
+                            .Number(),
+                        CurrentBatch.UAntal != 0
+                            ? BatchQuantityText(CurrentBatch.UAntal, CurrentCrop.KulturTyp,
+                                                QuantityScale::Thousands)
+                                  .Number()
+                            : QString(),
                         QString(), QString());
             }
             for (const int i : counted) {

@@ -16,6 +16,7 @@
 #include "economy/sales/salesbatches.h"
 #include "economy/sales/salesfile.h"
 #include "economy/sales/salesimport.h"
+#include "economy/sales/salesmatch.h"
 #include "economy/salesbatchform.h"
 #include "platform/db/transaction.h"
 #include "platform/text/codepage.h"
@@ -294,6 +295,28 @@ TEST_F(SalesImportTest, StoresTheQuantitiesAndListsWhatFoundNoMatch)
     // A crop code with a quote is only ever a value: the plan's tables are
     // all there.
     EXPECT_EQ(Conn().queryValue(QStringLiteral("SELECT COUNT(*) FROM Klt")).toInt(), 3);
+}
+
+// A line's code is compared as the program compares keys, Å, Ä and Ö
+// folded too: "RÖD" names the plan's crop "RöD", and its batch takes the
+// line.
+TEST_F(SalesImportTest, CodesAreComparedAsThePlansKeysAre)
+{
+    plan.AddCrop({.IDK = QStringLiteral("RöD"), .Sista = 2});
+    const int red =
+        plan.AddBatch({.IDK = QStringLiteral("RöD"),
+                       .TmSStart = QStringLiteral("2024-012"),
+                       .TmSSlut = QStringLiteral("2024-018"),
+                       .Antal = 2,
+                       .RowTimes = {QStringLiteral("2024-012"), QStringLiteral("2024-018")}});
+    const SalesImportResult result = ImportSales(
+        Conn(), Lines({"RÖD;18;12;0;1500;2500;1000;0;0"}), kToday, folder.path());
+    EXPECT_EQ(result.Updated, 1);
+    EXPECT_EQ(Sales(red), "2.5|1.5|FVplan|2.0");
+    EXPECT_EQ(FileLines(kMissingCropsFile), QStringList{"Kulturkoder som saknas i Quorvel"});
+    const std::vector<SalesCrop> crops = SalesCropsOf(Conn(), QStringLiteral(" röd "));
+    ASSERT_EQ(crops.size(), 1u);
+    EXPECT_EQ(crops.front().IDK, QStringLiteral("RöD"));
 }
 
 TEST_F(SalesImportTest, ASecondImportClearsTheSalesQuantitiesButKeepsTheStatus)
