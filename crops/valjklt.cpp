@@ -1,6 +1,7 @@
 #include "crops/valjklt.h"
 
 #include "core/db/maindatamodule.h"
+#include "core/db/sharedcodelane.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "platform/ui/dbgrid.h"
@@ -66,11 +67,15 @@ void TValjKlt::FormShow()
         return;
     TableKlt.SetConnection(&MastData->ADOConn);
     const QString group = Gnd.AktHusGrupp.str().trimmed();
-    if (group != QStringLiteral("0"))
+    if (group != QStringLiteral("0")) {
         TableKlt.SetSQL(QStringLiteral("SELECT Rnum, HGrupp, IDK, Namn FROM Klt WHERE HGrupp = ?"),
                         {group});
-    else
-        TableKlt.SetSQL(QStringLiteral("SELECT Rnum, HGrupp, IDK, Namn FROM Klt"));
+        TableKlt.DefineField(QStringLiteral("IDK")).OnGetText = nullptr;
+    } else {
+        // Every group's crops: two groups may hold one code.
+        TableKlt.SetSQL(QStringLiteral("SELECT Recnum, Rnum, HGrupp, IDK, Namn FROM Klt"));
+        ShowLaneOfSharedCode(TableKlt);
+    }
     TableKlt.SetIndexFieldNames(QStringLiteral("Rnum"));
     TableKlt.Open();
     if (crops_ && crops_->Active() && !crops_->IsEmpty())

@@ -1,5 +1,6 @@
 #include "print/core/utskrifter.h"
 
+#include "core/db/sharedcodelane.h"
 #include "core/db/sqlhelpers.h"
 #include "core/messages.h"
 #include "core/model/planloader.h"
@@ -30,7 +31,9 @@ TUtskrifter::TUtskrifter(Connection &Conn, std::shared_ptr<PrintBackend> backend
 {
     TbUtsk.SetSQL(QStringLiteral("select * from Utskrifter"));
     TbUtsk.SetIndexFieldNames(QStringLiteral("Nr"));
-    TbKltUtsk.SetSQL(QStringLiteral("select Recnum, IDK, Vald, Namn from Klt"));
+    TbKltUtsk.SetSQL(QStringLiteral("select Recnum, HGrupp, IDK, Vald, Namn from Klt"));
+    // Every lane's crops are offered.
+    ShowLaneOfSharedCode(TbKltUtsk);
     TbProdUtsk.SetSQL(
         QStringLiteral("select Recnum, ProduktKod, Vald, ProduktNamn from Produkter"));
     UtskSrc.SetDataSet(&TbUtsk);

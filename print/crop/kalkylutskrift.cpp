@@ -167,7 +167,9 @@ private:
         if (KT_ == 1)
             forecast = A_ * AA_ * Y_ / 100;
         else if (KT_ == 2 || KT_ == 3 || KT_ == 4 || KT_ == 7)
-            forecast = A_ * Y_ * 1000;
+            // A counts thousands of m² or plants, field crops hectares
+            // themselves: the yield per unit times the units.
+            forecast = A_ * Y_ * 1000 / TypeUnitFactor[std::size_t(KT_)];
         c_.Cell(220, forecast ? Count(*forecast) : QString());
         PriceLine(YieldText(), QStringLiteral("TB=0 pris"), v_.Label10, v_.Label21, v_.Label23);
 

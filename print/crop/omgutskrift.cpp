@@ -1,5 +1,6 @@
 #include "print/crop/omgutskrift.h"
 
+#include "core/model/croptypes.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
@@ -66,7 +67,13 @@ void CountLines(CropCells &c, const Dataset &Batch, int KulturTyp, double AktAnt
 
     c.LineCell(200, QStringLiteral("Säljprognos:"));
     c.Right();
-    c.Cell(220, CountText(end * Num(Batch, "Utfall") / 100, KulturTyp));
+    // The end count times the yield per unit: a share in per cent of the
+    // plants, boxes or plants sold, else kilograms or pieces per m², per
+    // hectare, per bed metre or per mother plant.
+    const int divisor = KulturTyp >= 1 && KulturTyp <= 8
+                            ? TypeUnitFactor[static_cast<std::size_t>(KulturTyp)]
+                            : 100;
+    c.Cell(220, CountText(end * Num(Batch, "Utfall") / divisor, KulturTyp));
     c.Left();
     c.Cell(100, QStringLiteral(" "));
     c.Cell(400, QStringLiteral("Utfall:  ") + NumberText(Num(Batch, "Utfall"), 4, 0)

@@ -270,17 +270,19 @@ TEST_F(CropDialogTest, OrderQuestionNamesTheCropInBothLanguages)
 
 // ------------------------------------------------------------ crop chooser
 
+// With every group current, a code two groups hold is shown with its group.
 TEST_F(CropDialogTest, ChooserListsTheCurrentGroupsCropsWithTheGroupBound)
 {
     struct Case {
         const char *group;
         QStringList codes;
     };
+    plan.AddCrop({.HGrupp = QStringLiteral("1"), .IDK = QStringLiteral("tul")});
     TValjKlt chooser;
     Dataset &crops = plan.Mast().TbKlt;
     crops.Open();
-    for (const Case &c :
-         {Case{"0", {"ROS", "TUL", "LIL"}}, Case{"1", {"LIL"}}, Case{"1' OR '1'='1", {}}}) {
+    for (const Case &c : {Case{"0", {"ROS", "TUL (husgrupp 0)", "LIL", "tul (husgrupp 1)"}},
+                          Case{"1", {"LIL", "tul"}}, Case{"1' OR '1'='1", {}}}) {
         SCOPED_TRACE(c.group);
         Gnd.AktHusGrupp = QString::fromLatin1(c.group);
         chooser.ShowFor(crops);

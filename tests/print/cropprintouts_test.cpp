@@ -209,16 +209,22 @@ TEST_F(CropPrintout, BatchSheetShowsCountsCostsAndPhases)
 
 // Half a unit of a batch, its rows all alive at the end: the batch sheet and
 // the crop texts count it in its crop type's unit, hectares as hectares.
+// Half a unit of each type, 90 its yield: the counts in the type's unit
+// and the sales forecast in the unit sold (90 % of 500 plants, boxes or
+// plants sold; 90 kg a m² of 500 m², 90 kg a hectare of half a hectare,
+// 90 pieces a bed metre of 500 bed metres).
 TEST_F(CropPrintout, StartAndEndCountsAreInTheCropTypesUnit)
 {
     const struct {
         int type;
         const char *count;
-    } cases[] = {{1, "500   st"}, {2, "500   m²"},    {4, "0,500   ha"},
-                 {5, "500   lådor"}, {6, "500   sängm"}, {8, "500   pl"}};
+        const char *forecast;
+    } cases[] = {{1, "500   st", "450   st"},       {2, "500   m²", "45 000   kg"},
+                 {4, "0,500   ha", "45   kg"},     {5, "500   lådor", "450   st"},
+                 {6, "500   sängm", "45 000   st"}, {8, "500   pl", "450   st"}};
     f.plan.Conn().execute(QStringLiteral("UPDATE ArbRad SET AktAntal = 1000"));
     const int b = Batch("b", 0.5);
-    SetBatch(b, QStringLiteral("Kommentar = 'halv'"));
+    SetBatch(b, QStringLiteral("Kommentar = 'halv', Utfall = 90"));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.type);
         f.plan.Conn().execute(QStringLiteral("UPDATE Klt SET KulturTyp = ?"), {c.type});
@@ -229,6 +235,8 @@ TEST_F(CropPrintout, StartAndEndCountsAreInTheCropTypesUnit)
         EXPECT_EQ(rows[0].toStdString(), (QStringLiteral("Startantal: | ") + count).toStdString());
         EXPECT_EQ(rows[1].section(QStringLiteral(" | "), 0, 1).toStdString(),
                   (QStringLiteral("Slutantal: | ") + count).toStdString());
+        EXPECT_EQ(rows[2].section(QStringLiteral(" | "), 0, 1).toStdString(),
+                  (QStringLiteral("Säljprognos: | ") + QString::fromUtf8(c.forecast)).toStdString());
         TextUtskrift(*f.form, Crop(), 1, false);
         rows = Rows();
         ASSERT_GE(rows.size(), 4);

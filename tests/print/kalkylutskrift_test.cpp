@@ -112,17 +112,20 @@ TEST_F(GrossMarginSheet, HeadBlockPricesAndShareFollowTheDisplayInBothLanguages)
 
 // Half a unit of a pot plant, a greenhouse vegetable and a field crop: the
 // head block and the amount headings count the batch in its type's unit,
-// hectares as hectares.
+// hectares as hectares, and the sales forecast is the yield of that many
+// units (90 % of 450 plants alive, 90 kg a m² of 500 m², 90 kg a hectare
+// of half a hectare).
 TEST_F(GrossMarginSheet, TheQuantityIsWrittenInTheCropTypesUnit)
 {
     const struct {
         int type;
         const char *head;     // the head block's first cells
         const char *quantity; // the amount headings' quantity
+        const char *forecast; // the sales forecast's cells
     } cases[] = {
-        {1, "Startantal: | 500   st", "500   plantor"},
-        {2, "Odlingsyta: | 500   m²", "500 m²"},
-        {4, "Odlingsyta: | Egna plantor", "0,500 ha"},
+        {1, "Startantal: | 500   st", "500   plantor", "Säljprognos: | 405   st |"},
+        {2, "Odlingsyta: | 500   m²", "500 m²", "Säljprognos: | 45 000   kg |"},
+        {4, "Odlingsyta: | Egna plantor", "0,500 ha", "Säljprognos: | 45   kg |"},
     };
     CurrentBatch.Antal = 0.5;
     CurrentBatch.EgnaPlant = true;
@@ -132,6 +135,7 @@ TEST_F(GrossMarginSheet, TheQuantityIsWrittenInTheCropTypesUnit)
         Print(false);
         EXPECT_TRUE(Rows()[0].startsWith(QString::fromUtf8(c.head))) << Rows()[0].toStdString();
         EXPECT_NE(f.recorder->FindText(QString::fromUtf8(c.quantity)), nullptr);
+        EXPECT_TRUE(Rows()[2].startsWith(QString::fromUtf8(c.forecast))) << Rows()[2].toStdString();
     }
 }
 

@@ -62,6 +62,29 @@ TEST(SettingsWindow, OpensOnTheChoicePageWithItsTablesFilled)
     w.form.CloseForm();
 }
 
+// Every lane's crops are offered for the limited printouts: where two
+// lanes grow a crop of one code (compared as keys are), each row says
+// which lane's it is.
+TEST(SettingsWindow, TheCropTableNamesTheLaneOfACodeTwoLanesShare)
+{
+    PrintFixture f;
+    SettingsWindow w(f);
+    f.plan.AddHouseGroup(QStringLiteral("2"));
+    f.plan.AddCrop({.HGrupp = QStringLiteral("2"), .IDK = QStringLiteral("ros"),
+                    .Namn = QStringLiteral("Rosor")});
+    f.plan.AddCrop({.HGrupp = QStringLiteral("2"), .IDK = QStringLiteral("LIL"),
+                    .Namn = QStringLiteral("Liljor")});
+    w.form.ShowSettings();
+    QAbstractItemModel &model = *w.form.OvcDbTable2->model();
+    const int code = w.form.OvcDbTable2->ColumnOf(QStringLiteral("IDK"));
+    QStringList shown;
+    for (int r = 0; r < model.rowCount(); ++r)
+        shown << model.data(model.index(r, code)).toString();
+    shown.sort();
+    EXPECT_EQ(shown, QStringList({"LIL", "ROS (husgrupp 0)", "ros (husgrupp 2)"}));
+    w.form.CloseForm();
+}
+
 TEST(SettingsWindow, MarksArePostedWhenTheWindowCloses)
 {
     PrintFixture f;
