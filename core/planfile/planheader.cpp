@@ -359,6 +359,30 @@ GndType ReadPlanHeaderFile(const QString &path)
     return gnd;
 }
 
+namespace {
+
+// The plan header file Gnd was last read from or written to, and the
+// status bits that file holds since.
+struct GndInFile {
+    QString Path;
+    SetOf<15> CalcFlags;
+};
+GndInFile StoredGnd;
+
+void NoteGndInFile(const QString &Path, const GndType &Header)
+{
+    StoredGnd = {Path, Header.CalcFlags};
+}
+
+} // namespace
+
+std::optional<SetOf<15>> StoredCalcFlags()
+{
+    if (PlanFile.isEmpty() || StoredGnd.Path != PlanFile)
+        return std::nullopt;
+    return StoredGnd.CalcFlags;
+}
+
 void WritePlanHeaderFile(const QString &path, const GndType &gnd)
 {
     if (path.isEmpty())
@@ -370,6 +394,8 @@ void WritePlanHeaderFile(const QString &path, const GndType &gnd)
     const QString error = WriteWholeFile(path, HeaderFileBytes(path, EncodePlanHeader(gnd)));
     if (!error.isEmpty())
         throw FileError(path, error);
+    if (&gnd == &Gnd && path == PlanFile)
+        NoteGndInFile(path, gnd);
 }
 
 QString ComparisonUnitExact(std::int32_t days)
@@ -398,6 +424,7 @@ QString ComparisonUnitByThreshold(std::int32_t days)
 void ReadPlanHeader()
 {
     Gnd = ReadPlanHeaderFile(PlanFile);
+    NoteGndInFile(PlanFile, Gnd);
     ComparisonUnit = ComparisonUnitExact(Gnd.ComparisonDays);
     if (Gnd.AktHusGrupp.empty())
         Gnd.AktHusGrupp = QStringLiteral("0");
@@ -453,7 +480,7 @@ Connection *OpenPlanDatabase()
 // just before the commit, and put in place once it has committed. Dropped
 // with its side file when the transaction rolls back.
 struct HeaderAtCommit {
-    explicit HeaderAtCommit(Connection &Conn) : conn(Conn), side(PlanFile) {}
+    explicit HeaderAtCommit(Connection &Conn) : conn(Conn), path(PlanFile), side(PlanFile) {}
     // A header not put in place (the transaction rolled back, or the write
     // failed) gives the plan in memory back the header it had before the
     // change that is part of a larger one, so that it agrees with both
@@ -478,6 +505,7 @@ struct HeaderAtCommit {
             throw FileError(PlanFile, error);
         before = NotedMark(conn);
         NoteMark(conn, HeaderMark(record));
+        written = Gnd;
     }
     // Killed before the rename, the program leaves the header that the
     // committed database notes beside the old one: the next open puts it
@@ -490,6 +518,7 @@ struct HeaderAtCommit {
         const QString error = side.Replace();
         if (error.isEmpty()) {
             inPlace = true;
+            NoteGndInFile(path, written);
             return;
         }
         if (undo) {
@@ -503,11 +532,13 @@ struct HeaderAtCommit {
     }
 
     Connection &conn;
+    QString path;
     SideFile side;
     std::optional<std::int32_t> before;
     std::function<void()> undo; // puts the database back as before the change
     // Gnd before the first change of a larger transaction, to restore.
     std::optional<GndType> gndBefore;
+    GndType written; // the header written beside
     bool inPlace = false;
 };
 
