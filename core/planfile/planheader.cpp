@@ -361,24 +361,33 @@ GndType ReadPlanHeaderFile(const QString &path)
 
 namespace {
 
-// The plan header file Gnd was last read from or written to, and the
-// status bits that file holds since.
+// The plan header file Gnd was last read from or written to while the
+// plan's database was open, that opening of the database, and the status
+// bits the file holds since.
 struct GndInFile {
     QString Path;
+    std::uint64_t Session = 0;
     SetOf<15> CalcFlags;
 };
 GndInFile StoredGnd;
 
+std::uint64_t PlanDatabaseSession()
+{
+    return MastData && MastData->ADOConn.isOpen() ? MastData->ADOConn.session() : 0;
+}
+
 void NoteGndInFile(const QString &Path, const GndType &Header)
 {
-    StoredGnd = {Path, Header.CalcFlags};
+    StoredGnd = {Path, PlanDatabaseSession(), Header.CalcFlags};
 }
 
 } // namespace
 
 std::optional<SetOf<15>> StoredCalcFlags()
 {
-    if (PlanFile.isEmpty() || StoredGnd.Path != PlanFile)
+    const std::uint64_t session = PlanDatabaseSession();
+    if (PlanFile.isEmpty() || StoredGnd.Path != PlanFile || session == 0
+        || StoredGnd.Session != session)
         return std::nullopt;
     return StoredGnd.CalcFlags;
 }

@@ -460,8 +460,8 @@ QString WholePlanHeaderProblem(const GndType &gnd);
 // The status bits the plan header file holds, while Gnd is the header of
 // the open plan's file (PlanFile): read from it by ReadPlanHeader, or
 // written to it since (by WritePlanHeader, or by WritePlanHeaderFile of
-// Gnd). None otherwise (another plan's header in memory, say, while a plan
-// is being opened).
+// Gnd), since the plan's database was opened. None otherwise (a plan being
+// opened, before its header is read).
 std::optional<SetOf<15>> StoredCalcFlags();
 
 // The file routines behind ReadPlanHeader and WritePlanHeader, on any path.

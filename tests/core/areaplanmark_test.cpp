@@ -148,8 +148,8 @@ TEST_F(AreaPlanMarkTest, HousesNumberedAnewKeepTheMark)
 }
 
 // While a plan is being opened the header in memory is still the last
-// plan's: the changes made then (an older plan's texts mended, say) write
-// no header over the new plan's.
+// plan's, or not yet read: the changes made then (an older plan's texts
+// mended, say) write no header over the plan's.
 TEST_F(AreaPlanMarkTest, NothingIsWrittenWhileTheHeaderInMemoryIsAnotherPlans)
 {
     const QString header = PlanFile;
@@ -159,7 +159,14 @@ TEST_F(AreaPlanMarkTest, NothingIsWrittenWhileTheHeaderInMemoryIsAnotherPlans)
     EXPECT_FALSE(QFile::exists(PlanFile));
     PlanFile = header;
     EXPECT_TRUE(MarkInFile());
+    // The same plan opened again: nothing until its header is read.
+    plan.Mast().OpenConn(plan.DatabasePath());
+    Run(QStringLiteral("UPDATE Omg SET Antal = 60"));
+    EXPECT_TRUE(MarkInFile());
     EXPECT_EQ(headerWrites, 0);
+    ReadPlanHeader();
+    Run(QStringLiteral("UPDATE Omg SET Antal = 70"));
+    EXPECT_FALSE(MarkInFile());
 }
 
 } // namespace
