@@ -5,6 +5,7 @@
 #include "core/db/maindatamodule.h"
 #include "core/dosimport/dosplanimport.h"
 #include "core/planfile/planheader.h"
+#include "core/rules/houserules.h"
 #include "crops/rules/batchbuilder.h"
 #include "crops/rules/batchcommands.h"
 #include "crops/rules/batchstate.h"
@@ -23,9 +24,12 @@
 #include "devplan/rules/samequantity.h"
 #include "economy/calc/gmcalc.h"
 #include "economy/sales/salesimport.h"
+#include "lp/import/lpimport.h"
 #include "lp/import/plantransfers.h"
 #include "tests/core/dossampleplan.h"
 #include "tests/devplan/twolane_fixture.h"
+
+#include <QFile>
 
 #include <functional>
 #include <memory>
@@ -263,6 +267,21 @@ const PathCase kPaths[] = {
          p.messages.Answer(ModalResult::Yes);
          ASSERT_TRUE(RunPlanTransfer(p.Conn(), PlanTransfer::LPtoAntal));
      }},
+    {"the LP solution read into the current plan", true, {},
+     [](P &p) {
+         // The solver's report: lane 02's batch (place 14) gets 7.
+         const QString path = p.files.file(QStringLiteral("WINLINDO.OUT"));
+         QFile report(path);
+         ASSERT_TRUE(report.open(QIODevice::WriteOnly));
+         report.write("LP OPTIMUM FOUND AFTER 3 ITERATIONS\r\n\r\n        OBJECTIVE VALUE  1.0"
+                      "\r\n        VARIABLES 1\r\n        ITERATIONS 3\r\n\r\n"
+                      "VARIABLE   VALUE   COST\r\nOMG14        7.0   0.000000\r\n\r\n");
+         report.close();
+         LpImportRequest request;
+         request.SetOrgAntal = true;
+         request.ReportPath = path;
+         ASSERT_EQ(ReadLP(p.Conn(), request).Written, 1);
+     }},
     {"the current plan kept in the archive", false, {},
      [](P &p) {
          p.messages.Answer(ModalResult::Yes);
@@ -284,6 +303,21 @@ const PathCase kPaths[] = {
                    0);
      }},
     // Houses.
+    {"a house deleted that a batch stood in", true,
+     [](P &p) {
+         p.Conn().execute(QStringLiteral("UPDATE Omg SET HVal = '1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 '"
+                                         " WHERE IDK = 'GURKA'"));
+     },
+     [](P &p) {
+         AttachHouseRules(p.plan.Mast());
+         Dataset &hus = p.plan.Mast().TbHus;
+         hus.Open();
+         ASSERT_TRUE(hus.Locate(QStringLiteral("ID"), QStringLiteral("A")));
+         p.messages.Answer(ModalResult::Yes);
+         hus.Delete();
+         hus.Close();
+         ASSERT_EQ(p.Conn().queryValue(QStringLiteral("SELECT COUNT(*) FROM Hus")).toInt(), 1);
+     }},
     {"a house made smaller", true, {},
      [](P &p) {
          Dataset &hus = p.plan.Mast().TbHus;
@@ -303,3 +337,4 @@ INSTANTIATE_TEST_SUITE_P(Paths, AreaMarkPathTest, ::testing::ValuesIn(kPaths),
 
 } // namespace
 } // namespace brumeo::test
+
