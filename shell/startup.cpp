@@ -420,10 +420,11 @@ void ConnectDataModules()
     });
     QObject::connect(MastData, &TMastData::BatchesChanged, MastData, endAreaPlanning);
     QObject::connect(&CropEvents(), &CropRuleEvents::BatchInserted, MastData, endAreaPlanning);
-    // Crop data changed after the area planning: the main window offers it
-    // again.
+    // Crop data, batches or houses changed after the area planning: the
+    // main window offers it again.
     QObject::connect(&CropEvents(), &CropRuleEvents::AreasUnchecked, MainForm,
                      [] { MainForm->SetYtBtn(); });
+    QObject::connect(MastData, &TMastData::AreasUnchecked, MainForm, [] { MainForm->SetYtBtn(); });
     // While the area chart shows, a batch change recomputes the area use
     // and redraws it.
     QObject::connect(&CropEvents(), &CropRuleEvents::BatchAreaChanged, MastData,

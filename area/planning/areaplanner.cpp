@@ -138,8 +138,12 @@ void TAreaPlanner::Close()
     // Every batch before the last one was booked on the way there, and the
     // last one is booked now: only then have all areas been checked. A run
     // closed anywhere else (a refused batch among them) leaves the plan
-    // not checked, whatever it was before.
-    const bool done = !batchesChanged_ && OnLastPosition() && batchPlaced_;
+    // not checked, whatever it was before. The mark is the whole plan's: a
+    // run over one house group's batches booked none of the others, which
+    // may stand in the same houses, so it checked no more than its own and
+    // leaves the plan not checked.
+    const bool done =
+        !batchesChanged_ && positions_.WholePlan() && OnLastPosition() && batchPlaced_;
     if (done) {
         SetCalcFlag(kAreaPlanDone);
         SetCalcFlag(kCalcOnAreaPlan);

@@ -16,6 +16,7 @@ BatchPositions::Seen BatchPositions::SeenAt(int Index)
 void BatchPositions::Build()
 {
     entries_ = CurrentGroupBatches();
+    wholePlan_ = Count() == std::clamp(BatchCount, 0, MaxBatchEntries);
     seen_.clear();
     seen_.reserve(entries_.size());
     for (int i : entries_)

@@ -21,6 +21,9 @@ public:
     bool Current() const;
 
     int Count() const { return static_cast<int>(entries_.size()); }
+    // Whether the positions hold every batch of the plan (the house group
+    // "0", or a group that holds them all).
+    bool WholePlan() const { return wholePlan_; }
     // Position 1..Count().
     const BatchListType &Entry(int Pos) const;
     int Rnum(int Pos) const { return Entry(Pos).Rnum; }
@@ -48,6 +51,7 @@ private:
 
     std::vector<int> entries_; // BatchList indices
     std::vector<Seen> seen_;
+    bool wholePlan_ = false;
 };
 
 } // namespace brumeo

@@ -1,9 +1,11 @@
 #include "core/db/maindatamodule.h"
 
+#include "core/rules/areaplanmark.h"
 #include "core/rules/housegrouprules.h"
 #include "core/rules/materialrules.h"
 #include "core/rules/productrules.h"
 #include "core/rules/worksteprules.h"
+#include "platform/db/changewatch.h"
 #include "platform/db/datasetsetup.h"
 #include "platform/memory/whenwaiting.h"
 
@@ -141,6 +143,12 @@ void TMastData::OpenConn(const QString &FileName)
 {
     CloseConn();
     ADOConn.open(FileName, Connection::OpenMode::Existing);
+    try {
+        areaPlanMark_ = WatchAreaPlanMark(ADOConn, [this] { emit AreasUnchecked(); });
+    } catch (...) {
+        ADOConn.close();
+        throw;
+    }
 }
 
 std::vector<Dataset *> TMastData::Datasets()
@@ -207,6 +215,7 @@ void TMastData::CloseConn()
                              &dm.QueryProd, &dm.QueryMatRad, &dm.QueryMatPris, &dm.QueryOdl};
     for (Dataset *ds : loaderSets)
         close(ds);
+    areaPlanMark_.reset();
     if (ADOConn.isOpen())
         ADOConn.close();
     if (calc_)

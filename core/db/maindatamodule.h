@@ -23,6 +23,8 @@
 
 namespace brumeo {
 
+class ChangeWatch;
+
 // Changes of the plan data that windows show are announced as the module's
 // signals; the shell connects the windows to them at start-up, so the data
 // core never calls a window.
@@ -43,7 +45,9 @@ public:
     // are no part of the start.
     CalcState &Calc();
 
-    // Opens the plan database FileName (which must exist). Throws DbError.
+    // Opens the plan database FileName (which must exist), watched for the
+    // changes that clear the mark "area planning done"
+    // (core/rules/areaplanmark.h). Throws DbError.
     void OpenConn(const QString &FileName);
     // Closes every dataset of the module and of the plan loader, then the
     // connection. ConnectionClosing is announced first, so that the data
@@ -147,11 +151,15 @@ signals:
     // an edit there never writes the old values back. Unlike BatchesChanged
     // it leaves the run going.
     void HouseChoicesStored();
+    // A change of the plan's batches or houses cleared the mark "area
+    // planning done" (announced once the change has committed).
+    void AreasUnchecked();
 
 private:
     bool destroying_ = false;
     std::unique_ptr<TDataModule3> loader_;
     std::unique_ptr<CalcState> calc_;
+    std::unique_ptr<ChangeWatch> areaPlanMark_;
 };
 
 // The main data module of the program; created at start-up by the shell

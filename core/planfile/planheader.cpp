@@ -359,6 +359,39 @@ GndType ReadPlanHeaderFile(const QString &path)
     return gnd;
 }
 
+namespace {
+
+// The plan header file Gnd was last read from or written to while the
+// plan's database was open, that opening of the database, and the status
+// bits the file holds since.
+struct GndInFile {
+    QString Path;
+    std::uint64_t Session = 0;
+    SetOf<15> CalcFlags;
+};
+GndInFile StoredGnd;
+
+std::uint64_t PlanDatabaseSession()
+{
+    return MastData && MastData->ADOConn.isOpen() ? MastData->ADOConn.session() : 0;
+}
+
+void NoteGndInFile(const QString &Path, const GndType &Header)
+{
+    StoredGnd = {Path, PlanDatabaseSession(), Header.CalcFlags};
+}
+
+} // namespace
+
+std::optional<SetOf<15>> StoredCalcFlags()
+{
+    const std::uint64_t session = PlanDatabaseSession();
+    if (PlanFile.isEmpty() || StoredGnd.Path != PlanFile || session == 0
+        || StoredGnd.Session != session)
+        return std::nullopt;
+    return StoredGnd.CalcFlags;
+}
+
 void WritePlanHeaderFile(const QString &path, const GndType &gnd)
 {
     if (path.isEmpty())
@@ -370,6 +403,8 @@ void WritePlanHeaderFile(const QString &path, const GndType &gnd)
     const QString error = WriteWholeFile(path, HeaderFileBytes(path, EncodePlanHeader(gnd)));
     if (!error.isEmpty())
         throw FileError(path, error);
+    if (&gnd == &Gnd && path == PlanFile)
+        NoteGndInFile(path, gnd);
 }
 
 QString ComparisonUnitExact(std::int32_t days)
@@ -398,6 +433,7 @@ QString ComparisonUnitByThreshold(std::int32_t days)
 void ReadPlanHeader()
 {
     Gnd = ReadPlanHeaderFile(PlanFile);
+    NoteGndInFile(PlanFile, Gnd);
     ComparisonUnit = ComparisonUnitExact(Gnd.ComparisonDays);
     if (Gnd.AktHusGrupp.empty())
         Gnd.AktHusGrupp = QStringLiteral("0");
@@ -453,7 +489,7 @@ Connection *OpenPlanDatabase()
 // just before the commit, and put in place once it has committed. Dropped
 // with its side file when the transaction rolls back.
 struct HeaderAtCommit {
-    explicit HeaderAtCommit(Connection &Conn) : conn(Conn), side(PlanFile) {}
+    explicit HeaderAtCommit(Connection &Conn) : conn(Conn), path(PlanFile), side(PlanFile) {}
     // A header not put in place (the transaction rolled back, or the write
     // failed) gives the plan in memory back the header it had before the
     // change that is part of a larger one, so that it agrees with both
@@ -478,6 +514,7 @@ struct HeaderAtCommit {
             throw FileError(PlanFile, error);
         before = NotedMark(conn);
         NoteMark(conn, HeaderMark(record));
+        written = Gnd;
     }
     // Killed before the rename, the program leaves the header that the
     // committed database notes beside the old one: the next open puts it
@@ -490,6 +527,7 @@ struct HeaderAtCommit {
         const QString error = side.Replace();
         if (error.isEmpty()) {
             inPlace = true;
+            NoteGndInFile(path, written);
             return;
         }
         if (undo) {
@@ -503,11 +541,13 @@ struct HeaderAtCommit {
     }
 
     Connection &conn;
+    QString path;
     SideFile side;
     std::optional<std::int32_t> before;
     std::function<void()> undo; // puts the database back as before the change
     // Gnd before the first change of a larger transaction, to restore.
     std::optional<GndType> gndBefore;
+    GndType written; // the header written beside
     bool inPlace = false;
 };
 

@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace brumeo {
 
@@ -455,6 +456,13 @@ QString PlanHeaderProblem(const GndType &gnd);
 // header of a plan as a whole; otherwise why not: no version (a record of
 // zeros, as a crash can leave) or a plan of no periods.
 QString WholePlanHeaderProblem(const GndType &gnd);
+
+// The status bits the plan header file holds, while Gnd is the header of
+// the open plan's file (PlanFile): read from it by ReadPlanHeader, or
+// written to it since (by WritePlanHeader, or by WritePlanHeaderFile of
+// Gnd), since the plan's database was opened. None otherwise (a plan being
+// opened, before its header is read).
+std::optional<SetOf<15>> StoredCalcFlags();
 
 // The file routines behind ReadPlanHeader and WritePlanHeader, on any path.
 GndType ReadPlanHeaderFile(const QString &path);

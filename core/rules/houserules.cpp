@@ -8,6 +8,7 @@
 #include "core/model/planmodel.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/rules/areaplanmark.h"
 #include "core/rules/housemeans.h"
 #include "platform/db/dberror.h"
 #include "platform/db/silentabort.h"
@@ -218,16 +219,6 @@ void HusBeforeInsert(TMastData &Mast, Dataset &Hus, const std::function<bool()> 
     GotoHouse(Hus, a + 1);
 }
 
-// Whether the house being edited has a smaller net area than it was read
-// with (an empty area counts as none).
-bool NetAreaLowered(const Dataset &Hus)
-{
-    const Field &net = Hus.FieldByName(QStringLiteral("YtaN"));
-    const QVariant old = net.OldValue();
-    const double before = old.isNull() ? 0 : old.toDouble();
-    return (net.IsNull() ? 0 : net.AsFloat()) < before;
-}
-
 void HusBeforePost(Dataset &Hus)
 {
     if (const QString id = TextOf(Hus, "ID", 3); !id.isEmpty()) {
@@ -396,6 +387,8 @@ QString RemoveHouseFromChoice(const QString &Text, int House, bool *Lost)
 
 void ShiftHouseChoices(Connection &Conn, int From, int Delta)
 {
+    // The choices name the same houses by their new numbers.
+    const AreaPlanMarkKept kept;
     for (const char *table : {"Omg", "Odl"}) {
         struct Row {
             qint64 recnum;
@@ -427,6 +420,9 @@ void ShiftHouseChoices(Connection &Conn, int From, int Delta)
 
 HousesLost RemoveHouseFromChoices(Connection &Conn, int House)
 {
+    // The choices that kept their houses name them by their new numbers;
+    // the caller decides on those that lost one.
+    const AreaPlanMarkKept kept;
     std::vector<QString> ids;
     {
         Statement houses = Conn.prepare(QStringLiteral("SELECT ID FROM Hus ORDER BY Nr"));
@@ -545,10 +541,6 @@ void AttachHouseRules(TMastData &Mast, std::function<bool()> SettleOpenEdits)
         const bool adding = ds.State() == DatasetState::Insert;
         Connection &conn = *ds.GetConnection();
         ChangeDatabaseAndHeader(conn, [&] {
-            // The area planning checked the batches against the net areas
-            // as they were: a house made smaller leaves them unchecked.
-            if (!adding && NetAreaLowered(ds))
-                ClearCalcFlag(kAreaPlanDone);
             Write();
             SetHouseHeaderValues(conn);
         });

@@ -111,7 +111,8 @@ struct HousesLost {
 // holds the new numbering), with RemoveHouseFromChoice; the rows that named
 // the house get their house-row texts (HusVal0..HusVal5) built again from
 // the houses' IDs. Only changed rows are written. Runs on the caller's
-// transaction.
+// transaction. The mark "area planning done" stays: the caller clears it
+// when batches lost their house.
 HousesLost RemoveHouseFromChoices(Connection &Conn, int House);
 
 // What the grower is told after house Nr (code ID) was deleted from the
@@ -120,7 +121,7 @@ QString HousesLostText(int Nr, const QString &ID, const HousesLost &Lost);
 
 // Rewrites the house choices of every batch and growing template with
 // ShiftHouseChoice; only changed rows are written. Runs on the caller's
-// transaction.
+// transaction. The mark "area planning done" stays (the same houses).
 void ShiftHouseChoices(Connection &Conn, int From, int Delta);
 
 // Moves the numbers of the houses numbered >= From by Delta, in two steps

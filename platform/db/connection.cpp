@@ -2,6 +2,7 @@
 
 #include "platform/db/dberror.h"
 #include "platform/db/forwardrows.h"
+#include "platform/db/transaction.h"
 #include "platform/text/language.h"
 
 #include <QDate>
@@ -193,9 +194,32 @@ void Statement::bindValue(int index, const QVariant &value)
 bool Statement::step()
 {
     // Once a run, before its first step: a statement that writes may be
-    // one that changes the schema.
-    if (!sqlite3_stmt_busy(stmt_) && !sqlite3_stmt_readonly(stmt_))
-        conn_->noteStatement(sqlite3_sql(stmt_));
+    // one that changes the schema, and one that writes rows runs inside a
+    // transaction.
+    if (!sqlite3_stmt_busy(stmt_) && !sqlite3_stmt_readonly(stmt_)) {
+        const char *sql = sqlite3_sql(stmt_);
+        conn_->noteStatement(sql);
+        if (conn_->txDepth_ == 0 && Connection::IsRowWrite(sql))
+            return stepAlone();
+    }
+    return stepOnce();
+}
+
+bool Statement::stepAlone()
+{
+    Transaction transaction(*conn_);
+    if (stepOnce()) {
+        sqlite3_reset(stmt_);
+        throw DbError(QStringLiteral("A statement that writes rows and returns rows runs inside a "
+                                     "transaction"),
+                      sql_);
+    }
+    transaction.commit();
+    return false;
+}
+
+bool Statement::stepOnce()
+{
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW)
         return true;
@@ -423,6 +447,11 @@ bool BeginsWithWord(const char *Sql, std::initializer_list<const char *> Words)
 }
 
 } // namespace
+
+bool Connection::IsRowWrite(const char *Sql)
+{
+    return Sql && BeginsWithWord(Sql, {"INSERT", "UPDATE", "DELETE", "REPLACE"});
+}
 
 void Connection::noteStatement(const char *sql)
 {

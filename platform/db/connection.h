@@ -96,6 +96,11 @@ public:
     void bindUtf8(int index, const char *utf8, int bytes); // copied by the database
 
     // Advances to the next row: true when a row is there, false when done.
+    // A statement that writes rows (INSERT, UPDATE, DELETE, REPLACE) run
+    // while no transaction is open runs inside one of its own, so that
+    // what its writes set due at the commit (Connection::atOuterCommit,
+    // from a trigger's function, say) is done with them; such a statement
+    // must not return rows.
     bool step();
     // Runs the statement to its end (a statement that returns no rows).
     void run();
@@ -137,6 +142,9 @@ private:
     Statement(Connection &conn, sqlite3_stmt *stmt, QString sql, FieldTypes types = {},
               std::size_t slot = 0);
     [[noreturn]] void fail() const;
+    bool stepOnce();
+    // The first step of a row write outside a transaction, inside one.
+    bool stepAlone();
 
     Connection *conn_;
     sqlite3_stmt *stmt_;
@@ -279,6 +287,9 @@ private:
     // Notes a statement about to run that may change the schema: one that
     // writes and is neither a row write nor a transaction statement.
     void noteStatement(const char *sql);
+    // Whether Sql writes rows (begins with INSERT, UPDATE, DELETE or
+    // REPLACE).
+    static bool IsRowWrite(const char *Sql);
     int txDepth_ = 0;
     struct CommitWork {
         std::function<void()> before, after;

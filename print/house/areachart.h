@@ -13,7 +13,8 @@
 // The chart recomputes every batch with the gross-margin engine while the
 // area planning counts as not done (bits 3 and 6 of Gnd.CalcFlags are put
 // aside and restored as they were, also when the printout fails, together
-// with the area planning's result in the calculation state). A batch
+// with the area planning's result in the calculation state and the
+// batches' stored results). A batch
 // with a move point off the axis or outside the batch is drawn without
 // that phase and named once, after the printout.
 

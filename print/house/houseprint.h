@@ -13,7 +13,8 @@
 //   product, with one area line per product.
 //
 // Bits 3 and 6 of Gnd.CalcFlags are put aside while the plan is computed
-// and restored afterwards, also when the printout fails.
+// and restored afterwards, also when the printout fails; the batches'
+// stored results stay as they were.
 // Batches placed without a phase whose move point is off the axis or
 // outside the batch are named once, after the printout.
 

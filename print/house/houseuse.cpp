@@ -1,5 +1,6 @@
 #include "print/house/houseuse.h"
 
+#include "core/db/maindatamodule.h"
 #include "core/messages.h"
 #include "core/model/calchelpers.h"
 #include "core/model/housechoice.h"
@@ -8,6 +9,7 @@
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "economy/calc/gmcalc.h"
+#include "platform/db/transaction.h"
 
 #include <algorithm>
 #include <array>
@@ -305,6 +307,10 @@ struct AreaPlanningSetAside::Saved {
 AreaPlanningSetAside::AreaPlanningSetAside(CalcState &State)
     : state_(State), bit3_(IsCalcFlag(3)), bit6_(IsCalcFlag(6)), saved_(std::make_unique<Saved>())
 {
+    // What the pass stores of its results is put back with this
+    // transaction (inside a caller's, a savepoint of it).
+    if (MastData && MastData->ADOConn.isOpen())
+        stored_ = std::make_unique<Transaction>(MastData->ADOConn);
     // The pass starts from empty tables, which it clears anyway.
     Exchange();
     ClearCalcFlag(3);
@@ -313,6 +319,12 @@ AreaPlanningSetAside::AreaPlanningSetAside(CalcState &State)
 
 AreaPlanningSetAside::~AreaPlanningSetAside()
 {
+    try {
+        stored_.reset();
+    } catch (...) {
+        // A rollback that fails leaves the database's own rollback of the
+        // connection's transaction; nothing better can be done here.
+    }
     Exchange();
     if (bit3_)
         SetCalcFlag(3);

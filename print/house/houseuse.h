@@ -25,6 +25,8 @@
 
 namespace brumeo {
 
+class Transaction;
+
 // One batch's use of one house.
 struct RlViewOmgUse {
     int RNum = 0;
@@ -120,6 +122,9 @@ PlanWindow WindowOf(const QString &VBeg, const QString &VEnd);
 // temperatures, the houses' batch lists and the last result block) are put
 // back as they were: the house diagrams and the other readers of the area
 // planning's result never see the printout's placement as the planning's.
+// So are the plan's stored results: what the engine writes of the
+// batches computed without the area planning is rolled back, so that a
+// printout never leaves its own figures as the batches' results.
 class AreaPlanningSetAside {
 public:
     explicit AreaPlanningSetAside(CalcState &State);
@@ -135,6 +140,7 @@ private:
     CalcState &state_;
     bool bit3_, bit6_;
     std::unique_ptr<Saved> saved_;
+    std::unique_ptr<Transaction> stored_; // never committed
 };
 
 } // namespace brumeo

@@ -489,6 +489,49 @@ TEST_F(AreaPlannerSteps, ClosingMarksThePlanningDoneOnlyOnTheLastBatchBooked)
     EXPECT_EQ(source.HeaderWrites, 6);
 }
 
+// The mark is the whole plan's: a run over one lane booked none of the
+// other lanes' batches, which may stand in the same houses (lane 2's batch
+// below does not fit beside lane 1's).
+TEST_F(AreaPlannerTest, ARunOverOneLaneLeavesThePlanUncheckedUnlessItHoldsEveryBatch)
+{
+    const int a = House(100);
+    const int lane1 = Batch({.First = 25, .Last = 40, .Antal = 1, .Houses = {a}, .Area = 60});
+    const int lane2 = Batch({.First = 25, .Last = 40, .Antal = 1, .Houses = {a}, .Area = 60});
+    const struct {
+        const char *current;
+        const char *secondLane;
+        double secondAntal;
+        bool done;
+    } cases[] = {
+        {"1", "2", 1, false},  // lane 1 walked and fits; lane 2 unchecked
+        {"2", "1", 1, false},  // the same from lane 2
+        {"1", "1", 0.5, true}, // the lane holds every batch, and both fit
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.current) + " of 1, " + c.secondLane);
+        Gnd.AktHusGrupp = QString::fromLatin1(c.current);
+        BatchList[lane1].HGrupp = QStringLiteral("1");
+        BatchList[lane2].HGrupp = QString::fromLatin1(c.secondLane);
+        source.Rows[lane2].Antal = c.secondAntal;
+        SetCalcFlag(kAreaPlanDone);
+        planner.Start();
+        planner.GoToBatch(planner.BatchCount());
+        ASSERT_TRUE(planner.OnLastPosition());
+        ASSERT_TRUE(planner.BatchPlaced());
+        planner.Close();
+        EXPECT_EQ(IsCalcFlag(kAreaPlanDone), c.done);
+    }
+    // Over the whole plan the second batch is refused.
+    Gnd.AktHusGrupp = QStringLiteral("0");
+    BatchList[lane2].HGrupp = QStringLiteral("2");
+    source.Rows[lane2].Antal = 1;
+    planner.Start();
+    planner.GoToBatch(planner.BatchCount());
+    EXPECT_FALSE(planner.BatchPlaced());
+    planner.Close();
+    EXPECT_FALSE(IsCalcFlag(kAreaPlanDone));
+}
+
 TEST_F(AreaPlannerSteps, TheHeaderStopsCallingThePlanningDoneBeforeARowIsReplanned)
 {
     SetCalcFlag(kAreaPlanDone);

@@ -5,6 +5,7 @@
 // names.
 
 #include "economy/insaleform.h"
+#include "core/planfile/planheader.h"
 #include "crops/rules/batchbuilder.h"
 #include "economy/sales/indata.h"
 #include "economy/sales/salesbatches.h"
@@ -322,6 +323,8 @@ TEST(SalesLanesBatchesTest, EachLineIsMadeInTheLaneWhoseTemplateGivesIt)
         addCrop("1", "BAS", c.lane1);
         addCrop("2", "BAS", c.lane2);
         addCrop("2", "LIL", c.lane2);
+        // The area planning done: the batches made leave it to be done again.
+        SetCalcFlag(kAreaPlanDone);
         plan.WriteHeader();
         plan.Mast().TbKlt.Open();
         TKData kdata(plan.Mast());
@@ -341,6 +344,8 @@ TEST(SalesLanesBatchesTest, EachLineIsMadeInTheLaneWhoseTemplateGivesIt)
                                     QStringLiteral("SELECT HGrupp||' '||IDK||' '||ID||' '||OmgNr"
                                                    " FROM Omg ORDER BY HGrupp, IDK, ID")),
                   c.made);
+        EXPECT_FALSE(IsCalcFlag(kAreaPlanDone));
+        EXPECT_FALSE(ReadPlanHeaderFile(PlanFile).CalcFlags.contains(kAreaPlanDone));
     }
 }
 

@@ -312,6 +312,7 @@ TEST_F(LpExportTest, ARefusalLeavesTheOldScriptAndTheBatchesAsTheyWere)
             {.IDK = QStringLiteral("K"), .TmSStart = T(10), .TmSSlut = T(12), .RowTimes = {T(10)}});
     plan.Conn().execute(QStringLiteral("UPDATE Omg SET ModerMat = 'M' || Rnum WHERE Rnum > 3"));
     Gnd.LPKvadratisk = true;
+    SetCalcFlag(kAreaPlanDone); // as an area planning of the batches added leaves it
     plan.WriteHeader();
     try {
         Export();

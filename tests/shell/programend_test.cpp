@@ -211,6 +211,9 @@ TEST_F(ProgramEndTest, AFinishedAreaPlanningIsKeptOverTheProgramsEnd)
     Menu("CloseDBMenuChoice");
     MainForm->RecentList[0]->trigger();
     ASSERT_EQ(PlanFile, plan) << Boxes();
+    EXPECT_FALSE(IsCalcFlag(kAreaPlanDone)) << "the batch made since the new plan's mark";
+    SetCalcFlag(kAreaPlanDone);
+    WritePlanHeader();
     Menu("Kulturdata1");
     ASSERT_TRUE(QTest::qWaitForWindowActive(KultForm, 2000));
     EXPECT_TRUE(IsCalcFlag(kAreaPlanDone)) << "opening the crop form changes no crop data";

@@ -12,12 +12,14 @@
 #include "print/lists/listplan.h"
 #include "tests/print/printchecks.h"
 #include "tests/print/printfixture.h"
+#include "tests/support/dbrows.h"
 #include "tests/support/swedishformat.h"
 
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -335,20 +337,46 @@ TEST_F(HousePrint, TheGrossMarginEngineGivesTheBatchesAndTheAreaPlanningStaysAsI
     const HouseFigures before = FiguresOf(*state, 1);
     ASSERT_EQ(before.batches.size(), 1u) << "the area planning booked the batch";
 
-    PrintHouseUse(*f.form, *state,
-                  {.VBeg = AxisText(11), .VEnd = AxisText(15), .xHnr = 1, .ShowOmg = false});
+    // The batch's results as the run stored them, booked into house A.
+    const auto stored = [this] {
+        return test::TableRows(f.plan.Conn(), {"Omg", "ArbRad"});
+    };
+    const QStringList results = stored();
+    // House A's gross area: 110 to its 100 net.
+    EXPECT_EQ(f.plan.Conn().queryValue(QStringLiteral("SELECT ArealSummaB FROM Omg")).toDouble(),
+              23100);
+
+    const HousePrintoutCall call{
+        .VBeg = AxisText(11), .VEnd = AxisText(15), .xHnr = 1, .ShowOmg = false};
+    const struct {
+        const char *printout;
+        std::function<void()> print;
+    } printouts[] = {
+        {"batches in the house", [&] { PrintHouseUse(*f.form, *state, {.VBeg = call.VBeg,
+                                                                     .VEnd = call.VEnd,
+                                                                     .xHnr = 1,
+                                                                     .ShowOmg = true}); }},
+        {"free area in the house", [&] { PrintHouseUse(*f.form, *state, call); }},
+        {"products in the house", [&] { PrintProdHouseUse(*f.form, *state, call); }},
+        {"area plan chart", [&] { PlottaHusGraf(*f.form, *state, 1, 0, true); }},
+    };
+    for (const auto &p : printouts) {
+        SCOPED_TRACE(p.printout);
+        if (f.form->VPEngine1.IsOpen())
+            f.form->VPEngine1.CloseDoc();
+        p.print();
+        EXPECT_TRUE(IsCalcFlag(3));
+        EXPECT_TRUE(IsCalcFlag(6));
+        EXPECT_TRUE(ReadPlanHeaderFile(PlanFile).CalcFlags.contains(3));
+        EXPECT_TRUE(FiguresOf(*state, 1) == before) << "the house diagram's figures are unchanged";
+        EXPECT_EQ(stored(), results) << "the batch's stored results are unchanged";
+    }
+    if (f.form->VPEngine1.IsOpen())
+        f.form->VPEngine1.CloseDoc();
+    PrintHouseUse(*f.form, *state, call);
     EXPECT_EQ(Rows(0), (QStringList{"Dag nr | Ledig yta Hus A", "2011-011 | 100", "2011-012 | 60",
                                     "2011-013 | 60", "2011-014 | 60", "2011-015 | 100"}))
         << Rows(0).join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(IsCalcFlag(3));
-    EXPECT_TRUE(IsCalcFlag(6));
-    EXPECT_TRUE(FiguresOf(*state, 1) == before) << "the house diagram's figures are unchanged";
-
-    if (f.form->VPEngine1.IsOpen())
-        f.form->VPEngine1.CloseDoc();
-    PlottaHusGraf(*f.form, *state, 1, 0, true);
-    EXPECT_TRUE(IsCalcFlag(3));
-    EXPECT_TRUE(FiguresOf(*state, 1) == before) << "the area chart leaves them as well";
 }
 
 // The batches the engine gives carry their crop's type: a field crop's

@@ -1,0 +1,82 @@
+#include "core/rules/areaplanmark.h"
+
+#include "core/planfile/planheader.h"
+#include "platform/db/changewatch.h"
+#include "platform/db/connection.h"
+
+#include <stdexcept>
+
+namespace brumeo {
+
+namespace {
+
+int MarkKept = 0; // AreaPlanMarkKept guards alive
+
+// What the area planning goes by: the batches with their time points and
+// houses, and the houses' net areas. A house added or deleted changes no
+// batch's place by itself (the house choices that named a deleted one are
+// changed with it), a larger net area fits every batch that fitted.
+std::vector<WatchedTable> AreaPlanData()
+{
+    return {
+        {QStringLiteral("Omg"),
+         {"HGrupp", "IDK", "Antal", "Utfall", "TmSStart", "TmSSlut", "TmSUtv0", "TmSUtv9",
+          "TmSDel1", "TmSDel2", "TmSDel3", "TmSDel4", "TmSDel5", "HVal"}},
+        {QStringLiteral("OmgRad"), {"OmgRnum", "RadNr", "RefRad", "TmSTPkt"}},
+        {QStringLiteral("Hus"),
+         {{"YtaN", "IFNULL(new.YtaN, 0) < IFNULL(old.YtaN, 0)"}},
+         false},
+    };
+}
+
+class AreaPlanMark {
+public:
+    AreaPlanMark(Connection &Conn, std::function<void()> Unchecked)
+        : conn_(Conn), unchecked_(std::move(Unchecked))
+    {}
+
+    void Changed()
+    {
+        if (MarkKept > 0)
+            return;
+        const std::optional<SetOf<15>> stored = StoredCalcFlags();
+        if (!stored || !(IsCalcFlag(kAreaPlanDone) || stored->contains(kAreaPlanDone)))
+            return;
+        if (conn_.transactionDepth() == 0)
+            throw std::logic_error("the plan's data changed outside a transaction");
+        // Once a transaction: its other rows find the header due already.
+        const Connection::RunState now = conn_.runState();
+        if (now.Session == clearedIn_.Session && now.OuterTransaction == clearedIn_.OuterTransaction)
+            return;
+        clearedIn_ = now;
+        ClearCalcFlag(kAreaPlanDone);
+        WritePlanHeader();
+        conn_.atOuterCommit({}, unchecked_);
+    }
+
+private:
+    Connection &conn_;
+    std::function<void()> unchecked_;
+    Connection::RunState clearedIn_;
+};
+
+} // namespace
+
+AreaPlanMarkKept::AreaPlanMarkKept()
+{
+    ++MarkKept;
+}
+
+AreaPlanMarkKept::~AreaPlanMarkKept()
+{
+    --MarkKept;
+}
+
+std::unique_ptr<ChangeWatch> WatchAreaPlanMark(Connection &Conn, std::function<void()> Unchecked)
+{
+    auto mark = std::make_shared<AreaPlanMark>(Conn, std::move(Unchecked));
+    return std::make_unique<ChangeWatch>(Conn, QStringLiteral("areaplanmark"), AreaPlanData(),
+                                         [mark] { mark->Changed(); });
+}
+
+} // namespace brumeo

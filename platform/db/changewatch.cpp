@@ -1,0 +1,121 @@
+#include "platform/db/changewatch.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/dberror.h"
+#include "platform/db/sqlidentifier.h"
+
+#include <QStringList>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <exception>
+
+namespace brumeo {
+
+namespace {
+
+void CallBack(sqlite3_context *Context, int, sqlite3_value **)
+{
+    const auto *changed = static_cast<const std::function<void()> *>(sqlite3_user_data(Context));
+    try {
+        if (changed)
+            (*changed)();
+        sqlite3_result_null(Context);
+    } catch (const std::exception &error) {
+        sqlite3_result_error(Context, error.what(), -1);
+    } catch (...) {
+        sqlite3_result_error(Context, "the watch of the changed rows failed", -1);
+    }
+}
+
+// Defines the function Name that runs Changed; without Changed one that
+// does nothing, for triggers that may outlive their watch.
+void DefineFunction(Connection &Conn, const QString &Name, std::function<void()> *Changed)
+{
+    const QByteArray name = Name.toUtf8();
+    if (sqlite3_create_function_v2(Conn.handle(), name.constData(), 0, SQLITE_UTF8, Changed,
+                                   CallBack, nullptr, nullptr, nullptr)
+        != SQLITE_OK)
+        throw DbError::FromDatabase(sqlite3_errcode(Conn.handle()),
+                                    QString::fromUtf8(sqlite3_errmsg(Conn.handle())), QString(),
+                                    Conn.fileName());
+}
+
+bool HasColumn(const std::vector<QString> &Columns, const QString &Name)
+{
+    return std::any_of(Columns.begin(), Columns.end(),
+                       [&](const QString &c) { return c.compare(Name, Qt::CaseInsensitive) == 0; });
+}
+
+} // namespace
+
+ChangeWatch::ChangeWatch(Connection &Conn, const QString &Name,
+                         const std::vector<WatchedTable> &Tables, std::function<void()> Changed)
+    : conn_(Conn), session_(Conn.session()), function_(QStringLiteral("brumeo_watch_") + Name),
+      changed_(std::move(Changed))
+{
+    DefineFunction(conn_, function_, &changed_);
+    try {
+        for (const WatchedTable &watched : Tables)
+            Watch(watched);
+    } catch (...) {
+        TakeOff();
+        throw;
+    }
+}
+
+void ChangeWatch::Watch(const WatchedTable &Watched)
+{
+    const std::vector<QString> present = conn_.tableColumns(Watched.Table);
+    if (present.empty())
+        return;
+    const QString table = QStringLiteral("main.") + QuotedIdentifier(Watched.Table);
+    const auto create = [&](const QString &Kind, const QString &Event, const QString &When) {
+        const QString trigger = function_ + QLatin1Char('_') + Watched.Table + QLatin1Char('_') + Kind;
+        conn_.execute(QStringLiteral("CREATE TEMP TRIGGER %1 AFTER %2 ON %3%4 BEGIN SELECT %5(); END")
+                          .arg(QuotedIdentifier(trigger), Event, table, When, function_));
+        triggers_.push_back(trigger);
+    };
+    if (Watched.RowsMadeOrDeleted) {
+        create(QStringLiteral("insert"), QStringLiteral("INSERT"), QString());
+        create(QStringLiteral("delete"), QStringLiteral("DELETE"), QString());
+    }
+    QStringList columns, differ;
+    for (const WatchedColumn &column : Watched.Columns) {
+        if (!HasColumn(present, column.Name))
+            continue;
+        const QString quoted = QuotedIdentifier(column.Name);
+        columns << quoted;
+        differ << (column.Counts.isEmpty() ? QStringLiteral("old.%1 IS NOT new.%1").arg(quoted)
+                                           : QLatin1Char('(') + column.Counts + QLatin1Char(')'));
+    }
+    if (!columns.isEmpty())
+        create(QStringLiteral("update"), QStringLiteral("UPDATE OF ") + columns.join(QLatin1Char(',')),
+               QStringLiteral(" WHEN ") + differ.join(QStringLiteral(" OR ")));
+}
+
+void ChangeWatch::TakeOff()
+{
+    // The function does nothing from now on, so that a trigger left behind
+    // (a drop the database refused) calls nothing that is gone.
+    DefineFunction(conn_, function_, nullptr);
+    for (const QString &trigger : triggers_)
+        conn_.execute(QStringLiteral("DROP TRIGGER IF EXISTS temp.") + QuotedIdentifier(trigger));
+    triggers_.clear();
+}
+
+ChangeWatch::~ChangeWatch()
+{
+    // A connection closed (or opened again) has dropped the watch itself.
+    if (!conn_.isOpen() || conn_.session() != session_)
+        return;
+    try {
+        TakeOff();
+    } catch (const DbError &) {
+        // What is left calls a function that does nothing; the connection
+        // drops it when it closes.
+    }
+}
+
+} // namespace brumeo
