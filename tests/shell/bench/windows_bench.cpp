@@ -906,7 +906,8 @@ void PrintItems(const std::vector<ItemRuns> &Items)
     std::printf(
         "\nclock time in ms (and the program's processor time, \"cpu\") from the menu item until"
         " what it opened has painted with its data, is the active window with no box over it"
-        " and the program answers a key typed through the window system, every box and dialog"
+        " and the program answers a key handed to its window as Qt hands it a typed one, every"
+        " box and dialog"
         " on the way (its activation's among them) shown and answered once painted (a"
         " printout's questions as by a user who wants it); \"bare\": a bare window of the same"
         " size shown right after it in the same run, timed alike, and \"ratio\" the two pair by"
