@@ -18,6 +18,7 @@
 #include "platform/db/statementrows.h"
 #include "platform/db/writestamp.h"
 #include "platform/memory/fillahead.h"
+#include "platform/notify/commandscope.h"
 #include "platform/notify/usernotices.h"
 #include "platform/text/keytext.h"
 #include "platform/text/language.h"
@@ -1981,6 +1982,14 @@ void PutInBatchOrder(BatchListType *Entries, int Count)
     }
 }
 
+// The message of a plan with more batches than the list holds: once a
+// command, however often the command has the list built.
+void WarnOfTooManyBatches(int Total)
+{
+    ShowOnceInCommand(NoticeKind::Warning,
+                      TextInLanguage("För många omgångar %1", "Too many batches %1").arg(Total));
+}
+
 } // namespace
 
 void TDataModule3::BuildBatchList(BatchListKind Kind)
@@ -2019,8 +2028,7 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
     Connection &conn = *QueryOmgRad.GetConnection();
     if (!lane && rowsOf_ == BatchListKind::All && cache.BatchListCurrent(conn)) {
         if (cache.batchList->total >= BatchLimit)
-            ShowWarning(TextInLanguage("För många omgångar %1", "Too many batches %1")
-                            .arg(cache.batchList->total));
+            WarnOfTooManyBatches(cache.batchList->total);
         ShowStatus(QString());
         return;
     }
@@ -2124,7 +2132,7 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
     // One message from the BatchLimit-th batch on; the batches past it are
     // left out of the list.
     if (total >= BatchLimit)
-        ShowWarning(TextInLanguage("För många omgångar %1", "Too many batches %1").arg(total));
+        WarnOfTooManyBatches(total);
     ReadNameListRows(list, count, rowSql, rowParams);
     rowsOf_ = Kind;
     if (!lane) {

@@ -2,6 +2,7 @@
 
 #include "platform/db/dberror.h"
 #include "platform/db/silentabort.h"
+#include "platform/notify/commandscope.h"
 #include "platform/ui/blockedkeys.h"
 #include "platform/ui/callingwindow.h"
 #include "platform/ui/heldrowguard.h"
@@ -90,6 +91,7 @@ void ReportException(std::exception_ptr error)
 
 bool RunReported(const std::function<void()> &action)
 {
+    const CommandScope command;
     try {
         action();
         return true;

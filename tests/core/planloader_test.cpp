@@ -13,6 +13,7 @@
 #include "platform/calendar/sun.h"
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
+#include "platform/notify/commandscope.h"
 #include "tests/support/fixtureplan.h"
 #include "tests/support/scriptedmessages.h"
 
@@ -1283,6 +1284,19 @@ TEST(PlanLoaderLimits, BatchesFromTheLimitOnGiveOneMessageAndFurtherAreLeftOut)
             ASSERT_EQ(boxes.Count(), 1);
             EXPECT_EQ(boxes.Last().text, QString::fromUtf8(step.message));
         }
+    }
+    // A command that has the list built more than once (a printout) warns
+    // once; the next command warns again.
+    test::ScriptedMessages boxes;
+    for (int command = 1; command <= 2; ++command) {
+        const CommandScope scope;
+        for (int build = 0; build < 2; ++build) {
+            DataModule3->ReadAccessData();
+            DataModule3->LoadOmgNames();
+            const CommandScope nested; // a handler run inside the command
+            DataModule3->LoadOmgNames();
+        }
+        EXPECT_EQ(boxes.Count(), command);
     }
 }
 

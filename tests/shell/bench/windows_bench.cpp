@@ -3,17 +3,22 @@
 // periods, 250 products with their prices) in both its orders (each crop's
 // batches together, and in time order), each timed as the grower waits for
 // it: from its menu item until what it opened has painted with its data,
-// has become the active window and the program answers the next input (the
-// work it posted after the show and its activation done), by the processor time of the program (and by the clock); and its
-// close, from the close until the program answers again.
+// has become the active window with no box over it and the program answers
+// a key (the work it posted after the show and its activation done), by the
+// clock (and by the program's processor time); and its close, from the
+// close until the program answers a key again. Beside each, in the same
+// run, a bare window of the same size timed alike, and the machine's load,
+// so that a loaded machine shows in both figures.
 //
 // Each run is a fresh process (this program started again), in a temporary
 // copy of the staged program folder with a fresh copy of the plan: the
 // program starts as it does (its forms made, its main window shown), opens
 // the plan through File > Open and walks every enabled item of the main
-// menu once, in menu order. Every message box and dialog on the way is
-// shown, as on screen, and answered once it has painted and the program
-// answers (its time counted): as a cautious user (No, Cancel, OK) but for
+// menu once, in menu order (the area planning last: leaving it undone
+// would have the printouts that need it refused). Every message box and
+// dialog on the way is shown, as on screen, and answered once it has
+// painted and the program answers (its time counted): as a cautious user
+// (No, Cancel, OK) but for
 // the printouts, whose questions are answered as by a user who wants the
 // printout (Yes, OK); every file dialog Cancel; every window the item
 // opened is closed again. The program waits for the user a moment after
@@ -21,9 +26,10 @@
 // window or a dialog are then walked once more in the same order, each
 // window shown again. The table gives each item's median over the runs (5
 // by default) of its first opening in a process and of its close, the
-// figures the goal (under 0.5 s each) holds for, and the median of its
-// opening again. Printouts (their preview windows) and the commands that
-// open no window are listed without a goal: their work has benchmarks of
+// figures the goal (under 0.5 s each by the clock) holds for, the median of
+// its opening again, and the boxes it showed (judged: no box twice in one
+// command). Printouts (their preview windows) and the commands that open no
+// window are timed without a goal on time: their work has benchmarks of
 // their own.
 //
 // Then, again in fresh processes, the memory a printout leaves: the
@@ -51,6 +57,7 @@
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/form.h"
 #include "platform/ui/messagebox.h"
+#include "print/printoutentries.h"
 #include "shell/mainform.h"
 #include "shell/planfiles.h"
 #include "shell/startup.h"
@@ -67,13 +74,16 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -105,7 +115,7 @@ ModalResult AnswerOf(const MessageRequest &Request, Answers Policy)
 }
 
 // Runs the program's pending work until the event loop has nothing left to
-// do (a bounded number of passes): the window then answers the next input.
+// do (a bounded number of passes).
 void AwaitIdle()
 {
     QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
@@ -116,16 +126,18 @@ void AwaitIdle()
 
 // Under a window manager a window shown becomes the active one a moment
 // later, and the work of its activation follows: the wait goes on until one
-// of Windows is active (at most two seconds by the clock), asleep while no
-// event comes. Where no window is active and no modal one is shown (a
-// platform without a window manager, once a box shown over the window has
-// closed), the window is activated as a window manager gives the focus
-// back to the window under a closed box.
+// of Windows is active and no box is up over it (at most two seconds by the
+// clock), asleep while no event comes. Where no window is active and no
+// modal one is shown (a platform without a window manager, once a box shown
+// over the window has closed), the window is activated as a window manager
+// gives the focus back to the window under a closed box.
 void AwaitActivation(const QSet<QWidget *> &Windows)
 {
     const double until = WallMs() + 2000;
     const auto active = [&Windows] {
-        return Windows.isEmpty() || Windows.contains(QApplication::activeWindow());
+        return Windows.isEmpty()
+               || (Windows.contains(QApplication::activeWindow())
+                   && !QApplication::activeModalWidget());
     };
     QTimer wake;
     wake.start(50);
@@ -139,6 +151,71 @@ void AwaitActivation(const QSet<QWidget *> &Windows)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
+
+// A key that no window of the program takes, typed as the program next
+// turns to its queue of events (behind the work queued before it), to the
+// window that has the focus then (a modal window when one is up): the
+// program has answered once the key reaches that window's control. The key
+// is taken off on its way, so that nothing of the program sees it.
+class KeyProbe : public QObject {
+public:
+    static constexpr Qt::Key kKey = Qt::Key_F35;
+
+    KeyProbe() { qApp->installEventFilter(this); }
+    ~KeyProbe() override { qApp->removeEventFilter(this); }
+    KeyProbe(const KeyProbe &) = delete;
+    KeyProbe &operator=(const KeyProbe &) = delete;
+
+    bool eventFilter(QObject *Watched, QEvent *Event) override
+    {
+        const QEvent::Type type = Event->type();
+        if ((type == QEvent::KeyPress || type == QEvent::KeyRelease
+             || type == QEvent::ShortcutOverride)
+            && static_cast<QKeyEvent *>(Event)->key() == kKey) {
+            answered_ = answered_ || type == QEvent::KeyPress;
+            return true;
+        }
+        return QObject::eventFilter(Watched, Event);
+    }
+
+    // Types the key and runs the program's events until it is answered (at
+    // most two seconds by the clock). A key that a box shown meanwhile kept
+    // from its window is typed again, to the window that has the focus then.
+    void Await()
+    {
+        answered_ = false;
+        const double until = WallMs() + 2000;
+        QTimer wake;
+        wake.start(20);
+        double sent = -1;
+        while (!answered_ && WallMs() < until) {
+            if (sent < 0 || WallMs() - sent > 40) {
+                QMetaObject::invokeMethod(this, &KeyProbe::Type, Qt::QueuedConnection);
+                sent = WallMs();
+            }
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+    }
+
+private:
+    void Type()
+    {
+        if (answered_)
+            return;
+        QWindow *window = nullptr;
+        if (QWidget *modal = QApplication::activeModalWidget())
+            window = modal->windowHandle();
+        if (!window)
+            window = QGuiApplication::focusWindow();
+        if (!window && QApplication::activeWindow())
+            window = QApplication::activeWindow()->windowHandle();
+        if (!window)
+            window = MainForm->windowHandle();
+        QTest::keyClick(window, kKey);
+    }
+
+    bool answered_ = false;
+};
 
 // Notes the first paint of each top-level window, and answers each modal
 // window (a message box, a dialog) once it has painted and its work is
@@ -187,7 +264,7 @@ private:
     QSet<QWidget *> painted_, answering_;
 };
 
-enum class Kind { Window, Dialog, Printout, Message, Command };
+enum class Kind { Window, Dialog, Printout, Message, Refused, Command };
 
 const char *KindName(Kind K)
 {
@@ -200,6 +277,8 @@ const char *KindName(Kind K)
         return "printout";
     case Kind::Message:
         return "message";
+    case Kind::Refused:
+        return "refused";
     case Kind::Command:
         break;
     }
@@ -211,6 +290,11 @@ struct Timed {
     // From the close (the window closed, the dialog's button pressed) until
     // the program answers again.
     double closeCpuMs = -1, closeWallMs = -1;
+    // The boxes shown from the item until what it opened was closed, their
+    // texts' starts.
+    QStringList boxes;
+    // The size of the first window it opened (the main window's when none).
+    QSize size;
 };
 
 struct Item {
@@ -218,7 +302,20 @@ struct Item {
     QString caption;
     Kind kind = Kind::Command;
     Timed first, again;
+    // A bare window of the item's window's size shown right after its
+    // first walk, timed alike (the clock only), and the machine's load then.
+    double bareWallMs = -1, load = 0;
+    // Whether its first walk left the plan's area planning undone where it
+    // was done before.
+    bool clearedAreaPlan = false;
 };
+
+// A box's text as the table lists it: its start, on one line.
+QString BoxLine(const QString &Text)
+{
+    QString line = Text.simplified();
+    return line.size() > 60 ? line.left(57) + QStringLiteral("...") : line;
+}
 
 class Walker {
 public:
@@ -228,6 +325,7 @@ public:
         // Every box is shown on screen and answered once it has painted.
         previousMessages_ = SetMessageHandler([this](const MessageRequest &Request) {
             ++messages_;
+            time_.boxes << BoxLine(Request.text);
             answers_.push_back(AnswerOf(Request, policy_));
             return ShowMessageOnScreen(Request);
         });
@@ -268,17 +366,20 @@ public:
     // The next file dialog chooses Path.
     void AnswerFile(const QString &Path) { nextFile_ = Path; }
 
-    // Triggers the item, times it until what it showed has painted and the
-    // program answers again (every box and dialog on the way shown and
-    // answered, as the user would answer it), closes every window it
-    // opened, as the user would, and times the close; the kind of what it
-    // opened. Policy: how its questions are answered.
+    // Triggers the item and times it until what it showed has painted, is
+    // the active window with no box over it and the program answers a key
+    // (every box and dialog on the way, its activation's among them, shown
+    // and answered as the user would answer it); closes every window it
+    // opened, as the user would, and times the close until the program
+    // answers a key again; the kind of what it opened. Policy: how its
+    // questions are answered.
     Kind Walk(QAction *Action, Timed &Time, Answers Policy = Answers::Cautious)
     {
         messages_ = dialogs_ = 0;
         answers_.clear();
         policy_ = Policy;
         opened_ = closing_ = false;
+        time_ = {};
         paints_.Forget();
         const QSet<QWidget *> before = ShownWindows();
         startCpu_ = ProcessCpuMs();
@@ -291,32 +392,63 @@ public:
         paints_.AwaitPaint(opened);
         AwaitActivation(opened);
         AwaitIdle();
+        probe_.Await();
         EndOpen();
         if (closing_)
             EndClose();
-        Time = time_;
         bool preview = false;
+        for (QWidget *w : opened) {
+            preview = preview || qobject_cast<PreviewWindow *>(w);
+            if (!time_.size.isValid() || qobject_cast<PreviewWindow *>(w))
+                time_.size = w->size();
+        }
+        if (!time_.size.isValid())
+            time_.size = MainForm->size();
         if (!opened.isEmpty()) {
             closeCpu_ = ProcessCpuMs();
             closeWall_ = WallMs();
             for (QWidget *w : opened) {
-                preview = preview || qobject_cast<PreviewWindow *>(w);
                 w->close();
                 if (w->isVisible())
                     w->hide();
             }
             AwaitIdle();
+            probe_.Await();
             closing_ = true;
             EndClose();
-            Time = time_;
         }
+        Time = time_;
         if (preview)
             return Kind::Printout;
         if (!opened.isEmpty())
             return Kind::Window;
         if (dialogs_ > 0)
             return Kind::Dialog;
-        return messages_ > 0 ? Kind::Message : Kind::Command;
+        if (messages_ > 0)
+            return time_.boxes.contains(BoxLine(AreaPlanningFirstText())) ? Kind::Refused
+                                                                          : Kind::Message;
+        return Kind::Command;
+    }
+
+    // A bare window of Size (the floor of a window's opening) shown, timed
+    // by the clock as an item's opening is (painted, active and answering a
+    // key), and closed.
+    double BareWindowMs(QSize Size)
+    {
+        paints_.Forget();
+        QWidget window;
+        window.setWindowTitle(QStringLiteral("bare"));
+        window.resize(Size);
+        const double start = WallMs();
+        window.show();
+        paints_.AwaitPaint({&window});
+        AwaitActivation({&window});
+        AwaitIdle();
+        probe_.Await();
+        const double ms = WallMs() - start;
+        window.close();
+        AwaitIdle();
+        return ms;
     }
 
 private:
@@ -338,7 +470,9 @@ private:
         }
         ++dialogs_;
         auto *dialog = qobject_cast<Dialog *>(Modal);
-        if (policy_ == Answers::Cautious) {
+        if (policy_ == Answers::Cautious && !opened_) {
+            // The dialog is what the item opened: it answers a key.
+            probe_.Await();
             EndOpen();
             closing_ = true;
             closeCpu_ = ProcessCpuMs();
@@ -361,7 +495,8 @@ private:
         if (opened_)
             return;
         opened_ = true;
-        time_ = {ProcessCpuMs() - startCpu_, WallMs() - startWall_, -1, -1};
+        time_.cpuMs = ProcessCpuMs() - startCpu_;
+        time_.wallMs = WallMs() - startWall_;
     }
     void EndClose()
     {
@@ -370,6 +505,7 @@ private:
     }
 
     PaintWatch paints_;
+    KeyProbe probe_;
     QTimer closer_;
     QPointer<QWidget> stuck_;
     QString nextFile_;
@@ -416,9 +552,19 @@ bool OpenPlanThroughMenu(Walker &W, const QString &Header, Timed &Time)
     return false;
 }
 
-// Every enabled item of the main menu, in menu order, but those that end
-// the program or the plan or open another plan; only those named in Only
-// (their object names) when it is not empty.
+// Items walked after every other one: opening the area planning starts it
+// anew, and closing it unfinished leaves the plan not planned, so that the
+// printouts that need the planning done are refused after it.
+const QSet<QString> &ItemsWalkedLast()
+{
+    static const QSet<QString> last{QStringLiteral("Ytplanering1")};
+    return last;
+}
+
+// Every enabled item of the main menu, in menu order (those that undo the
+// area planning last), but those that end the program or the plan or open
+// another plan; only those named in Only (their object names) when it is
+// not empty.
 std::vector<std::pair<QAction *, QString>> ItemsToWalk(const QStringList &Only)
 {
     static const QSet<QString> left{"FileExit", "FileOpen", "FileNew", "CloseDBMenuChoice",
@@ -428,6 +574,9 @@ std::vector<std::pair<QAction *, QString>> ItemsToWalk(const QStringList &Only)
         if (!left.contains(action->objectName()) && action->isEnabled()
             && (Only.isEmpty() || Only.contains(action->objectName())))
             items.emplace_back(action, caption);
+    std::stable_partition(items.begin(), items.end(), [](const auto &item) {
+        return !ItemsWalkedLast().contains(item.first->objectName());
+    });
     return items;
 }
 
@@ -442,33 +591,54 @@ Answers PolicyOf(const QString &Caption)
                                                                  : Answers::Cautious;
 }
 
+// A text as one field of a printed line (no tab, no line break).
+QByteArray Field(const QString &Text)
+{
+    QString field = Text;
+    field.replace(u'\t', u' ').replace(u'\n', u' ');
+    return field.toUtf8();
+}
+
 // One run, in a process of its own started in the program folder: the
 // program's start, the plan at Header opened through File > Open, every
-// item walked, and the windows and dialogs walked again; the program waits
-// for the user after each item, as between the user's commands. Prints a
-// line an item: its name, caption, kind, the processor and clock times of
-// its first and second walk (-1 when it was not walked again) and of the
-// close of its first walk (-1 when nothing was closed), tab-separated.
+// item walked, each followed by a bare window of its window's size timed
+// alike, and the windows and dialogs walked again; the program waits for
+// the user after each step, as between the user's commands. Prints a line
+// an item, tab-separated: its name, caption, kind, the processor and clock
+// times of its first and second walk (-1 when it was not walked again) and
+// of the close of its first walk (-1 when nothing was closed), the bare
+// window's clock time, the machine's load, whether it left the area
+// planning undone (1) and the boxes of its first walk (their texts'
+// starts, separated by " | ").
 int WalkEveryItem(const QString &Header, const QStringList &Only)
 {
     StartProgram();
     std::vector<Item> items;
     {
         Walker walker;
-        Item open{MainForm->MenuItem(QStringLiteral("FileOpen")),
-                  QStringLiteral("Arkiv > Öppna"),
-                  Kind::Window,
-                  {},
-                  {}};
+        const auto pairedBare = [&walker](Item &Walked) {
+            WaitForUser();
+            Walked.bareWallMs = walker.BareWindowMs(Walked.first.size);
+            Walked.load = MachineLoad();
+            WaitForUser();
+        };
+        Item open;
+        open.action = MainForm->MenuItem(QStringLiteral("FileOpen"));
+        open.caption = QStringLiteral("Arkiv > Öppna");
+        open.kind = Kind::Window;
         if (!OpenPlanThroughMenu(walker, Header, open.first))
             return 1;
+        pairedBare(open);
         items.push_back(open);
-        WaitForUser();
         for (const auto &[action, caption] : ItemsToWalk(Only)) {
-            Item item{action, caption, Kind::Command, {}, {}};
+            Item item;
+            item.action = action;
+            item.caption = caption;
+            const bool planned = IsCalcFlag(kAreaPlanDone);
             item.kind = walker.Walk(action, item.first, PolicyOf(caption));
+            item.clearedAreaPlan = planned && !IsCalcFlag(kAreaPlanDone);
+            pairedBare(item);
             items.push_back(std::move(item));
-            WaitForUser();
         }
         for (Item &item : items)
             if (item.kind == Kind::Window || item.kind == Kind::Dialog) {
@@ -480,11 +650,13 @@ int WalkEveryItem(const QString &Header, const QStringList &Only)
             }
     }
     for (const Item &item : items)
-        std::printf("%s\t%s\t%s\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\n",
+        std::printf("%s\t%s\t%s\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.2f\t%d\t%s\n",
                     item.action->objectName().toUtf8().constData(),
-                    item.caption.toUtf8().constData(), KindName(item.kind), item.first.cpuMs,
+                    Field(item.caption).constData(), KindName(item.kind), item.first.cpuMs,
                     item.first.wallMs, item.again.cpuMs, item.again.wallMs,
-                    item.first.closeCpuMs, item.first.closeWallMs);
+                    item.first.closeCpuMs, item.first.closeWallMs, item.bareWallMs, item.load,
+                    int(item.clearedAreaPlan),
+                    Field(item.first.boxes.join(QStringLiteral(" | "))).constData());
     std::fflush(stdout);
     DestroyForms();
     return 0;
@@ -634,72 +806,137 @@ QByteArray RunChild(const QString &Folder, const QString &Master, int Run, const
 // Each item's walks over the runs, by its name, in the order of the walk.
 struct ItemRuns {
     QString name, caption, kind;
-    std::vector<double> firstCpu, firstWall, againCpu, closeCpu, closeWall;
+    std::vector<double> firstCpu, firstWall, againWall, closeCpu, closeWall, bareWall, load,
+        boxes;
+    // The boxes of each run, as the first run showed them, and the runs
+    // that showed others.
+    QString boxTexts;
+    int otherBoxes = 0;
+    // Whether a run showed one box again within one command (the same box
+    // for each of many rows, where one box should name them all).
+    bool repeatedBox = false;
+    bool clearedAreaPlan = false;
 };
+
+// Whether Boxes (a run's, as printed) holds one box twice: two boxes whose
+// texts start alike (their first 20 characters, before the row they name).
+bool RepeatsABox(const QString &Boxes)
+{
+    QSet<QString> starts;
+    for (const QString &box : Boxes.split(QStringLiteral(" | "), Qt::SkipEmptyParts)) {
+        const QString start = box.left(20);
+        if (starts.contains(start))
+            return true;
+        starts.insert(start);
+    }
+    return false;
+}
 
 bool ReadRun(const QByteArray &Printed, std::vector<ItemRuns> &Items)
 {
     bool any = false;
     for (const QByteArray &line : Printed.split('\n')) {
         const QList<QByteArray> f = line.split('\t');
-        if (f.size() != 9)
+        if (f.size() != 13)
             continue;
         any = true;
         const QString name = QString::fromUtf8(f[0]);
         auto it = std::find_if(Items.begin(), Items.end(),
                                [&](const ItemRuns &r) { return r.name == name; });
-        if (it == Items.end())
-            it = Items.insert(Items.end(), {name, QString::fromUtf8(f[1]), QString::fromUtf8(f[2]),
-                                            {}, {}, {}, {}, {}});
+        const QString boxes = QString::fromUtf8(f[12]);
+        if (it == Items.end()) {
+            it = Items.insert(Items.end(), ItemRuns{});
+            it->name = name;
+            it->caption = QString::fromUtf8(f[1]);
+            it->kind = QString::fromUtf8(f[2]);
+            it->boxTexts = boxes;
+        } else if (boxes != it->boxTexts) {
+            ++it->otherBoxes;
+        }
         it->firstCpu.push_back(f[3].toDouble());
         it->firstWall.push_back(f[4].toDouble());
-        if (f[5].toDouble() >= 0)
-            it->againCpu.push_back(f[5].toDouble());
+        if (f[6].toDouble() >= 0)
+            it->againWall.push_back(f[6].toDouble());
         if (f[7].toDouble() >= 0) {
             it->closeCpu.push_back(f[7].toDouble());
             it->closeWall.push_back(f[8].toDouble());
         }
+        it->bareWall.push_back(f[9].toDouble());
+        it->load.push_back(f[10].toDouble());
+        it->clearedAreaPlan = it->clearedAreaPlan || f[11] == "1";
+        it->repeatedBox = it->repeatedBox || RepeatsABox(boxes);
+        it->boxes.push_back(boxes.isEmpty() ? 0 : double(boxes.count(QStringLiteral(" | ")) + 1));
     }
     return any;
 }
 
 // The median of Values as a column, "-" for none.
-std::string MedianColumn(const std::vector<double> &Values)
+std::string MedianColumn(const std::vector<double> &Values, const char *Format = "%.1f")
 {
     if (Values.empty())
         return "-";
     char text[32];
-    std::snprintf(text, sizeof text, "%.1f", MinAndMedian(Values).median);
+    std::snprintf(text, sizeof text, Format, MinAndMedian(Values).median);
     return text;
 }
 
 void PrintItems(const std::vector<ItemRuns> &Items)
 {
-    std::printf("\n%-58s %-9s %4s %9s %9s %9s %9s %9s %9s %5s\n", "menu item", "opens", "runs",
-                "first min", "first med", "wall med", "again med", "close med", "close wall",
-                "goal");
-    int overGoal = 0;
+    std::printf("\n%-52s %-8s %4s %8s %8s %8s %8s %7s %5s %8s %8s %5s %5s\n", "menu item",
+                "opens", "runs", "cpu min", "cpu med", "clock", "bare", "ratio", "boxes",
+                "again", "close", "load", "goal");
+    int overGoal = 0, repeating = 0;
     for (const ItemRuns &item : Items) {
-        const MinMedian first = MinAndMedian(item.firstCpu);
+        const MinMedian cpu = MinAndMedian(item.firstCpu);
         const bool held = item.kind == u"window" || item.kind == u"dialog";
-        const bool met = first.median < kGoalMs
-                         && (item.closeCpu.empty() || MinAndMedian(item.closeCpu).median < kGoalMs);
-        overGoal += held && !met;
-        std::printf("%-58s %-9s %4zu %9.1f %9.1f %9.1f %9s %9s %9s %5s\n",
-                    item.caption.left(58).toUtf8().constData(), item.kind.toUtf8().constData(),
-                    item.firstCpu.size(), first.min, first.median,
-                    MinAndMedian(item.firstWall).median, MedianColumn(item.againCpu).c_str(),
-                    MedianColumn(item.closeCpu).c_str(), MedianColumn(item.closeWall).c_str(),
-                    held ? (met ? "met" : "NOT") : "-");
+        const bool fast =
+            MinAndMedian(item.firstWall).median < kGoalMs
+            && (item.closeWall.empty() || MinAndMedian(item.closeWall).median < kGoalMs);
+        overGoal += held && !fast;
+        repeating += item.repeatedBox;
+        const char *goal = item.repeatedBox ? "NOT" : !held ? "-" : fast ? "met" : "NOT";
+        std::printf("%-52s %-8s %4zu %8.1f %8.1f %8.1f %8.1f %7.2f %5s %8s %8s %5.1f %5s\n",
+                    item.caption.left(52).toUtf8().constData(), item.kind.toUtf8().constData(),
+                    item.firstCpu.size(), cpu.min, cpu.median,
+                    MinAndMedian(item.firstWall).median, MinAndMedian(item.bareWall).median,
+                    PairRatios(item.firstWall, item.bareWall).median,
+                    MedianColumn(item.boxes, "%.0f").c_str(), MedianColumn(item.againWall).c_str(),
+                    MedianColumn(item.closeWall).c_str(), MinAndMedian(item.load).median, goal);
     }
-    std::printf("\nprocessor time of the program in ms (and clock time, \"wall\") from the menu"
-                " item until what it opened has painted and the program answers the next input,"
-                " every box and dialog on the way shown and answered once painted (a printout's"
-                " questions as by a user who wants it), and from the close of what it opened"
-                " until the program answers again; each run a fresh process; goal: every window"
-                " and dialog opens and closes in under %.0f ms (the medians of its first"
-                " openings); %d over it\n",
-                kGoalMs, overGoal);
+    std::printf(
+        "\nclock time in ms (and the program's processor time, \"cpu\") from the menu item until"
+        " what it opened has painted with its data, is the active window with no box over it"
+        " and the program answers a key handed to its window as Qt hands it a typed one, every"
+        " box and dialog"
+        " on the way (its activation's among them) shown and answered once painted (a"
+        " printout's questions as by a user who wants it); \"bare\": a bare window of the same"
+        " size shown right after it in the same run, timed alike, and \"ratio\" the two pair by"
+        " pair (a loaded machine moves both); \"boxes\" the boxes it showed; \"again\" its"
+        " second opening, \"close\" from the close of what it opened until the program answers"
+        " a key again; \"load\" the machine's at its runs; each run a fresh process; goal:"
+        " every window and dialog opens and closes in under %.0f ms by the clock (the medians"
+        " of its first openings), %d over it; and no command shows one box twice (one box"
+        " names every row it is about), %d does\n",
+        kGoalMs, overGoal, repeating);
+    std::printf("\nboxes each item showed (from the item until what it opened was closed):\n");
+    for (const ItemRuns &item : Items) {
+        if (item.boxTexts.isEmpty() && item.otherBoxes == 0)
+            continue;
+        std::printf("  %s: %s%s\n", item.caption.toUtf8().constData(),
+                    item.boxTexts.isEmpty() ? "none" : item.boxTexts.toUtf8().constData(),
+                    item.otherBoxes > 0 ? qPrintable(QStringLiteral(" (other boxes in %1 runs)")
+                                                         .arg(item.otherBoxes))
+                                        : "");
+    }
+    for (const ItemRuns &item : Items)
+        if (item.kind == u"refused")
+            std::printf("%s was refused: the area planning was not done when it was walked\n",
+                        item.caption.toUtf8().constData());
+    for (const ItemRuns &item : Items)
+        if (item.clearedAreaPlan)
+            std::printf("%s left the area planning undone: the items after it that need it"
+                        " are refused\n",
+                        item.caption.toUtf8().constData());
 }
 
 // The median of Values (0 for none).
