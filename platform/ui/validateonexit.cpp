@@ -3,12 +3,14 @@
 #include "platform/db/receivercallback.h"
 #include "platform/ui/application.h"
 #include "platform/ui/focusmove.h"
+#include "platform/ui/typeahead.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QWidget>
 
 namespace brumeo {
@@ -119,11 +121,18 @@ bool ExitValidator::eventFilter(QObject *watched, QEvent *event)
         RunReported([&] { passed = check(); });
         if (passed)
             continue;
+        // The key or click that left the field is refused with it: what
+        // was typed after it is used nowhere.
+        TypedAhead::Refused();
         control_->setFocus(Qt::OtherFocusReason);
-        if (auto *edit = qobject_cast<QLineEdit *>(control_))
-            edit->selectAll();
-        else if (auto *spin = qobject_cast<QAbstractSpinBox *>(control_))
-            spin->selectAll();
+        // Selected once the control has seen its focus go (which takes the
+        // selection away), for the text to be typed anew.
+        QTimer::singleShot(0, control_, [control = control_] {
+            if (auto *edit = qobject_cast<QLineEdit *>(control))
+                edit->selectAll();
+            else if (auto *spin = qobject_cast<QAbstractSpinBox *>(control))
+                spin->selectAll();
+        });
         break;
     }
     return false;

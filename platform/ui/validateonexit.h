@@ -19,7 +19,8 @@ QString ControlCaption(const QWidget &Control);
 // program (not when the focus just goes away, as when the control is hidden
 // or destroyed). A check that refuses shows its own message and returns false;
 // the focus then goes back to the control (its text selected) and the checks
-// after it do not run. While the checks run, further focus changes (a message
+// after it do not run; the keys typed after the one that left it are used
+// nowhere (TypedAhead::Refused). While the checks run, further focus changes (a message
 // box taking the focus, the refocus itself) run no check, neither this
 // control's nor another field's.
 //
