@@ -447,6 +447,33 @@ std::vector<KeysCase> TypedAheadKeysTest::Cases()
          [this] { ASSERT_TRUE(Ytor->close()) << Boxes(); },
          devRows("SELECT YtaN || ' ' || YtaB || ' ' || RannAnt FROM Hus WHERE Nr = 1"),
          "300.5 400.0 20"},
+        {"Areas, heating page: an energy content that is no number, the next setting typed on",
+         false,
+         [this] {
+             Menu("Odlingsytor1");
+             Activate(*Ytor);
+             Ytor->PageControl1->SetActivePage(Ytor->TabUppv);
+             Ytor->EditEnergiinnehall->setFocus(Qt::TabFocusReason);
+             Ytor->EditEnergiinnehall->selectAll();
+         },
+         [](InputAhead &g) { g.Type("12x").Key(Qt::Key_Tab).Type("85").Key(Qt::Key_Tab); },
+         nullptr,
+         {ModalResult::Ok},
+         {"Energiinnehåll måste vara ett tal"},
+         true,
+         [this] { return Field(*Ytor->EditEnergiinnehall); },
+         "focus: 12x (selected)",
+         [this] {
+             Ytor->EditEnergiinnehall->setText(QStringLiteral("12,5"));
+             emit Ytor->EditEnergiinnehall->editingFinished();
+             ASSERT_TRUE(Ytor->close()) << Boxes();
+         },
+         [this] {
+             const GndType header = ReadPlanHeaderFile(plan_);
+             return QString::number(header.Energiinnehall).toStdString() + " "
+                    + QString::number(header.Verkningsgrad).toStdString();
+         },
+         "12.5 100"},
         {"products and prices: a price refused, the next line typed on",
          false,
          [this, prices] {
