@@ -30,6 +30,7 @@
 #include <QLineEdit>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace brumeo::test {
@@ -40,7 +41,7 @@ namespace {
 // answered), the answer, what the window shows then, and what is stored
 // once the grower stores what is pending.
 struct KeysCase {
-    const char *window;
+    std::string window;
     bool english;
     // Shows the window with the focus where the typing starts.
     std::function<void()> open;
@@ -228,6 +229,30 @@ std::vector<KeysCase> TypedAheadKeysTest::Cases()
         if (view.Editing())
             view.Post();
     };
+    // A quantity refused in the lane planning grid, the next ones typed on
+    // after the key that moves on (Return or Down).
+    const auto laneGridRefusal = [=](const char *Name, Qt::Key Next) {
+        return KeysCase{
+            std::string("lane planning grid: a quantity refused, ") + Name
+                + " and the next ones typed on",
+            false,
+            laneGrid,
+            [Next](InputAhead &g) {
+                g.Type("-3").Key(Next).Type("0,5").Key(Next).Type("0,25").Key(Next);
+            },
+            nullptr,
+            {ModalResult::Ok},
+            {"Antal måste vara ett tal från 0 till 39 768 215 brickor."},
+            true,
+            laneGridShown,
+            "4 Antal: 2,160",
+            laneGridSettle,
+            [] {
+                return Stored("SELECT group_concat(Antal, ' ') FROM (SELECT Antal FROM Omg "
+                              "WHERE IDK = 'LIL' ORDER BY Rnum)");
+            },
+            "1.08 2.16"};
+    };
     const auto batchGrid = [this] {
         Menu("Kulturdata1");
         Activate(*KultForm);
@@ -320,40 +345,8 @@ std::vector<KeysCase> TypedAheadKeysTest::Cases()
                     + PeriodCodeToText(header.PlanStart).toStdString();
          },
          "Ros AB, 2010-001"},
-        {"lane planning grid: a quantity refused, Return and the next ones typed on",
-         false,
-         laneGrid,
-         [](InputAhead &g) {
-             g.Type("-3").Key(Qt::Key_Return).Type("0,5").Key(Qt::Key_Return).Type("0,25");
-             g.Key(Qt::Key_Return);
-         },
-         nullptr,
-         {ModalResult::Ok},
-         {"Antal måste vara ett tal från 0 till 39 768 215 brickor."},
-         true,
-         laneGridShown,
-         "4 Antal: 2,160",
-         laneGridSettle,
-         devRows("SELECT group_concat(Antal, ' ') FROM (SELECT Antal FROM Omg WHERE IDK = 'LIL' "
-                 "ORDER BY Rnum)"),
-         "1.08 2.16"},
-        {"lane planning grid: a quantity refused, Down and the next ones typed on",
-         false,
-         laneGrid,
-         [](InputAhead &g) {
-             g.Type("-3").Key(Qt::Key_Down).Type("0,5").Key(Qt::Key_Down).Type("0,25");
-             g.Key(Qt::Key_Down);
-         },
-         nullptr,
-         {ModalResult::Ok},
-         {"Antal måste vara ett tal från 0 till 39 768 215 brickor."},
-         true,
-         laneGridShown,
-         "4 Antal: 2,160",
-         laneGridSettle,
-         devRows("SELECT group_concat(Antal, ' ') FROM (SELECT Antal FROM Omg WHERE IDK = 'LIL' "
-                 "ORDER BY Rnum)"),
-         "1.08 2.16"},
+        laneGridRefusal("Return", Qt::Key_Return),
+        laneGridRefusal("Down", Qt::Key_Down),
         {"crop window batch grid: a batch the rules refuse, the next batch typed on",
          false,
          batchGrid,
