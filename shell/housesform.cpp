@@ -261,8 +261,7 @@ template <class Control> Control *Named(QWidget *Parent, const char *Name)
 // number (a whole number with Whole) is refused naming the field by its
 // label, in the program's language, and the setting keeps its value: the
 // field keeps the focus with the text selected, to be mended.
-void StoreSetting(QLineEdit &Edit, bool Whole,
-                  const std::function<void(const QString &)> &Store)
+void StoreSetting(QLineEdit &Edit, bool Whole, const std::function<void(const QString &)> &Store)
 {
     const QString text = Edit.text().trimmed();
     QString problem = NumberEntryProblem(text, ControlCaption(Edit), Whole);

@@ -232,26 +232,26 @@ std::vector<KeysCase> TypedAheadKeysTest::Cases()
     // A quantity refused in the lane planning grid, the next ones typed on
     // after the key that moves on (Return or Down).
     const auto laneGridRefusal = [=](const char *Name, Qt::Key Next) {
-        return KeysCase{
-            std::string("lane planning grid: a quantity refused, ") + Name
-                + " and the next ones typed on",
-            false,
-            laneGrid,
-            [Next](InputAhead &g) {
-                g.Type("-3").Key(Next).Type("0,5").Key(Next).Type("0,25").Key(Next);
-            },
-            nullptr,
-            {ModalResult::Ok},
-            {"Antal måste vara ett tal från 0 till 39 768 215 brickor."},
-            true,
-            laneGridShown,
-            "4 Antal: 2,160",
-            laneGridSettle,
-            [] {
-                return Stored("SELECT group_concat(Antal, ' ') FROM (SELECT Antal FROM Omg "
-                              "WHERE IDK = 'LIL' ORDER BY Rnum)");
-            },
-            "1.08 2.16"};
+        return KeysCase{std::string("lane planning grid: a quantity refused, ") + Name
+                            + " and the next ones typed on",
+                        false,
+                        laneGrid,
+                        [Next](InputAhead &g) {
+                            g.Type("-3").Key(Next).Type("0,5").Key(Next).Type("0,25").Key(Next);
+                        },
+                        nullptr,
+                        {ModalResult::Ok},
+                        {"Antal måste vara ett tal från 0 till 39 768 215 brickor."},
+                        true,
+                        laneGridShown,
+                        "4 Antal: 2,160",
+                        laneGridSettle,
+                        [] {
+                            return Stored(
+                                "SELECT group_concat(Antal, ' ') FROM (SELECT Antal FROM Omg "
+                                "WHERE IDK = 'LIL' ORDER BY Rnum)");
+                        },
+                        "1.08 2.16"};
     };
     const auto batchGrid = [this] {
         Menu("Kulturdata1");
@@ -273,6 +273,29 @@ std::vector<KeysCase> TypedAheadKeysTest::Cases()
     const auto workRowsStored = [this] {
         return Stored("SELECT group_concat(RadNr || ' ' || Mom || ' ' || Yta, ', ') FROM "
                       "(SELECT * FROM ArbRad WHERE IDK = 'ROS' ORDER BY RadNr)");
+    };
+    // Down past the last work row asks first; the new row is typed on
+    // while the question comes up. Answered No, the row is refused.
+    const auto workRowQuestion = [=, this](ModalResult Answer, const char *Shown,
+                                           const char *Rows) {
+        return KeysCase{
+            std::string("crop window work rows: Down past the last row asks first, ")
+                + (Answer == ModalResult::Yes ? "Yes" : "No"),
+            false,
+            workRows,
+            [](InputAhead &g) {
+                g.Key(Qt::Key_Down).Type("Vattna").Key(Qt::Key_Tab).Key(Qt::Key_Tab).Type("12");
+                g.Key(Qt::Key_Return);
+            },
+            nullptr,
+            {Answer},
+            {"Omgångar finns för denna kultur. Ska likväl ny rad göras?"},
+            Answer == ModalResult::No,
+            [this] { return Cell(*KultForm->DBGrid2, "RadNr"); },
+            Shown,
+            workRowsSettle,
+            workRowsStored,
+            Rows};
     };
     const auto prices = [this] {
         Menu("Prisform41");
@@ -368,38 +391,9 @@ std::vector<KeysCase> TypedAheadKeysTest::Cases()
          devRows("SELECT group_concat(Antal, ' ') FROM (SELECT Antal FROM Omg WHERE IDK = 'ROS' "
                  "ORDER BY Rnum)"),
          "5.0 2.0"},
-        {"crop window work rows: Down past the last row asks first, Yes",
-         false,
-         workRows,
-         [](InputAhead &g) {
-             g.Key(Qt::Key_Down).Type("Vattna").Key(Qt::Key_Tab).Key(Qt::Key_Tab).Type("12");
-             g.Key(Qt::Key_Return);
-         },
-         nullptr,
-         {ModalResult::Yes},
-         {"Omgångar finns för denna kultur. Ska likväl ny rad göras?"},
-         false,
-         [this] { return Cell(*KultForm->DBGrid2, "RadNr"); },
-         "4 st/m²: 12",
-         workRowsSettle,
-         workRowsStored,
-         "1 Rad 10.0, 2 Rad 10.0, 3 Rad 10.0, 4 Vattna 12.0"},
-        {"crop window work rows: Down past the last row asks first, No",
-         false,
-         workRows,
-         [](InputAhead &g) {
-             g.Key(Qt::Key_Down).Type("Vattna").Key(Qt::Key_Tab).Key(Qt::Key_Tab).Type("12");
-             g.Key(Qt::Key_Return);
-         },
-         nullptr,
-         {ModalResult::No},
-         {"Omgångar finns för denna kultur. Ska likväl ny rad göras?"},
-         true,
-         [this] { return Cell(*KultForm->DBGrid2, "RadNr"); },
-         "3 st/m²",
-         workRowsSettle,
-         workRowsStored,
-         "1 Rad 10.0, 2 Rad 10.0, 3 Rad 10.0"},
+        workRowQuestion(ModalResult::Yes, "4 st/m²: 12",
+                        "1 Rad 10.0, 2 Rad 10.0, 3 Rad 10.0, 4 Vattna 12.0"),
+        workRowQuestion(ModalResult::No, "3 st/m²", "1 Rad 10.0, 2 Rad 10.0, 3 Rad 10.0"),
         {"crop window growing template: a house row naming no house",
          false,
          [this] {
