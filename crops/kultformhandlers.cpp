@@ -42,6 +42,7 @@
 #include "platform/ui/pagecontrol.h"
 #include "platform/ui/popupmenu.h"
 #include "platform/ui/proposedtext.h"
+#include "platform/ui/typeahead.h"
 #include "platform/ui/validateonexit.h"
 #include "platform/ui/waitcursor.h"
 #include "print/core/utskrifter.h"
@@ -386,6 +387,10 @@ void TKultForm::ConnectHandlers()
                 BatchRowTimesOf(m.ADOConn, omg.FieldByName(QStringLiteral("Recnum")).AsInteger()));
             if (fault.Message.isEmpty())
                 return;
+            // The cursor goes back to a faulty row to be mended: what was
+            // typed for the control left to goes nowhere, not into the row.
+            if (fault.RadNr > 0)
+                TypedAhead::Refused();
             ShowWarning(fault.Message);
             if (fault.RadNr > 0) {
                 Pages->SetActivePage(TabSheet6);

@@ -346,16 +346,21 @@ void TDevKultForm::ConnectModule()
             const int column = Grid.SelectedIndex();
             const int c = DevRowColumnClamp(column);
             // Moved on (Tab, Right) past the row's last typed cell: what is
-            // typed next is the next week's, not this row's again.
+            // typed next is the next week's, never this row's again; past
+            // the last week the next week's row is made, as Down makes it.
+            // The column is set first, so that a row that cannot be stored
+            // or made leaves the cursor in a cell that takes typing.
             const bool pastRowEnd = c < column && std::exchange(devColumnLeft_, -1) < column
                                     && !Grid.CellClicked();
+            if (c != Grid.SelectedIndex())
+                Grid.SetSelectedIndex(c);
             Dataset &rows = Data.TbUtvTidRad;
             if (pastRowEnd && HasRow(rows)) {
                 rows.CheckBrowseMode();
                 rows.Next();
+                if (rows.Eof())
+                    rows.Append();
             }
-            if (c != Grid.SelectedIndex())
-                Grid.SetSelectedIndex(c);
         };
         DBGrid1->OnKeyDown = [this](DbGrid &, QKeyEvent &Key) { return DBGrid1KeyDown(Key); };
         // A crop without a development-time table gets it from "+" as from

@@ -512,10 +512,11 @@ bool THusGruppForm::ComboBox1Exit()
 {
     // A group without houses cannot be worked with: the choice is refused
     // here, where it is made, and the group in force stays (the header, the
-    // main window's caption and the planning windows with it).
+    // main window's caption and the planning windows with it); the choice
+    // keeps the focus.
     if (const QString group = ChosenGroup(); !GroupHasHouses(group)) {
         RefuseGroup(group);
-        return true;
+        return false;
     }
     if (CurrentGroupCode() != QStringLiteral("0")) {
         Gnd.LastHusGrupp = CurrentGroupCode().left(3);

@@ -18,6 +18,7 @@
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/pagecontrol.h"
+#include "platform/ui/typeahead.h"
 #include "platform/ui/validateonexit.h"
 #include "platform/ui/waitcursor.h"
 #include "shell/mainform.h"
@@ -258,9 +259,9 @@ template <class Control> Control *Named(QWidget *Parent, const char *Name)
 
 // Stores a number typed by the user into a setting; a text that is no
 // number (a whole number with Whole) is refused naming the field by its
-// label, in the program's language, and the setting keeps its value.
-void StoreSetting(const QLineEdit &Edit, bool Whole,
-                  const std::function<void(const QString &)> &Store)
+// label, in the program's language, and the setting keeps its value: the
+// field keeps the focus with the text selected, to be mended.
+void StoreSetting(QLineEdit &Edit, bool Whole, const std::function<void(const QString &)> &Store)
 {
     const QString text = Edit.text().trimmed();
     QString problem = NumberEntryProblem(text, ControlCaption(Edit), Whole);
@@ -271,8 +272,10 @@ void StoreSetting(const QLineEdit &Edit, bool Whole,
             problem = error.message();
         }
     }
-    if (!problem.isEmpty())
-        MessageDlg(problem, MsgDlgType::Error, {ModalResult::Ok});
+    if (problem.isEmpty())
+        return;
+    MessageDlg(problem, MsgDlgType::Error, {ModalResult::Ok});
+    KeepRefusedControl(Edit);
 }
 
 DbEdit *BoundEdit(QWidget *Parent, const char *Field)
@@ -322,10 +325,14 @@ TYtor::TYtor(QWidget *parent) : Form(parent)
     PageControl1->OnChange = [this](QWidget *page) {
         // Leaving the overview or the house tab posts the house.
         // A refused post (after its message) keeps the row in edit.
+        // What was typed for the page after such a refusal goes nowhere.
         if (previousPage_ == TabOversikt || previousPage_ == TabYtor) {
+            const TypedAhead::Step step;
             try {
                 PostHouse();
-            } catch (const SilentAbort &) {}
+            } catch (const SilentAbort &) {
+                step.End(false);
+            }
         }
         if (page == TabUppv)
             CalcHusMedel();
@@ -531,7 +538,7 @@ QWidget *TYtor::BuildHeatingTab()
                 }));
     };
     // A text the header cannot hold is refused with its message, and the
-    // field shows the stored text again.
+    // field shows the stored text again, selected, keeping the focus.
     auto storeText = [this](QLineEdit *e, const char *swedish, const char *english, auto *target) {
         connect(e, &QLineEdit::editingFinished, this, Reported([this, e, swedish, english, target] {
                     const QString problem =
@@ -541,6 +548,7 @@ QWidget *TYtor::BuildHeatingTab()
                     } else {
                         MessageDlg(problem, MsgDlgType::Error, {ModalResult::Ok});
                         e->setText(target->str().trimmed());
+                        KeepRefusedControl(*e);
                     }
                     DisplayLabels();
                 }));

@@ -13,6 +13,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/modeindicator.h"
+#include "platform/ui/typeahead.h"
 #include "platform/ui/uppercasecode.h"
 #include "shell/mainform.h"
 #include "shell/materialpicker.h"
@@ -149,9 +150,13 @@ TMatForm::TMatForm(QWidget *parent) : Form(parent)
     PurchaseGrid->OnColExit = [this](DbGrid &grid) {
         if (grid.SelectedIndex() != kPointColumn || PointColumnExit())
             return;
+        // The time point is refused: what is typed after the key that left
+        // it goes nowhere, neither into the cell moved to nor back here.
+        TypedAhead::Refused();
         // Once the grid has finished its move: the warning, and the cursor
         // back in the time point.
         QTimer::singleShot(0, this, Reported([this] {
+                               TypedAhead::Refused();
                                ShowWarning(UndefinedPeriodMessage());
                                PurchaseGrid->setFocus();
                                PurchaseGrid->SetSelectedIndex(kPointColumn);

@@ -53,12 +53,13 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {
+    const TypedAhead::Step step;
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
         ++escapedErrors;
         ReportException(std::current_exception());
-        return false;
+        return step.End(false);
     }
 }
 
@@ -92,12 +93,15 @@ void ReportException(std::exception_ptr error)
 bool RunReported(const std::function<void()> &action)
 {
     const CommandScope command;
+    // A box said why the action cannot be done (its own, shown before it
+    // stopped, or the error's): the action was refused.
+    const TypedAhead::Step step;
     try {
         action();
         return true;
     } catch (...) {
         ReportException(std::current_exception());
-        return false;
+        return step.End(false);
     }
 }
 

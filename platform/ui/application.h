@@ -30,6 +30,9 @@ void ReportException(std::exception_ptr error);
 // Runs an action of a control; an exception is reported as the top-level
 // handler does (nothing for a SilentAbort) and false returned. Controls use
 // it so that no exception has to travel through the toolkit's own frames.
+// An action that fails after a box said why (its own box, or the error's)
+// was refused: the keys typed ahead of the box are not used
+// (platform/ui/typeahead.h).
 bool RunReported(const std::function<void()> &action);
 
 // Runs Handler with Args, or with none when it takes none of them, as

@@ -10,6 +10,7 @@
 #include "platform/ui/focusmove.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/typeahead.h"
 
 #include <QAbstractTableModel>
 #include <QAction>
@@ -23,8 +24,10 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <utility>
 
 namespace brumeo {
 
@@ -527,7 +530,8 @@ public:
 protected:
     // Tab, Enter and leaving a cell first ask whether the field can take
     // what was typed; if not, the message names the column, the editor
-    // shows the stored value again, and the key or the move goes on with it.
+    // shows the stored value again, and the key or the move is refused
+    // with the text: the cell keeps the focus.
     bool eventFilter(QObject *object, QEvent *event) override
     {
         auto *editor = qobject_cast<QWidget *>(object);
@@ -546,8 +550,13 @@ protected:
         if (grid_.complaining_)
             return event->type() == QEvent::FocusOut;
         const QModelIndex index = grid_.editorIndex(editor);
-        if (index.isValid())
-            grid_.refuseOpenText(index);
+        if (index.isValid() && grid_.refuseOpenText(index)) {
+            // A click that took the focus from the cell goes nowhere either.
+            if (event->type() == QEvent::FocusOut
+                && static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
+                grid_.refuseClick();
+            return true;
+        }
         return QStyledItemDelegate::eventFilter(object, event);
     }
 
@@ -651,6 +660,8 @@ protected:
 
     void mousePressEvent(QMouseEvent *event) override
     {
+        if (grid_.clickRefused())
+            return;
         if (grid_.focusPolicy() & Qt::ClickFocus)
             grid_.setFocus(Qt::MouseFocusReason);
         const QScopedValueRollback clicking(grid_.clicking_, true);
@@ -1078,6 +1089,9 @@ bool DbGrid::complainAbout(int column, const QString &text)
     const QString problem = entryProblem(column, text);
     if (problem.isEmpty())
         return false;
+    // The key or click that would have taken the text is refused with it:
+    // what was typed after it goes nowhere.
+    TypedAhead::Refused();
     if (!complaining_) {
         complaining_ = true;
         const bool sentence = problem.endsWith(u'.') || problem.endsWith(u'!');
@@ -1101,7 +1115,23 @@ bool DbGrid::refuseOpenText(const QModelIndex &index)
     if (QLineEdit *edit = Delegate::TextOf(editor))
         edit->selectAll();
     complainAbout(index.column(), *text);
+    // The cell keeps the focus (the window gives it back once the box is
+    // answered), for the value to be typed anew.
+    if (editor == viewOf(index.column()).indexWidget(index))
+        editor->setFocus(Qt::OtherFocusReason);
     return true;
+}
+
+void DbGrid::refuseClick()
+{
+    clickRefused_ = true;
+    // The click is on its way to the grid now, or went elsewhere.
+    QTimer::singleShot(0, this, [this] { clickRefused_ = false; });
+}
+
+bool DbGrid::clickRefused()
+{
+    return std::exchange(clickRefused_, false) || refuseOpenText(currentIndex());
 }
 
 void DbGrid::keyboardSearch(const QString &)
@@ -1130,10 +1160,8 @@ bool DbGrid::commitOpenEditor(const QModelIndex &index)
         return true;
     QTableView &view = viewOf(index.column());
     QWidget *editor = view.indexWidget(index);
-    if (refuseOpenText(index)) {
-        editor->setFocus(Qt::OtherFocusReason);
+    if (refuseOpenText(index))
         return false;
-    }
     emit view.itemDelegate()->commitData(editor);
     return true;
 }
@@ -1280,9 +1308,9 @@ void DbGrid::keyPressEvent(QKeyEvent *event)
             return;
     }
     // A key the open cell editor left to the grid moves away from the cell:
-    // a value the field cannot take is refused on the way.
-    if (!isModifierKey(event->key()))
-        refuseOpenText(currentIndex());
+    // a value the field cannot take is refused, and the key with it.
+    if (!isModifierKey(event->key()) && refuseOpenText(currentIndex()))
+        return;
     Dataset *ds = DataSet();
     if (!ds || !ds->Active()) {
         QTableView::keyPressEvent(event);
@@ -1422,8 +1450,9 @@ bool DbGrid::event(QEvent *event)
 void DbGrid::mousePressEvent(QMouseEvent *event)
 {
     // A click away from an editor holding a value the field cannot take
-    // refuses the value and goes where it points.
-    refuseOpenText(currentIndex());
+    // refuses the value, and the click goes nowhere.
+    if (clickRefused())
+        return;
     {
         const QScopedValueRollback clicking(clicking_, true);
         QTableView::mousePressEvent(event);
@@ -1477,18 +1506,21 @@ void DbGrid::mouseReleaseEvent(QMouseEvent *event)
     cellReleased(*event, indexAt(event->position().toPoint()));
 }
 
-void DbGrid::enterTypingCell()
+void DbGrid::enterTypingCell(bool rowStart)
 {
     // Entered on a cell that takes no typing (a shown number, a code), the
     // grid goes on to the first cell of the row that does, as Tab would:
-    // what the user types next lands where the cursor is seen.
+    // what the user types next lands where the cursor is seen. A new row
+    // starts at its first cell that takes typing.
     const QModelIndex cell = currentIndex();
-    if (!cell.isValid() || model_->CellEditable(cell.column()))
+    if (!cell.isValid() || (!rowStart && model_->CellEditable(cell.column())))
         return;
-    for (int column = cell.column() + 1; column < ColumnCount(); ++column) {
+    for (int column = rowStart ? 0 : cell.column() + 1; column < ColumnCount(); ++column) {
         if (!isColumnHidden(column) && model_->CellEditable(column)) {
-            setCurrentIndex(model_->index(cell.row(), column));
-            selectCurrent();
+            if (column != cell.column()) {
+                setCurrentIndex(model_->index(cell.row(), column));
+                selectCurrent();
+            }
             return;
         }
     }
@@ -1496,13 +1528,15 @@ void DbGrid::enterTypingCell()
 
 void DbGrid::enterNewRow()
 {
-    // A row just begun in the grid that holds the focus (the Insert key,
-    // the navigator's insert) is typed into from a cell that takes typing,
-    // as on entering the grid: not from a shown number.
+    // A row just begun in the grid that holds the focus (Down past the last
+    // row, the Insert key, the navigator's insert; a question asked on the
+    // way may hold the focus for now) is typed into from its first cell
+    // that takes typing, whatever column the row before was left in: what
+    // the grower types for the new row lands where a row starts.
     Dataset *ds = DataSet();
-    if (focus_ == FocusPlace::Inside && ds && ds->Active() && ds->State() == DatasetState::Insert
+    if (focus_ != FocusPlace::Outside && ds && ds->Active() && ds->State() == DatasetState::Insert
         && !ds->Modified())
-        enterTypingCell();
+        enterTypingCell(true);
 }
 
 void DbGrid::focusChanged(QWidget *now)
@@ -1516,7 +1550,7 @@ void DbGrid::focusChanged(QWidget *now)
             return;
         if (OnEnter)
             RunReported([&] { OnEnter(*this); });
-        enterTypingCell();
+        enterTypingCell(false);
         return;
     }
     if (focus_ == FocusPlace::Outside)
@@ -1535,8 +1569,13 @@ void DbGrid::focusChanged(QWidget *now)
     if (CancelOnExit && ds && ds->Active() && ds->State() == DatasetState::Insert
         && !ds->Modified())
         RunReported([&] { ds->Cancel(); });
-    if (OnExit)
-        RunReported([&] { OnExit(*this); });
+    const TypedAhead::Step step;
+    if (OnExit && !RunReported([&] { OnExit(*this); }) && step.BoxShown() && isVisible()) {
+        // The exit handler refused to let the grid go (its row cannot be
+        // stored, a box said why): the grid keeps the focus, on the row.
+        focus_ = FocusPlace::Inside;
+        setFocus(Qt::OtherFocusReason);
+    }
 }
 
 } // namespace brumeo

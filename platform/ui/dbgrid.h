@@ -47,15 +47,17 @@ struct DbGridCellColors {
 // a row's last cell to the next row's first (from the grid's last cell out
 // of the grid), Escape cancels the cell and then the record, Insert inserts
 // a record, Ctrl+Delete deletes (after a confirmation when ConfirmDelete),
-// Down on the last row appends one. A typed value the field or the column's
+// Down on the last row appends one; a record begun in the grid is typed from
+// its first cell that takes typing. A typed value the field or the column's
 // check cannot take (not a number, longer than the column, no house) is
-// refused with a message naming the column's title: the cell shows its
-// stored value again and the key or click that left it goes on, so that
-// what the grower types next lands in the cell it was typed for. A post
-// asked for while the cell holds such a text stops there, the cell open with
-// its stored value. Entering the grid on a cell that takes no typing moves
-// on to the row's first one that does; typing on a cell that takes none
-// changes nothing and shows the column's hint, once, when it has one.
+// refused with a message naming the column's title: the cell keeps the
+// focus and shows its stored value again, selected, and the key or click
+// that would have left it is refused with the text (what was typed after it
+// is used nowhere, platform/ui/typeahead.h). A post asked for while the
+// cell holds such a text stops there, the cell open with its stored value.
+// Entering the grid on a cell that takes no typing moves on to the row's
+// first one that does; typing on a cell that takes none changes nothing and
+// shows the column's hint, once, when it has one.
 class DbGrid : public QTableView {
     Q_OBJECT
 public:
@@ -127,7 +129,8 @@ public:
     std::function<void(DbGrid &, int column)> OnCellClick;
     std::function<void(DbGrid &)> OnEditButtonClick;
     // The focus coming into the grid from another control of its window,
-    // and leaving it for another one. Another window (a question a handler
+    // and leaving it for another one (an exit that fails after a box said
+    // why keeps the focus in the grid). Another window (a question a handler
     // asks, the error a failing handler shows, a drop-down list, a menu,
     // another window of the program or another program) takes the focus
     // only until the grower comes back: going there and back neither
@@ -198,13 +201,22 @@ private:
     bool complainAbout(int column, const QString &text);
     // Refuses the text the open editor of the cell holds when the field
     // cannot take it: the message, and the editor shows the stored value
-    // again (selected, so that typing replaces it). False when it can.
+    // again (selected, so that typing replaces it) and keeps the focus.
+    // False when it can.
     bool refuseOpenText(const QModelIndex &index);
+    // The click that took the focus from a cell whose text was refused is
+    // refused too: it reaches the grid next and moves nowhere.
+    void refuseClick();
+    // Whether a click reaching the grid is refused: it took the focus from
+    // a refused cell, or leaves one now.
+    bool clickRefused();
     // A printable key typed on a cell that takes no typing: the column's
     // hint, once per cell.
     void typedOnReadOnlyCell(const QKeyEvent &event);
     void focusChanged(QWidget *now);
-    void enterTypingCell();
+    // Moves to the first cell of the row that takes typing: from the current
+    // cell on when it takes none, or (rowStart) from the row's start.
+    void enterTypingCell(bool rowStart);
     void enterNewRow();
     bool canModify() const;
     void deleteRecord();
@@ -224,6 +236,7 @@ private:
     bool moving_ = false;
     bool complaining_ = false;
     bool clicking_ = false;
+    bool clickRefused_ = false;
     bool clickEditPending_ = false;
     // The read-only cell whose hint was shown last.
     QPersistentModelIndex hintShownFor_;

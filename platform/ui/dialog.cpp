@@ -2,6 +2,7 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/callingwindow.h"
+#include "platform/ui/typeahead.h"
 #include "platform/ui/validateonexit.h"
 
 #include <QAbstractButton>
@@ -90,7 +91,10 @@ void Dialog::SetModalResult(ModalResult result)
             close();
         return;
     }
-    if (!FormCloseQuery()) {
+    // A box said why the dialog cannot close: what was typed after the key
+    // or click that asked goes nowhere.
+    const TypedAhead::Step step;
+    if (!step.End(FormCloseQuery())) {
         modalResult_ = ModalResult::None;
         return;
     }

@@ -9,6 +9,7 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/screenfit.h"
+#include "platform/ui/typeahead.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -225,6 +226,9 @@ void Form::GiveBackWindowWhenWaiting()
 
 bool Form::RunCloseHandlers()
 {
+    // A box said why the window stays: what was typed after the key or
+    // click that closed it goes nowhere.
+    const TypedAhead::Step step;
     bool closes = false;
     RunReported([&] {
         if (!FormCloseQuery())
@@ -232,7 +236,7 @@ bool Form::RunCloseHandlers()
         FormClose();
         closes = true;
     });
-    return closes;
+    return step.End(closes);
 }
 
 void Form::closeEvent(QCloseEvent *event)

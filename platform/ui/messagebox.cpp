@@ -18,6 +18,8 @@ MessageHandler &installedHandler()
     return handler;
 }
 
+int boxesAsked = 0;
+
 QMessageBox::Icon iconOf(MsgDlgType type)
 {
     switch (type) {
@@ -135,8 +137,14 @@ ModalResult SystemMessageBox(const QString &text, const QString &caption,
                              std::vector<ModalResult> buttons, MsgDlgType type)
 {
     MessageRequest request{type, caption, text, std::move(buttons)};
+    ++boxesAsked;
     const MessageHandler &handler = installedHandler();
     return handler ? handler(request) : ShowMessageOnScreen(request);
+}
+
+int MessageBoxesAsked()
+{
+    return boxesAsked;
 }
 
 } // namespace brumeo

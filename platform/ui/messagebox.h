@@ -45,4 +45,9 @@ ModalResult SystemMessageBox(const QString &text, const QString &caption,
                              std::vector<ModalResult> buttons = {ModalResult::Ok},
                              MsgDlgType type = MsgDlgType::None);
 
+// How many boxes have been asked so far, by whatever handler answered
+// them: a step compares the count before and after to know whether a box
+// said something while it ran.
+int MessageBoxesAsked();
+
 } // namespace brumeo

@@ -2,6 +2,7 @@
 
 #include "platform/db/receivercallback.h"
 #include "platform/ui/application.h"
+#include "platform/ui/typeahead.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -75,10 +76,13 @@ void PageControl::askBeforeSwitch(const std::function<void()> &userSwitch)
         const QSignalBlocker hold(bar);
         bar->setCurrentIndex(before);
     }
+    // A page that cannot be left after a box said why: the keys typed for
+    // the page asked for go nowhere.
+    const TypedAhead::Step step;
     bool allowed = true;
     if (OnChanging && !RunReported([&] { allowed = OnChanging(widget(before), widget(after)); }))
         allowed = false;
-    if (allowed)
+    if (step.End(allowed))
         bar->setCurrentIndex(after);
 }
 

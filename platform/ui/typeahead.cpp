@@ -1,5 +1,9 @@
 #include "platform/ui/typeahead.h"
 
+#include "platform/text/language.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/waitcursor.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -10,6 +14,7 @@
 
 #include <deque>
 #include <memory>
+#include <utility>
 
 namespace brumeo {
 
@@ -42,6 +47,10 @@ bool IsClick(QEvent::Type type)
 struct State {
     std::deque<HeldInput> held;
     int boxes = 0;
+    // A refusal was told: what is held until the boxes are answered is
+    // dropped, and so far this many keys and clicks were.
+    bool refused = false;
+    int dropped = 0;
     int handingOn = 0;
     bool draining = false;
     // The keys paused since the innermost box opened: it takes keys now.
@@ -77,6 +86,28 @@ bool TypedBeforeBoxRead(State &s, bool made)
     return true;
 }
 
+// Drops the held input, counting the keys and clicks made.
+void DropHeld(State &s)
+{
+    for (const HeldInput &input : s.held) {
+        const QEvent::Type type = input.event->type();
+        if (type == QEvent::KeyPress || type == QEvent::MouseButtonPress)
+            ++s.dropped;
+    }
+    s.held.clear();
+}
+
+// The boxes of a refusal are answered: what was held is dropped, and the
+// grower is told when anything was.
+void EndRefusal(State &s)
+{
+    DropHeld(s);
+    s.refused = false;
+    s.focusWaits = 0;
+    if (std::exchange(s.dropped, 0) > 0)
+        SetStatusText(TypedAhead::DroppedText());
+}
+
 } // namespace
 
 TypedAhead::TypedAhead() : QObject(qApp) {}
@@ -105,6 +136,35 @@ bool TypedAhead::Pending()
 bool TypedAhead::BoxIsOpen()
 {
     return state().boxes > 0;
+}
+
+TypedAhead::Step::Step() : boxesBefore_(MessageBoxesAsked())
+{}
+
+bool TypedAhead::Step::End(bool Passed) const
+{
+    if (!Passed && BoxShown())
+        Refused();
+    return Passed;
+}
+
+bool TypedAhead::Step::BoxShown() const
+{
+    return MessageBoxesAsked() != boxesBefore_;
+}
+
+void TypedAhead::Refused()
+{
+    State &s = state();
+    s.refused = true;
+    DropHeld(s);
+    instance().schedule();
+}
+
+QString TypedAhead::DroppedText()
+{
+    return TextInLanguage("Det som skrevs efter avvisningen har inte använts.",
+                          "What was typed after the refusal was not used.");
 }
 
 void TypedAhead::KeyTakenFromBlockedWindow()
@@ -149,7 +209,7 @@ TypedAhead::BoxOpen::~BoxOpen()
     State &s = state();
     --s.boxes;
     s.armed = armedBefore_;
-    if (s.boxes == 0 && !s.held.empty())
+    if (s.boxes == 0 && (!s.held.empty() || s.refused))
         instance().schedule();
 }
 
@@ -172,6 +232,11 @@ bool TypedAhead::eventFilter(QObject *watched, QEvent *event)
         // without a pause was typed before the box could be read.
         if (IsClick(type) || !TypedBeforeBoxRead(s, made))
             return false;
+        hold(watched, *event);
+        return true;
+    }
+    // Input made while a refusal is told goes with what it drops.
+    if (s.refused) {
         hold(watched, *event);
         return true;
     }
@@ -204,10 +269,14 @@ void TypedAhead::handOn()
 {
     State &s = state();
     s.scheduled = false;
-    // A box (or the input handed on before) still at work: its end hands
-    // on the rest.
-    if (s.boxes > 0 || s.handingOn > 0)
+    // A box (or the input handed on before) still at work, or about to
+    // show: its end hands on the rest.
+    if (s.boxes > 0 || s.handingOn > 0 || s.draining)
         return;
+    if (s.refused) {
+        EndRefusal(s);
+        return;
+    }
     while (!s.held.empty()) {
         HeldInput &next = s.held.front();
         QObject *target = nullptr;
@@ -232,6 +301,11 @@ void TypedAhead::handOn()
         ++s.handingOn;
         QCoreApplication::sendEvent(target, event.get());
         --s.handingOn;
+        // A key handed on was refused: the rest were typed after it.
+        if (s.refused) {
+            EndRefusal(s);
+            return;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 namespace brumeo {
 
@@ -12,12 +13,32 @@ namespace brumeo {
 // While a box is open (BoxOpen), the input already queued when it opened
 // and every key that follows without a pause (the grower typing on, not yet
 // having read the box) is held; once the keys pause for PauseMs the box
-// takes keys as any window, and a click on it is always its own. When the
-// last box is answered, the held input is handed on in the order it was
-// made, each key to the control that has the focus then and each click to
-// the window it was made in, as if made there now: what was typed for the
-// next cell lands in it, and a box that the handing on raises holds the
-// rest again. Input made while held input waits joins the end of it.
+// takes keys as any window, and a click on it is always its own. So a
+// question is answered only by a key or click made for it, never by keys
+// typed before it could be read.
+//
+// What happens to the held input depends on how the work that raised the
+// box ends:
+// - It goes on (the box told something, or asked and was answered): when
+//   the last box is answered, the held input is handed on in the order it
+//   was made, each key to the control that has the focus then and each
+//   click to the window it was made in, as if made there now. The work has
+//   gone where it would have gone without the box, so what was typed for
+//   the next control, row or column lands in it; a box that the handing on
+//   raises holds the rest again. Input made while held input waits joins
+//   the end of it.
+// - It is refused (Refused: the box said why a value or a row cannot be
+//   stored, and the field or row stays to be mended): the keys typed after
+//   the refused one were meant for a field, row or column the grower never
+//   got to. They are used nowhere, neither in the refused field nor
+//   anywhere else; what was held until the boxes are answered is dropped,
+//   and the status line says that what was typed after the refusal was not
+//   used.
+//
+// Every path that refuses tells it here: the actions of the controls
+// (RunReported: an action that raised a box and then failed was refused),
+// the exit checks of fields (ExitValidator) and the cells of grids
+// (DbGrid).
 //
 // The application object watches the input from the start; the first box
 // starts the watch where it has not.
@@ -41,12 +62,33 @@ public:
         bool armedBefore_;
     };
 
+    // A step that may refuse what the grower asked for (an action of a
+    // control, a check, a close), watched from its start: when it ends
+    // refused after a box said why, the refusal is told (Refused).
+    class Step {
+    public:
+        Step();
+        // Passed: how the step ended. Returns it.
+        bool End(bool Passed) const;
+        // Whether a box was asked since the step began.
+        bool BoxShown() const;
+
+    private:
+        int boxesBefore_;
+    };
+
     // Starts watching the program's input (once).
     static void Watch();
     // Whether held input waits to be handed on.
     static bool Pending();
     // Whether a box is open.
     static bool BoxIsOpen();
+    // The input being handled was refused, after a box that said why: the
+    // input held now and until the boxes are answered is dropped.
+    static void Refused();
+    // What the status line says when input typed after a refusal was
+    // dropped, in the program's language.
+    static QString DroppedText();
     // A key the window system sent to a window the box blocks, taken off
     // before the toolkit dropped it (BlockedKeys): it counts as made now.
     static void KeyTakenFromBlockedWindow();

@@ -3,12 +3,14 @@
 #include "platform/db/receivercallback.h"
 #include "platform/ui/application.h"
 #include "platform/ui/focusmove.h"
+#include "platform/ui/typeahead.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QWidget>
 
 namespace brumeo {
@@ -119,14 +121,26 @@ bool ExitValidator::eventFilter(QObject *watched, QEvent *event)
         RunReported([&] { passed = check(); });
         if (passed)
             continue;
-        control_->setFocus(Qt::OtherFocusReason);
-        if (auto *edit = qobject_cast<QLineEdit *>(control_))
-            edit->selectAll();
-        else if (auto *spin = qobject_cast<QAbstractSpinBox *>(control_))
-            spin->selectAll();
+        KeepRefusedControl(*control_);
         break;
     }
     return false;
+}
+
+void KeepRefusedControl(QWidget &Control)
+{
+    // The key or click that left the control is refused with its text:
+    // what was typed after it is used nowhere.
+    TypedAhead::Refused();
+    Control.setFocus(Qt::OtherFocusReason);
+    // Selected once the control has seen its focus go (which takes the
+    // selection away), for the text to be typed anew.
+    QTimer::singleShot(0, &Control, [control = &Control] {
+        if (auto *edit = qobject_cast<QLineEdit *>(control))
+            edit->selectAll();
+        else if (auto *spin = qobject_cast<QAbstractSpinBox *>(control))
+            spin->selectAll();
+    });
 }
 
 void MarkAsCancelling(QWidget *control)

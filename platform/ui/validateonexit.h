@@ -19,9 +19,10 @@ QString ControlCaption(const QWidget &Control);
 // program (not when the focus just goes away, as when the control is hidden
 // or destroyed). A check that refuses shows its own message and returns false;
 // the focus then goes back to the control (its text selected) and the checks
-// after it do not run. While the checks run, further focus changes (a message
-// box taking the focus, the refocus itself) run no check, neither this
-// control's nor another field's.
+// after it do not run; the keys typed after the one that left it are used
+// nowhere (KeepRefusedControl). While the checks run, further focus changes
+// (a message box taking the focus, the refocus itself) run no check, neither
+// this control's nor another field's.
 //
 // A control has one validator; each Attach adds a check after those attached
 // before. Data-aware controls attach their own step (writing the entry into
@@ -50,6 +51,12 @@ private:
     std::vector<Check> checks_;
     bool checking_ = false;
 };
+
+// A control whose text was refused after its message (an exit check, or a
+// window's own store of the text as it is left or entered): it keeps the
+// focus with its text selected, to be typed anew, and what was typed after
+// the key or click that left it is used nowhere (TypedAhead::Refused).
+void KeepRefusedControl(QWidget &Control);
 
 // Marks a control that gives up what is being typed (a dialog's Cancel
 // button): the focus moving to it runs no exit check, so that a text the

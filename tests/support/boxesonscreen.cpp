@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace brumeo::test {
@@ -16,23 +17,25 @@ namespace {
 
 constexpr int kShownAtMost = 3;
 
-// Answers the box once it is the active window, readMs later; until then
-// it waits (a box that never becomes active fails the test and is closed).
-void AnswerWhenActive(ModalResult answer, int readMs, int triesLeft = 500)
+// Answers the box once it is the active window and ready holds, readMs
+// later; until then it waits (a box that never becomes active or ready
+// fails the test and is closed).
+void AnswerWhenActive(ModalResult answer, int readMs, const std::function<bool()> &ready,
+                      int triesLeft = 2000)
 {
     auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-    if (!box || QApplication::activeWindow() != box) {
+    if (!box || QApplication::activeWindow() != box || (ready && !ready())) {
         if (triesLeft > 0) {
-            QTimer::singleShot(10, [=] { AnswerWhenActive(answer, readMs, triesLeft - 1); });
+            QTimer::singleShot(10, [=] { AnswerWhenActive(answer, readMs, ready, triesLeft - 1); });
             return;
         }
-        ADD_FAILURE() << "the box never became the active window";
+        ADD_FAILURE() << "the box never became the active window, or was never to be answered";
         if (box)
             box->reject();
         return;
     }
     if (readMs > 0) {
-        QTimer::singleShot(readMs, box, [=] { AnswerWhenActive(answer, 0, triesLeft); });
+        QTimer::singleShot(readMs, box, [=] { AnswerWhenActive(answer, 0, {}, triesLeft); });
         return;
     }
     if (answer == ModalResult::None) {
@@ -70,9 +73,12 @@ private:
 
 } // namespace
 
-BoxesOnScreen::BoxesOnScreen(ModalResult answer) : BoxesOnScreen()
+BoxesOnScreen::BoxesOnScreen(ModalResult answer) : BoxesOnScreen(std::vector{answer})
+{}
+
+BoxesOnScreen::BoxesOnScreen(std::vector<ModalResult> answers) : BoxesOnScreen()
 {
-    answer_ = answer;
+    answers_ = std::move(answers);
 }
 
 BoxesOnScreen::BoxesOnScreen()
@@ -88,10 +94,13 @@ BoxesOnScreen::~BoxesOnScreen()
 ModalResult BoxesOnScreen::Handle(const MessageRequest &request)
 {
     asked_ << request.text;
-    const ModalResult answer = answer_ ? *answer_ : previous_(request);
+    const auto turn =
+        std::min<std::size_t>(static_cast<std::size_t>(asked_.size()) - 1, answers_.size() - 1);
+    const ModalResult answer = answers_.empty() ? previous_(request) : answers_[turn];
     if (asked_.size() > kShownAtMost)
         return answer == ModalResult::None ? ModalResult::Cancel : answer;
-    QTimer::singleShot(0, [answer, readMs = readMs_] { AnswerWhenActive(answer, readMs); });
+    QTimer::singleShot(
+        0, [answer, readMs = readMs_, ready = ready_] { AnswerWhenActive(answer, readMs, ready); });
     const QPointer<QWidget> below = QApplication::activeWindow();
     ModalResult result;
     {

@@ -3,7 +3,8 @@
 #include "platform/ui/messagebox.h"
 
 #include <QStringList>
-#include <optional>
+#include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -25,6 +26,8 @@ namespace brumeo::test {
 class BoxesOnScreen {
 public:
     explicit BoxesOnScreen(ModalResult answer);
+    // The boxes answered in turn, the last answer for any box after.
+    explicit BoxesOnScreen(std::vector<ModalResult> answers);
     BoxesOnScreen();
     ~BoxesOnScreen();
     BoxesOnScreen(const BoxesOnScreen &) = delete;
@@ -40,13 +43,18 @@ public:
     // As a grower reads the box before answering it: the answer comes this
     // long after the box became the active window.
     void AnswerAfter(int Milliseconds) { readMs_ = Milliseconds; }
+    // As a grower who types on before reading the box: the answer comes
+    // once Ready holds (the keys typed ahead are in), and AnswerAfter's time
+    // later.
+    void AnswerWhen(std::function<bool()> Ready) { ready_ = std::move(Ready); }
 
 private:
     ModalResult Handle(const MessageRequest &request);
 
-    std::optional<ModalResult> answer_;
+    std::vector<ModalResult> answers_;
     bool slowly_ = false;
     int readMs_ = 0;
+    std::function<bool()> ready_;
     QStringList asked_;
     MessageHandler previous_;
 };

@@ -5,6 +5,7 @@
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/typeahead.h"
+#include "platform/ui/waitcursor.h"
 #include "tests/platform/ui/dbfixture.h"
 #include "tests/support/boxesonscreen.h"
 #include "tests/support/gridclicks.h"
@@ -395,10 +396,10 @@ TEST_F(GridFixture, APostFromOutsideTheGridClosesItsOpenEditor)
 bool gridEnglishForTest = false;
 
 // A value the field cannot take is refused with the column's title in the
-// program's language: the cell shows its stored value again and the key
-// that left it goes on, so that the next value typed lands where the
-// grower meant it; nothing of the refused text is taken.
-TEST_F(GridFixture, AValueTheFieldCannotTakeIsRefusedAndTheCellShowsItsValueAgain)
+// program's language, and the key that would have left the cell with it:
+// the cell keeps the focus, open on its stored value, selected for the
+// value to be typed anew; nothing of the refused text is taken.
+TEST_F(GridFixture, AValueTheFieldCannotTakeIsRefusedAndTheCellKeepsTheFocusOnItsValue)
 {
     test::ScriptedMessages boxes;
     SetEnglishTextsFlag([] { return gridEnglishForTest; });
@@ -408,13 +409,13 @@ TEST_F(GridFixture, AValueTheFieldCannotTakeIsRefusedAndTheCellShowsItsValueAgai
         const char *text;
         Qt::Key leave;
         const char *message;
-        int row, columnAfter; // the cell current after the key
     };
     const Case cases[] = {
-        {false, 1, "abc", Qt::Key_Tab, "Antal plantor måste vara ett heltal.", 0, 2},
-        {false, 1, "1,5", Qt::Key_Return, "Antal plantor måste vara ett heltal.", 0, 1},
-        {false, 2, "2011-0010", Qt::Key_Return, "Period får vara högst 8 tecken lång.", 0, 2},
-        {true, 2, "2011-0010", Qt::Key_Down, "Period can be at most 8 characters long.", 1, 2},
+        {false, 1, "abc", Qt::Key_Tab, "Antal plantor måste vara ett heltal."},
+        {false, 1, "1,5", Qt::Key_Return, "Antal plantor måste vara ett heltal."},
+        {false, 2, "2011-0010", Qt::Key_Return, "Period får vara högst 8 tecken lång."},
+        {true, 2, "2011-0010", Qt::Key_Down, "Period can be at most 8 characters long."},
+        {false, 1, "x", Qt::Key_Backtab, "Antal plantor måste vara ett heltal."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -425,21 +426,84 @@ TEST_F(GridFixture, AValueTheFieldCannotTakeIsRefusedAndTheCellShowsItsValueAgai
         TypeIntoCell(c.text, c.leave);
         ASSERT_EQ(boxes.Count(), 1);
         EXPECT_EQ(boxes.Last().text, QString::fromUtf8(c.message));
-        EXPECT_EQ(grid->currentIndex(), grid->model()->index(c.row, c.columnAfter));
-        if (auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget())) {
-            EXPECT_NE(editor->text(), c.text);
-        }
-        EXPECT_EQ(grid->model()->index(0, c.column).data().toString(), before);
+        EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, c.column));
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr) << "the cell stays open with the focus";
+        EXPECT_EQ(editor->text(), before);
+        EXPECT_EQ(editor->selectedText(), before);
         ds.CheckBrowseMode();
         EXPECT_EQ(boxes.Count(), 1);
         EXPECT_EQ(conn.queryValue(QStringLiteral("SELECT %1 FROM T WHERE Namn = 'A'")
                                       .arg(ds.Fields(c.column + 1).FieldName()))
                       .toString(),
                   before);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTest::keyClick(grid, Qt::Key_Escape);
         ds.First();
     }
     SetEnglishTextsFlag(nullptr);
+}
+
+// A click on another cell while the cell holds a text the field cannot
+// take is refused with the text: the grid stays on the cell.
+TEST_F(GridFixture, AClickAwayFromARefusedTextStaysOnTheCell)
+{
+    test::ScriptedMessages boxes;
+    GoToCell(0, 1);
+    QTest::keyClick(grid, 'x');
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(2, 2)).center());
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, 1));
+    EXPECT_EQ(ds.RecNo(), 1);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "1");
+    // The next click is the grower's own again.
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(2, 2)).center());
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(2, 2));
+}
+
+// A row begun in the grid is typed from its first cell that takes typing,
+// whatever column the row before was left in: Down from the last row's
+// period begins the new row at its number of plants.
+TEST_F(GridFixture, ARowBegunInTheGridStartsAtItsFirstTypedCell)
+{
+    GoToCell(2, 2);
+    QTest::keyClick(grid, Qt::Key_Down);
+    ASSERT_EQ(ds.State(), DatasetState::Insert);
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(3, 1));
+    TypeIntoCell("9", Qt::Key_Return);
+    ds.Post();
+    EXPECT_EQ(conn.queryValue("SELECT Antal FROM T WHERE Namn IS NULL").toInt(), 9);
+}
+
+// The grid's exit handler refuses to let the grid go (its row cannot be
+// stored, a box says why): the grid keeps the focus, on the row. An exit
+// that passes lets the focus go.
+TEST_F(GridFixture, AnExitRefusedAfterABoxKeepsTheFocusInTheGrid)
+{
+    test::ScriptedMessages boxes;
+    auto *other = new QLineEdit(&window);
+    layout->addWidget(other);
+    other->show();
+    bool refuse = true;
+    grid->OnExit = [&](DbGrid &) {
+        if (!refuse)
+            return;
+        MessageDlg("Raden kan inte sparas.", MsgDlgType::Information, {ModalResult::Ok});
+        throw SilentAbort{};
+    };
+    GoToCell(1, 1);
+    other->setFocus();
+    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(grid->hasFocus() || grid->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 1));
+    refuse = false;
+    other->setFocus();
+    EXPECT_TRUE(other->hasFocus());
 }
 
 // A post asked for while a cell holds a text its field cannot take stops
@@ -1085,45 +1149,80 @@ TEST_F(TypingAheadFixture, AfterAPauseTheBoxTakesTheKeys)
 }
 
 // Values typed row after row, one of which the field cannot take: the
-// refused cell shows its stored value again, the Down after it still goes
-// on, and every other value lands in its own row.
-TEST_F(TypingAheadFixture, ARefusedCellShowsItsValueAgainAndTheKeysAfterItGoOn)
+// refused cell keeps the focus on its stored value, and what was typed
+// after it goes nowhere (the status line says so); the values before it
+// are stored.
+TEST_F(TypingAheadFixture, WhatIsTypedAfterARefusedCellIsUsedNowhere)
 {
+    SetStatusText(QString());
     test::BoxesOnScreen boxes(ModalResult::Ok);
-    boxes.AnswerAfter(200);
+    boxes.AnswerAfter(400);
     GoToCell(0, 1);
     test::InputAhead grower;
     grower.Type("4").Key(Qt::Key_Down).Type("4,2").Key(Qt::Key_Down).Type("6");
     grower.Key(Qt::Key_Return);
     ASSERT_TRUE(grower.Run());
     EXPECT_EQ(boxes.Asked(), QStringList{"Antal plantor måste vara ett heltal."});
-    ds.Post();
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 1));
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "2");
+    EXPECT_EQ(StatusText(), TypedAhead::DroppedText());
+    ds.CheckBrowseMode();
     EXPECT_EQ(Stored("Antal", "A").toInt(), 4);
     EXPECT_EQ(Stored("Antal", "B").toInt(), 2);
-    EXPECT_EQ(Stored("Antal", "C").toInt(), 6);
-    EXPECT_EQ(grid->model()->index(1, 1).data().toString(), "2");
+    EXPECT_EQ(Stored("Antal", "C").toInt(), 3);
 }
 
 // A refused cell left by Down while its box stands over the window: the
-// keys typed on go to the next row's cell, not to the window's first
-// control (which the window would give the focus once active again).
-TEST_F(TypingAheadFixture, KeysAfterARefusedCellStayInTheGridBehindAControlBeforeIt)
+// keys typed on reach neither the next row's cell nor the window's first
+// control (which the window would give the focus once active again); the
+// refused cell has the focus.
+TEST_F(TypingAheadFixture, KeysAfterARefusedCellReachNoControlBeforeIt)
 {
     auto *first = new QLineEdit(&window);
     layout->insertWidget(0, first);
     QWidget::setTabOrder(first, grid);
     first->show();
     test::BoxesOnScreen boxes(ModalResult::Ok);
-    boxes.AnswerAfter(200);
+    boxes.AnswerAfter(400);
     GoToCell(0, 1);
     test::InputAhead grower;
     grower.Type("4x").Key(Qt::Key_Down).Type("6").Key(Qt::Key_Return);
     ASSERT_TRUE(grower.Run());
     EXPECT_EQ(boxes.Asked(), QStringList{"Antal plantor måste vara ett heltal."});
     EXPECT_EQ(first->text(), "");
-    ds.Post();
+    EXPECT_TRUE(grid->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, 1));
+    ds.CheckBrowseMode();
     EXPECT_EQ(Stored("Antal", "A").toInt(), 1);
-    EXPECT_EQ(Stored("Antal", "B").toInt(), 6);
+    EXPECT_EQ(Stored("Antal", "B").toInt(), 2);
+}
+
+// A row the rules refuse to store, with a box saying why: what was typed
+// after the key that left it goes nowhere; the row stays as typed, to be
+// mended, and the next row keeps its value.
+TEST_F(TypingAheadFixture, WhatIsTypedAfterARefusedRowIsUsedNowhere)
+{
+    ds.BeforePost = [](Dataset &d) {
+        if (d.FieldByName("Antal").AsInteger() > 4) {
+            MessageDlg("Antal får vara högst 4.", MsgDlgType::Information, {ModalResult::Ok});
+            throw SilentAbort{};
+        }
+    };
+    test::BoxesOnScreen boxes(ModalResult::Ok);
+    boxes.AnswerAfter(400);
+    GoToCell(0, 1);
+    test::InputAhead grower;
+    grower.Type("5").Key(Qt::Key_Down).Type("7").Key(Qt::Key_Down);
+    ASSERT_TRUE(grower.Run());
+    EXPECT_EQ(boxes.Asked(), QStringList{"Antal får vara högst 4."});
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    EXPECT_EQ(ds.FieldByName("Antal").AsInteger(), 5) << "the row is kept to be mended";
+    EXPECT_EQ(StatusText(), TypedAhead::DroppedText());
+    ds.Cancel();
+    EXPECT_EQ(Stored("Antal", "A").toInt(), 1);
+    EXPECT_EQ(Stored("Antal", "B").toInt(), 2);
 }
 
 } // namespace

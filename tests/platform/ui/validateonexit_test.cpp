@@ -1,7 +1,11 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/pagecontrol.h"
 #include "platform/ui/textwidth.h"
+#include "platform/ui/typeahead.h"
 #include "platform/ui/validateonexit.h"
+#include "platform/ui/waitcursor.h"
+#include "tests/support/boxesonscreen.h"
+#include "tests/support/inputahead.h"
 #include "tests/support/scriptedmessages.h"
 
 #include <QApplication>
@@ -166,6 +170,28 @@ TEST_F(TwoFields, ATextWiderThanItsFieldIsRefusedNamingTheWidthNotCut)
     QTest::keyClick(first, Qt::Key_Tab);
     EXPECT_TRUE(second->hasFocus());
     EXPECT_TRUE(TextWidthKept(*first));
+}
+
+// A field refused on leaving while the grower types on into the next one:
+// the refused field keeps the focus and its text, selected to be mended;
+// what was typed after the key that left it reaches neither field, and the
+// status line says so.
+TEST_F(TwoFields, WhatIsTypedAfterARefusedFieldGoesNowhere)
+{
+    (new QLabel("&Kod:", &window))->setBuddy(first);
+    LimitTextWidth(*first, 5);
+    SetStatusText(QString());
+    test::BoxesOnScreen boxes(ModalResult::Ok);
+    boxes.AnswerAfter(400);
+    test::InputAhead grower;
+    grower.Type("ABCDEFG").Key(Qt::Key_Tab).Type("12").Key(Qt::Key_Tab).Type("3");
+    ASSERT_TRUE(grower.Run());
+    EXPECT_EQ(boxes.Asked(), QStringList{"Kod får vara högst 5 tecken lång."});
+    EXPECT_TRUE(first->hasFocus());
+    EXPECT_EQ(first->text(), "ABCDEFG");
+    EXPECT_EQ(first->selectedText(), "ABCDEFG");
+    EXPECT_EQ(second->text(), "");
+    EXPECT_EQ(StatusText(), TypedAhead::DroppedText());
 }
 
 } // namespace
