@@ -706,6 +706,7 @@ std::vector<Dataset *> TDevKultForm::EditedDatasets()
 
 void TDevKultForm::SetTypLabels()
 {
+    ShowQuantityUnits();
     if (!HasRow(Data.TbKlt))
         return;
     const Field &type = Data.TbKlt.FieldByName(QStringLiteral("KulturTyp"));
@@ -719,7 +720,6 @@ void TDevKultForm::SetTypLabels()
     for (QLabel *label : UnitLabels)
         if (label)
             label->setText(TypeUnitName(t));
-    ShowQuantityUnits();
 }
 
 void TDevKultForm::ShowQuantityUnits()
