@@ -789,7 +789,7 @@ QWidget *TDevKultForm::BuildBatchPage(bool LaneView)
                               {"TmSSlut", "Slut", "End"},
                               {"OmgNr", "Omgång", "Batch"},
                               {"Rnum", "Rnum", "Rnum"},
-                              {"Antal", "tusen plantor", "thousand plants"},
+                              {"Antal", "", ""}, // its unit follows the crop
                               {"Utfall", "% att sälja", "% to sell"},
                               {"IDP", "Produkt", "Product"},
                               {"MarknMin", "Markn.min", "Market min"},
@@ -803,7 +803,10 @@ QWidget *TDevKultForm::BuildBatchPage(bool LaneView)
     int col = 0;
     for (const auto &f : names) {
         const int row = col < 10 ? 0 : 2;
-        fields->addWidget(Caption(page, f[1], f[2]), row, col % 10);
+        QLabel *caption = Caption(page, f[1], f[2]);
+        fields->addWidget(caption, row, col % 10);
+        if (QLatin1String(f[0]) == QLatin1String("Antal"))
+            (LaneView ? LaneQuantityUnit : CropQuantityUnit) = caption;
         DbEdit *e = FieldEdit(page, source, f[0], 90);
         e->setObjectName(QStringLiteral("%1%2").arg(LaneView ? "Lane" : "Crop",
                                                      QLatin1String(f[0])));

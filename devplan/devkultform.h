@@ -147,6 +147,9 @@ public:
     std::array<MaskEdit *, 3> PhaseStart{}, PhaseEnd{}, HouseRow{};
     // LP: the page of the lane view's batch.
     std::array<MaskEdit *, 3> LanePhaseStart{}, LanePhaseEnd{}, LaneHouseRow{};
+    // The unit of each page's Antal, by the shown batch's crop type: the
+    // crop's batch, the lane view's batch.
+    QLabel *CropQuantityUnit = nullptr, *LaneQuantityUnit = nullptr;
     DbGrid *DBGrid6 = nullptr; // rows of the lane view's batch
     DbGrid *DBGrid4 = nullptr; // LP: rows of the crop's batch
     DbGrid *DBGrid5 = nullptr; // LP: sowing adjustment
@@ -166,6 +169,9 @@ public:
 
     // ---- Routines -------------------------------------------------------
     void SetTypLabels();
+    // The batch pages' quantity units for the current crop and the lane
+    // view's batch.
+    void ShowQuantityUnits();
     void SetOmgBtn();
     // The lane calculation of all the lane's batches after a batch change,
     // for the lane charts. What it reports (a lane overfilled, batches that

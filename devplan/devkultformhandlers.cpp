@@ -16,6 +16,7 @@
 #include "crops/omgseqform.h"
 #include "crops/rules/cropformrules.h"
 #include "crops/rules/formhouses.h"
+#include "crops/rules/workrowlayout.h"
 #include "crops/valjklt.h"
 #include "devplan/data/croplists.h"
 #include "devplan/data/devdatamodule.h"
@@ -149,7 +150,10 @@ void TDevKultForm::ConnectModule()
     });
     connect(&Data, &TDevData::LaneBatchShown, this,
             [this](const QString &Start, const QString &Slut, const QString &IDP,
-                   bool Recomputed) { RedrawVisibleCharts(Start, Slut, IDP, Recomputed); });
+                   bool Recomputed) {
+                ShowQuantityUnits();
+                RedrawVisibleCharts(Start, Slut, IDP, Recomputed);
+            });
     connect(&Data, &TDevData::CropInserted, this, [this] {
         ShowCropsOwnBatch();
         // The proposed code ("NY") is typed over.
@@ -707,6 +711,7 @@ std::vector<Dataset *> TDevKultForm::EditedDatasets()
 
 void TDevKultForm::SetTypLabels()
 {
+    ShowQuantityUnits();
     if (!HasRow(Data.TbKlt))
         return;
     const Field &type = Data.TbKlt.FieldByName(QStringLiteral("KulturTyp"));
@@ -720,6 +725,26 @@ void TDevKultForm::SetTypLabels()
     for (QLabel *label : UnitLabels)
         if (label)
             label->setText(TypeUnitName(t));
+}
+
+void TDevKultForm::ShowQuantityUnits()
+{
+    const auto typeOf = [this](const QVariant &Type) { return Type.isNull() ? 0 : Type.toInt(); };
+    if (CropQuantityUnit)
+        CropQuantityUnit->setText(BatchQuantityUnit(
+            HasRow(Data.TbKlt) ? typeOf(Data.TbKlt.FieldByName(QStringLiteral("KulturTyp")).Value())
+                               : 0,
+            GlobSettings.EngelskText));
+    // The lane view's batch may be another crop's of the lane.
+    if (LaneQuantityUnit)
+        LaneQuantityUnit->setText(BatchQuantityUnit(
+            HasRow(Data.TBHusOmg)
+                ? typeOf(Data.TbKlt.Lookup(QStringLiteral("HGrupp;IDK"),
+                                           {FieldText(Data.TBHusOmg, "HGrupp"),
+                                            FieldText(Data.TBHusOmg, "IDK")},
+                                           QStringLiteral("KulturTyp")))
+                : 0,
+            GlobSettings.EngelskText));
 }
 
 void TDevKultForm::SetOmgBtn()

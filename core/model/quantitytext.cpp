@@ -39,4 +39,9 @@ QuantityText BatchQuantityText(double Antal, int KulturTyp, QuantityScale Scale)
     return q;
 }
 
+double BatchUnits(double Antal, int KulturTyp)
+{
+    return BatchQuantityText(Antal, KulturTyp, QuantityScale::Units).Value;
+}
+
 } // namespace brumeo

@@ -40,4 +40,9 @@ struct QuantityText {
 // whatever the scale.
 QuantityText BatchQuantityText(double Antal, int KulturTyp, QuantityScale Scale);
 
+// Antal in whole units of its crop type (hectares for field crops), the
+// figure a count of plants, pots or units adds up: BatchQuantityText's
+// value in units.
+double BatchUnits(double Antal, int KulturTyp);
+
 } // namespace brumeo

@@ -98,7 +98,6 @@ BatchesToLanesResult KopieraOmgangarTill(Connection &Conn, const LaneCopyRequest
     const QString insert = LaneCopyInsert(Conn);
     BatchesToLanesResult result;
     Transaction tx(Conn);
-    int k = 0;
     for (const CropKey &t : Request.Targets) {
         const QVariant pattern = Conn.queryValue(
             QStringLiteral("SELECT Recnum FROM Omg WHERE HGrupp=? AND IDK=?"
@@ -119,6 +118,12 @@ BatchesToLanesResult KopieraOmgangarTill(Connection &Conn, const LaneCopyRequest
         Conn.execute(QStringLiteral("DELETE FROM Omg WHERE HGrupp=? AND IDK=? AND TmSSlut>=?"
                                     " AND TmSSlut<=?"),
                      {t.HGrupp, t.IDK, Request.From.trimmed(), Request.To.trimmed()});
+        // The copies continue the numbers of the target's batches left
+        // outside the range: a number is its batch's within the crop.
+        int k = Conn.queryValue(QStringLiteral("SELECT COALESCE(MAX(OmgNr), 0) FROM Omg"
+                                               " WHERE HGrupp=? AND IDK=?"),
+                                {t.HGrupp, t.IDK})
+                    .toInt();
         qint64 j = sources.empty() ? 0 : PlaceBeforeCopies(Conn, t.HGrupp, sources.front().Slut);
         if (!sources.empty())
             Conn.execute(QStringLiteral("UPDATE Omg SET Rnum = Rnum + 10000 WHERE Rnum > ?"), {j});

@@ -8,8 +8,10 @@
 // the source batch; empty comments become one blank. The copies of one
 // lane stand together in the batch order right after the lane's batch that
 // ends last before the first copy ends (or after the latest-ending batch of
-// the lanes with a lower code, or first); they are numbered 1, 2, ... on
-// over all target lanes. The batch order is made dense again afterwards.
+// the lanes with a lower code, or first); they take the target crop's next
+// batch numbers (one above the highest of its batches left outside the
+// range, then on), so no two batches of a crop share a number. The batch
+// order is made dense again afterwards.
 // A target without any batch is skipped with a message; batches beyond the
 // plan's batch limit are not copied. One transaction: a database error
 // leaves the plan as it was and passes on.

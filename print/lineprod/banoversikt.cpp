@@ -1,5 +1,6 @@
 #include "print/lineprod/banoversikt.h"
 
+#include "core/model/quantitytext.h"
 #include "platform/db/connection.h"
 #include "platform/text/numformat.h"
 #include "print/core/utskrifter.h"
@@ -50,12 +51,12 @@ std::vector<LaneWeek> ReadLaneWeeks(Connection &conn, const CalendarWeeks &weeks
     std::vector<LaneWeek> rows(static_cast<std::size_t>(weeks.Count()));
     Statement q = conn.prepare(
         byHarvest ? QStringLiteral(
-                        "SELECT o.IDK, o.TmSStart, o.TmSSlut, o.Antal, k.AntPerBratt"
+                        "SELECT o.IDK, o.TmSStart, o.TmSSlut, o.Antal, k.AntPerBratt, k.KulturTyp"
                         " FROM Omg o LEFT JOIN Klt k ON k.IDK = o.IDK AND k.HGrupp IS o.HGrupp"
                         " WHERE o.HGrupp = ? AND o.TmSSlut >= ? AND o.TmSSlut <= ?"
                         " ORDER BY o.TmSSlut, o.IDK, o.Rnum")
                   : QStringLiteral(
-                        "SELECT o.IDK, o.TmSStart, o.TmSSlut, o.Antal, k.AntPerBratt"
+                        "SELECT o.IDK, o.TmSStart, o.TmSSlut, o.Antal, k.AntPerBratt, k.KulturTyp"
                         " FROM Omg o LEFT JOIN Klt k ON k.IDK = o.IDK AND k.HGrupp IS o.HGrupp"
                         " WHERE o.HGrupp = ? AND o.TmSStart >= ? AND o.TmSStart <= ?"
                         " ORDER BY o.TmSStart, o.IDK, o.Rnum"));
@@ -87,7 +88,8 @@ std::vector<LaneWeek> ReadLaneWeeks(Connection &conn, const CalendarWeeks &weeks
         const std::size_t day =
             static_cast<std::size_t>(placed - weeks.FirstDays[std::size_t(row)]);
         const int line = week.cells.Place(day, slot);
-        week.plants[static_cast<std::size_t>(line)] += q.columnValue(3).toDouble() * 1000.0;
+        week.plants[static_cast<std::size_t>(line)] +=
+            BatchUnits(q.columnValue(3).toDouble(), q.columnValue(5).toInt());
     }
     return rows;
 }

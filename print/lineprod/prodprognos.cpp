@@ -1,6 +1,7 @@
 #include "print/lineprod/prodprognos.h"
 
 #include "core/messages.h"
+#include "core/model/quantitytext.h"
 #include "core/planfile/globsettings.h"
 #include "platform/db/connection.h"
 #include "platform/printengine/printdocument.h"
@@ -141,12 +142,15 @@ WeekForecastBlock ReadWeekForecastBlock(Connection &conn, const QString &code,
         b.comment = prognosis.columnText(2);
     }
     Statement batches = conn.prepare(
-        QStringLiteral("SELECT IDK, Antal FROM Omg WHERE IDP = ? AND TmSSlut >= ? AND TmSSlut <= ?"
-                       " ORDER BY IDK, TmSSlut"));
+        QStringLiteral("SELECT o.IDK, o.Antal, k.KulturTyp FROM Omg o"
+                       " LEFT JOIN Klt k ON k.IDK = o.IDK AND k.HGrupp IS o.HGrupp"
+                       " WHERE o.IDP = ? AND o.TmSSlut >= ? AND o.TmSSlut <= ?"
+                       " ORDER BY o.IDK, o.TmSSlut"));
     batches.bind({code, weeks.FirstPoint, weeks.LastPoint});
     while (batches.step()) {
         const QString crop = batches.columnText(0).trimmed();
-        const double pots = ForecastFieldOrZero(batches, 1) * 1000;
+        const double pots =
+            BatchUnits(ForecastFieldOrZero(batches, 1), batches.columnValue(2).toInt());
         if (b.crops.empty() || b.crops.back().IDK != crop)
             b.crops.push_back({crop, 0});
         b.crops.back().pots += pots;
@@ -290,8 +294,9 @@ ProductForecast ReadProductForecast(Connection &conn, const QString &ProdKod,
     // Ordered by time point: the distinct harvest days of a week follow each
     // other (in a plan of weeks or months each point counts as one day).
     Statement harvest = conn.prepare(QStringLiteral(
-        "SELECT TRIM(IDK), TRIM(TmSSlut), Antal FROM Omg WHERE IDP = ? AND TmSSlut >= ?"
-        " AND TmSSlut <= ? ORDER BY TmSSlut, IDK"));
+        "SELECT TRIM(o.IDK), TRIM(o.TmSSlut), o.Antal, k.KulturTyp FROM Omg o"
+        " LEFT JOIN Klt k ON k.IDK = o.IDK AND k.HGrupp IS o.HGrupp"
+        " WHERE o.IDP = ? AND o.TmSSlut >= ? AND o.TmSSlut <= ? ORDER BY o.TmSSlut, o.IDK"));
     harvest.bind({ProdKod, range.FirstPoint, range.LastPoint});
     Day lastDay;
     while (harvest.step()) {
@@ -301,7 +306,8 @@ ProductForecast ReadProductForecast(Connection &conn, const QString &ProdKod,
         if (row < 0 || column < 0)
             continue;
         ForecastWeek &w = f.weeks[static_cast<std::size_t>(row)];
-        w.BanSk[static_cast<std::size_t>(column)] += ForecastFieldOrZero(harvest, 2) * 1000;
+        w.BanSk[static_cast<std::size_t>(column)] +=
+            BatchUnits(ForecastFieldOrZero(harvest, 2), harvest.columnValue(3).toInt());
         if (day != lastDay)
             ++w.SkDagar;
         lastDay = day;

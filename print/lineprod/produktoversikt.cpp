@@ -1,6 +1,7 @@
 #include "print/lineprod/produktoversikt.h"
 
 #include "core/messages.h"
+#include "core/model/quantitytext.h"
 #include "core/planfile/globsettings.h"
 #include "core/time/periods.h"
 #include "platform/db/connection.h"
@@ -68,8 +69,10 @@ ProductHarvest ReadHarvest(Connection &conn, const QString &ProdKod, const Calen
     h.weeks.resize(weekCount);
 
     Statement q = conn.prepare(QStringLiteral(
-        "SELECT TRIM(HGrupp), TmSSlut, Antal FROM Omg WHERE IDP = ? AND TmSSlut >= ?"
-        " AND TmSSlut <= ? ORDER BY HGrupp, TmSSlut, Rnum"));
+        "SELECT TRIM(o.HGrupp), o.TmSSlut, o.Antal, k.KulturTyp FROM Omg o"
+        " LEFT JOIN Klt k ON k.IDK = o.IDK AND k.HGrupp IS o.HGrupp"
+        " WHERE o.IDP = ? AND o.TmSSlut >= ? AND o.TmSSlut <= ?"
+        " ORDER BY o.HGrupp, o.TmSSlut, o.Rnum"));
     q.bind({ProdKod, weeks.FirstPoint, weeks.LastPoint});
     while (q.step()) {
         const qsizetype lane = h.lanes.indexOf(q.columnText(0));
@@ -78,7 +81,7 @@ ProductHarvest ReadHarvest(Connection &conn, const QString &ProdKod, const Calen
             continue;
         const std::size_t l = static_cast<std::size_t>(lane);
         const std::size_t w = static_cast<std::size_t>(week);
-        h.pots[l][w] += Round(q.columnDouble(2) * 1000.0);
+        h.pots[l][w] += Round(BatchUnits(q.columnDouble(2), q.columnValue(3).toInt()));
         h.batches[l][w] += 1;
     }
     for (std::size_t w = 0; w < weekCount; ++w)

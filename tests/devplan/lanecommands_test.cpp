@@ -83,13 +83,18 @@ TEST_F(LaneCommandTest, SameQuantityGoesToTheFirstBatchOfTheDayAndNamesTheMissin
     EXPECT_EQ(differing, 1);
 }
 
-TEST_F(LaneCommandTest, BatchesToTwoLanesContinueTheNumberingAndReplaceTheRange)
+TEST_F(LaneCommandTest, BatchesToTwoLanesTakeEachLanesNextNumbersAndReplaceTheRange)
 {
+    // Lane 02's batch outside the range is number 1; lane 03 keeps its
+    // number 7 and loses its number 8 with the range.
+    Conn().execute(QStringLiteral("UPDATE Omg SET OmgNr=1 WHERE IDK='TOMAT-2S'"));
     AddLaneCrop(QStringLiteral("03"), QStringLiteral("TOMAT-3S"), 12.5);
-    AddLaneBatch(QStringLiteral("03"), QStringLiteral("TOMAT-3S"), 6, 22, 7); // in the range
-    AddLaneBatch(QStringLiteral("03"), QStringLiteral("TOMAT-3S"), 2, 8, 7);
-    Conn().execute(QStringLiteral("UPDATE Omg SET HusVal0='L3', KNr=3, Kommentar=''"
-                                  " WHERE IDK='TOMAT-3S'"));
+    const int inRange = AddLaneBatch(QStringLiteral("03"), QStringLiteral("TOMAT-3S"), 6, 22, 7);
+    const int kept = AddLaneBatch(QStringLiteral("03"), QStringLiteral("TOMAT-3S"), 2, 8, 7);
+    Conn().execute(QStringLiteral("UPDATE Omg SET HusVal0='L3', KNr=3, Kommentar='',"
+                                  " OmgNr=CASE Recnum WHEN ? THEN 8 WHEN ? THEN 7 END"
+                                  " WHERE IDK='TOMAT-3S'"),
+                   {inRange, kept});
     const CropKey tomat3{QStringLiteral("03"), QStringLiteral("TOMAT-3S")};
     const BatchesToLanesResult r =
         KopieraOmgangarTill(Conn(), {tomat1, Period(20), Period(22), {tomat2, tomat3}});
@@ -97,18 +102,21 @@ TEST_F(LaneCommandTest, BatchesToTwoLanesContinueTheNumberingAndReplaceTheRange)
     EXPECT_TRUE(r.Skipped.isEmpty());
     EXPECT_EQ(ColumnTexts(Conn(), QStringLiteral("SELECT IFNULL(OmgNr,'-')||':'||TmSSlut||':'||Antal FROM Omg"
                                                  " WHERE IDK='TOMAT-2S' ORDER BY Rnum")),
-              QStringList({"-:2011-014:50.0", "1:2011-020:100.0", "2:2011-022:101.0"}));
-    // The third lane: numbers go on, its batch in the range is gone, the
-    // pattern's lane values and a blank comment.
+              QStringList({"1:2011-014:50.0", "2:2011-020:100.0", "3:2011-022:101.0"}));
+    // The third lane: its batch in the range is gone, its numbers go on
+    // from the batch it keeps, the pattern's lane values and a blank
+    // comment.
     EXPECT_EQ(ColumnTexts(Conn(), QStringLiteral("SELECT IFNULL(OmgNr,'-')||':'||TmSSlut||':'||HusVal0||':'"
                                                  "||KNr||':'||Kommentar FROM Omg"
                                                  " WHERE IDK='TOMAT-3S' ORDER BY Rnum")),
-              QStringList({"-:2011-008:L3:3:", "3:2011-020:L3:3: ", "4:2011-022:L3:3: "}));
-    // Each copy has its source's rows; the order is dense again.
+              QStringList({"7:2011-008:L3:3:", "8:2011-020:L3:3: ", "9:2011-022:L3:3: "}));
+    // Each copy has its source's rows, under its own number; the order is
+    // dense again.
     EXPECT_EQ(Value("SELECT COUNT(*) FROM OmgRad r JOIN Omg o ON o.Recnum=r.OmgRnum"
-                    " WHERE o.IDK='TOMAT-3S' AND r.IDK='TOMAT-3S'")
+                    " WHERE o.IDK='TOMAT-3S' AND o.OmgNr>7 AND r.IDK='TOMAT-3S'"
+                    " AND r.OmgNr=o.OmgNr")
                   .toInt(),
-              6);
+              4);
     EXPECT_EQ(Value("SELECT MAX(Rnum)||':'||COUNT(DISTINCT Rnum)||':'||COUNT(*) FROM Omg").toString(),
               "19:19:19");
 }

@@ -371,6 +371,46 @@ TEST_F(LaneFormTest, UnitLabelsFollowTheProgramLanguage)
     GlobSettings.EngelskText = false;
 }
 
+// Each batch page names the unit of its batch's Antal by that batch's crop
+// type, as the lane view moves between the lane's crops: a field crop's
+// quantity is hectares, a pot plant's thousands of plants.
+TEST_F(LaneFormTest, BatchPagesNameTheQuantitysUnitByTheShownBatchsCrop)
+{
+    AddCrop(QStringLiteral("FALT"), QStringLiteral("02"));
+    plan.Conn().execute(QStringLiteral("UPDATE Klt SET KulturTyp=CASE IDK WHEN 'FALT' THEN 4"
+                                       " ELSE 1 END"));
+    Batch02(10, 30, 2);
+    plan.AddBatch({.HGrupp = QStringLiteral("02"),
+                   .IDK = QStringLiteral("FALT"),
+                   .TmSStart = Day(40),
+                   .TmSSlut = Day(60),
+                   .Antal = 0.5,
+                   .RowTimes = {Day(40), Day(47), Day(54), Day(60)}});
+    const auto lp = LpPlanData();
+    {
+        TLpKultForm lpForm;
+        ShowLpForm(lpForm);
+        const struct {
+            const char *crop;
+            bool english;
+            const char *unit;
+        } cases[] = {{"FALT", false, "ha"},
+                     {"ROS", false, "1000 plantor"},
+                     {"FALT", true, "ha"},
+                     {"ROS", true, "1000 plants"}};
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.crop) + (c.english ? " en" : " sv"));
+            GlobSettings.EngelskText = c.english;
+            ASSERT_TRUE(lp->TBHusOmg.Locate(QStringLiteral("IDK"), QString::fromLatin1(c.crop)));
+            EXPECT_EQ(lpForm.LaneQuantityUnit->text(), c.unit);
+            EXPECT_EQ(lpForm.CropQuantityUnit->text(), c.unit);
+        }
+        GlobSettings.EngelskText = false;
+        lpForm.close();
+    }
+    LpData = nullptr;
+}
+
 // The planning grid's titles in English where the crop data window gives
 // the same columns English titles; the others read the same in both
 // languages.

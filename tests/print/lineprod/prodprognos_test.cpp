@@ -223,6 +223,40 @@ TEST(ProductionForecastPerProduct, RowsShowPrognosisHarvestDaysPotsPerCropAndTot
         << test::CutTexts(f.Doc()).join('|').toStdString();
 }
 
+// A crop's quantity counts in its crop type's unit: a pot plant's
+// thousands are plants, a field crop's hectares stay hectares (2 ha is 2,
+// never 2 000), in the week's block and in the product's rows alike.
+TEST(ProductionForecasts, CountEachCropInItsCropTypesUnit)
+{
+    // Product P1 harvested on Monday of week 10: 1,5 thousand pot plants
+    // and 2 ha of a field crop.
+    const auto plan = [](LineProdPlan &f) {
+        f.Lane(QStringLiteral("1"));
+        f.Product(QStringLiteral("P1"), QVariant(), QStringLiteral("Sallat"));
+        f.Batch("1", "ROS-1", "P1", "2011-001", "2011-066", 1.5);
+        f.Batch("1", "FALT", "P1", "2011-001", "2011-066", 2.0);
+        f.plan.Conn().execute(QStringLiteral("UPDATE Klt SET KulturTyp=4 WHERE IDK='FALT'"));
+    };
+    {
+        LineProdPlan f;
+        plan(f);
+        ProdPrognosVecka(*f.form, QStringLiteral("2011-10"), QStringLiteral("2011-10"), 0, false,
+                         0, true);
+        EXPECT_EQ(TextsBeside(f, f.One(QStringLiteral("Sallat"))),
+                  (QStringList{"Sallat", "0", "1 502", "1 502", "", "FALT", "2"}));
+        EXPECT_EQ(TextsBeside(f, f.One(QStringLiteral("ROS-1"))).mid(0, 2),
+                  (QStringList{"ROS-1", "1 500"}));
+    }
+    {
+        LineProdPlan f;
+        plan(f);
+        ProdPrognosLista(*f.form, QStringLiteral("2011-10"), QStringLiteral("2011-10"),
+                         QStringLiteral("P1"), 0, false, 0, true);
+        EXPECT_EQ(TextsBeside(f, WeekBox(f, "10")).mid(0, 8),
+                  (QStringList{"0", "1 502", "10", "1       ", "2", "1 500", "1 502", ""}));
+    }
+}
+
 TEST(ProductionForecastPerProduct, BoxesStayBlankWithoutPlantsPerBoxAndAReversedRangeSumsZero)
 {
     LineProdPlan f;
