@@ -8,6 +8,7 @@
 #include "platform/ui/screenfit.h"
 #include "platform/ui/validateonexit.h"
 #include "tests/platform/ui/dbfixture.h"
+#include "tests/support/inputahead.h"
 #include "tests/support/modalscript.h"
 #include "tests/support/scriptedmessages.h"
 
@@ -187,6 +188,34 @@ TEST_F(FormEscape, EscapeAgainDropsANewRowTheRulesRefused)
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(Stored("Antal", "E").toInt(), 5);
     EXPECT_FALSE(Stored("Antal", "D").isValid());
+}
+
+// Escape given to a grid the rows are typed in closes the open cell, then
+// cancels the row, and goes no further: the window never closes on it. A
+// grid that only shows rows (a picker) leaves Escape to its window.
+TEST_F(FormEscape, EscapeInAGridCancelsItsRowAndNeverClosesTheWindow)
+{
+    auto *grid = new DbGrid(&form);
+    form.layout()->addWidget(grid);
+    DbGridColumn antal;
+    antal.FieldName = "Antal";
+    grid->SetColumns({antal});
+    grid->SetDataSource(&src);
+    grid->setFocus();
+    test::InputAhead grower;
+    grower.Type("7").Key(Qt::Key_Escape).Type("8").Key(Qt::Key_Return);
+    grower.Key(Qt::Key_Escape).Key(Qt::Key_Escape).Key(Qt::Key_Escape);
+    ASSERT_TRUE(grower.Run());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(form.log.contains("closequery"));
+    EXPECT_EQ(ds.State(), DatasetState::Browse);
+    EXPECT_EQ(Stored("Antal", "A").toInt(), 1);
+    EXPECT_EQ(grid->model()->index(0, 0).data().toString(), "1");
+
+    grid->SetReadOnly(true);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
 }
 
 // A window freed while shown, a cell of its grid holding a typed value: the
