@@ -190,6 +190,36 @@ TEST_F(FormEscape, EscapeAgainDropsANewRowTheRulesRefused)
     EXPECT_FALSE(Stored("Antal", "D").isValid());
 }
 
+// So is a new record its insert stored at once (a crop with its rows), in
+// its first edit: the second Escape gives it up, and it is deleted.
+TEST_F(FormEscape, EscapeAgainGivesUpANewRecordItsInsertStored)
+{
+    ds.AfterInsert = [](Dataset &d) {
+        d.FieldByName("Namn").SetAsString("NY");
+        d.Post();
+    };
+    ds.DropsGivenUpNewRow = true;
+    ds.BeforePost = [](Dataset &d) {
+        if (d.FieldByName("Namn").AsString() == "B")
+            throw SilentAbort{};
+    };
+    ds.Append();
+    ASSERT_EQ(Stored("Namn", "NY").toString(), "NY");
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, "B");
+    QTest::keyClick(name, Qt::Key_Tab);
+    const auto escape = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); };
+    escape();
+    EXPECT_TRUE(form.isVisible()) << "refused";
+    EXPECT_EQ(ds.State(), DatasetState::Edit);
+    escape();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(ds.State(), DatasetState::Browse);
+    EXPECT_FALSE(Stored("Namn", "NY").isValid());
+    EXPECT_EQ(ds.RecordCount(), 3);
+}
+
 // Escape given to a grid the rows are typed in closes the open cell, then
 // cancels the row, and goes no further: the window never closes on it. A
 // grid that only shows rows (a picker) leaves Escape to its window.
