@@ -540,7 +540,7 @@ TEST_F(PriceWindowsTest, KeysAfterABlankNewLineIsDroppedNeverChangeAStoredLine)
                 window.DBNavigator1->BtnClick(NavigateBtn::Delete);
             else
                 plan.Mast().TbPris.Cancel();
-            EXPECT_EQ(stored(), before + QLatin1String(c.added));
+            EXPECT_EQ(stored().toStdString(), (before + QLatin1String(c.added)).toStdString());
             window.close();
         }
 }
