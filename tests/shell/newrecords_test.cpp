@@ -72,6 +72,51 @@ TEST_F(NewRecordsTest, TheFirstKeyIntoAnEmptyTemplateMakesItWithTheKeyInIt)
     }
 }
 
+// The same in a lane's crop window, where the template's product stands on
+// the crop page.
+TEST_F(NewRecordsTest, TheFirstKeyIntoALaneCropsEmptyTemplateMakesItWithTheKeyInIt)
+{
+    MenuNewPlan(QStringLiteral("Bana.teu"));
+    Connection &db = MastData->ADOConn;
+    Gnd.Linjeproduktion = true;
+    Gnd.AktHusGrupp = QStringLiteral("3");
+    db.execute(QStringLiteral("INSERT INTO HusGrupp (ID, Namn) VALUES ('3', 'Bana 3')"));
+    db.execute(QStringLiteral("INSERT INTO Klt (Rnum, HGrupp, IDK, Namn, Sista, KulturTyp) "
+                              "VALUES (1, '3', 'ÄRT', 'Ärter', 2, 1)"));
+    for (int r = 1; r <= 2; ++r)
+        db.execute(QStringLiteral("INSERT INTO ArbRad (HGrupp, IDK, RadNr, Mom) "
+                                  "VALUES ('3', 'ÄRT', ?, 'Rad')"),
+                   {r});
+    Menu("Kulturdata2");
+    TDevKultForm *lane = MarvoKultForm.Made();
+    ASSERT_TRUE(lane && lane->isVisible());
+    QApplication::setActiveWindow(lane);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(lane));
+    messages_->Clear(); // the lane's missing nursery, told on opening
+    lane->PageControl1->SetActivePage(lane->CropPage);
+    DbEdit *product = nullptr;
+    for (DbEdit *edit : lane->CropPage->findChildren<DbEdit *>())
+        if (edit->GetField() && edit->GetField()->FieldName() == QStringLiteral("IDP"))
+            product = edit;
+    ASSERT_NE(product, nullptr);
+    ASSERT_EQ(Text(QStringLiteral("SELECT COUNT(*) FROM Odl")), QStringLiteral("0"));
+    QTest::mouseClick(product, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(product->hasFocus());
+    InputAhead grower;
+    grower.Type(QStringLiteral("PEL12"));
+    ASSERT_TRUE(grower.Run(30));
+    EXPECT_TRUE(product->hasFocus());
+    EXPECT_EQ(product->text(), QStringLiteral("PEL12"));
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+    QTest::keyClick(product, Qt::Key_Tab);
+    EXPECT_TRUE(SettleOpenEdits());
+    EXPECT_EQ(Text(QStringLiteral("SELECT IDP FROM Odl WHERE IDK = 'ÄRT'")), QStringLiteral("PEL12"));
+    EXPECT_EQ(Text(QStringLiteral("SELECT COUNT(*) FROM OdlRad WHERE IDK = 'ÄRT'")),
+              QStringLiteral("2"));
+    lane->hide();
+    Gnd.Linjeproduktion = false;
+}
+
 // A new record of each kind the grower types, the rules refuse and the
 // grower gives up (by Escape, or by No when the next command asks to store
 // the changes): nothing of it is left in its table, and the next command
