@@ -38,6 +38,7 @@
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/modeindicator.h"
+#include "platform/ui/newrecordfocus.h"
 #include "platform/ui/openedits.h"
 #include "platform/ui/pagecontrol.h"
 #include "platform/ui/popupmenu.h"
@@ -568,12 +569,12 @@ void TKultForm::ConnectRules()
     connect(rules, &CropRuleEvents::TemplateShown, this,
             [this](Dataset &odl) { ShowTemplate(odl); });
     connect(rules, &CropRuleEvents::TemplateCreated, this, [this] {
-        if (isVisible())
+        if (isVisible() && NewRecordTakesFocus())
             DBGrid5->setFocus();
     });
 
     connect(rules, &CropRuleEvents::BatchInserted, this, [this] {
-        if (isVisible() && Pages->ActivePage() == TabSheet6)
+        if (isVisible() && Pages->ActivePage() == TabSheet6 && NewRecordTakesFocus())
             DBEdit16->setFocus();
     });
     connect(rules, &CropRuleEvents::BatchGridsChanged, this, [this] {

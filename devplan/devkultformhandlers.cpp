@@ -35,6 +35,7 @@
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/newrecordfocus.h"
 #include "platform/ui/pagecontrol.h"
 #include "platform/ui/proposedtext.h"
 #include "platform/ui/validateonexit.h"
@@ -575,7 +576,8 @@ void TDevKultForm::FormShow()
 
 bool TDevKultForm::FocusBatchStart()
 {
-    if (!isVisible() || !BatchStart || PageControl1->ActivePage() != BatchPage)
+    if (!isVisible() || !BatchStart || PageControl1->ActivePage() != BatchPage
+        || !NewRecordTakesFocus())
         return false;
     BatchStart->setFocus();
     return true;

@@ -8,8 +8,10 @@
 #include "platform/text/language.h"
 #include "platform/ui/application.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTableWidget>
@@ -93,6 +95,17 @@ void TRubForm::SetLanguage()
 void TRubForm::FormShow()
 {
     ShowHeadings();
+}
+
+// Escape in the grid undoes the open cell (the cell editor takes it) and
+// goes no further: closing the window would drop every heading typed and
+// not saved.
+bool TRubForm::FormKeyDown(QKeyEvent &event)
+{
+    if (event.key() != Qt::Key_Escape)
+        return false;
+    const QWidget *focus = QApplication::focusWidget();
+    return focus && (focus == StringGrid1 || StringGrid1->isAncestorOf(focus));
 }
 
 void TRubForm::FormActivate()

@@ -30,6 +30,7 @@ public:
 protected:
     void FormShow() override;
     void FormActivate() override;
+    bool FormKeyDown(QKeyEvent &event) override;
 
 private:
     void SetLanguage();

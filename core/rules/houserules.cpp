@@ -15,7 +15,6 @@
 #include "platform/db/transaction.h"
 #include "platform/notify/usernotices.h"
 #include "platform/text/language.h"
-#include "platform/text/rounding.h"
 
 #include <QStringList>
 
@@ -56,17 +55,6 @@ template <class Mapping> QString MapHouseChoice(const QString &Text, const Mappi
 void SetStatus(TMastData &Mast, const QString &Text)
 {
     emit Mast.HouseRulesStatus(Text);
-}
-
-int RoundToInt(double Value)
-{
-    return static_cast<int>(Round(Value));
-}
-
-double FloatOf(const Dataset &Hus, const char *Name)
-{
-    const Field &f = Hus.FieldByName(QString::fromLatin1(Name));
-    return f.IsNull() ? 0.0 : f.AsFloat();
 }
 
 QString TextOf(const Dataset &Hus, const char *Name, int Size)
@@ -142,31 +130,11 @@ bool HouseInGroup(Connection &Conn, int Nr)
            > 0;
 }
 
-// The values a new house numbered Nr starts from: those of the house at the
-// cursor, unless that is the plan's last house, the slack area whose net
-// area the area calculation rewrites ("Slask"): then those of the real
-// house before it, or the first house's defaults when there is none.
-NewHouseValues ValuesOfARealHouse(Dataset &Hus, int Nr)
-{
-    const int last =
-        Hus.GetConnection()->queryValue(QStringLiteral("SELECT MAX(Nr) FROM Hus")).toInt();
-    if (HouseNr(Hus) != last)
-        return CopyHouseValues(Hus, Nr);
-    NewHouseValues values = FirstHouseValues();
-    if (Hus.RecNo() > 1) {
-        Hus.Prior();
-        values = CopyHouseValues(Hus, Nr);
-        Hus.Next();
-    }
-    values.Nr = Nr;
-    return values;
-}
-
 void HusBeforeInsert(TMastData &Mast, Dataset &Hus, const std::function<bool()> &SettleOpenEdits)
 {
     Connection &conn = *Hus.GetConnection();
     if (Hus.IsEmpty()) {
-        HouseRules.NewHouse = FirstHouseValues();
+        HouseRules.NewHouse = NewHouseDefaults(1);
         return;
     }
     // The plan's arrays hold MaxHouses houses: one more is refused where it
@@ -183,7 +151,7 @@ void HusBeforeInsert(TMastData &Mast, Dataset &Hus, const std::function<bool()> 
         // A new last house, after the house that is last now.
         if (Hus.IsAppending())
             Hus.Last();
-        HouseRules.NewHouse = ValuesOfARealHouse(Hus, HouseNr(Hus) + 1);
+        HouseRules.NewHouse = NewHouseDefaults(HouseNr(Hus) + 1);
         return;
     }
     // A house inserted before house a: houses a..n and the house choices
@@ -201,7 +169,7 @@ void HusBeforeInsert(TMastData &Mast, Dataset &Hus, const std::function<bool()> 
         // windows post now is theirs, not the new house's.
         SettleBeforeRenumbering(SettleOpenEdits);
     }
-    HouseRules.NewHouse = ValuesOfARealHouse(Hus, a);
+    HouseRules.NewHouse = NewHouseDefaults(a);
     {
         BusySpell wait;
         SetStatus(Mast, QStringLiteral("Nytt hus läggs upp. Vänta ............"));
@@ -318,10 +286,10 @@ void HusAfterDelete(TMastData &Mast, Dataset &Hus)
 
 } // namespace
 
-NewHouseValues FirstHouseValues()
+NewHouseValues NewHouseDefaults(int Nr)
 {
     NewHouseValues v;
-    v.Nr = 1;
+    v.Nr = Nr;
     v.Skala = 1;
     v.AntSkepp = 1;
     v.Takvinkel = 30;
@@ -329,37 +297,6 @@ NewHouseValues FirstHouseValues()
     v.Tm1K = 7.0;
     v.MedVind = 4.0;
     v.NyttjandeGrad = 80;
-    return v;
-}
-
-NewHouseValues CopyHouseValues(const Dataset &Hus, int Nr)
-{
-    NewHouseValues v;
-    v.Nr = Nr;
-    v.Namn = TextOf(Hus, "Namn", 8);
-    v.Arealtyp = TextOf(Hus, "Arealtyp", 5);
-    v.YtaN = FloatOf(Hus, "YtaN");
-    v.YtaB = FloatOf(Hus, "YtaB");
-    v.KVarde = FloatOf(Hus, "KVarde");
-    v.Watt = RoundToInt(FloatOf(Hus, "Watt"));
-    v.TomTemp = FloatOf(Hus, "TomTemp");
-    v.CO2VaxtKons = FloatOf(Hus, "CO2VaxtKons");
-    v.Luftbyten = FloatOf(Hus, "Luftbyten");
-    v.LuftVolym = FloatOf(Hus, "LuftVolym");
-    v.Skala = RoundToInt(FloatOf(Hus, "Skala"));
-    v.YtLgd = FloatOf(Hus, "YtLgd");
-    v.YtBredd = FloatOf(Hus, "YtBredd");
-    v.AntSkepp = RoundToInt(FloatOf(Hus, "AntSkepp"));
-    v.Takvinkel = RoundToInt(FloatOf(Hus, "Takvinkel"));
-    v.StandSida = FloatOf(Hus, "StandSida");
-    v.Tm1K = FloatOf(Hus, "Tm1K");
-    v.Tm2K = FloatOf(Hus, "Tm2K");
-    v.FastK = FloatOf(Hus, "FastK");
-    v.MedVind = FloatOf(Hus, "MedVind");
-    v.Tm2Proc = RoundToInt(FloatOf(Hus, "Tm2Proc"));
-    v.FastProc = RoundToInt(FloatOf(Hus, "FastProc"));
-    v.RorligSparProc = RoundToInt(FloatOf(Hus, "RorligSparProc"));
-    v.NyttjandeGrad = RoundToInt(FloatOf(Hus, "NyttjandeGrad"));
     return v;
 }
 

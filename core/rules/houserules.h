@@ -5,10 +5,11 @@
 // Houses are numbered Nr 1..n without gaps. The house choices of batches
 // (Omg.HVal) and growing templates (Odl.HVal) name houses by that number, so
 // every change of the numbering rewrites them. The rules:
-// - a new house gets its starting values: the first house fixed defaults,
-//   an appended house a copy of the last one (number + 1), a house inserted
-//   before house a a copy of house a, after the houses a..n moved up by one
-//   and the house choices followed them;
+// - a new house starts from the same defaults wherever it is added (never
+//   from another house's name, areas or hidden geometry): appended, it gets
+//   the number after the last house; inserted before house a, the number a,
+//   after the houses a..n moved up by one and the house choices followed
+//   them;
 // - a house without a code cannot be posted;
 // - the gap opened for an inserted house lasts only as long as the insert:
 //   the house table holds it until the house is posted, and every other end
@@ -80,12 +81,10 @@ extern HouseRuleState HouseRules;
 // refuses the delete or the insert.
 void AttachHouseRules(TMastData &Mast, std::function<bool()> SettleOpenEdits = {});
 
-// The starting values of the first house of a plan.
-NewHouseValues FirstHouseValues();
-// The starting values copied from the current row of Hus (number Nr, no
-// code, no gutters or trays; integers rounded half to even, empty
-// insulation and wind fields 0).
-NewHouseValues CopyHouseValues(const Dataset &Hus, int Nr);
+// The starting values of a new house numbered Nr: no code, name or area,
+// one span, a roof of 30 degrees, side walls of 2 m, cover material 1 of
+// U-value 7.0, a mean wind of 4 m/s and 80 % of the floor grown on.
+NewHouseValues NewHouseDefaults(int Nr);
 
 // A house-choice text with every house number >= From moved by Delta
 // (numbers that would fall below 0 become 0; 0 stays 0). The first fifteen

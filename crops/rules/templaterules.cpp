@@ -200,6 +200,9 @@ void AttachTemplateRules(TMastData &Mast)
     odl.AfterScroll = [mast](Dataset &ds) { OdlAfterScroll(ds, *mast); };
     odl.AfterPost = [](Dataset &) { MarkCropDataChanged(); };
     odl.AfterDelete = OdlAfterDelete;
+    // Stored with its rows as it is begun: given up in its first edit, it
+    // goes again.
+    odl.DropsGivenUpNewRow = true;
 
     Dataset &odlR = Mast.TbOdlR;
     // The work row of the same number, in the template's crop.

@@ -6,7 +6,8 @@
 // - A crop has at most one template: a second is refused with a message.
 // - A new template starts with every pointer 0 and batch number 1, and is
 //   stored at once together with one empty template row per work row of
-//   the crop, in one transaction.
+//   the crop, in one transaction. Given up in its first edit (Escape, the
+//   navigator's cancel), it is deleted again with its rows.
 // - The crop form's template fields (moves, house rows) are stored into
 //   the template when it is posted and shown again when it scrolls.
 // - Template rows are never inserted by hand (only with the template and

@@ -54,6 +54,9 @@ void AttachDevPlanRules(TDevData &Data)
     odl.BeforePost = [templates](Dataset &ds) { templates->BeforePost(ds); };
     odl.AfterPost = [templates](Dataset &ds) { templates->AfterPost(ds); };
     odl.AfterDelete = [templates](Dataset &ds) { templates->AfterDelete(ds); };
+    // Stored with its rows as it is begun: given up in its first edit, it
+    // goes again.
+    odl.DropsGivenUpNewRow = true;
     // Template rows come only with their template, one per work row: a
     // row typed into the grids would have no template to belong to.
     Data.TbOdlR.BeforeInsert = [](Dataset &) { throw SilentAbort{}; };
@@ -69,6 +72,10 @@ void AttachDevPlanRules(TDevData &Data)
         klt.BeforePost = [crops](Dataset &ds) { crops->BeforePost(ds); };
         klt.AfterPost = [crops](Dataset &ds) { crops->AfterPost(ds); };
         klt.BeforeScroll = [crops](Dataset &ds) { crops->BeforeScroll(ds); };
+        // A new crop is stored with its work rows, template and header as
+        // it is begun: given up in its first edit (a code refused, then
+        // Escape), it goes again with all of them.
+        klt.DropsGivenUpNewRow = true;
         // The lane's figures are divided by a crop's holes per gutter and
         // plants per tray: a count that is not above 0 is refused where it
         // is typed, and the stored one stays.

@@ -655,6 +655,11 @@ int Connection::changes() const
     return db_ ? sqlite3_changes(db_) : 0;
 }
 
+std::int64_t Connection::totalChanges() const
+{
+    return db_ ? sqlite3_total_changes64(db_) : 0;
+}
+
 bool Connection::tableExists(const QString &table)
 {
     return queryValue(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND "

@@ -187,6 +187,8 @@ public:
 
     std::int64_t lastInsertRowId() const;
     int changes() const;
+    // Rows written through this connection since it was opened (only grows).
+    std::int64_t totalChanges() const;
     bool tableExists(const QString &table);
     // Column names of a table in their order (empty when the table is missing).
     std::vector<QString> tableColumns(const QString &table);

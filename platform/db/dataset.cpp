@@ -1654,9 +1654,11 @@ std::exception_ptr Dataset::cancelForClose()
             }
         }
     }
+    // A new record being edited stays stored: closing is no giving up.
+    newRowStored_ = 0;
     if (state_ == DatasetState::Edit || state_ == DatasetState::Insert) {
         try {
-            Cancel();
+            cancelRow(false);
         } catch (const SilentAbort &) {
         } catch (...) {
             if (!error)
@@ -1995,6 +1997,8 @@ void Dataset::moveTo(int row, bool atStart, bool atEnd)
     if (BeforeScroll)
         BeforeScroll(*this);
     const bool moved = row != cur_;
+    if (moved)
+        newRowStored_ = 0;
     cur_ = view_.empty() ? -1 : row;
     bof_ = view_.empty() || atStart;
     eof_ = view_.empty() || atEnd;
@@ -2176,7 +2180,7 @@ void Dataset::CheckBrowseMode()
     if (modified_)
         Post();
     else
-        Cancel();
+        cancelRow(false);
 }
 
 void Dataset::updateRecord()
@@ -2201,6 +2205,8 @@ void Dataset::Edit()
         return;
     if (view_.empty()) {
         Insert();
+        if (state_ == DatasetState::Browse && !view_.empty())
+            Edit();
         return;
     }
     checkCanModify();
@@ -2235,8 +2241,19 @@ void Dataset::Append()
 void Dataset::beginInsert(bool append)
 {
     checkActive();
-    CheckBrowseMode();
+    const bool pending = state_ == DatasetState::Edit || state_ == DatasetState::Insert;
+    try {
+        CheckBrowseMode();
+    } catch (const SilentAbort &) {
+        // A pending row its rules drop as they refuse it (a new price line
+        // left without its period) is out of the way: the new row asked for
+        // comes all the same. Else the cursor would be back on a stored row,
+        // and what the grower types for the new row would change that one.
+        if (!pending || state_ != DatasetState::Browse)
+            throw;
+    }
     checkCanModify();
+    newRowStored_ = insertPosted_ = 0;
     insertSavedRow_ = cur_;
     insertSavedBof_ = bof_;
     insertSavedEof_ = eof_;
@@ -2308,6 +2325,13 @@ void Dataset::beginInsert(bool append)
         AfterInsert(*this);
     if (AfterScroll)
         AfterScroll(*this);
+    // The insert's own events may have stored the row: it stays new until
+    // an edit of it is stored.
+    newRowStored_ =
+        state_ == DatasetState::Browse && insertPosted_ != 0 && GetBookmark() == insertPosted_
+            ? insertPosted_
+            : 0;
+    writesAtNewRow_ = conn_->totalChanges();
 }
 
 void Dataset::discardInsert()
@@ -2359,6 +2383,9 @@ void Dataset::Post()
         PostWrite(*this, write);
     else
         write();
+    newRowStored_ = 0;
+    if (inserting)
+        insertPosted_ = editBuf_->recnum;
     if (heldByRow_)
         endHeldChanges(true);
     // Stored: the edit buffer becomes the row.
@@ -2570,11 +2597,27 @@ void Dataset::writeUpdate()
         editBuf_->recnum = editBuf_->vals[static_cast<std::size_t>(recnumColumn_)].i;
 }
 
+bool Dataset::EditingNewRow() const
+{
+    return state_ == DatasetState::Insert
+           || (state_ == DatasetState::Edit && DropsGivenUpNewRow && newRowStored_ != 0
+               && GetBookmark() == newRowStored_
+               && conn_->totalChanges() == writesAtNewRow_);
+}
+
 void Dataset::Cancel()
+{
+    cancelRow(true);
+}
+
+void Dataset::cancelRow(bool givingUp)
 {
     checkActive();
     if (state_ != DatasetState::Edit && state_ != DatasetState::Insert)
         return;
+    // The edit of a new record its insert stored: cancelled, the record
+    // goes too.
+    const bool dropsNewRow = givingUp && state_ == DatasetState::Edit && EditingNewRow();
     if (BeforeCancel)
         BeforeCancel(*this);
     const bool inserting = state_ == DatasetState::Insert;
@@ -2594,6 +2637,14 @@ void Dataset::Cancel()
         AfterCancel(*this);
     if (inserting)
         appending_ = false;
+    if (dropsNewRow && state_ == DatasetState::Browse && GetBookmark() == newRowStored_) {
+        newRowStored_ = 0;
+        try {
+            Delete();
+        } catch (const SilentAbort &) {
+            // The delete rules kept the record (a question answered No).
+        }
+    }
 }
 
 void Dataset::Delete()
@@ -2618,6 +2669,7 @@ void Dataset::Delete()
     view_.erase(view_.begin() + cur_);
     rows_.erase(std::find_if(rows_.begin(), rows_.end(),
                              [&](const detail::RowPtr &r) { return r.get() == row; }));
+    newRowStored_ = 0;
     editBuf_.reset();
     modified_ = false;
     const int size = static_cast<int>(view_.size());

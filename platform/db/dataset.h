@@ -174,15 +174,33 @@ public:
     bool IsEmpty() const { return RecordCount() == 0; }
 
     // --- Editing ----------------------------------------------------------
-    // Edit on an empty set inserts. A failed post (DbError) leaves the state
+    // Edit on an empty set inserts; when the insert's own events stored the
+    // new row at once (a rule that makes a record together with rows of its
+    // own), the edit goes on in that row, so that what the edit was asked
+    // for goes into the new record. A failed post (DbError) leaves the state
     // and the typed values as they were. Delete in insert state cancels the
     // new row.
     void Edit();
+    // A pending row is settled first; one its rules drop as they refuse it
+    // (cancelled, then SilentAbort) does not stop the new row.
     void Insert(); // a new row before the current one
     void Append(); // a new row after the last one
     void Post();
     void Cancel();
     void Delete();
+    // A row the insert's own events stored at once is still new to the
+    // grower until an edit of it is stored. With DropsGivenUpNewRow set,
+    // cancelling that edit (Escape, the navigator's cancel, No to storing
+    // the window's edits) gives the new record up: it is deleted, with the
+    // delete events, so that a new record given up leaves nothing behind. A
+    // move to another row, a stored edit, a delete or anything else stored
+    // through the connection meanwhile makes it an ordinary row; closing the
+    // dataset cancels its edit and keeps it.
+    bool DropsGivenUpNewRow = false;
+    // In insert state, or editing a row its insert stored that a cancel
+    // would drop (DropsGivenUpNewRow): the grower is typing a new record.
+    bool EditingNewRow() const;
+
     // Posts a pending row that was changed and cancels one that was not (an
     // untouched new row is dropped); does nothing in browse state. Details
     // linked to this dataset are settled first.
@@ -342,6 +360,9 @@ private:
     void setState(DatasetState state);
     void beginInsert(bool append);
     void discardInsert();
+    // Cancel; GivingUp: the grower gives the row up (Cancel), rather than
+    // an untouched edit being settled or the dataset closing.
+    void cancelRow(bool GivingUp);
     void updateRecord();
     void writeInsert();
     void writeUpdate();
@@ -415,6 +436,14 @@ private:
     detail::RowPtr editBuf_;
     bool appending_ = false;
     bool modified_ = false;
+    // The row the last insert's own events stored, until it is left or an
+    // edit of it is stored (0: none).
+    Bookmark newRowStored_ = 0;
+    Bookmark insertPosted_ = 0; // the row the last post of an insert stored
+    // The connection's writes when newRowStored_ was set: anything stored
+    // since (the new record's own rows typed in another grid) makes the
+    // record the grower's, kept when its edit is cancelled.
+    std::int64_t writesAtNewRow_ = 0;
     int insertSavedRow_ = -1; // cursor before an insert (restored by Cancel)
     bool insertSavedBof_ = false;
     bool insertSavedEof_ = false;

@@ -1338,8 +1338,12 @@ void DbGrid::keyPressEvent(QKeyEvent *event)
         selectCurrent();
         return;
     }
-    if (event->key() == Qt::Key_Escape && isEditing(ds)) {
-        RunReported([&] { ds->Cancel(); });
+    // Escape in a grid rows are typed into cancels the row being edited,
+    // and nothing more: it never reaches the window (which would close).
+    // A grid that only shows rows (a picker) leaves it to its window.
+    if (event->key() == Qt::Key_Escape && plain && (canModify() || isEditing(ds))) {
+        if (isEditing(ds))
+            RunReported([&] { ds->Cancel(); });
         return;
     }
     // A new row closes an open cell editor, whose focus would otherwise pass

@@ -45,7 +45,8 @@ struct DbGridCellColors {
 //
 // Keys: typing edits the cell, Enter confirms it, Tab moves right and from
 // a row's last cell to the next row's first (from the grid's last cell out
-// of the grid), Escape cancels the cell and then the record, Insert inserts
+// of the grid), Escape cancels the cell and then the record and goes no
+// further (a grid that only shows rows leaves it to its window), Insert inserts
 // a record, Ctrl+Delete deletes (after a confirmation when ConfirmDelete),
 // Down on the last row appends one; a record begun in the grid is typed from
 // its first cell that takes typing. A typed value the field or the column's

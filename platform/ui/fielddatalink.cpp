@@ -2,6 +2,9 @@
 
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
+#include "platform/ui/newrecordfocus.h"
+
+#include <optional>
 
 namespace brumeo {
 
@@ -45,7 +48,13 @@ bool FieldDataLink::Edit()
     if (!Editing()) {
         if (!GetDataSource()->AutoEdit)
             return false;
-        DataSet()->Edit();
+        Dataset *ds = DataSet();
+        // On an empty page the change starts the record, and the grower
+        // types on here.
+        std::optional<RecordStartedInControl> starting;
+        if (ds->IsEmpty())
+            starting.emplace();
+        ds->Edit();
     }
     return Editing();
 }

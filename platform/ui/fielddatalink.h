@@ -26,7 +26,9 @@ public:
     // that are open and writable.
     bool CanModify() const;
     // Puts the dataset into edit state when the user starts changing the
-    // value (if the source allows it). False when that was not possible.
+    // value (if the source allows it); on an empty page that starts the
+    // record, and the control keeps the focus (newrecordfocus.h). False
+    // when that was not possible.
     bool Edit();
     bool Editing() const;
 

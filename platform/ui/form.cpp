@@ -125,9 +125,10 @@ void Form::keyPressEvent(QKeyEvent *event)
 // new row nothing was typed into (a "+" pressed by the way) is only left:
 // it is dropped and the window stays open, as Escape drops a new row in a
 // grid. A post the rules refuse keeps the window open on that row. A new
-// row refused so stays the grower's to correct; Escape again, the row as
-// the refusal left it, drops it (the window stays open): otherwise only
-// the navigator's cancel would get out of a row the rules never take.
+// row refused so (also a new record its insert stored, in its first edit)
+// stays the grower's to correct; Escape again, the row as the refusal left
+// it, drops it (the window stays open): otherwise only the navigator's
+// cancel would get out of a row the rules never take.
 void Form::closeByEscape()
 {
     const std::vector<Dataset *> shown = shownDatasets(*this);
@@ -140,8 +141,8 @@ void Form::closeByEscape()
     if (leftNewRow)
         return;
     Dataset *const refused = std::exchange(escapeRefused_, nullptr);
-    if (refused && std::ranges::find(shown, refused) != shown.end()
-        && refused->State() == DatasetState::Insert && refused->RowValues() == escapeRefusedRow_) {
+    if (refused && std::ranges::find(shown, refused) != shown.end() && refused->EditingNewRow()
+        && refused->RowValues() == escapeRefusedRow_) {
         RunReported([refused] { refused->Cancel(); });
         return;
     }
@@ -157,7 +158,7 @@ void Form::closeByEscape()
         CloseForm();
         return;
     }
-    if (posting && posting->Active() && posting->State() == DatasetState::Insert) {
+    if (posting && posting->Active() && posting->EditingNewRow()) {
         escapeRefused_ = posting;
         escapeRefusedRow_ = posting->RowValues();
     }

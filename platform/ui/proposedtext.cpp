@@ -1,5 +1,7 @@
 #include "platform/ui/proposedtext.h"
 
+#include "platform/ui/newrecordfocus.h"
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -48,6 +50,8 @@ private:
 
 void FocusProposedText(QLineEdit &Edit)
 {
+    if (!NewRecordTakesFocus())
+        return;
     Edit.setFocus(Qt::OtherFocusReason);
     Edit.selectAll();
     new TypedOver(Edit, Edit.text());

@@ -109,15 +109,9 @@ TEST_F(HouseRulesTest, InsertingBeforeAHouseRenumbersHousesChoicesAndMemberships
     EXPECT_EQ(TemplateChoice(), Choice({4, 0, 5}));
     EXPECT_EQ(Members(), QStringLiteral("45"));
 
-    // The new row is a copy of the old house 3 under its number.
+    // The new row takes the number of the house it goes before.
     ASSERT_EQ(hus().State(), DatasetState::Insert);
     EXPECT_EQ(hus().FieldByName(QStringLiteral("Nr")).AsInteger(), 3);
-    EXPECT_EQ(hus().FieldByName(QStringLiteral("Namn")).AsString(), QStringLiteral("C"));
-    EXPECT_TRUE(hus().FieldByName(QStringLiteral("ID")).AsString().isEmpty());
-    EXPECT_EQ(hus().FieldByName(QStringLiteral("Takvinkel")).AsInteger(), 22); // half to even
-    EXPECT_EQ(hus().FieldByName(QStringLiteral("Watt")).AsInteger(), 80);
-    EXPECT_EQ(hus().FieldByName(QStringLiteral("RannAnt")).AsInteger(), 0);
-    EXPECT_EQ(hus().FieldByName(QStringLiteral("BrickorIBK")).AsInteger(), 0);
 
     hus().FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("N"));
     hus().Post();
@@ -236,43 +230,50 @@ TEST_F(HouseRulesTest, ARefusedInsertChangesNothing)
     EXPECT_EQ(BatchChoice(), Choice({1, 2, 3, 4, 0, 3}));
 }
 
-// The plan's last house is the slack area ("Slask"), whose net area the
-// area calculation rewrites: a new house beside it starts from the real
-// house before it (house C: 80 W, code left empty), a house after a real
-// one from that house, and a new house of a plan whose only house is the
-// slack from the defaults.
-TEST_F(HouseRulesTest, ANewHouseStartsFromARealHouseNeverFromTheSlack)
+// A new house starts from the same defaults wherever it is added, never
+// from another house: not its name, areas or power, nor the length and
+// width the grid does not show (a transfer would compute its area from
+// them). Appended it takes the number after the last house, inserted the
+// number of the house it goes before.
+TEST_F(HouseRulesTest, ANewHouseStartsFromTheDefaultsWhereverItIsAdded)
 {
-    conn().execute(QStringLiteral("UPDATE Hus SET Namn = 'Slask', Watt = 5 WHERE Nr = 4"));
-    conn().execute(QStringLiteral("UPDATE Hus SET Namn = ID"
-                                  " WHERE Nr < 4"));
+    conn().execute(QStringLiteral("UPDATE Hus SET Namn = ID, YtLgd = 40, YtBredd = 9.7,"
+                                  " AntSkepp = 3, NyttjandeGrad = 90"));
     hus().Requery();
     const struct Case {
         const char *how;
         int at;
         int nr;
-        const char *namn;
-        int watt;
     } cases[] = {
-        {"appended after the slack", 2, 5, "C", 80},
-        {"inserted before the slack", 4, 4, "C", 80},
-        {"inserted before a real house", 3, 3, "C", 80},
+        {"appended after the last house", 4, 5},
+        {"inserted before house C, of 80 W under a roof of 22.5 degrees", 3, 3},
+        {"inserted before the first house", 1, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.how);
         GoTo(c.at);
-        if (c.at == 2) {
+        if (c.nr > c.at) {
             hus().Append();
         } else {
             messages.Answer(ModalResult::Yes);
             hus().Insert();
         }
-        EXPECT_EQ(hus().FieldByName(QStringLiteral("Nr")).AsInteger(), c.nr);
-        EXPECT_EQ(hus().FieldByName(QStringLiteral("Namn")).AsString(), QLatin1String(c.namn));
-        EXPECT_EQ(hus().FieldByName(QStringLiteral("Watt")).AsInteger(), c.watt);
-        EXPECT_EQ(hus().FieldByName(QStringLiteral("Takvinkel")).AsInteger(), 22);
-        EXPECT_EQ(hus().FieldByName(QStringLiteral("ID")).AsString(), QString());
-        EXPECT_EQ(hus().FieldByName(QStringLiteral("RannAnt")).AsInteger(), 0);
+        const auto value = [&](const char *name) {
+            return hus().FieldByName(QString::fromLatin1(name)).Value();
+        };
+        EXPECT_EQ(value("Nr").toInt(), c.nr);
+        for (const char *empty : {"ID", "Namn", "Arealtyp"})
+            EXPECT_EQ(value(empty).toString(), QString()) << empty;
+        for (const char *zero : {"YtaN", "YtaB", "KVarde", "Watt", "YtLgd", "YtBredd", "Tm2Proc",
+                                 "FastProc", "RannAnt", "BrickorIBK"})
+            EXPECT_EQ(value(zero).toDouble(), 0.0) << zero;
+        EXPECT_EQ(value("AntSkepp").toInt(), 1);
+        EXPECT_EQ(value("Takvinkel").toInt(), 30);
+        EXPECT_EQ(value("StandSida").toDouble(), 2.0);
+        EXPECT_EQ(value("Tm1K").toDouble(), 7.0);
+        EXPECT_EQ(value("MedVind").toDouble(), 4.0);
+        EXPECT_EQ(value("NyttjandeGrad").toInt(), 80);
+        EXPECT_EQ(value("Skala").toInt(), 1);
         hus().Cancel();
         EXPECT_EQ(Houses(), QStringLiteral("1A2B3C4D"));
         EXPECT_EQ(BatchChoice(), Choice({1, 2, 3, 4, 0, 3}));
@@ -284,17 +285,6 @@ TEST_F(HouseRulesTest, ANewHouseStartsFromARealHouseNeverFromTheSlack)
     EXPECT_EQ(hus().State(), DatasetState::Browse);
     EXPECT_EQ(messages.Count(), 0);
     EXPECT_EQ(Houses(), QStringLiteral("1A2B3C4D"));
-
-    conn().execute(QStringLiteral("DELETE FROM HusGHus"));
-    conn().execute(QStringLiteral("DELETE FROM Hus WHERE Nr > 1"));
-    conn().execute(QStringLiteral("UPDATE Hus SET Namn = 'Slask', Watt = 5"));
-    hus().Requery();
-    hus().Append();
-    EXPECT_EQ(hus().FieldByName(QStringLiteral("Nr")).AsInteger(), 2);
-    EXPECT_EQ(hus().FieldByName(QStringLiteral("Namn")).AsString(), QString());
-    EXPECT_EQ(hus().FieldByName(QStringLiteral("Watt")).AsInteger(), 0);
-    EXPECT_EQ(hus().FieldByName(QStringLiteral("Takvinkel")).AsInteger(), 30);
-    hus().Cancel();
 }
 
 // The plan holds at most 110 houses: a 111th is refused where it is added,
@@ -511,6 +501,7 @@ TEST_F(HouseRulesTest, APostWritesTheHeaderValuesThatFollowTheHousesWithTheHouse
     hus().Last();
     hus().Append();
     hus().FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("E"));
+    hus().FieldByName(QStringLiteral("YtaB")).SetValue(110.0);
     hus().Post();
     EXPECT_EQ(header().GN[kGNHouses].N, 5);
     EXPECT_DOUBLE_EQ(header().TotBruttoYta, 770);

@@ -35,13 +35,8 @@ public:
         for (const char *id : {"H1", "H2", "H3", "H4"})
             AddHouse(QString::fromLatin1(id), QStringLiteral("Hus ") + QString::fromLatin1(id));
         ASSERT_TRUE(Ytor->close());
-        Connection &c = MastData->ADOConn;
-        c.execute(QStringLiteral("INSERT INTO Klt (Rnum, HGrupp, IDK, Namn, Sista, KulturTyp) "
-                                 "VALUES (1, '0', 'ROS', 'Rosor', 3, 1)"));
-        for (int r = 1; r <= 3; ++r)
-            c.execute(QStringLiteral("INSERT INTO ArbRad (HGrupp, IDK, RadNr, Mom, Yta, Timmar) "
-                                     "VALUES ('0', 'ROS', ?, 'Rad', 10, 2)"),
-                      {r});
+        StoreCrop();
+        MastData->ADOConn.execute(QStringLiteral("UPDATE ArbRad SET Yta = 10, Timmar = 2"));
         first_ = PeriodTextToIndex(PeriodCodeToText(Gnd.PlanStart)) + 5;
     }
     QString Text(const QString &sql, const SqlParams &values = {})

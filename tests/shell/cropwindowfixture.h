@@ -55,25 +55,31 @@ protected:
         KultForm->DBNavigator2->Button(NavigateBtn::Insert)->click();
         EXPECT_EQ(script.PendingSteps(), 0);
     }
-    // Crop ROS with three work rows and a growing template of three empty
-    // rows, stored in the plan.
-    static void StoreCropWithTemplate()
+    // Crop ROS with three work rows, stored in the plan.
+    static void StoreCrop()
     {
         Connection &c = MastData->ADOConn;
         c.execute(QStringLiteral("INSERT INTO Klt (Rnum, HGrupp, IDK, Namn, Sista, KulturTyp) "
                                  "VALUES (1, '0', 'ROS', 'Rosor', 3, 1)"));
-        c.execute(QStringLiteral("INSERT INTO Odl (HGrupp, IDK, OmgNr, IDP, Start, Slut) "
-                                 "VALUES ('0', 'ROS', 1, '', 1, 3)"));
-        const int odl = c.queryValue(QStringLiteral("SELECT Recnum FROM Odl")).toInt();
-        for (int r = 1; r <= 3; ++r) {
+        for (int r = 1; r <= 3; ++r)
             c.execute(QStringLiteral("INSERT INTO ArbRad (HGrupp, IDK, RadNr, Mom) "
                                      "VALUES ('0', 'ROS', ?, 'Rad')"),
                       {r});
+    }
+    // Crop ROS with three work rows and a growing template of three empty
+    // rows, stored in the plan.
+    static void StoreCropWithTemplate()
+    {
+        StoreCrop();
+        Connection &c = MastData->ADOConn;
+        c.execute(QStringLiteral("INSERT INTO Odl (HGrupp, IDK, OmgNr, IDP, Start, Slut) "
+                                 "VALUES ('0', 'ROS', 1, '', 1, 3)"));
+        const int odl = c.queryValue(QStringLiteral("SELECT Recnum FROM Odl")).toInt();
+        for (int r = 1; r <= 3; ++r)
             c.execute(
                 QStringLiteral("INSERT INTO OdlRad (OdlRnum, HGrupp, IDK, OmgNr, RadNr, RefRad) "
                                "VALUES (?, '0', 'ROS', 1, ?, ?)"),
                 {odl, r, r});
-        }
     }
 };
 

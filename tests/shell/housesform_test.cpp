@@ -182,12 +182,11 @@ TEST_F(HousesWindowTest, TheSlackAreaIsNamedShadedAndToldOnItsPage)
     houses.Last();
     EXPECT_TRUE(ytor.SlackPageNote->isVisible());
 
-    // A house appended takes the role, with the values of the last real
-    // house (never the slack's name).
+    // A house appended takes the role.
     houses.Append();
     houses.FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("D4"));
     houses.Post();
-    EXPECT_TRUE(ytor.SlackNote->text().startsWith(QStringLiteral("Slaskyta: nr 4 D4 Hus B,")))
+    EXPECT_TRUE(ytor.SlackNote->text().startsWith(QStringLiteral("Slaskyta: nr 4 D4, planens")))
         << ytor.SlackNote->text().toStdString();
     EXPECT_TRUE(shaded(3));
     ytor.hide();

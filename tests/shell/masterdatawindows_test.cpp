@@ -10,12 +10,14 @@
 #include "shell/workinginputdialog.h"
 #include "shell/workingtimeform.h"
 #include "tests/support/fixtureplan.h"
+#include "tests/support/inputahead.h"
 #include "tests/support/modalscript.h"
 #include "tests/support/scriptedmessages.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace brumeo {
@@ -149,6 +151,27 @@ TEST_F(MasterDataWindowsTest, AHeadingTypedStaysThroughAVisitToAnotherWindow)
     Gnd.KalkRubDel1[3] = QStringLiteral("Ny");
     comeBack();
     EXPECT_EQ(form.StringGrid1->item(2, 4)->text(), QStringLiteral("Ny"));
+}
+
+// Escape in the grid undoes the cell being typed and nothing more: a second
+// one never closes the window, which would drop the headings not saved.
+TEST_F(MasterDataWindowsTest, EscapeInTheHeadingsGridNeverClosesTheWindow)
+{
+    TRubForm form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTableWidget &grid = *form.StringGrid1;
+    grid.setFocus();
+    grid.setCurrentCell(2, 4);
+    const QString stored = grid.item(2, 4)->text();
+    grid.item(3, 4)->setText(QStringLiteral("Frö"));
+    test::InputAhead grower;
+    grower.Type(QStringLiteral("Jord")).Key(Qt::Key_Escape).Key(Qt::Key_Escape);
+    ASSERT_TRUE(grower.Run());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(grid.item(2, 4)->text(), stored);
+    EXPECT_EQ(grid.item(3, 4)->text(), QStringLiteral("Frö"));
 }
 
 } // namespace

@@ -11,7 +11,9 @@
 #include "shell/pricedeleteform.h"
 #include "shell/priceform.h"
 #include "shell/salesrestrictionform.h"
+#include "tests/support/boxesonscreen.h"
 #include "tests/support/fixtureplan.h"
+#include "tests/support/inputahead.h"
 #include "tests/support/modalscript.h"
 #include "tests/support/scriptedmessages.h"
 
@@ -476,6 +478,71 @@ TEST_F(PriceWindowsTest, ButtonsStopAtAPendingLineTheRulesRefuse)
     }
     EXPECT_EQ(Application::EscapedErrors(), escapedBefore);
     EXPECT_EQ(Lines(), 5);
+}
+
+// Down from a new line without its period drops that line, as the rules
+// drop a line without one, and gives a new line again: what the grower goes
+// on typing lands in a new line, never in the stored line the cursor came
+// from. Else the period typed for the new line renamed the stored line
+// (2011-020 gone from its week, without a word), or the "-" meant for the
+// broken new line deleted the stored one.
+TEST_F(PriceWindowsTest, KeysAfterABlankNewLineIsDroppedNeverChangeAStoredLine)
+{
+    const auto stored = [this] {
+        QStringList lines;
+        Statement s = conn().prepare(QStringLiteral(
+            "SELECT TmSPeriod || '/' || Pris1 || '/' || Pris2 FROM Pris ORDER BY TmSPeriod"));
+        while (s.step())
+            lines << s.columnText(0);
+        return lines.join(QLatin1Char(' '));
+    };
+    const QString before = stored();
+    const struct Case {
+        const char *how;
+        int column; // where the cursor stands on the last stored line
+        std::function<void(test::InputAhead &)> keys;
+        bool deleteAfter; // the navigator's "-", confirmed
+        const char *added;
+    } cases[] = {
+        {"Down twice, then the line's period and price", 1,
+         [](test::InputAhead &g) {
+             g.Key(Qt::Key_Down).Key(Qt::Key_Down).Type(QStringLiteral("2011-021"));
+             g.Key(Qt::Key_Tab).Type(QStringLiteral("12")).Key(Qt::Key_Down);
+         },
+         false, " 2011-021/12.0/5.0"},
+        {"periods typed into Pris2 and refused, Down between them, then '-'", 3,
+         [](test::InputAhead &g) {
+             g.Key(Qt::Key_Down).Type(QStringLiteral("2011-021")).Key(Qt::Key_Down);
+             g.Type(QStringLiteral("2011-022")).Key(Qt::Key_Tab);
+         },
+         true, ""},
+    };
+    for (const Case &c : cases)
+        for (const int ms : {10, 80}) {
+            SCOPED_TRACE(c.how);
+            SCOPED_TRACE(ms);
+            conn().execute(QStringLiteral("DELETE FROM Pris WHERE TmSPeriod > '2011-020'"));
+            plan.Mast().TbPris.Close();
+            TPrisForm window;
+            window.show();
+            QApplication::setActiveWindow(&window);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            DbGrid &grid = *window.PriceGrid;
+            grid.setFocus();
+            plan.Mast().TbPris.Last();
+            grid.SetSelectedIndex(c.column);
+            test::BoxesOnScreen boxes(ModalResult::Ok);
+            test::InputAhead grower;
+            c.keys(grower);
+            ASSERT_TRUE(grower.Run(ms));
+            EXPECT_EQ(plan.Mast().TbPris.State(), DatasetState::Insert);
+            if (c.deleteAfter)
+                window.DBNavigator1->BtnClick(NavigateBtn::Delete);
+            else
+                plan.Mast().TbPris.Cancel();
+            EXPECT_EQ(stored().toStdString(), (before + QLatin1String(c.added)).toStdString());
+            window.close();
+        }
 }
 
 TEST_F(PriceWindowsTest, RangeDeletionProposesEverythingBeforeTheCurrentLine)

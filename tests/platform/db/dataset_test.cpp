@@ -729,11 +729,14 @@ TEST_P(MasterDetailTest, FollowsMasterAndASwitchedSource)
     otherGroups.Close();
     EXPECT_EQ(members.RecordCount(), 2) << "the old master no longer drives the detail";
 
-    // A detail row that refuses its post keeps the master where it is.
+    // A detail row that refuses its post keeps the master where it is, and
+    // begins no new master row.
     members.BeforePost = [](Dataset &) { throw SilentAbort{}; };
     members.Edit();
     members.FieldByName(QStringLiteral("Skala")).SetAsInteger(6);
     EXPECT_THROW(groups.Prior(), SilentAbort);
+    EXPECT_THROW(groups.Append(), SilentAbort);
+    EXPECT_EQ(groups.State(), DatasetState::Browse);
     EXPECT_EQ(groups.RecNo(), 2);
     EXPECT_EQ(members.State(), DatasetState::Edit);
     members.Cancel();

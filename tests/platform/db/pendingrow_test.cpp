@@ -278,4 +278,143 @@ TEST_F(PendingRowTest, HoldingIsRefusedOutsideAPendingRow)
     EXPECT_FALSE(houses->HoldingChanges());
 }
 
+// A house its insert stores at once (as a crop is stored with its rows):
+// the rule writes the new row and posts it inside the insert's events.
+class StoredNewRowTest : public PendingRowTest {
+protected:
+    void SetUp() override
+    {
+        PendingRowTest::SetUp();
+        attachStoringInsert();
+    }
+    void attachStoringInsert()
+    {
+        houses->AfterInsert = [](Dataset &d) {
+            d.FieldByName(QStringLiteral("Nr")).SetAsInteger(9);
+            d.FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("NY"));
+            d.Post();
+        };
+        houses->BeforeDelete = [this](Dataset &) { log << QStringLiteral("BeforeDelete"); };
+        houses->DropsGivenUpNewRow = true;
+    }
+    void typeIntoNewRow(const char *id)
+    {
+        houses->Edit();
+        houses->FieldByName(QStringLiteral("ID")).SetAsString(QString::fromLatin1(id));
+    }
+};
+
+// Given up in its first edit, such a row goes again through its delete
+// events; every other end of the edit keeps it, and so does every later
+// edit once one was stored, or once anything else was stored meanwhile.
+TEST_F(StoredNewRowTest, ANewRowItsInsertStoredGoesWhenItsFirstEditIsGivenUp)
+{
+    const struct Case {
+        const char *how;
+        std::function<void()> after;
+        const char *stored;
+    } cases[] = {
+        {"its first edit cancelled",
+         [this] {
+             typeIntoNewRow("X");
+             EXPECT_TRUE(houses->EditingNewRow());
+             houses->Cancel();
+         },
+         "1A,2B,3C"},
+        {"its first edit stored, a later one cancelled",
+         [this] {
+             typeIntoNewRow("X");
+             houses->Post();
+             typeIntoNewRow("Q");
+             EXPECT_FALSE(houses->EditingNewRow());
+             houses->Cancel();
+         },
+         "1A,2B,3C,9X"},
+        {"an untouched edit settled",
+         [this] {
+             houses->Edit();
+             houses->CheckBrowseMode();
+         },
+         "1A,2B,3C,9NY"},
+        {"something else stored before its first edit (its rows typed in another grid)",
+         [this] {
+             conn.execute(QStringLiteral("UPDATE Hus SET Namn = 'Rad' WHERE Nr = 1"));
+             typeIntoNewRow("X");
+             EXPECT_FALSE(houses->EditingNewRow());
+             houses->Cancel();
+         },
+         "1A,2B,3C,9NY"},
+        {"left for another row and back",
+         [this] {
+             houses->First();
+             houses->Last();
+             typeIntoNewRow("X");
+             houses->Cancel();
+         },
+         "1A,2B,3C,9NY"},
+        {"the dataset closed in its first edit",
+         [this] {
+             typeIntoNewRow("X");
+             houses->Close();
+         },
+         "1A,2B,3C,9NY"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        freshPlan();
+        attachStoringInsert();
+        houses->Append();
+        ASSERT_EQ(houses->State(), DatasetState::Browse);
+        ASSERT_EQ(storedHouses(conn), QStringLiteral("1A,2B,3C,9NY"));
+        c.after();
+        const QString stored = storedHouses(conn);
+        EXPECT_EQ(stored, QLatin1String(c.stored));
+        EXPECT_EQ(log.contains(QStringLiteral("BeforeDelete")), stored.count(',') == 2);
+        if (houses->Active()) {
+            EXPECT_EQ(houses->State(), DatasetState::Browse);
+            EXPECT_EQ(houses->RecordCount(), stored.count(',') + 1);
+        }
+    }
+}
+
+// Its delete rule may keep it (a question answered No); a dataset that does
+// not drop given-up rows keeps it too.
+TEST_F(StoredNewRowTest, ARowTheDeleteRuleKeepsStays)
+{
+    for (const bool drops : {true, false}) {
+        SCOPED_TRACE(drops);
+        freshPlan();
+        attachStoringInsert();
+        houses->DropsGivenUpNewRow = drops;
+        houses->BeforeDelete = [](Dataset &) { throw SilentAbort{}; };
+        houses->Append();
+        typeIntoNewRow("X");
+        EXPECT_EQ(houses->EditingNewRow(), drops);
+        houses->Cancel();
+        EXPECT_EQ(houses->State(), DatasetState::Browse);
+        EXPECT_EQ(storedHouses(conn), QStringLiteral("1A,2B,3C,9NY"));
+    }
+}
+
+// An edit asked for on an empty set makes the row, and goes on in it when
+// the insert stored it at once: what the edit was for lands in the record.
+TEST_F(StoredNewRowTest, AnEditOnAnEmptySetGoesOnInTheRowItsInsertStored)
+{
+    for (const bool stored : {true, false}) {
+        SCOPED_TRACE(stored);
+        conn.execute(QStringLiteral("DELETE FROM HusGHus"));
+        conn.execute(QStringLiteral("DELETE FROM Hus"));
+        houses->Requery();
+        if (!stored)
+            houses->AfterInsert = [](Dataset &d) {
+                d.FieldByName(QStringLiteral("Nr")).SetAsInteger(9);
+            };
+        houses->Edit();
+        EXPECT_EQ(houses->State(), stored ? DatasetState::Edit : DatasetState::Insert);
+        houses->FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("P"));
+        houses->Post();
+        EXPECT_EQ(storedHouses(conn), QStringLiteral("9P"));
+    }
+}
+
 } // namespace brumeo::test

@@ -3,8 +3,10 @@
 #include "platform/text/language.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/modeindicator.h"
+#include "platform/ui/newrecordfocus.h"
 #include "platform/ui/proposedtext.h"
 #include "tests/platform/ui/dbfixture.h"
+#include "tests/support/inputahead.h"
 #include "tests/support/scriptedmessages.h"
 
 #include <QClipboard>
@@ -77,6 +79,38 @@ TEST_F(EditFixture, AProposedTextIsTypedOver)
     ds.Refresh();
     QTest::keyClicks(edit, "KRUKA");
     EXPECT_EQ(edit->text(), "KRUKA");
+}
+
+// The first key typed into a field of an empty page makes the page's
+// record with that key in it, and the keys after it follow in the same
+// field: also when the insert's rule stores the record at once (with rows
+// of its own) and would give another control the focus, as after a "+".
+TEST_F(EditFixture, TheFirstKeyIntoAnEmptyPageMakesTheRecordWithTheKeyInIt)
+{
+    Bind("Namn");
+    for (const bool storedAtOnce : {false, true}) {
+        SCOPED_TRACE(storedAtOnce);
+        conn.execute("DELETE FROM T");
+        ds.Requery();
+        ds.AfterInsert = [this, storedAtOnce](Dataset &d) {
+            d.FieldByName("Antal").SetAsInteger(0);
+            if (storedAtOnce)
+                d.Post();
+            if (NewRecordTakesFocus())
+                other->setFocus();
+        };
+        edit->setFocus();
+        test::InputAhead grower;
+        grower.Type("PEL12");
+        ASSERT_TRUE(grower.Run());
+        EXPECT_TRUE(edit->hasFocus());
+        EXPECT_EQ(edit->text(), "PEL12");
+        EXPECT_EQ(other->text(), "") << "nothing typed into the field the rule offered";
+        QTest::keyClick(&window, Qt::Key_Tab);
+        ds.Post();
+        EXPECT_EQ(conn.queryValue("SELECT group_concat(Namn || '/' || Antal) FROM T").toString(),
+                  "PEL12/0");
+    }
 }
 
 TEST_F(EditFixture, RefusedEditDropsTheKey)

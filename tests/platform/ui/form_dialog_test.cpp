@@ -8,6 +8,7 @@
 #include "platform/ui/screenfit.h"
 #include "platform/ui/validateonexit.h"
 #include "tests/platform/ui/dbfixture.h"
+#include "tests/support/inputahead.h"
 #include "tests/support/modalscript.h"
 #include "tests/support/scriptedmessages.h"
 
@@ -187,6 +188,64 @@ TEST_F(FormEscape, EscapeAgainDropsANewRowTheRulesRefused)
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(Stored("Antal", "E").toInt(), 5);
     EXPECT_FALSE(Stored("Antal", "D").isValid());
+}
+
+// So is a new record its insert stored at once (a crop with its rows), in
+// its first edit: the second Escape gives it up, and it is deleted.
+TEST_F(FormEscape, EscapeAgainGivesUpANewRecordItsInsertStored)
+{
+    ds.AfterInsert = [](Dataset &d) {
+        d.FieldByName("Namn").SetAsString("NY");
+        d.Post();
+    };
+    ds.DropsGivenUpNewRow = true;
+    ds.BeforePost = [](Dataset &d) {
+        if (d.FieldByName("Namn").AsString() == "B")
+            throw SilentAbort{};
+    };
+    ds.Append();
+    ASSERT_EQ(Stored("Namn", "NY").toString(), "NY");
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, "B");
+    QTest::keyClick(name, Qt::Key_Tab);
+    const auto escape = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); };
+    escape();
+    EXPECT_TRUE(form.isVisible()) << "refused";
+    EXPECT_EQ(ds.State(), DatasetState::Edit);
+    escape();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(ds.State(), DatasetState::Browse);
+    EXPECT_FALSE(Stored("Namn", "NY").isValid());
+    EXPECT_EQ(ds.RecordCount(), 3);
+}
+
+// Escape given to a grid the rows are typed in closes the open cell, then
+// cancels the row, and goes no further: the window never closes on it. A
+// grid that only shows rows (a picker) leaves Escape to its window.
+TEST_F(FormEscape, EscapeInAGridCancelsItsRowAndNeverClosesTheWindow)
+{
+    auto *grid = new DbGrid(&form);
+    form.layout()->addWidget(grid);
+    DbGridColumn antal;
+    antal.FieldName = "Antal";
+    grid->SetColumns({antal});
+    grid->SetDataSource(&src);
+    grid->setFocus();
+    test::InputAhead grower;
+    grower.Type("7").Key(Qt::Key_Escape).Type("8").Key(Qt::Key_Return);
+    grower.Key(Qt::Key_Escape).Key(Qt::Key_Escape).Key(Qt::Key_Escape);
+    ASSERT_TRUE(grower.Run());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(form.log.contains("closequery"));
+    EXPECT_EQ(ds.State(), DatasetState::Browse);
+    EXPECT_EQ(Stored("Antal", "A").toInt(), 1);
+    EXPECT_EQ(grid->model()->index(0, 0).data().toString(), "1");
+
+    grid->SetReadOnly(true);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
 }
 
 // A window freed while shown, a cell of its grid holding a typed value: the
