@@ -1,0 +1,29 @@
+#include "tests/support/heapinuse.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define BRUMEO_HEAP_OF_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BRUMEO_HEAP_OF_SANITIZER 1
+#endif
+#endif
+
+#ifdef BRUMEO_HEAP_OF_SANITIZER
+#include <sanitizer/allocator_interface.h>
+#else
+#include <malloc.h>
+#endif
+
+namespace brumeo::test {
+
+std::size_t HeapBytesInUse()
+{
+#ifdef BRUMEO_HEAP_OF_SANITIZER
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+} // namespace brumeo::test
