@@ -9,7 +9,8 @@
 #endif
 
 #ifdef BRUMEO_HEAP_OF_SANITIZER
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's runtime has it; GCC ships no header that declares it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
