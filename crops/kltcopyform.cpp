@@ -7,6 +7,7 @@
 #include "crops/dialogparts.h"
 #include "crops/rules/cropcopytexts.h"
 #include "platform/text/numformat.h"
+#include "platform/ui/keyeditems.h"
 #include "platform/ui/numericfield.h"
 #include "platform/ui/proposedtext.h"
 #include "platform/ui/textwidth.h"
@@ -140,8 +141,9 @@ CropCopyAnswer TKltCopyForm::Ask(const CropCopyRequest &Request)
     const bool hasBatches = Request.Batches > 0;
     CheckBox1->setEnabled(hasBatches);
     CheckBox1Click();
-    CBNyHGrupp->clear();
-    CBNyHGrupp->addItem(Gnd.AktHusGrupp.str().trimmed());
+    const QString lane = Gnd.AktHusGrupp.str().trimmed();
+    SetKeyedItems(*CBNyHGrupp, {lane}, {lane});
+    CBNyHGrupp->setCurrentIndex(0);
     adjustSize();
     // The copy's code is proposed as the crop's own: it is typed over.
     FocusProposedText(*Edit1);
@@ -152,7 +154,7 @@ CropCopyAnswer TKltCopyForm::Ask(const CropCopyRequest &Request)
     answer.Name = Edit2->text().trimmed();
     answer.CopyBatches = CheckBox1->isEnabled() && CheckBox1->isChecked();
     answer.Shift = OvcNumericField1->AsInteger();
-    answer.HGrupp = CBNyHGrupp->currentText().trimmed();
+    answer.HGrupp = ChosenKey(*CBNyHGrupp);
     return answer;
 }
 
@@ -167,15 +169,14 @@ void TKltCopyForm::CBNyHGruppEnter()
 {
     if (!MastData || !MastData->ADOConn.isOpen())
         return;
-    const QString chosen = CBNyHGrupp->currentText();
-    CBNyHGrupp->clear();
+    // Each item carries its lane; the lane chosen stays chosen.
+    const QString chosen = ChosenKey(*CBNyHGrupp);
+    QStringList lanes;
     Statement s = MastData->ADOConn.prepare(QStringLiteral("SELECT ID FROM HusGrupp ORDER BY ID"));
     while (s.step())
-        CBNyHGrupp->addItem(s.columnText(0).trimmed());
-    CBNyHGrupp->setCurrentText(chosen);
-    const int at = CBNyHGrupp->findText(chosen);
-    if (at >= 0)
-        CBNyHGrupp->setCurrentIndex(at);
+        lanes << s.columnText(0).trimmed();
+    SetKeyedItems(*CBNyHGrupp, lanes, lanes);
+    ChooseKey(*CBNyHGrupp, chosen);
 }
 
 void TKltCopyForm::AreaFieldExit(int Phase)
@@ -209,7 +210,7 @@ bool TKltCopyForm::FormCloseQuery()
         return false;
     }
     if (CheckBox1->isChecked()
-        && CBNyHGrupp->currentText().trimmed() != Gnd.AktHusGrupp.str().trimmed()
+        && ChosenKey(*CBNyHGrupp) != Gnd.AktHusGrupp.str().trimmed()
         && !Gnd.Linjeproduktion) {
         ShowInfo(0, ProgramText("Omgångarna kan ej kopieras om husgrupp ändras",
                                 "The batches cannot be copied when the house group is changed"));

@@ -5,6 +5,7 @@
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
 #include "crops/dialogparts.h"
+#include "crops/rules/batchcommands.h"
 #include "crops/rules/batchproposals.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/maskedit.h"
@@ -90,7 +91,16 @@ SeriesAnswer SeriesDialog::ShowAndAnswer()
 
 bool SeriesDialog::FormCloseQuery()
 {
-    if (GetModalResult() != ModalResult::Ok || OvcNumericField1->AsInteger() >= 1)
+    if (GetModalResult() != ModalResult::Ok)
+        return true;
+    if (const QString problem = SeriesOrderProblem(MaskEdit1->Value(), MaskEdit2->Value());
+        !problem.isEmpty()) {
+        ShowInfo(0, problem);
+        MaskEdit2->setFocus();
+        MaskEdit2->selectAll();
+        return false;
+    }
+    if (OvcNumericField1->AsInteger() >= 1)
         return true;
     ShowInfo(0, ProgramText("Intervallet måste vara minst 1.", "The interval must be at least 1."));
     OvcNumericField1->setFocus();

@@ -55,7 +55,9 @@ protected:
     // interval 1; the focus goes to the first field.
     void Propose(const QString &Period);
     SeriesAnswer ShowAndAnswer();
-    // OK is refused while the interval is below 1: callers divide by it.
+    // OK is refused while the last period lies before the first (the
+    // series would make nothing) and while the interval is below 1:
+    // callers divide by it.
     bool FormCloseQuery() override;
     void ApplyLanguage();
 

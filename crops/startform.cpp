@@ -15,6 +15,7 @@
 #include "crops/rules/cropformrules.h"
 #include "crops/rules/formhouses.h"
 #include "crops/rules/moveweeks.h"
+#include "crops/rules/workrowlayout.h"
 #include "pictures/fotoform.h"
 #include "platform/text/language.h"
 #include "platform/ui/dbcontrols.h"
@@ -233,7 +234,9 @@ QWidget *TStartForm::BuildBatchPage()
     g->addWidget(slut, 0, 3);
     g->addWidget(label("&Antal:", "&Quantity:", antal), 1, 0);
     g->addWidget(antal, 1, 1);
-    g->addWidget(label("tusen plantor", "thousand plants", nullptr), 1, 2);
+    QuantityUnit = new QLabel(page);
+    QuantityUnit->setObjectName(QStringLiteral("QuantityUnit"));
+    g->addWidget(QuantityUnit, 1, 2);
     g->addWidget(label("&Planterade:", "&Planted:", uantal), 2, 0);
     g->addWidget(uantal, 2, 1);
     g->addWidget(label("% att s&älja", "% to s&ell", utfall), 2, 2);
@@ -505,6 +508,7 @@ void TStartForm::BatchShown()
     const QString crop = TrimmedText(TbStartOmg, "IDK");
     if (TbStartKlt.Active())
         TbStartKlt.Locate(QStringLiteral("HGrupp;IDK"), {group, crop});
+    ShowCostUnits();
     ReadFormHouses(houses_, TrimmedText(TbStartOmg, "HVal"), MovePointsOfBatch(TbStartOmg));
     SkrivVeckoRad();
     OmgHusRad(0);
@@ -637,6 +641,7 @@ void TStartForm::ShowCostUnits()
         && !TbStartKlt.FieldByName(QStringLiteral("KulturTyp")).IsNull())
         type = TbStartKlt.FieldByName(QStringLiteral("KulturTyp")).AsInteger();
     costLabels_.Show(type < 0 ? 0 : type, true);
+    QuantityUnit->setText(BatchQuantityUnit(type < 0 ? 0 : type, GlobSettings.EngelskText));
 }
 
 void TStartForm::SetLanguage()

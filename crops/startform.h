@@ -52,6 +52,7 @@ public:
     std::array<MaskEdit *, 3> PhaseStart{}, PhaseEnd{}, HouseRow{};
     DbEdit *StartEdit = nullptr, *EndEdit = nullptr; // TmSStart, TmSSlut
     DbEdit *CropCode = nullptr, *CropName = nullptr; // the batch's crop
+    QLabel *QuantityUnit = nullptr; // the unit of the batch's Antal, by its crop's type
 
     // The phase lines, the house rows (Row 0: all, else that row only) of
     // the shown batch.
@@ -61,6 +62,7 @@ public:
     bool ValjVecka();
     // House row Row (0..2) typed becomes the houses of that phase.
     void ValjHus(int Row);
+    // The cost units and the quantity's unit of the shown batch's crop.
     void ShowCostUnits();
     // Batches written by a command of another window: the batches and rows
     // read again, staying on the batch shown (unless an edit is pending).

@@ -17,9 +17,8 @@ QComboBox *NewSourceBox(QWidget *Owner, const std::function<void()> &Enter,
 {
     auto *box = new QComboBox(Owner);
     box->setObjectName(QStringLiteral("CopyFrom"));
-    box->setEditable(true);
+    // A choice among the listed crops: each item is a lane's crop.
     box->setMaxVisibleItems(24);
-    box->setInsertPolicy(QComboBox::NoInsert);
     AttachEnterEvent(box, Enter);
     ExitValidator::Attach(box, [Exit] {
         Exit();

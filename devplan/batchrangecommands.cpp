@@ -240,9 +240,10 @@ void ChangeBatchCropCode(TDevKultForm &Form)
                     "Change crop code (winter, summer, sparse)"),
         CropBatchStarts(d.Conn(), crop),
         HasRow(d.TBHusOmg) ? FieldText(d.TBHusOmg, "TmSStart") : QString(),
-        LaneCropCodes(d.Conn(), crop.HGrupp));
+        LaneCrops(d.Conn(), crop.HGrupp));
     if (answer.ok
-        && ChangeRangeCropCode(d.Conn(), crop.HGrupp, crop.IDK, answer.IDK, answer.From, answer.To))
+        && ChangeRangeCropCode(d.Conn(), crop.HGrupp, crop.IDK, answer.Crop.IDK, answer.From,
+                               answer.To))
         ShowBatchesWritten(Form, rnum);
 }
 

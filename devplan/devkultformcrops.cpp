@@ -143,7 +143,7 @@ void CopyCropClick(TDevKultForm &F)
     request.LineProductionForm = F.LineProduction();
     request.HasCrop = CropCmdSettle(F);
     if (request.HasCrop) {
-        request.IDK = CropCmdText(d.TbKlt, "IDK");
+        request.Crop = CropCmdKey(F);
         request.Namn = CropCmdText(d.TbKlt, "Namn");
         request.Batches = CropCmdBatches(F);
         for (std::size_t i = 0; i < 3; ++i)
@@ -166,10 +166,10 @@ void CopyCropClick(TDevKultForm &F)
         return;
     }
     Connection &conn = d.Conn();
-    const CropKey source = KltCopySource(conn, answer.Source, CropCmdLane());
+    const CropKey &source = answer.Source;
     CropCopyParams params;
     params.HGrupp = source.HGrupp;
-    params.IDK = answer.Source;
+    params.IDK = source.IDK;
     params.NewHGrupp = CropCmdLane();
     params.NewIDK = answer.Code;
     params.NewNamn = answer.Name;

@@ -3,6 +3,7 @@
 #include "core/db/maindatamodule.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "crops/cropchoice.h"
 #include "crops/dialogparts.h"
 #include "crops/rules/cropcopytexts.h"
 #include "devplan/areafields.h"
@@ -56,15 +57,15 @@ HamtaOmgAnswer THamtaOmgForm::Ask(const HamtaOmgRequest &Request)
     }
     StatusBar1->setText(CropBatchCountText(Request.Batches));
     adjustSize();
-    // The source field has the focus as the dialog opens: its list is filled.
+    // The source field has the focus as the dialog opens: its list is
+    // filled, the last crop offered chosen.
+    CopyFrom->clear();
     CopyFrom->setFocus();
     CopyFromEnter();
 
     HamtaOmgAnswer answer;
     answer.ok = ShowModal() == ModalResult::Ok;
-    const int at = CopyFrom->findText(CopyFrom->currentText().trimmed());
-    if (at >= 0)
-        answer.Source = {CopyFrom->itemData(at).toString(), CopyFrom->itemText(at)};
+    answer.Source = ChosenCrop(*CopyFrom);
     answer.Rows = Areas->Texts();
     answer.HVal = hamtaHVal_;
     return answer;
@@ -72,12 +73,15 @@ HamtaOmgAnswer THamtaOmgForm::Ask(const HamtaOmgRequest &Request)
 
 void THamtaOmgForm::CopyFromEnter()
 {
+    // The crop chosen stays chosen while the list still offers it; else
+    // the last crop offered is.
+    const CropKey chosen = ChosenCrop(*CopyFrom);
     CopyFrom->clear();
     if (!MastData || !MastData->ADOConn.isOpen() || request_.Crop.IDK.isEmpty())
         return;
-    for (const CropKey &k : HamtaSources(MastData->ADOConn, request_.Crop))
-        CopyFrom->addItem(k.IDK, k.HGrupp);
-    CopyFrom->setCurrentIndex(CopyFrom->count() - 1);
+    SetCropItems(*CopyFrom, HamtaSources(MastData->ADOConn, request_.Crop), LaneNaming::Always);
+    if (chosen.IDK.isEmpty() || !ChooseCrop(*CopyFrom, chosen))
+        CopyFrom->setCurrentIndex(CopyFrom->count() - 1);
 }
 
 void THamtaOmgForm::CopyFromExit()

@@ -3,6 +3,7 @@
 #include "core/db/maindatamodule.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "crops/cropchoice.h"
 #include "crops/dialogparts.h"
 #include "crops/rules/cropcopytexts.h"
 #include "devplan/areafields.h"
@@ -83,7 +84,7 @@ KltCopyLpAnswer TKltCopyLpForm::Ask(const KltCopyLpRequest &Request)
     FormActivate(Request);
     KltCopyLpAnswer answer;
     answer.ok = ShowModal() == ModalResult::Ok;
-    answer.Source = CopyFrom->currentText().trimmed();
+    answer.Source = ChosenCrop(*CopyFrom);
     answer.Code = Edit1->text().trimmed();
     answer.Name = Edit2->text().trimmed();
     answer.CopyBatches = CheckBox1->isChecked();
@@ -104,8 +105,7 @@ void TKltCopyLpForm::FormActivate(const KltCopyLpRequest &Request)
                              Request.TemplateRows[2].trimmed()});
             kopiaHVal_ = Request.TemplateHVal;
         }
-        Edit1->setText(Request.IDK.trimmed());
-        CopyFrom->setEditText(Request.IDK.trimmed());
+        Edit1->setText(Request.Crop.IDK.trimmed());
         Edit2->setText(Request.Namn.trimmed());
     }
     OvcNumericField1->setText(QStringLiteral("0"));
@@ -127,19 +127,22 @@ void TKltCopyLpForm::FormActivate(const KltCopyLpRequest &Request)
     for (QWidget *w : std::initializer_list<QWidget *>{CheckBox1, Label2, Label3})
         w->setEnabled(checkBox);
     adjustSize();
-    // The source field has the focus as the dialog opens: its list is filled.
+    // The source field has the focus as the dialog opens: its list is
+    // filled, the current crop chosen (else the crop chosen last).
     CopyFrom->setFocus();
     CopyFromEnter();
+    if (Request.HasCrop)
+        ChooseCrop(*CopyFrom, Request.Crop);
 }
 
 void TKltCopyLpForm::CopyFromEnter()
 {
     if (!MastData || !MastData->ADOConn.isOpen())
         return;
-    const QString text = CopyFrom->currentText();
-    CopyFrom->clear();
-    CopyFrom->addItems(KltCopySources(MastData->ADOConn));
-    CopyFrom->setEditText(text);
+    const CropKey chosen = ChosenCrop(*CopyFrom);
+    SetCropItems(*CopyFrom, KltCopySources(MastData->ADOConn), LaneNaming::WhereShared);
+    if (!chosen.IDK.isEmpty())
+        ChooseCrop(*CopyFrom, chosen);
 }
 
 void TKltCopyLpForm::CopyFromExit()
@@ -149,7 +152,7 @@ void TKltCopyLpForm::CopyFromExit()
                                                 ? LaneHouseRows(MastData->ADOConn, lane)
                                                 : std::array<QString, 3>{};
     const KltCopyProposal p = ProposeKltCopy(
-        CopyFrom->currentText(), lane, {Edit1->text(), Edit2->text(), Areas->Texts()}, laneRows);
+        ChosenCrop(*CopyFrom).IDK, lane, {Edit1->text(), Edit2->text(), Areas->Texts()}, laneRows);
     Edit1->setText(p.Code);
     Edit2->setText(p.Name);
     Areas->SetTexts(p.Rows);

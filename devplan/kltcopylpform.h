@@ -1,13 +1,15 @@
 #pragma once
 
 // "Kopiera kultur LP": the copy of a crop from a planning form ("Kop"): the
-// crop copied (any crop of the plan), the copy's code and name, whether
+// crop copied (any lane's crop of the plan, the lane named where two lanes
+// share its code), the copy's code and name, whether
 // its batches are copied and by how many periods they are moved, and in
 // line production the houses of its germination, nursery and gutter
 // phases. Leaving the source proposes the copy's code, name and houses for
 // the current lane. The planning form copies.
 
 #include "core/model/planmodel.h"
+#include "crops/rules/croprows.h" // CropKey
 #include "platform/ui/dialog.h"
 #include "platform/ui/forminstance.h"
 
@@ -30,7 +32,8 @@ class NumericField;
 struct KltCopyLpRequest {
     bool LineProductionForm = true; // called from TMarvoKultForm
     bool HasCrop = false;           // the module has a current crop
-    QString IDK{}, Namn{};
+    CropKey Crop{};                 // that crop
+    QString Namn{};
     int Batches = 0; // the current crop's
     // Line production: the template's house rows and house choice.
     std::array<QString, 3> TemplateRows{};
@@ -39,7 +42,8 @@ struct KltCopyLpRequest {
 
 struct KltCopyLpAnswer {
     bool ok = false;
-    QString Source, Code, Name;
+    CropKey Source; // the crop chosen; empty when none
+    QString Code, Name;
     bool CopyBatches = false;
     QString Shift; // the shift field's text; the caller checks it is whole
     std::array<QString, 3> Rows{};

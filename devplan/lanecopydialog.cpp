@@ -2,7 +2,9 @@
 
 #include "core/db/maindatamodule.h"
 #include "core/messages.h"
+#include "core/model/cropnames.h"
 #include "core/planfile/globsettings.h"
+#include "crops/cropchoice.h"
 #include "crops/dialogparts.h"
 #include "crops/rules/cropcopytexts.h"
 #include "platform/db/dberror.h"
@@ -87,7 +89,7 @@ void LaneCopyDialog::FormActivate()
     const Texts t = DialogTexts();
     setWindowTitle(LaneDialogText(t.caption));
     Label1->setText(LaneDialogText(t.label1));
-    Label2->setText(opening_.Crop.IDK);
+    Label2->setText(CodeWithLane(opening_.Crop.HGrupp, opening_.Crop.IDK));
     Label3->setText(ProgramText("Hål per ränna..:", "Holes per gutter..:"));
     Label4->setText(opening_.HalPerRanna);
     Label5->setText(LaneDialogText(t.from));
@@ -105,13 +107,13 @@ void LaneCopyDialog::FormActivate()
         box->addItems(points);
         box->setEditText(opening_.AktTmS.trimmed());
     }
+    // Each row names its lane: two lanes' crops may share a code.
     CopyTo->clear();
-    targets_.clear();
     for (const LaneTarget &target : LaneTargets(conn, opening_.Crop, command_, opening_.AktTmS)) {
-        auto *item = new QListWidgetItem(target.Crop.IDK, CopyTo);
+        QListWidgetItem *item =
+            AddCropItem(*CopyTo, target.Crop, CodeWithLane(target.Crop.HGrupp, target.Crop.IDK));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(target.Checked ? Qt::Checked : Qt::Unchecked);
-        targets_.push_back(target.Crop);
     }
     adjustSize();
     FromOmg->setFocus();
@@ -125,7 +127,7 @@ void LaneCopyDialog::Button1Click()
     request.To = TomOmg->currentText().trimmed();
     for (int i = 0; i < CopyTo->count(); ++i)
         if (CopyTo->item(i)->checkState() == Qt::Checked)
-            request.Targets.push_back(targets_[static_cast<std::size_t>(i)]);
+            request.Targets.push_back(CropOfItem(*CopyTo->item(i)));
     QStringList messages;
     try {
         WaitCursor wait;

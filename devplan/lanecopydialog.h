@@ -66,7 +66,6 @@ private:
 
     LaneCommand command_;
     LaneCopyOpening opening_;
-    std::vector<CropKey> targets_;
 };
 
 } // namespace brumeo

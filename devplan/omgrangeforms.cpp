@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "crops/cropchoice.h"
 #include "crops/dialogparts.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/numericfield.h"
@@ -281,7 +282,7 @@ TOmgKultValForm::TOmgKultValForm(QWidget *parent) : BatchRangeDialog(parent)
 }
 
 CropCodeAnswer TOmgKultValForm::Ask(const QString &Caption, const QStringList &Starts,
-                                    const QString &Current, const QStringList &Crops)
+                                    const QString &Current, const std::vector<CropKey> &Crops)
 {
     setWindowTitle(Caption);
     ApplyRangeLanguage();
@@ -292,15 +293,14 @@ CropCodeAnswer TOmgKultValForm::Ask(const QString &Caption, const QStringList &S
         box->addItems(Starts);
         box->setEditText(Current);
     }
-    ComboBox1->clear();
-    ComboBox1->addItems(Crops);
-    ComboBox1->setCurrentIndex(Crops.isEmpty() ? -1 : 0);
+    SetCropItems(*ComboBox1, Crops, LaneNaming::WhereShared);
+    ComboBox1->setCurrentIndex(Crops.empty() ? -1 : 0);
     FromOmg->setFocus();
     CropCodeAnswer answer;
     answer.ok = ShowModal() == ModalResult::Ok;
     answer.From = FromOmg->currentText().trimmed();
     answer.To = TomOmg->currentText().trimmed();
-    answer.IDK = ComboBox1->currentText().trimmed();
+    answer.Crop = ChosenCrop(*ComboBox1);
     return answer;
 }
 

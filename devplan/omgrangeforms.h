@@ -9,11 +9,14 @@
 //   TOmgPlantForm   the planting point moved some days, by harvest day
 //   TOmgKultValForm another crop code of the lane, by start period
 
+#include "crops/rules/croprows.h" // CropKey
 #include "platform/ui/dialog.h"
 #include "platform/ui/forminstance.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 class QComboBox;
 class QGridLayout;
@@ -122,7 +125,8 @@ private:
 
 struct CropCodeAnswer {
     bool ok = false;
-    QString From, To, IDK;
+    QString From, To;
+    CropKey Crop; // the crop chosen; empty when none
 };
 
 class TOmgKultValForm : public BatchRangeDialog {
@@ -135,9 +139,9 @@ public:
     QComboBox *ComboBox1 = nullptr; // "Kultur:"
 
     // Starts: the crop's batch starts, both lists showing Current; Crops:
-    // the lane's crop codes, the first shown.
+    // the lane's crops, the first shown.
     CropCodeAnswer Ask(const QString &Caption, const QStringList &Starts, const QString &Current,
-                       const QStringList &Crops);
+                       const std::vector<CropKey> &Crops);
 
 private:
     QLabel *cropLabel_;

@@ -440,15 +440,43 @@ void TInSaleForm::Button6Click()
                             .arg(unmatched));
     if (!result.SharedBatches.isEmpty())
         TellSharedBatches(result.SharedBatches);
+    if (!result.OffAxis.isEmpty())
+        TellOffAxisLines(result.OffAxis);
+}
+
+namespace {
+
+// The first lines of a long list; the rest counted.
+QStringList ShownLines(const QStringList &Lines)
+{
+    constexpr qsizetype kShown = 12;
+    QStringList shown = Lines.mid(0, kShown);
+    if (Lines.size() > kShown)
+        shown << ProgramText("... och %1 till.", "... and %1 more.").arg(Lines.size() - kShown);
+    return shown;
+}
+
+} // namespace
+
+void TInSaleForm::TellOffAxisLines(const QStringList &Lines)
+{
+    ShowInfoText(ProgramText("Dessa rader anger omgångar utanför planens tidsaxel och har inte "
+                             "lästs in (se Felrapporter):",
+                             "These lines name batches outside the plan's time axis and were not "
+                             "imported (see Error reports):")
+                 + QStringLiteral("\n\n") + ShownLines(Lines).join(QLatin1Char('\n'))
+                 + QStringLiteral("\n\n")
+                 + ProgramText("Omgångar av samma kultur och perioder ett annat år har status "
+                               "\"%1\": de behåller sitt antal och sätts inte till 0.",
+                               "Batches of the same crop and periods in another year have the "
+                               "status \"%1\": they keep their number and are not set to 0.")
+                       .arg(QString::fromUtf8(kYearUnsureStatus)));
 }
 
 void TInSaleForm::TellSharedBatches(const QStringList &Shared)
 {
     // A long list is cut: the grid shows every such batch with its status.
-    constexpr qsizetype kShown = 12;
-    QStringList lines = Shared.mid(0, kShown);
-    if (Shared.size() > kShown)
-        lines << ProgramText("... och %1 till.", "... and %1 more.").arg(Shared.size() - kShown);
+    const QStringList lines = ShownLines(Shared);
     const bool lanes = Gnd.Linjeproduktion;
     ShowInfoText(
         (lanes ? ProgramText("Försäljningsfilen anger ingen bana, och dessa omgångar finns i "

@@ -91,6 +91,8 @@ private:
     // Tells which house group took the lines of batches one crop code and
     // identifier names in several groups (SalesImportResult::SharedBatches).
     void TellSharedBatches(const QStringList &Shared);
+    // Tells the lines whose batch lies off the time axis.
+    void TellOffAxisLines(const QStringList &Lines);
 
     QList<QLabel *> warnings_;
     QString errorFolder_;

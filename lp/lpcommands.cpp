@@ -31,6 +31,41 @@ LpImportResult ReadLpSolution(bool SetOrgAntal)
     return result;
 }
 
+namespace {
+
+// "1", "1 och 2", "1, 2 och 3".
+QString LaneList(QStringList Lanes)
+{
+    const QString last = Lanes.takeLast();
+    return Lanes.isEmpty()
+               ? last
+               : Lanes.join(QStringLiteral(", ")) + ProgramText(" och ", " and ") + last;
+}
+
+// The heading of the report on the lanes: which quantity the lines count.
+// Lanes whose solution was not read (another lane chosen when it was read)
+// count their planned quantities, and the heading says so.
+QString LanesReportHeading(const PlanLanesCheck &Check)
+{
+    if (Check.OtherLanes.isEmpty() || Check.LanesWithQuantities.isEmpty())
+        return ProgramText("Med LP-lösningens antal (LPAntal) i banornas hus:",
+                           "With the LP solution's quantities (LPAntal) in the lanes' houses:");
+    const bool one = Check.LanesWithQuantities.size() == 1;
+    return (one ? ProgramText("Med LP-lösningens antal (LPAntal) i bana %1 och planerat antal "
+                              "(Antal) i de andra banorna, i banornas hus:",
+                              "With the LP solution's quantities (LPAntal) in lane %1 and the "
+                              "planned quantities (Antal) in the other lanes, in the lanes' "
+                              "houses:")
+                : ProgramText("Med LP-lösningens antal (LPAntal) i banorna %1 och planerat antal "
+                              "(Antal) i de andra banorna, i banornas hus:",
+                              "With the LP solution's quantities (LPAntal) in lanes %1 and the "
+                              "planned quantities (Antal) in the other lanes, in the lanes' "
+                              "houses:"))
+        .arg(LaneList(Check.LanesWithQuantities));
+}
+
+} // namespace
+
 void TellLpSolutionInLanes(const LpImportResult &Result)
 {
     QHash<int, double> quantities;
@@ -41,8 +76,7 @@ void TellLpSolutionInLanes(const LpImportResult &Result)
     if (check.Reported.isEmpty())
         return;
     AreaRunMessages box;
-    box.Add(ProgramText("Med LP-lösningens antal (LPAntal) i banornas hus:",
-                        "With the LP solution's quantities (LPAntal) in the lanes' houses:"));
+    box.Add(LanesReportHeading(check));
     for (const QString &line : check.Reported)
         box.Add(line);
     box.Show();

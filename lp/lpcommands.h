@@ -15,7 +15,9 @@ namespace brumeo {
 // In a line-production plan a solution read is followed by the lane
 // calculation of the whole plan with the batches' LP quantities: the lanes
 // it overfills (which lane, which periods, how many gutters or trays too
-// many) and the batches it cannot place are told in one box.
+// many) and the batches it cannot place are told in one box. When the
+// solution was read for some lanes only, the other lanes' batches count
+// their planned quantities, and the box's heading names the lanes of each.
 LpImportResult ReadLpSolution(bool SetOrgAntal);
 void TellLpSolutionInLanes(const LpImportResult &Result);
 bool TransferPlanVersion(PlanTransfer Kind);

@@ -9,6 +9,7 @@
 #include "core/time/periods.h"
 #include "platform/ui/application.h"
 #include "platform/ui/datepicker.h"
+#include "platform/ui/keyeditems.h"
 #include "print/core/periodchoice.h"
 #include "print/core/utskrifter.h"
 #include "print/work/worktexts.h"
@@ -580,13 +581,14 @@ TVeckoBanValForm::TVeckoBanValForm(QWidget *parent) : RangeDialog(parent, RangeT
 
 WeekChoice TVeckoBanValForm::Choose(const QString &currentLane)
 {
-    ComboBox3->clear();
-    ComboBox3->addItems(
-        ColumnTexts(QStringLiteral("SELECT * FROM HusGrupp ORDER BY ID"), QStringLiteral("ID")));
-    ComboBox3->setCurrentText(currentLane);
+    // Each item carries its lane.
+    const QStringList lanes =
+        ColumnTexts(QStringLiteral("SELECT * FROM HusGrupp ORDER BY ID"), QStringLiteral("ID"));
+    SetKeyedItems(*ComboBox3, lanes, lanes);
+    ChooseKey(*ComboBox3, currentLane.trimmed());
     PrepareWeeks(*this);
     WeekChoice c = ReadWeeks(*this);
-    c.Lane = ComboBox3->currentText().trimmed();
+    c.Lane = ChosenKey(*ComboBox3);
     return c;
 }
 

@@ -99,7 +99,8 @@ void StartKeyFigures(TUtskrifter &form, const PrintoutCall &call)
 
 void StartFuelChart(TUtskrifter &form, const PrintoutCall &call)
 {
-    RefreshFuelAxis();
+    if (!RefreshFuelAxis())
+        return;
     BranslePlot(form, call.Mode, call.PrSetup, true);
 }
 

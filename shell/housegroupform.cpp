@@ -17,6 +17,7 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
+#include "platform/ui/keyeditems.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/modeindicator.h"
 #include "platform/ui/validateonexit.h"
@@ -473,19 +474,29 @@ void THusGruppForm::ComboBox1Enter()
 {
     // A group still being typed is stored first, so that the list offers it.
     PostPendingRows();
-    const QString current = GroupChoiceText(CurrentGroupCode());
-    ComboBox1->clear();
-    ComboBox1->addItem(kAllHouses);
+    // Each item carries its group's code ("0" for all houses).
+    QStringList codes{QStringLiteral("0")};
     if (MastData && MastData->ADOConn.isOpen()) {
         Dataset &q = MastData->Query2;
         OpenSQL(q, QStringLiteral("SELECT * FROM HusGrupp ORDER BY ID"));
         for (q.First(); !q.Eof(); q.Next())
-            ComboBox1->addItem(q.FieldByName(QStringLiteral("ID")).AsString().trimmed());
+            codes << q.FieldByName(QStringLiteral("ID")).AsString().trimmed();
         q.Close();
     }
-    if (ComboBox1->findText(current) < 0)
-        ComboBox1->addItem(current);
-    ComboBox1->setCurrentIndex(ComboBox1->findText(current));
+    QStringList texts;
+    for (const QString &code : codes)
+        texts << GroupChoiceText(code);
+    SetKeyedItems(*ComboBox1, texts, codes);
+    ShowGroupChoice(CurrentGroupCode());
+}
+
+void THusGruppForm::ShowGroupChoice(const QString &Group)
+{
+    const QString code =
+        GroupChoiceText(Group) == kAllHouses ? QStringLiteral("0") : Group.trimmed();
+    if (ComboBox1->findData(code) < 0)
+        ComboBox1->addItem(GroupChoiceText(code), code);
+    ChooseKey(*ComboBox1, code);
 }
 
 bool THusGruppForm::SetGroupFromChoice()
@@ -522,7 +533,7 @@ void THusGruppForm::Button2Click()
         Gnd.LastHusGrupp = CurrentGroupCode().left(3);
         CaptionButton5();
     }
-    ComboBox1->setCurrentIndex(ComboBox1->findText(kAllHouses));
+    ShowGroupChoice(QStringLiteral("0"));
     SetGroup(QStringLiteral("0"));
     WriteHeaderOfOpenPlan();
 }
@@ -536,10 +547,7 @@ void THusGruppForm::Button5Click()
         RefuseGroup(last);
         return;
     }
-    const QString choice = GroupChoiceText(last);
-    if (ComboBox1->findText(choice) < 0)
-        ComboBox1->addItem(choice);
-    ComboBox1->setCurrentIndex(ComboBox1->findText(choice));
+    ShowGroupChoice(last);
     SetGroup(last);
     WriteHeaderOfOpenPlan();
 }
@@ -647,8 +655,8 @@ void THusGruppForm::DBGrid1Exit()
 
 QString THusGruppForm::ChosenGroup() const
 {
-    const QString text = ComboBox1->currentText().trimmed();
-    return text == kAllHouses || text.isEmpty() ? QStringLiteral("0") : text.left(4);
+    const QString key = ChosenKey(*ComboBox1);
+    return key.isEmpty() ? QStringLiteral("0") : key.left(4);
 }
 
 bool THusGruppForm::PostPendingRows()
@@ -690,10 +698,7 @@ void THusGruppForm::RefuseGroup(const QString &Group)
 {
     // The choice shows the group in force again: a refused choice changes
     // nothing.
-    const QString current = GroupChoiceText(CurrentGroupCode());
-    if (ComboBox1->findText(current) < 0)
-        ComboBox1->addItem(current);
-    ComboBox1->setCurrentIndex(ComboBox1->findText(current));
+    ShowGroupChoice(CurrentGroupCode());
     ShowInfo(0, ProgramText("Odlingsytor saknas i husgrupp %1", "There are no growing areas in "
                                                                 "house group %1")
                     .arg(Group));

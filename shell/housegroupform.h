@@ -101,6 +101,9 @@ private:
     void CloseGroupWindows();
     // The group chosen in ComboBox1: its code, "0" for all houses.
     QString ChosenGroup() const;
+    // Makes Group (its code, "0" all houses) the choice shown, adding its
+    // item when the list lacks it.
+    void ShowGroupChoice(const QString &Group);
     // Posts the group and house rows still being typed; false when a rule
     // refuses one (it has shown why).
     bool PostPendingRows();

@@ -764,7 +764,7 @@ FileDialogRequest BackupRequest(const QString &startDir)
 
 QString BackupFolder()
 {
-    const QString dir = GlobSettings.BackupDir.str().trimmed();
+    const QString dir = GlobSettingText(GlobSettings, GlobSettingField::BackupDir).trimmed();
     return dir.isEmpty() ? QDir::currentPath() : dir;
 }
 

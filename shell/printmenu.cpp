@@ -111,7 +111,7 @@ QString AskCsvFile(TMainForm &main, const QString &defaultName)
     request.kind = FileDialogRequest::Kind::Save;
     request.title = ProgramText("Skriv csv-fil för överföring till Excel",
                                 "Write a .csv file for a spreadsheet");
-    const QString backup = GlobSettings.BackupDir.str().trimmed();
+    const QString backup = GlobSettingText(GlobSettings, GlobSettingField::BackupDir).trimmed();
     request.startDir = backup.isEmpty() ? QDir::currentPath() : backup;
     request.fileName = QDir(request.startDir).filePath(defaultName + QStringLiteral(".csv"));
     request.filter = FileFilter(ProgramText(".csv-filer", ".csv files"), QStringLiteral("csv"));

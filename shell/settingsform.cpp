@@ -218,7 +218,9 @@ void TSettingsForm::BuildEconomyPage()
     auto add = [&](const QString &caption, QLineEdit *&edit, QLabel *unit,
                    const QString &unitText) {
         edit = new QLineEdit(TabEconomy);
-        grid->addWidget(new QLabel(caption, TabEconomy), row, 0);
+        auto *label = new QLabel(caption, TabEconomy);
+        label->setBuddy(edit); // names the field in its messages
+        grid->addWidget(label, row, 0);
         grid->addWidget(edit, row, 1);
         QLabel *u = unit ? unit : new QLabel(unitText, TabEconomy);
         grid->addWidget(u, row, 2);
@@ -255,6 +257,7 @@ void TSettingsForm::BuildDirsPage()
     for (int c = 1; c < dirModel_->columnCount(); ++c)
         DirectoryListBox2->hideColumn(c);
     Edit1 = new QLineEdit(g);
+    Edit1->setAccessibleName(g->title()); // names the field in its messages
     LimitTextWidth(*Edit1, 80);
     v->addWidget(DirectoryListBox2);
     v->addWidget(Edit1);

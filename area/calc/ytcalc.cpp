@@ -586,11 +586,20 @@ PlanLanesCheck CheckPlanLanes(CalcState &State, const QHash<int, double> &Quanti
     // The list is kept for the next reader: the quantities it holds go back
     // after the run.
     std::vector<std::pair<int, double>> kept;
-    for (int i = 1; i <= std::clamp(BatchCount, 0, MaxBatchEntries); ++i)
+    QStringList counted, others;
+    for (int i = 1; i <= std::clamp(BatchCount, 0, MaxBatchEntries); ++i) {
+        const QString lane = BatchList[i].HGrupp.trimmed();
         if (const auto q = Quantities.constFind(BatchList[i].Rnum); q != Quantities.constEnd()) {
             kept.emplace_back(i, BatchList[i].Antal);
             BatchList[i].Antal = *q;
+            if (!counted.contains(lane))
+                counted << lane;
+        } else if (!others.contains(lane)) {
+            others << lane;
         }
+    }
+    for (const QString &lane : counted)
+        others.removeAll(lane);
     AreaCrops crops;
     crops.Load(MastData->ADOConn);
     TYtCalcSnabb calc(State, crops);
@@ -598,7 +607,7 @@ PlanLanesCheck CheckPlanLanes(CalcState &State, const QHash<int, double> &Quanti
     calc.YtInKalkAllLanes();
     for (const auto &[i, antal] : kept)
         BatchList[i].Antal = antal;
-    return {calc.Reported(), calc.LanesOver()};
+    return {calc.Reported(), calc.LanesOver(), counted, others};
 }
 
 } // namespace brumeo

@@ -256,6 +256,10 @@ QStringList LaneYtaSnabb(CalcState &State, int OmgNr);
 struct PlanLanesCheck {
     QStringList Reported;  // the run's report
     OverfullPeriods Lanes; // the lanes that need more room than they have
+    // The lanes (HGrupp) of batches counted with a quantity of Quantities,
+    // and the other lanes with batches, each in the order of the batch
+    // list.
+    QStringList LanesWithQuantities, OtherLanes;
 };
 PlanLanesCheck CheckPlanLanes(CalcState &State, const QHash<int, double> &Quantities = {});
 

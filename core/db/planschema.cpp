@@ -296,6 +296,15 @@ const std::vector<SearchIndexLayout> &PlanSearchIndexes()
     return indexes;
 }
 
+const std::vector<CodeKeyLayout> &PlanCodeKeys()
+{
+    // Batches, templates and lanes name their houses by code.
+    static const std::vector<CodeKeyLayout> keys = {
+        {"Hus", "ID", "husens kod", "the houses' code"},
+    };
+    return keys;
+}
+
 std::vector<SearchIndexLayout> SearchIndexesOf(const QString &table)
 {
     std::vector<SearchIndexLayout> out;

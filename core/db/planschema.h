@@ -48,6 +48,17 @@ struct SearchIndexLayout {
     const char *Columns;
 };
 
+// A column beside a table's key that the program finds rows by, without a
+// unique index of its own (a house by its code): no two rows may hold one
+// value of it, as the program compares keys. Rows without a value hold
+// none. What names the column in a message: "husens kod" ("the houses'
+// code").
+struct CodeKeyLayout {
+    const char *Table;
+    const char *Column;
+    const char *Swedish, *English;
+};
+
 // The 32 tables, parents before their children.
 const std::vector<TableLayout> &PlanTables();
 const TableLayout *FindTableLayout(const QString &table);
@@ -55,6 +66,7 @@ const std::vector<ForeignKeyLayout> &PlanForeignKeys();
 std::vector<ForeignKeyLayout> ForeignKeysOf(const QString &table);
 const std::vector<AddedColumn> &UpgradeAddedColumns();
 const std::vector<SearchIndexLayout> &PlanSearchIndexes();
+const std::vector<CodeKeyLayout> &PlanCodeKeys();
 std::vector<SearchIndexLayout> SearchIndexesOf(const QString &table);
 
 // Creates the search indexes that the plan database lacks, of the tables it

@@ -210,8 +210,10 @@ std::vector<CheckedColumn> ColumnsToCheck(Connection &Conn, const TableLayout &T
         CheckedColumn column{name, FieldType::Unknown, {}};
         int width = 0;
         column.type = FieldTypeFromDeclaration(trimmed.section(QLatin1Char(' '), 1), &width);
-        if (column.type == FieldType::String)
+        if (column.type == FieldType::String) {
             column.text = TextColumnRuleOf(name, width);
+            column.text.StoredBefore = true;
+        }
         columns.push_back(column);
     }
     return columns;

@@ -11,9 +11,10 @@
 //   - truth values (BIT): an integer, or a text the readers read as true
 //     or false;
 //   - texts (CHAR): what the rule of text columns (platform/db/storedtext.h)
-//     takes: at most the column's width in characters, no control
-//     character but the tab, a period text of its form in the "TmS..."
-//     columns;
+//     takes of a text stored before: at most the column's width in
+//     characters, no control character but the tab and the codes 128..159
+//     (which earlier versions stored), a period text of its form in the
+//     "TmS..." columns;
 //   - memos (TEXT): a text;
 // Null is usable everywhere; a blob nowhere (but the empty blob, which
 // reads as an empty text). Each table is read once, by one statement whose

@@ -53,15 +53,17 @@ bool IsCounter(const QString &Column)
     return SameName(Column, QStringLiteral("Recnum"));
 }
 
-// The columns of the table's key as its layout declares them; empty when
-// the database lacks one of them.
-std::vector<KeyColumn> KeyColumnsOf(Connection &Conn, const TableLayout &Table)
+// The columns Columns (joined by ","; the table's key when not given) as
+// the table's layout declares them; empty when the database lacks one of
+// them.
+std::vector<KeyColumn> KeyColumnsOf(Connection &Conn, const TableLayout &Table,
+                                    const char *Columns = nullptr)
 {
     const std::vector<QString> present = Conn.tableColumns(QString::fromLatin1(Table.Name));
     const QStringList declared = Table.Columns.split(QLatin1Char(','), Qt::SkipEmptyParts);
     std::vector<KeyColumn> key;
-    for (const QString &name :
-         QString::fromLatin1(Table.Key).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    for (const QString &name : QString::fromLatin1(Columns ? Columns : Table.Key)
+                                   .split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         if (std::none_of(present.begin(), present.end(),
                          [&](const QString &p) { return SameName(p, name); }))
             return {};
@@ -252,8 +254,15 @@ QStringList StoredForms(Connection &Conn, const QString &Table, const std::vecto
     return shown;
 }
 
+// What, Swedish and English, names the columns in the message: the
+// table's key, or a code the rows are found by.
+struct KeyRole {
+    const char *Swedish = "tabellens nyckel";
+    const char *English = "the table's key";
+};
+
 QString RepeatedKeyText(const QString &Table, const std::vector<KeyColumn> &Key,
-                        const QStringList &Forms, qint64 Rows)
+                        const QStringList &Forms, qint64 Rows, const KeyRole &Role = {})
 {
     QStringList columns;
     for (const KeyColumn &column : Key)
@@ -262,25 +271,53 @@ QString RepeatedKeyText(const QString &Table, const std::vector<KeyColumn> &Key,
     QString text =
         Key.size() == 1 && Forms.size() < 2
             ? TextInLanguage("Värdet %1 i kolumnen %2 i tabellen %3 står på %4 rader, och "
-                             "kolumnen är tabellens nyckel",
+                             "kolumnen är %5",
                              "The value %1 in column %2 of table %3 stands in %4 rows, and the "
-                             "column is the table's key")
+                             "column is %5")
         : Key.size() == 1
             ? TextInLanguage("Värdena %1 i kolumnen %2 i tabellen %3 står på %4 rader, och "
-                             "kolumnen är tabellens nyckel",
+                             "kolumnen är %5",
                              "The values %1 in column %2 of table %3 stand in %4 rows, and the "
-                             "column is the table's key")
+                             "column is %5")
             : TextInLanguage("Värdena %1 i kolumnerna %2 i tabellen %3 står på %4 rader, och "
-                             "kolumnerna är tabellens nyckel",
+                             "kolumnerna är %5",
                              "The values %1 in columns %2 of table %3 stand in %4 rows, and the "
-                             "columns are the table's key");
+                             "columns are %5");
     // Two ways of writing one key: why the program takes them for one.
     if (Forms.size() > 1)
         text += TextInLanguage(" (stora och små bokstäver och blanktecken runt om skiljer inte "
                                "nycklar åt)",
                                " (capitals and small letters and blanks around do not tell keys "
                                "apart)");
-    return text.arg(values, columns.join(QStringLiteral(", ")), Table).arg(Rows);
+    // One pass, so that a stored value holding "%4" stays as it is.
+    return text.arg(values, columns.join(QStringLiteral(", ")), Table, QString::number(Rows),
+                    TextInLanguage(Role.Swedish, Role.English));
+}
+
+// The first value two rows of the table share in the key columns Key, as
+// the program compares keys, named with its table and columns; rows whose
+// value is Null or blank are left out when SkipEmpty. Empty when none.
+QString RepeatedValue(Connection &Conn, const QString &Table, const std::vector<KeyColumn> &Key,
+                      bool SkipEmpty, const KeyRole &Role = {})
+{
+    QStringList compared;
+    for (const KeyColumn &column : Key)
+        compared << Compared(column);
+    const QString group = compared.join(QStringLiteral(", "));
+    QString where;
+    if (SkipEmpty) {
+        QStringList present;
+        for (const QString &c : compared)
+            present << QStringLiteral("%1 <> ''").arg(c);
+        where = QStringLiteral(" WHERE ") + present.join(QStringLiteral(" AND "));
+    }
+    Statement repeated = Conn.prepare(
+        QStringLiteral("SELECT %1, count(*) FROM %2%3 GROUP BY %1 HAVING count(*) > 1 LIMIT 1")
+            .arg(group, QuotedIdentifier(Table), where));
+    if (!repeated.step())
+        return {};
+    return RepeatedKeyText(Table, Key, StoredForms(Conn, Table, Key, compared, repeated),
+                           repeated.columnInt(static_cast<int>(Key.size())), Role);
 }
 
 } // namespace
@@ -329,17 +366,21 @@ QString RepeatedKeyValue(Connection &Conn, const QSet<QString> *PastIndex)
         if (index.found && index.foldsCase
             && !(PastIndex ? PastIndex->contains(name) : MayRepeatPastItsIndex(Conn, name, key)))
             continue;
-        QStringList compared;
-        for (const KeyColumn &column : key)
-            compared << Compared(column);
-        const QString group = compared.join(QStringLiteral(", "));
-        Statement repeated = Conn.prepare(
-            QStringLiteral("SELECT %1, count(*) FROM %2 GROUP BY %1 HAVING count(*) > 1 LIMIT 1")
-                .arg(group, QuotedIdentifier(name)));
-        if (!repeated.step())
+        if (const QString text = RepeatedValue(Conn, name, key, false); !text.isEmpty())
+            return text;
+    }
+    // The codes rows are found by, which no index keeps apart.
+    for (const CodeKeyLayout &code : PlanCodeKeys()) {
+        const TableLayout *table = FindTableLayout(QString::fromLatin1(code.Table));
+        if (!table || !Conn.tableExists(QString::fromLatin1(code.Table)))
             continue;
-        return RepeatedKeyText(name, key, StoredForms(Conn, name, key, compared, repeated),
-                               repeated.columnInt(static_cast<int>(key.size())));
+        const std::vector<KeyColumn> key = KeyColumnsOf(Conn, *table, code.Column);
+        if (key.empty())
+            continue;
+        if (const QString text = RepeatedValue(Conn, QString::fromLatin1(code.Table), key, true,
+                                               {code.Swedish, code.English});
+            !text.isEmpty())
+            return text;
     }
     return {};
 }

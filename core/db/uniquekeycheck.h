@@ -29,6 +29,9 @@ struct TableLayout;
 // with its table and columns and each way the rows write it ("Värdet 3 i
 // kolumnen Nr i tabellen Hus står på 2 rader, och kolumnen är tabellens
 // nyckel"; "Värdena ('0', 'ÅROS') och ('0', 'åros') i kolumnerna ...").
+// So too a code the program finds rows by (PlanCodeKeys: a house's code)
+// that two rows hold ("... i kolumnen ID i tabellen Hus står på 2 rader,
+// och kolumnen är husens kod"); rows without a code are not counted.
 // Only reads; a table or column the database lacks is not looked for.
 // Expects key columns that hold values (EmptyKeyValue) of their kinds
 // (UnusableStoredValue). A table whose unique index keeps its rows apart

@@ -5,6 +5,8 @@
 
 namespace brumeo {
 
+using namespace Qt::StringLiterals;
+
 int BudgetType::GetKonto(QStringView Knr) const
 {
     const QStringView number = Knr.left(8).trimmed();
@@ -65,31 +67,40 @@ std::optional<int> AccountNumber(QStringView Konto)
     return n;
 }
 
+QString AccountClassText(QStringView Konto)
+{
+    QString text = Konto.trimmed().toString();
+    if (text.size() < 4)
+        text += QString(4 - text.size(), QLatin1Char('0'));
+    return text;
+}
+
 namespace {
 
-bool InRange(QStringView Konto, int From, int Below)
+// From <= the account's class text < Below (Below empty: no end).
+bool InRange(QStringView Konto, QLatin1StringView From, QLatin1StringView Below = {})
 {
-    const std::optional<int> n = AccountNumber(Konto);
-    return n && *n >= From && *n < Below;
+    const QString text = AccountClassText(Konto);
+    return text >= From && (Below.isEmpty() || text < Below);
 }
 
 } // namespace
 
 bool IsRevenueAccount(QStringView Konto)
 {
-    return InRange(Konto, 3000, 4000);
+    return InRange(Konto, "3000"_L1, "4000"_L1);
 }
 bool IsResultAccount(QStringView Konto)
 {
-    return InRange(Konto, 3000, std::numeric_limits<int>::max());
+    return InRange(Konto, "3000"_L1);
 }
 bool IsCostAccount(QStringView Konto)
 {
-    return InRange(Konto, 4000, std::numeric_limits<int>::max());
+    return InRange(Konto, "4000"_L1);
 }
 bool IsPersonnelAccount(QStringView Konto)
 {
-    return InRange(Konto, 7000, 7700);
+    return InRange(Konto, "7000"_L1, "7700"_L1);
 }
 
 } // namespace brumeo

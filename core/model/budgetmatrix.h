@@ -73,17 +73,24 @@ struct BudgetType {
     void Clear();
 };
 
-// The one rule by which every step of the budget tells kinds of accounts
-// apart: the account number read as a whole number (blanks around it
-// ignored), nothing when it is not one.
+// The account number read as a whole number (blanks around it ignored),
+// nothing when it is not one: the budget takes no other account.
 std::optional<int> AccountNumber(QStringView Konto);
-// 3000 .. 3999: revenue, the output-VAT accounts.
+// The one rule by which every step of the budget and its printouts tells
+// kinds of accounts apart: the chart's classes go by an account number's
+// leading digits, so the number (blanks around it ignored) is compared as
+// text with the four-digit bounds of the classes, a number of fewer than
+// four digits filled with zeros to four. A five-digit "30101" is an
+// account of class 3 as "3010" is, a three-digit "350" one as "3500" is,
+// and "10000" one of class 1.
+QString AccountClassText(QStringView Konto);
+// "3000" .. "3999": revenue, the output-VAT accounts.
 bool IsRevenueAccount(QStringView Konto);
-// 3000 and above: accounts of the operating result.
+// "3000" and above: accounts of the operating result.
 bool IsResultAccount(QStringView Konto);
-// 4000 and above: costs.
+// "4000" and above: costs.
 bool IsCostAccount(QStringView Konto);
-// 7000 .. 7699: personnel costs.
+// "7000" .. "7699": personnel costs.
 bool IsPersonnelAccount(QStringView Konto);
 
 } // namespace brumeo

@@ -48,7 +48,7 @@ constexpr std::array<const char16_t *, 9> kHarvestCostUnits{u"",      u"kr/såld
 
 bool CountsInThousands(int KulturTyp)
 {
-    return KulturTyp >= 1 && KulturTyp <= 8 && KulturTyp != 4;
+    return KulturTyp != 4;
 }
 
 QString TypeUnitText(int KulturTyp)

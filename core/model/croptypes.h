@@ -17,7 +17,7 @@ inline constexpr std::array<int, 9> TypeUnitFactor{0, 100, 1, 1, 1000, 100, 1, 1
 
 // Whether a crop type's quantity (a batch's Antal) counts thousands of its
 // unit (plants, m², boxes, bed metres): every type but field vegetables
-// (4), which count hectares.
+// (4), which count hectares; a crop without a type counts plants.
 bool CountsInThousands(int KulturTyp);
 
 // Unit word of a crop type 0..8: "", "st", "m²", "m²", "ha", "lådor",

@@ -2,6 +2,7 @@
 
 #include "core/planfile/fileerror.h"
 #include "core/planfile/headerfieldrules.h"
+#include "core/planfile/settingstext.h"
 #include "platform/files/wholefile.h"
 #include "platform/text/clock.h"
 #include "platform/text/codepage.h"
@@ -412,9 +413,9 @@ QString GlobSettingText(const GlobSettingsType &s, GlobSettingField Field)
     case GlobSettingField::Temperaturfil:
         return s.Temperaturfil.str();
     case GlobSettingField::BackupDir:
-        return s.BackupDir.str();
+        return SettingsText(s.BackupDir);
     case GlobSettingField::Ort:
-        return s.Ort.str();
+        return SettingsText(s.Ort);
     case GlobSettingField::TidZon:
         return QString::number(s.TidZon);
     case GlobSettingField::PeriodsPerYear:
@@ -449,6 +450,21 @@ QString TextSettingCaption(GlobSettingField Field)
     default:
         return {};
     }
+}
+
+// A folder or a place is kept as typed, in any letters (settingstext.h),
+// when its bytes fit the field; refused otherwise.
+template <int N>
+QString TakeSettingsText(ShortString<N> &Stored, GlobSettingField Field, const QString &Typed)
+{
+    if (!SettingsTextFits(Typed, N))
+        return Text(GlobSettings.EngelskText,
+                    "%1 är för lång: högst %2 tecken, färre med bokstäver som Windows-1252 saknar.",
+                    "%1 is too long: at most %2 characters, fewer with letters Windows-1252 lacks.")
+            .arg(TextSettingCaption(Field))
+            .arg(N);
+    StoreSettingsText(Stored, Typed);
+    return {};
 }
 
 } // namespace
@@ -487,11 +503,9 @@ QString TakeGlobSetting(GlobSettingsType &s, GlobSettingField Field, const QStri
         s.Temperaturfil = Text;
         return {};
     case GlobSettingField::BackupDir:
-        s.BackupDir = Text;
-        return {};
+        return TakeSettingsText(s.BackupDir, Field, Text);
     case GlobSettingField::Ort:
-        s.Ort = Text.trimmed();
-        return {};
+        return TakeSettingsText(s.Ort, Field, Text.trimmed());
     case GlobSettingField::TidZon:
         return TakeWholeNumber(s.TidZon, Text);
     case GlobSettingField::PeriodsPerYear: {

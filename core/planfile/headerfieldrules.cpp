@@ -1,5 +1,6 @@
 #include "core/planfile/headerfieldrules.h"
 
+#include "platform/db/storedtext.h"
 #include "platform/text/language.h"
 
 #include <algorithm>
@@ -8,7 +9,7 @@ namespace brumeo {
 
 bool IsHeaderTextChar(QChar Char)
 {
-    return Char.category() != QChar::Other_Control;
+    return !IsControlCharacter(Char.unicode());
 }
 
 bool IsHeaderText(const QString &Text)
@@ -18,11 +19,9 @@ bool IsHeaderText(const QString &Text)
 
 QString HeaderTextProblem(const QString &Caption, const QString &Text)
 {
-    if (IsHeaderText(Text))
-        return {};
-    return TextInLanguage("%1 får inte innehålla tabbar, radbrytningar eller andra styrtecken.",
-                          "%1 may not hold tabs, line breaks or other control characters.")
-        .arg(Caption);
+    // The width is the caller's to check: the header's own, or the edit's.
+    const QString problem = StoredTextProblem(Text, TextColumnRule{}, Caption);
+    return problem.isEmpty() ? problem : problem + QLatin1Char('.');
 }
 
 QString HeaderNumberProblem(double Value, double Low, double High)

@@ -11,15 +11,16 @@
 namespace brumeo {
 
 // A character a header text can hold: anything but a control character
-// (tab, line break and the other codes below 32, 127 and 128..159). Texts
-// are stored in Windows-1252: a character it lacks is stored as "?".
+// (tab, line break and the other codes below 32, 127 and 128..159), the
+// rule of every text of the program (platform/db/storedtext.h). Texts are
+// stored in Windows-1252: a character it lacks is stored as "?".
 bool IsHeaderTextChar(QChar Char);
 // Every character of Text is one.
 bool IsHeaderText(const QString &Text);
 
 // Empty when Text can stand in a header text field; otherwise the message
-// for the field named Caption, saying what it holds ("Företagsnamn får inte
-// innehålla tabbar ...").
+// for the field named Caption, in the words every text field uses
+// ("Företagsnamn har ett styrtecken (tabb).").
 QString HeaderTextProblem(const QString &Caption, const QString &Text);
 
 // Amounts, areas and rates: any finite value up to this size.

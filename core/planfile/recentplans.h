@@ -1,13 +1,9 @@
 #pragma once
 
 // The name and path of a recent plan as the global settings file keeps
-// them. The file is Windows-1252 text, as older versions of the program
-// read it, and a path whose letters that code page has is written so. A
-// path with a letter it lacks ("Łódź") is written in UTF-8 instead, so that
-// it is kept and opens again; reading tells the two apart by the bytes (a
-// text that reads as UTF-8 and has a character beyond ASCII). A path whose
-// Windows-1252 bytes would read so is written in UTF-8 too, so every path
-// reads back as it was written.
+// them, as texts that read back as they were written
+// (core/planfile/settingstext.h): a path with a letter Windows-1252 lacks
+// ("Łódź") is kept and opens again.
 
 #include "core/planfile/globsettings.h"
 

@@ -1,5 +1,6 @@
 #include "core/rules/houserules.h"
 
+#include "core/db/keytaken.h"
 #include "core/db/maindatamodule.h"
 #include "core/messages.h"
 #include "core/model/housechoice.h"
@@ -8,6 +9,7 @@
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/rules/housemeans.h"
+#include "platform/db/dberror.h"
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
 #include "platform/notify/usernotices.h"
@@ -228,8 +230,19 @@ bool NetAreaLowered(const Dataset &Hus)
 
 void HusBeforePost(Dataset &Hus)
 {
-    if (!TextOf(Hus, "ID", 3).isEmpty())
+    if (const QString id = TextOf(Hus, "ID", 3); !id.isEmpty()) {
+        // Batches, templates and lanes name their houses by code: another
+        // house of the code, as the program compares keys, is refused as
+        // a repeated key is (the check on opening the plan would refuse
+        // the two). The row stays as typed, to be corrected.
+        if (Connection *conn = Hus.GetConnection();
+            conn
+            && KeyTaken(*conn, "Hus", {{"ID", id}}, Hus.FieldValue(QStringLiteral("Recnum")))) {
+            ShowWarning(DuplicateRowText(QStringLiteral("ID"), QStringLiteral("Hus")));
+            throw SilentAbort{};
+        }
         return;
+    }
     if (Hus.State() == DatasetState::Insert && Hus.IsAppending()
         && Hus.RowValues() == HouseRules.NewHouseRow) {
         // An appended row left untouched is dropped.

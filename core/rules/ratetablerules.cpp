@@ -23,7 +23,7 @@ struct RowTemplate {
     std::vector<double> rates;
 };
 
-Field &Period(Dataset &ds)
+Field &PeriodField(Dataset &ds)
 {
     return ds.FieldByName(QStringLiteral("TmSPeriod"));
 }
@@ -36,7 +36,7 @@ void BeforeInsert(Dataset &Rates, RateTable Table, RowTemplate &t)
         t.period = PeriodCodeToText(Gnd.AxisFirst);
         return;
     }
-    const Field &p = Period(Rates);
+    const Field &p = PeriodField(Rates);
     t.period = p.IsNull() ? QString() : p.AsString().trimmed();
     for (int i = 0; i < columns.size(); ++i) {
         const Field &f = Rates.FieldByName(columns[i]);
@@ -47,14 +47,14 @@ void BeforeInsert(Dataset &Rates, RateTable Table, RowTemplate &t)
 void AfterInsert(Dataset &Rates, RateTable Table, const RowTemplate &t)
 {
     const QStringList columns = RateColumns(Table);
-    Period(Rates).SetValue(t.period);
+    PeriodField(Rates).SetValue(t.period);
     for (int i = 0; i < columns.size() && i < static_cast<int>(t.rates.size()); ++i)
         Rates.FieldByName(columns[i]).SetValue(t.rates[static_cast<std::size_t>(i)]);
 }
 
 void BeforePost(Dataset &Rates, RateTable Table)
 {
-    const Field &p = Period(Rates);
+    const Field &p = PeriodField(Rates);
     const QString typed = p.IsNull() ? QString() : p.AsString().trimmed().left(8);
     const int code = PeriodTextToCode(typed);
     if (code <= 0) {
@@ -63,7 +63,7 @@ void BeforePost(Dataset &Rates, RateTable Table)
         throw SilentAbort{};
     }
     const QString period = PeriodCodeToText(code);
-    Period(Rates).SetValue(period);
+    PeriodField(Rates).SetValue(period);
     for (const QString &column : RateColumns(Table)) {
         Field &f = Rates.FieldByName(column);
         if (f.IsNull())

@@ -77,6 +77,19 @@ bool SeriesSourceReady(Connection &Conn, const QString &HGrupp, const QString &I
     return true;
 }
 
+QString SeriesOrderProblem(const QString &First, const QString &Last)
+{
+    const int first = PeriodTextToIndex(First.trimmed());
+    const int last = PeriodTextToIndex(Last.trimmed());
+    if (first == 0 || last == 0 || last >= first)
+        return {};
+    return ProgramText("Den sista perioden %1 ligger före den första %2: serien ger inga "
+                       "omgångar.",
+                       "The last period %1 lies before the first %2: the series makes no "
+                       "batches.")
+        .arg(Last.trimmed(), First.trimmed());
+}
+
 BatchSeriesResult MakeBatchSeries(TMastData &Mast, const BatchSeriesRequest &Request)
 {
     Connection &conn = Mast.ADOConn;
@@ -90,6 +103,11 @@ BatchSeriesResult MakeBatchSeries(TMastData &Mast, const BatchSeriesRequest &Req
     const int iL = PeriodTextToIndex(Request.Last.trimmed());
     if (iF == 0 || iL == 0) {
         ShowInfoText(UndefinedPeriodMessage());
+        return result;
+    }
+    if (const QString problem = SeriesOrderProblem(Request.First, Request.Last);
+        !problem.isEmpty()) {
+        ShowInfoText(problem);
         return result;
     }
     Statement src = conn.prepare(
@@ -118,7 +136,7 @@ BatchSeriesResult MakeBatchSeries(TMastData &Mast, const BatchSeriesRequest &Req
     if (templates && !DataModule3->LoadOdl(crop, group))
         return result;
 
-    const int passes = iL >= iF ? (iL - iF) / Request.Interval + 1 : 0;
+    const int passes = (iL - iF) / Request.Interval + 1;
     int lastNr =
         conn.queryValue(QStringLiteral("SELECT MAX(OmgNr) FROM Omg WHERE HGrupp=? AND IDK=?"),
                         {group, crop})
@@ -138,9 +156,8 @@ BatchSeriesResult MakeBatchSeries(TMastData &Mast, const BatchSeriesRequest &Req
     try {
         // Room for every copy the series may make: the batches from the
         // place on move up by that many, whatever their numbers.
-        if (passes > 0)
-            conn.execute(QStringLiteral("UPDATE Omg SET Rnum = Rnum + ? WHERE Rnum >= ?"),
-                         {passes, Request.Place});
+        conn.execute(QStringLiteral("UPDATE Omg SET Rnum = Rnum + ? WHERE Rnum >= ?"),
+                     {passes, Request.Place});
         OmgSeqPos = Request.Place;
         int org = Request.Source;
         for (int i = 0; i < passes && !abandoned; ++i) {

@@ -48,12 +48,19 @@ struct BatchSeriesResult {
 // The copies take places Place, Place + 1, ... in front of the batches
 // that were there.
 // Refused before anything is written: an interval below 1, First or Last
-// not on the time axis, the source not found, and a last copy that would
+// not on the time axis, Last before First (SeriesOrderProblem), the source
+// not found, and a last copy that would
 // end fewer than 11 periods before the end of the axis ("Tidsaxeln MÅSTE
 // förlängas ..."). A copy the template cannot time, or that would leave the
 // axis, abandons the whole series (its message). At the batch limit the
 // series ends with the copies made so far (InsertOmg's message).
 BatchSeriesResult MakeBatchSeries(TMastData &Mast, const BatchSeriesRequest &Request);
+
+// Why a series from the period text First to Last makes nothing: Last, a
+// period of the time axis, lies before First ("Den sista perioden 2024-010
+// ligger före den första 2024-020: serien ger inga omgångar."); empty otherwise (a text that is
+// no period of the axis is refused by its own message).
+QString SeriesOrderProblem(const QString &First, const QString &Last);
 
 struct BatchRangeDeleteRequest {
     QString HGrupp{}, IDK{}; // the crop

@@ -80,7 +80,7 @@ QByteArray LightingFileText(Connection &Conn, const CropKey &Crop, const FormatS
     while (q.step()) {
         QStringList fields{QString::number(q.columnInt(0))};
         for (int c = 1; c < kFields; ++c)
-            fields << (q.isNull(c) ? QString() : FloatToStr(q.columnDouble(c), Fs).trimmed());
+            fields << (q.isNull(c) ? QString() : FloatToStrExact(q.columnDouble(c), Fs).trimmed());
         text += fields.join(QLatin1Char(';')) + QStringLiteral("\r\n");
     }
     return ToCp1252(text);

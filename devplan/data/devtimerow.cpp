@@ -5,6 +5,8 @@
 #include "platform/text/language.h"
 #include "platform/text/textexcerpt.h"
 
+#include <limits>
+
 namespace brumeo {
 
 namespace {
@@ -23,9 +25,6 @@ DevTimeValue DevTimeValueOf(QStringView Column)
         return DevTimeValue::Week;
     if (is("SkordeDag"))
         return DevTimeValue::HarvestDay;
-    for (const char *time : {"UtvTid", "TidIGro", "UtvInnanRannor", "TidIBK", "TidIRannor"})
-        if (is(time))
-            return DevTimeValue::Time;
     return DevTimeValue::Other;
 }
 
@@ -50,14 +49,29 @@ QString DevTimeValueProblem(DevTimeValue Kind, std::optional<qint64> Value)
                               "the harvest day %1 does not fit (0..%2)")
             .arg(*Value)
             .arg(kLastDayOfYear);
-    case DevTimeValue::Time:
-        if (*Value >= 0)
-            return {};
-        return TextInLanguage("tiden %1 är negativ", "the time %1 is negative").arg(*Value);
     case DevTimeValue::Week:
     case DevTimeValue::Other:
         break;
     }
+    return {};
+}
+
+QString DevTimeRowProblem(std::optional<qint64> UtvTid, std::optional<qint64> TidIGro,
+                          std::optional<qint64> UtvInnanRannor)
+{
+    const qint64 r = UtvInnanRannor.value_or(0);
+    const struct {
+        qint64 days;
+        const char *swedish, *english;
+    } derived[] = {
+        {r - TidIGro.value_or(0), "tiden i barnkammaren %1", "the time in the nursery %1"},
+        {UtvTid.value_or(0) - r, "tiden i rännorna %1", "the time in the gutters %1"},
+    };
+    for (const auto &d : derived)
+        if (d.days < std::numeric_limits<qint32>::min()
+            || d.days > std::numeric_limits<qint32>::max())
+            return TextInLanguage("%1 ryms inte i ett heltal", "%1 does not fit a whole number")
+                .arg(TextInLanguage(d.swedish, d.english).arg(d.days));
     return {};
 }
 

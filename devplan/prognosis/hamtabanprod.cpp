@@ -1,6 +1,7 @@
 #include "devplan/prognosis/hamtabanprod.h"
 
 #include "devplan/prognosis/calc/weekproduction.h"
+#include "platform/ui/keyeditems.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -27,12 +28,12 @@ LaneChoice THamtaBanProd::Choose(Connection &Conn, const QString &IDP)
     Label1->setText(QStringLiteral("Banor där ") + IDP.trimmed() + QStringLiteral(" odlas"));
     const QString shown = ComboBox1->currentText();
     const QStringList lanes = LanesOfProduct(Conn, IDP);
-    ComboBox1->clear();
-    ComboBox1->addItems(lanes);
-    ComboBox1->setEditText(lanes.isEmpty() ? shown : lanes.first());
+    // Each item carries its lane.
+    SetKeyedItems(*ComboBox1, lanes, lanes);
+    ChooseKey(*ComboBox1, lanes.isEmpty() ? shown : lanes.first());
     LaneChoice choice;
     choice.ok = Run();
-    choice.Lane = ComboBox1->currentText().trimmed();
+    choice.Lane = ChosenKey(*ComboBox1);
     return choice;
 }
 

@@ -8,10 +8,11 @@ namespace brumeo {
 
 QString BatchListFileName(const QString &PlanFile)
 {
+    // Only the file's own extension: a ".teu" in a folder's name stays, or
+    // the list would go to another folder.
     QString name = PlanFile;
-    const qsizetype teu = name.indexOf(QLatin1String(".teu"));
-    if (teu >= 0)
-        name.remove(teu, 4);
+    if (name.endsWith(QLatin1String(".teu")))
+        name.chop(4);
     return name + QStringLiteral(".txt");
 }
 

@@ -14,8 +14,9 @@ namespace brumeo {
 
 class Connection;
 
-// The plan file's path without its first ".teu" (lower case only), then
-// ".txt": "Odling.teu" gives "Odling.txt", "Odling.TEU" "Odling.TEU.txt".
+// The plan file's path without its extension ".teu" (lower case only),
+// then ".txt": "Odling.teu" gives "Odling.txt", "Odling.TEU"
+// "Odling.TEU.txt"; a ".teu" in a folder's name stays.
 QString BatchListFileName(const QString &PlanFile);
 
 QByteArray BatchListFileText(Connection &Conn,

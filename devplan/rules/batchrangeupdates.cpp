@@ -84,10 +84,14 @@ QStringList ProductCodes(Connection &Conn)
         Conn, QStringLiteral("SELECT DISTINCT ProduktKod FROM Produkter ORDER BY ProduktKod"), {});
 }
 
-QStringList LaneCropCodes(Connection &Conn, const QString &HGrupp)
+std::vector<CropKey> LaneCrops(Connection &Conn, const QString &HGrupp)
 {
-    return RangeUpdateColumn(Conn, QStringLiteral("SELECT IDK FROM Klt WHERE HGrupp=? ORDER BY IDK"),
-                       {HGrupp.trimmed()});
+    std::vector<CropKey> crops;
+    for (const QString &code : RangeUpdateColumn(
+             Conn, QStringLiteral("SELECT IDK FROM Klt WHERE HGrupp=? ORDER BY IDK"),
+             {HGrupp.trimmed()}))
+        crops.push_back({HGrupp.trimmed(), code});
+    return crops;
 }
 
 std::optional<int> SetRangeMarketLimits(Connection &Conn, const CropKey &Crop, const QString &From,

@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace brumeo {
 
@@ -32,8 +33,8 @@ std::optional<PeriodRange> CropStartRange(Connection &Conn, const CropKey &Crop)
 QStringList CropBatchStarts(Connection &Conn, const CropKey &Crop);
 // Every product code, each once, in order.
 QStringList ProductCodes(Connection &Conn);
-// The crop codes of lane HGrupp, in order.
-QStringList LaneCropCodes(Connection &Conn, const QString &HGrupp);
+// The crops of lane HGrupp, by code.
+std::vector<CropKey> LaneCrops(Connection &Conn, const QString &HGrupp);
 
 // MarknMin and MarknMax of the crop's batches ending From..To. The number
 // of batches changed; nothing after a refusal.

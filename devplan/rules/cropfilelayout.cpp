@@ -3,7 +3,10 @@
 #include "core/db/planschema.h"
 #include "platform/db/columntype.h"
 #include "platform/db/connection.h"
+#include "platform/text/codepage.h"
 #include "platform/text/numformat.h"
+
+#include <algorithm>
 
 #include <cmath>
 #include <limits>
@@ -90,8 +93,9 @@ void CropFileAddColumn(CropFileTable &Table, int TableIndex, const QString &Name
     c.kind = CropFileKindOfType(Type);
     if (c.kind == CropFileColumn::Kind::Text) {
         c.Width = CropFileWidthOfType(Type);
-        if (c.Width < kCropFileMemoWidth)
-            c.Stored = TextColumnRuleOf(Name, c.Width);
+        // A memo keeps its line breaks.
+        c.Stored =
+            c.Width < kCropFileMemoWidth ? TextColumnRuleOf(Name, c.Width) : MemoColumnRule();
     }
     if (c.kind == CropFileColumn::Kind::Integer) {
         const bool small = FieldTypeFromDeclaration(Type) == FieldType::SmallInt;
@@ -159,16 +163,89 @@ QString CropFileValueText(const QVariant &Value, CropFileColumn::Kind Kind,
     case CropFileColumn::Kind::Integer:
         return QString::number(Value.toLongLong());
     case CropFileColumn::Kind::Real:
-        return FloatToStr(Value.toDouble(), Fs);
+        return FloatToStrExact(Value.toDouble(), Fs);
     case CropFileColumn::Kind::Text:
         break;
     }
-    QString text = Value.toString();
-    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text;
+    return EscapedCropFileText(Value.toString());
 }
+
+namespace {
+
+bool InCp1252(QChar C)
+{
+    return C == QLatin1Char('?') || CharToCp1252(C) != '?';
+}
+
+} // namespace
+
+QString EscapedCropFileText(const QString &Text)
+{
+    const bool plain = Text != QLatin1String("Null") && !Text.contains(QLatin1String(";;"))
+                       && std::all_of(Text.cbegin(), Text.cend(), [](QChar c) {
+                              return c != QLatin1Char('\r') && c != QLatin1Char('\n')
+                                     && c != kCropFileEscape && InCp1252(c);
+                          });
+    if (plain)
+        return Text;
+    QString out(kCropFileEscape);
+    const auto escape = [&out](char Code) {
+        out += kCropFileEscape;
+        out += QLatin1Char(Code);
+    };
+    for (const QChar c : Text) {
+        if (c == QLatin1Char('\n')) {
+            escape('n');
+        } else if (c == QLatin1Char('\r')) {
+            escape('r');
+        } else if (c == QLatin1Char(';')) {
+            escape('s');
+        } else if (c == kCropFileEscape || !InCp1252(c)) {
+            escape('u');
+            out += QStringLiteral("%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// The text of an escaped value (EscapedCropFileText); false when an
+// escape is not one the writer makes.
+bool UnescapedCropFileText(QStringView Escaped, QString &Text)
+{
+    Text.clear();
+    for (qsizetype i = 1; i < Escaped.size(); ++i) {
+        if (Escaped[i] != kCropFileEscape) {
+            Text += Escaped[i];
+            continue;
+        }
+        if (++i == Escaped.size())
+            return false;
+        const char16_t code = Escaped[i].unicode();
+        if (code == u'n') {
+            Text += QLatin1Char('\n');
+        } else if (code == u'r') {
+            Text += QLatin1Char('\r');
+        } else if (code == u's') {
+            Text += QLatin1Char(';');
+        } else if (code == u'u' && i + 4 < Escaped.size()) {
+            bool ok = false;
+            const uint unit = Escaped.mid(i + 1, 4).toUInt(&ok, 16);
+            if (!ok)
+                return false;
+            Text += QChar(static_cast<char16_t>(unit));
+            i += 4;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 bool ReadCropFileValue(const QString &Text, CropFileColumn::Kind Kind, QVariant &Value)
 {
@@ -179,7 +256,16 @@ bool ReadCropFileValue(const QString &Text, CropFileColumn::Kind Kind, QVariant 
     const QString t = Text.trimmed();
     switch (Kind) {
     case CropFileColumn::Kind::Text:
-        Value = Text;
+        if (!Text.startsWith(kCropFileEscape)) {
+            Value = Text;
+            return true;
+        }
+        {
+            QString text;
+            if (!UnescapedCropFileText(Text, text))
+                return false;
+            Value = text;
+        }
         return true;
     case CropFileColumn::Kind::Bool:
         if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || t == QLatin1String("-1")

@@ -33,8 +33,7 @@ struct CropFileColumn {
     QString Name;
     Kind kind = Kind::Text;
     int Width = 0; // the characters a text column holds
-    // What a CHAR (n) column holds (platform/db/storedtext.h); width 0 for
-    // a memo, which holds any text up to Width.
+    // What a CHAR (n) column or a memo holds (platform/db/storedtext.h).
     TextColumnRule Stored;
     // The whole numbers an integer column holds: 16 bits for a SMALLINT,
     // 32 for an INTEGER, as the plan model reads them.
@@ -59,14 +58,29 @@ CropFileLayout CropFileLayoutOf(Connection &Conn);
 CropFileLayout PlanCropFileLayout();
 
 // A column's value as the file writes it: "Null" for none, "True" or
-// "False", a number in Fs's number format, a text as it stands with line
-// breaks as blanks (the file holds one value a line).
+// "False", a number in Fs's number format (with the digits reading it back
+// equal takes), a text as it stands unless it must be escaped
+// (EscapedCropFileText).
 QString CropFileValueText(const QVariant &Value, CropFileColumn::Kind Kind,
                           const FormatSettings &Fs);
 
+// The character that begins an escaped text. No line a reader of the file
+// takes holds a control character, so no file written without escapes
+// holds it: every such file reads as it always did.
+inline constexpr QChar kCropFileEscape = QChar(0x10);
+// A text as the file holds it, one value a line, read back equal: a text
+// that holds a line break or ";;" (the end of a crop-part value), that is
+// the word "Null" (no value), or that has a character Windows-1252 lacks,
+// is written as kCropFileEscape followed by the text with kCropFileEscape
+// + "n" for a line feed, + "r" for a carriage return, + "s" for ";" and +
+// "u" and four hex digits for a character the code page lacks. Any other
+// text as it stands.
+QString EscapedCropFileText(const QString &Text);
+
 // A value of the file for a column of Kind: "Null" is none; a number with
-// a decimal comma or point; "True"/"False" (also -1, 1 and 0). False when
-// the text is not a value of that kind.
+// a decimal comma or point; "True"/"False" (also -1, 1 and 0); a text as it
+// stands or escaped (EscapedCropFileText). False when the text is not a
+// value of that kind.
 bool ReadCropFileValue(const QString &Text, CropFileColumn::Kind Kind, QVariant &Value);
 
 } // namespace brumeo

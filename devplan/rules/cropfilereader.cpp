@@ -122,7 +122,10 @@ public:
             return Refuse(TextInLanguage("filen tar slut mitt i en rad",
                                          "the file ends in the middle of a row"));
         Line = lines_[next_++];
-        if (const QString problem = ControlCharacterProblem(Line); !problem.isEmpty())
+        // An escaped text begins with a control character of its own.
+        if (const QString problem =
+                ControlCharacterProblem(QString(Line).replace(kCropFileEscape, QLatin1Char(' ')));
+            !problem.isEmpty())
             return Refuse(problem);
         return true;
     }
@@ -219,6 +222,15 @@ bool ScanCropFile(CropFileScanner &In, const CropFileLayout &L, CropFileContent 
     DevTimeWeeks devWeeks;
     const int vecka = CropFileColumnIndex(L.Belysn, "Vecka");
     const int harvestWeek = CropFileColumnIndex(L.UtvTidRad, "TmSTPkt");
+    const int devTimes[] = {CropFileColumnIndex(L.UtvTidRad, "UtvTid"),
+                            CropFileColumnIndex(L.UtvTidRad, "TidIGro"),
+                            CropFileColumnIndex(L.UtvTidRad, "UtvInnanRannor")};
+    // A whole number of a row, none when missing or the column is not there.
+    const auto Whole = [](const CropFileRow &Row, int Column) -> std::optional<qint64> {
+        if (Column < 0 || Row[static_cast<std::size_t>(Column)].isNull())
+            return std::nullopt;
+        return Row[static_cast<std::size_t>(Column)].toLongLong();
+    };
     for (const auto &[name, section] : sections) {
         while (In.Peek() && *In.Peek() == QLatin1String(name)) {
             In.Skip();
@@ -235,6 +247,11 @@ bool ScanCropFile(CropFileScanner &In, const CropFileLayout &L, CropFileContent 
             } else if (section.first == &L.UtvTidRad && harvestWeek >= 0) {
                 at = harvestWeek;
                 problem = devWeeks.Add(row[static_cast<std::size_t>(harvestWeek)].toString());
+                if (problem.isEmpty() && devTimes[2] >= 0) {
+                    at = devTimes[2];
+                    problem = DevTimeRowProblem(Whole(row, devTimes[0]), Whole(row, devTimes[1]),
+                                                Whole(row, devTimes[2]));
+                }
             }
             if (!problem.isEmpty())
                 return In.Refuse(problem, first + at);

@@ -98,6 +98,11 @@ int HamtaOmgangar(Connection &Conn, const HamtaRequest &Request)
     ShowStatus(QStringLiteral("Kopierar ") + Request.Source.IDK + QStringLiteral(" till ")
                + to.IDK);
     Transaction tx(Conn);
+    // The copies continue the crop's own numbers.
+    const int lastNr = Conn.queryValue(QStringLiteral("SELECT COALESCE(MAX(OmgNr), 0) FROM Omg"
+                                                      " WHERE HGrupp=? AND IDK=?"),
+                                       {to.HGrupp, to.IDK})
+                           .toInt();
     Conn.execute(QStringLiteral("UPDATE Omg SET Rnum = Rnum + ? WHERE Rnum >= ?"),
                  {static_cast<qint64>(sources.size()), Request.Place});
     int i = 0;
@@ -106,7 +111,7 @@ int HamtaOmgangar(Connection &Conn, const HamtaRequest &Request)
         ++i;
         SqlParams params = fixed;
         params.push_back(Request.Place + i - 1);
-        params.push_back(i);
+        params.push_back(lastNr + i);
         params.push_back(recnum);
         Conn.execute(insert, params);
         const qint64 copy = Conn.lastInsertRowId();
@@ -114,7 +119,7 @@ int HamtaOmgangar(Connection &Conn, const HamtaRequest &Request)
             QStringLiteral("INSERT INTO OmgRad(OmgRnum,HGrupp,IDK,OmgNr,RadNr,RefRad,TmSTPkt)"
                            " SELECT ?,?,?,?,RadNr,RefRad,TmSTPkt FROM OmgRad WHERE OmgRnum=?"
                            " ORDER BY RadNr"),
-            {copy, to.HGrupp, to.IDK, i, recnum});
+            {copy, to.HGrupp, to.IDK, lastNr + i, recnum});
     }
     tx.commit();
     ShowStatus(QString());

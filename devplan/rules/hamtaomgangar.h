@@ -4,9 +4,10 @@
 // family whose identifiers are greater than the current crop's highest are
 // copied, with their batch rows, into the current crop and lane. The copies
 // take places Place, Place + 1, ... in the source's batch order (every
-// batch from Place on moves down), numbers 1, 2, ..., the house rows typed
-// for phases 1..3 and (line production) the house choice made of them; a
-// blank for an empty comment; every other value is the source batch's.
+// batch from Place on moves down), the crop's next batch numbers (its
+// highest + 1, + 2, ...), the house rows typed for phases 1..3 and (line
+// production) the house choice made of them; a blank for an empty
+// comment; every other value is the source batch's.
 // Batches beyond the plan's batch limit are not copied. One transaction: a
 // database error leaves the plan as it was and passes on.
 

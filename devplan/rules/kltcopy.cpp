@@ -44,23 +44,14 @@ std::array<QString, 3> ProposedHouseRows(const std::array<QString, 3> &LaneRows,
     return Rows;
 }
 
-QStringList KltCopySources(Connection &Conn)
+std::vector<CropKey> KltCopySources(Connection &Conn)
 {
-    Statement q = Conn.prepare(QStringLiteral("SELECT DISTINCT TRIM(IDK) FROM Klt ORDER BY 1"));
-    QStringList codes;
+    Statement q =
+        Conn.prepare(QStringLiteral("SELECT TRIM(HGrupp), TRIM(IDK) FROM Klt ORDER BY 2, 1"));
+    std::vector<CropKey> crops;
     while (q.step())
-        codes << q.columnText(0);
-    return codes;
-}
-
-CropKey KltCopySource(Connection &Conn, const QString &IDK, const QString &Lane)
-{
-    const QVariant lane = Conn.queryValue(
-        QStringLiteral("SELECT HGrupp FROM Klt WHERE IDK=? ORDER BY HGrupp<>?, HGrupp LIMIT 1"),
-        {IDK.trimmed(), Lane.trimmed()});
-    if (lane.isNull())
-        return {};
-    return {lane.toString().trimmed(), IDK.trimmed()};
+        crops.push_back({q.columnText(0), q.columnText(1)});
+    return crops;
 }
 
 CropCopyResult CopyKlt(Connection &Conn, CropCopyParams Params, bool LineProductionForm)

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <array>
+#include <vector>
 
 namespace brumeo {
 
@@ -41,11 +42,8 @@ KltCopyProposal ProposeKltCopy(const QString &Source, const QString &Lane,
 std::array<QString, 3> ProposedHouseRows(const std::array<QString, 3> &LaneRows,
                                          std::array<QString, 3> Rows);
 
-// Every crop code of the plan, all lanes, by code (each once).
-QStringList KltCopySources(Connection &Conn);
-// The crop a typed source code names: the current lane's crop of that code,
-// else the first lane's (by lane code) that has it; an empty key when none.
-CropKey KltCopySource(Connection &Conn, const QString &IDK, const QString &Lane);
+// Every crop of the plan, all lanes, by code and lane.
+std::vector<CropKey> KltCopySources(Connection &Conn);
 
 // Copies the crop as Params says. The line-production form's copy keeps the
 // crop's list (Lista); outside line production (no LaneHouses) the copied

@@ -25,9 +25,11 @@ constexpr const char *kUtvFileColumns =
     " TidIBK, PlantVecka, TidIRannor";
 // The kind of each field, in the order of kUtvFileColumns.
 constexpr DevTimeValue kUtvFieldKinds[kUtvFields] = {
-    DevTimeValue::Week,  DevTimeValue::HarvestDay, DevTimeValue::Other, DevTimeValue::Time,
-    DevTimeValue::Other, DevTimeValue::Time,       DevTimeValue::Other, DevTimeValue::Time,
-    DevTimeValue::Time,  DevTimeValue::Other,      DevTimeValue::Time};
+    DevTimeValue::Week,  DevTimeValue::HarvestDay, DevTimeValue::Other, DevTimeValue::Other,
+    DevTimeValue::Other, DevTimeValue::Other,      DevTimeValue::Other, DevTimeValue::Other,
+    DevTimeValue::Other, DevTimeValue::Other,      DevTimeValue::Other};
+// UtvTid, TidIGro and UtvInnanRannor among the values after the week.
+constexpr std::size_t kUtvTidValue = 2, kTidIGroValue = 4, kUtvInnanRannorValue = 6;
 
 // A whole number of the file; a decimal comma or point is taken when the
 // value is whole.
@@ -70,7 +72,8 @@ QString ReadUtvLine(const QString &Line, UtvFileRow &Row)
             return problem;
         Row.Values[static_cast<std::size_t>(i - 1)] = v;
     }
-    return {};
+    return DevTimeRowProblem(Row.Values[kUtvTidValue], Row.Values[kTidIGroValue],
+                             Row.Values[kUtvInnanRannorValue]);
 }
 
 } // namespace

@@ -51,8 +51,9 @@ QByteArray UtvFileText(Connection &Conn, const CropKey &Crop, const QString &Fro
 // Reads a file's text. Every line must hold eleven fields: a week text and
 // whole numbers (a decimal comma or point allowed when the value is whole)
 // or empty texts, each a value the development-time row rule takes
-// (devplan/data/devtimerow.h: each week once, the development times not
-// negative, the harvest day 0..366). Empty lines are skipped; a line
+// (devplan/data/devtimerow.h: each week once, the times of any sign whose
+// nursery and gutter times fit, the harvest day 0..366). Empty lines are
+// skipped; a line
 // holding a control character is refused. A bad text is quoted by its
 // start. Files larger than kUtvFileLimit are refused
 // unread by the caller.

@@ -101,9 +101,11 @@ double BudgetCalc::Divide(double a, double b)
 
 bool BudgetCalc::BudBer()
 {
+    refused_ = false;
     if (!(Gnd.GN[kGNBatches].N < 2 || IsCalcFlag(kAreaPlanDone))) {
         ShowInfo(0, QStringLiteral("Definiera hus och antal först!"));
         Status(QString());
+        refused_ = true;
         return false;
     }
     bool built = false;
@@ -133,8 +135,12 @@ bool BudgetCalc::BudBer()
         ChangeDatabaseAndHeader(conn_, [&] {
             if (!LoadBudMat(conn_, bud_))
                 throw SilentAbort{};
-            if (Gnd.GN[kGNBatches].N < 1 || !BerBudMat())
+            if (Gnd.GN[kGNBatches].N < 1)
                 return;
+            if (!BerBudMat()) {
+                refused_ = true;
+                return;
+            }
             Status(QStringLiteral("Beräknar likviditetsbudgeten"));
             if (IsCalcFlag(kBudgetVatDue))
                 MomsBer();
@@ -147,6 +153,7 @@ bool BudgetCalc::BudBer()
         });
     } catch (const SilentAbort &) {
         built = false;
+        refused_ = true;
         putBack();
     } catch (...) {
         putBack();

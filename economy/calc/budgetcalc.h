@@ -41,6 +41,10 @@ public:
     // between the two writes leaves a plan whose next run repairs it. True
     // when the budget was built and stored.
     bool BudBer();
+    // Whether the last BudBer told the grower why the budget could not be
+    // computed (the area planning not done, an account missing): what the
+    // budget left before is no budget of the plan as it stands.
+    bool Refused() const { return refused_; }
 
     // Status texts also go here (the budget form's status bar).
     std::function<void(const QString &)> StatusBar;
@@ -77,6 +81,7 @@ private:
     RlView harvestHours_{}; // harvest hours by plan-relative period
     IndexedArray<double, 1, MaxBudMonths> balance_{};
     bool zeroReported_ = false;
+    bool refused_ = false;
 };
 
 } // namespace brumeo

@@ -12,7 +12,9 @@
 // through the installed UserNotices (core/messages.h); a calculation that
 // finds inconsistent data shows its message and stops the whole operation
 // with SilentAbort. A run's database writes are one transaction: a run that
-// stops leaves the stored results as they were before it.
+// stops leaves the stored results as they were before it. The runs over
+// the batches (InKalk, InKalkValda, InKalkOch) write the plan header with
+// the sums and marks of their results in that same change.
 //
 // One object serves one operation on one calculation state:
 //     TGMCalc1 calc(MastData->Calc());

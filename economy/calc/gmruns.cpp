@@ -199,6 +199,9 @@ void TGMCalc1::Run(bool Period, Choice How, bool PrProdukt, bool TimeTotals)
         SetCalcFlag(kCalcRun);
         if (IsCalcFlag(kAreaPlanDone))
             SetCalcFlag(kCalcOnAreaPlan);
+        // The header with the sums and marks of the results it stores, in
+        // one change with them.
+        ChangeDatabaseAndHeader(conn_, [] {});
     }
     tx.commit();
     KeepStoredResults();

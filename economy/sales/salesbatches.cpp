@@ -2,6 +2,7 @@
 
 #include "core/db/maindatamodule.h"
 #include "core/messages.h"
+#include "core/model/cropnames.h"
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/globsettings.h"
@@ -67,6 +68,22 @@ private:
     int recnum_ = 0;
 };
 
+// Whether the report names the lane of a line's crops: where the code is
+// more than one lane's, or only another lane's than the current one.
+bool NameSalesLane(const std::vector<SalesCrop> &Lanes)
+{
+    return Lanes.size() > 1 || (!Lanes.empty() && !Lanes.front().InGroup);
+}
+
+// "bana 2", "banorna 1, 2" as the report (in Swedish) names them.
+QString SalesLanesText(const std::vector<SalesCrop> &Lanes)
+{
+    QStringList groups;
+    for (const SalesCrop &c : Lanes)
+        groups << c.HGrupp;
+    return LanesText(groups, false);
+}
+
 } // namespace
 
 QString SalesBatchStatus(const SalesBatchResult &Result, const NewSalesBatches &Choice)
@@ -116,7 +133,6 @@ SalesBatchResult MakeMissingBatches(TMastData &Mast, TKData &K, const std::vecto
     bool abandoned = false;
     try {
         ChangeDatabaseAndHeader(conn, [&] {
-            SalesCrop previousCrop;
             // The crop whose template is loaded (none yet) and whether its
             // load succeeded.
             std::optional<std::pair<QString, QString>> loadedCrop;
@@ -125,23 +141,29 @@ SalesBatchResult MakeMissingBatches(TMastData &Mast, TKData &K, const std::vecto
                 templateLoaded = DataModule3->LoadOdl(Crop.IDK, Crop.HGrupp);
                 loadedCrop = std::pair{Crop.HGrupp, Crop.IDK};
             };
+            // A crop's template loaded and its row current, unless they are.
+            const auto takeCrop = [&](const SalesCrop &Crop) {
+                if (loadedCrop != std::pair{Crop.HGrupp, Crop.IDK}
+                    || OdlCacheKey.trimmed().compare(Crop.IDK, Qt::CaseInsensitive) != 0)
+                    loadTemplate(Crop);
+                crops.StandOn(Crop);
+            };
             for (const SalesLine &line : Lines) {
-                SalesCrop crop;
-                if (!FindSalesCrop(conn, line.IDK, crop) || !crop.InGroup)
+                // Each lane holding the code, the current one first, with a
+                // template of its own.
+                std::vector<SalesCrop> lanes = SalesCropsOf(conn, line.IDK);
+                if (lanes.empty())
                     continue;
+                const bool nameLane = NameSalesLane(lanes);
                 const QString code = line.IDK;
                 const QString id = SalesBatchID(line, Today, Gnd.PeriodsPerYear);
-                if (!SalesCropHasTemplate(conn, crop)) {
+                std::erase_if(lanes, [&](const SalesCrop &c) { return !SalesCropHasTemplate(conn, c); });
+                if (lanes.empty()) {
                     if (AskYes(ProgramText("Mall saknas för kultur %1",
                                            "No growing template for crop %1")
                                    .arg(code)))
                         continue;
                     throw Abandoned{};
-                }
-                if (crop.HGrupp != previousCrop.HGrupp || crop.IDK != previousCrop.IDK) {
-                    loadTemplate(crop);
-                    crops.StandOn(crop);
-                    previousCrop = crop;
                 }
                 const QString startShort = id.left(5);
                 const QString endShort = id.mid(6);
@@ -156,17 +178,30 @@ SalesBatchResult MakeMissingBatches(TMastData &Mast, TKData &K, const std::vecto
                 const QString notAsTemplate =
                     code + id
                     + QString::fromUtf8(exists ? " finns i plan men stämmer ej med mall"
-                                               : " stämmer ej med mall");
-                // A period off the time axis is no batch the template can
-                // give: reported without asking it.
-                const bool fits = timedCode != 0 && !startText.isEmpty() && !endText.isEmpty()
-                                  && K.KollaMallVardenK(timedText, startText, endText);
-                if (!fits) {
+                                               : " stämmer ej med mall")
+                    + (nameLane ? QStringLiteral(" (%1)").arg(SalesLanesText(lanes)) : QString());
+                // The first lane whose template gives exactly the line's
+                // start and end. A period off the time axis is no batch a
+                // template can give: reported without asking one.
+                const SalesCrop *fitting = nullptr;
+                if (timedCode != 0 && !startText.isEmpty() && !endText.isEmpty())
+                    for (const SalesCrop &c : lanes) {
+                        takeCrop(c);
+                        if (K.KollaMallVardenK(timedText, startText, endText)) {
+                            fitting = &c;
+                            break;
+                        }
+                    }
+                if (!fitting) {
                     result.Report << notAsTemplate;
                     continue;
                 }
                 if (exists)
                     continue;
+                const SalesCrop &crop = *fitting;
+                const QString made = code + id + QStringLiteral(" skapad")
+                                     + (nameLane ? QStringLiteral(" i ") + SalesLanesText({crop})
+                                                 : QString());
 
                 int place = 0;
                 const QVariant last = conn.queryValue(
@@ -191,11 +226,9 @@ SalesBatchResult MakeMissingBatches(TMastData &Mast, TKData &K, const std::vecto
                                .arg(code, id));
                 bool usable = !templates;
                 if (templates) {
-                    // The dry run or a message box between may have loaded
-                    // another template.
-                    if (loadedCrop != std::pair{crop.HGrupp, crop.IDK}
-                        || OdlCacheKey.trimmed().compare(crop.IDK, Qt::CaseInsensitive) != 0)
-                        loadTemplate(crop);
+                    // A message box between may have loaded another
+                    // template.
+                    takeCrop(crop);
                     usable = templateLoaded;
                 }
                 const bool dayAllowed = WeekdayChosen(Choice.Weekdays, endText);
@@ -255,7 +288,7 @@ SalesBatchResult MakeMissingBatches(TMastData &Mast, TKData &K, const std::vecto
                 ++Gnd.GN[kGNBatches].N;
                 ++result.Made;
                 batches.Add(code, id, {recnum, crop.HGrupp});
-                result.Report << code + id + QStringLiteral(" skapad");
+                result.Report << made;
                 ShowStatus(BatchStatus(code, id));
             }
             if (result.Made > 0) {

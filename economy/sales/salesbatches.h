@@ -45,18 +45,22 @@ using AskBatchPlace = std::function<OrderAnswer()>;
 QString SalesBatchStatus(const SalesBatchResult &Result, const NewSalesBatches &Choice);
 
 // Goes through the lines of a sales file ("today" being Today in the plan's
-// periods) and, for each whose crop is a crop of the current house group
-// (FindSalesCrop; under group "0" the first in the crop order), forms the
-// batch ID (SalesBatchID) and asks the crop's own growing template
-// (KollaMallVardenK at the period the template is timed from: the start
-// where the template gives the start week, Gnd.MallTyp 2, else the end)
-// whether it gives exactly that start and end:
-// - a crop without a template asks "Mall saknas för kultur " + code: Yes
-//   passes the line over, any other answer abandons the run;
-// - a period that is not on the time axis, or a template that gives other
-//   times, is reported (" stämmer ej med mall", or " finns i plan men
-//   stämmer ej med mall" when a batch of that code and ID exists in any
+// periods) and, for each whose code is a crop of the plan, forms the batch
+// ID (SalesBatchID) and asks the growing template of each lane's crop of
+// that code in turn (SalesCropsOf: the current house group's first), until
+// one gives exactly that start and end (KollaMallVardenK at the period the
+// template is timed from: the start where the template gives the start
+// week, Gnd.MallTyp 2, else the end); that lane's crop is the line's:
+// - when no lane's crop of the code has a template, "Mall saknas för
+//   kultur " + code is asked: Yes passes the line over, any other answer
+//   abandons the run;
+// - a period that is not on the time axis, or templates that all give
+//   other times, are reported (" stämmer ej med mall", or " finns i plan
+//   men stämmer ej med mall" when a batch of that code and ID exists in any
 //   house group);
+// - where the code is several lanes' or only another lane's than the
+//   current one, the report names the lanes tried (" (banorna 1, 2)") or
+//   the lane a batch was made in (" skapad i bana 2");
 // - a missing batch the template gives is made: after the crop's last batch
 //   in the batch order (a crop without batches asks AskPlace), with the
 //   crop's next batch number, its number of work rows as batch rows, timed

@@ -150,22 +150,25 @@ SalesFileContent ParseSalesFile(const QByteArray &Bytes, int PeriodsPerYear)
     return content;
 }
 
+QDate SalesReachBack(QDate Today, int PeriodsPerYear)
+{
+    // Months reach back a whole month, which always holds last week.
+    if (PeriodsPerYear < 20)
+        return QDate(Today.year(), Today.month(), 1).addMonths(-1);
+    const QDate lastWeek = Today.addDays(-7);
+    return lastWeek.addDays(1 - lastWeek.dayOfWeek());
+}
+
 QString SalesBatchID(const SalesLine &Line, QDate Today, int PeriodsPerYear)
 {
-    // Today's period and its year from one calendar: an ISO week's number
-    // beside the civil year sends the days around the new year a year wrong.
-    const QString today = DatePeriodText(Today, PeriodsPerYear);
-    const int p = today.mid(5).toInt();
-    const int h = p > 1 ? p - 1 : 1;
-    const int yy = today.left(4).toInt() - 2000;
-    int endYear, startYear;
-    if (Line.EndPeriod > Line.StartPeriod) {
-        endYear = Line.EndPeriod < h ? yy + 1 : yy;
-        startYear = endYear;
-    } else {
-        endYear = Line.EndPeriod <= h ? yy + 1 : yy;
-        startYear = endYear - 1;
-    }
+    // The period the reach back begins in and its year, from one calendar:
+    // an ISO week's number beside the civil year sends the days around the
+    // new year a year wrong.
+    const QString from = DatePeriodText(SalesReachBack(Today, PeriodsPerYear), PeriodsPerYear);
+    const int h = from.mid(5).toInt();
+    const int yy = from.left(4).toInt() - 2000;
+    const int endYear = Line.EndPeriod < h ? yy + 1 : yy;
+    const int startYear = Line.EndPeriod > Line.StartPeriod ? endYear : endYear - 1;
     const auto year = [](int y) { return Padded(((y % 100) + 100) % 100, 2); };
     return year(startYear) + Padded(Line.StartPeriod, 3) + QChar(0x00B7) + year(endYear)
            + Padded(Line.EndPeriod, 3);

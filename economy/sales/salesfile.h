@@ -53,12 +53,17 @@ inline constexpr qint64 kSalesFileLimit = 4 * 1024 * 1024;
 // The identifier of the batch a line means (start year, start period, "·",
 // end year, end period, as Omg.ID): the next coming batch with those period
 // numbers, seen from Today in the plan's own periods (weeks of the ISO
-// calendar with their week year, months or days of the calendar year). With
-// p the period Today lies in, h = p - 1 (1 in period 1) and YY the two-digit
-// year of that period: a batch within one year (end > start) ends in YY + 1
-// when its end is before h, else in YY; a batch across a year end ends in
-// YY + 1 when its end is at most h, else in YY, and starts the year before.
+// calendar with their week year, months or days of the calendar year),
+// where a batch that ended within the reach back (SalesReachBack) is still
+// the current one, also across the new year. With h the number of the
+// period the reach back begins in and YY the two-digit year of that
+// period, a batch ends in YY + 1 when its end is before h, else in YY; it
+// starts the same year when its end is after its start, else the year
+// before.
 QString SalesBatchID(const SalesLine &Line, QDate Today, int PeriodsPerYear);
+// The first day whose batches still count as current: the Monday of last
+// week, in a plan of months the first of last month.
+QDate SalesReachBack(QDate Today, int PeriodsPerYear);
 
 // The grown quantity of a line (thousands) and its status word: the sorted
 // quantity when not 0 ("Sorterat"), else the sown one when not 0 ("Sått"),

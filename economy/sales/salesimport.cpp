@@ -1,21 +1,25 @@
 #include "economy/sales/salesimport.h"
 
+#include "core/model/cropnames.h"
+
 #include "core/db/maindatamodule.h"
 #include "core/messages.h"
 #include "core/planfile/fileerror.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
-#include "economy/sales/nocasekey.h"
 #include "economy/sales/salesmatch.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/transaction.h"
 #include "platform/files/wholefile.h"
 #include "platform/text/codepage.h"
+#include "platform/text/keytext.h"
 
 #include <QDir>
 #include <QHash>
 #include <QSet>
+
+#include <algorithm>
 
 namespace brumeo {
 
@@ -57,6 +61,62 @@ private:
     WholeFile file_;
 };
 
+// The period texts of the plan's time axis ("2026-320").
+QSet<QString> AxisPeriods(Connection &Conn)
+{
+    QSet<QString> periods;
+    Statement q = Conn.prepare(QStringLiteral("SELECT TmSW FROM TidAxel"));
+    while (q.step())
+        periods.insert(q.columnText(0).trimmed());
+    return periods;
+}
+
+// Whether both periods of a batch identifier ("26320·26362", its years
+// those of this century) are periods of Axis.
+bool OnTimeAxis(const QSet<QString> &Axis, const QString &ID)
+{
+    const auto period = [&ID](qsizetype At) {
+        return QStringLiteral("20") + ID.mid(At, 2) + QLatin1Char('-') + ID.mid(At + 2, 3);
+    };
+    return Axis.contains(period(0)) && Axis.contains(period(6));
+}
+
+// A batch identifier without its years: "320·362".
+QString PeriodsOfID(const QString &ID)
+{
+    return ID.mid(2, 3) + QChar(0x00B7) + ID.mid(8, 3);
+}
+
+// The status words of batches a line names that keep their number, as an
+// SQL list of constants.
+QString KeptStatusList()
+{
+    return QStringLiteral("('%1', '%2')")
+        .arg(QLatin1String(kSharedBatchStatus), QString::fromUtf8(kYearUnsureStatus));
+}
+
+// Marks kYearUnsureStatus on the batches that no line gave figures and
+// that bear a crop code and the periods of one of Lines (code, identifier).
+void MarkYearUnsure(Connection &Conn, const std::vector<std::pair<QString, QString>> &Lines)
+{
+    QSet<QString> named;
+    for (const auto &[code, id] : Lines)
+        named.insert(SalesBatchKey(code, PeriodsOfID(id)));
+    std::vector<qint64> marked;
+    {
+        Statement q = Conn.prepare(QStringLiteral("SELECT Recnum, IDK, ID FROM Omg WHERE"
+                                                  " COALESCE(ResR4, 0) = 0 AND COALESCE(ResStr1,"
+                                                  " '') NOT IN %1")
+                                       .arg(KeptStatusList()));
+        while (q.step())
+            if (named.contains(SalesBatchKey(q.columnText(1), PeriodsOfID(q.columnText(2)))))
+                marked.push_back(q.columnInt(0));
+    }
+    for (const qint64 recnum : marked)
+        Conn.execute(QStringLiteral("UPDATE Omg SET ResStr1=? WHERE Recnum=?"),
+                     {QString::fromUtf8(kYearUnsureStatus), recnum});
+}
+
 } // namespace
 
 QStringList SalesImportFileNames()
@@ -82,21 +142,23 @@ SalesImportResult ImportSales(Connection &Conn, const std::vector<SalesLine> &Li
     {
         Statement q = Conn.prepare(QStringLiteral("SELECT IDK FROM Klt"));
         while (q.step())
-            crops.insert(NoCaseKey(q.columnText(0)));
+            crops.insert(ComparedKeyText(q.columnText(0)));
     }
     if (crops.isEmpty())
         return result;
     result.HadCrops = true;
     const SalesBatchIndex batches(Conn);
-    // Whether the crop a missing batch would be made for has a template,
-    // by crop code as the file gives it.
+    const QSet<QString> axis = AxisPeriods(Conn);
+    // Whether a crop a missing batch could be made for (any lane's of the
+    // code) has a template, by crop code as the file gives it.
     QHash<QString, bool> templates;
     const auto hasTemplate = [&](const QString &Code) {
-        const QString key = NoCaseKey(Code);
+        const QString key = ComparedKeyText(Code);
         if (!templates.contains(key)) {
-            SalesCrop crop;
-            templates.insert(key,
-                             FindSalesCrop(Conn, Code, crop) && SalesCropHasTemplate(Conn, crop));
+            const std::vector<SalesCrop> lanes = SalesCropsOf(Conn, Code);
+            templates.insert(key, std::any_of(lanes.begin(), lanes.end(), [&](const SalesCrop &c) {
+                                 return SalesCropHasTemplate(Conn, c);
+                             }));
         }
         return templates.value(key);
     };
@@ -104,6 +166,7 @@ SalesImportResult ImportSales(Connection &Conn, const std::vector<SalesLine> &Li
     // identifiers more than one batch bears, in the order of the file.
     QHash<QString, int> dealt;
     std::vector<std::pair<QString, QString>> shared;
+    std::vector<std::pair<QString, QString>> offAxis;
 
     Transaction tx(Conn);
     ClearSalesData(Conn);
@@ -114,12 +177,19 @@ SalesImportResult ImportSales(Connection &Conn, const std::vector<SalesLine> &Li
     for (const SalesLine &line : Lines) {
         if (line.IDK != shown)
             ShowStatus(shown = line.IDK);
-        if (!crops.contains(NoCaseKey(line.IDK))) {
+        if (!crops.contains(ComparedKeyText(line.IDK))) {
             ListCode(result.MissingCrops, lastCrop, line.IDK);
             continue;
         }
         const QString id = SalesBatchID(line, Today, Gnd.PeriodsPerYear);
         const std::vector<SalesBatchIndex::Batch> &found = batches.Find(line.IDK, id);
+        if (found.empty() && !OnTimeAxis(axis, id)) {
+            // Not missing from the plan: no batch of the plan can bear it.
+            result.OffAxis << line.IDK + id + QString::fromUtf8(" ligger utanför planens tidsaxel");
+            result.MissingBatches << result.OffAxis.last();
+            offAxis.emplace_back(line.IDK, id);
+            continue;
+        }
         if (found.empty()) {
             result.MissingBatches << line.IDK + id + QStringLiteral(" saknas i planen");
             if (!hasTemplate(line.IDK))
@@ -155,6 +225,10 @@ SalesImportResult ImportSales(Connection &Conn, const std::vector<SalesLine> &Li
         }
         result.SharedBatches << SharedBatchText(code, id, taking, keeping);
     }
+    // A line off the time axis may name a batch of the plan with a year
+    // guessed wrong: such batches keep their number.
+    if (!offAxis.empty())
+        MarkYearUnsure(Conn, offAxis);
     // The three files are written in full before the commit and put in
     // place after it: a file that cannot be written leaves the plan and the
     // earlier import's files as they were.
@@ -180,8 +254,8 @@ namespace {
 // sales file lacks. A batch made after the import has no figures (Null).
 QString NotInImport()
 {
-    return QStringLiteral("COALESCE(ResR4, 0) = 0 AND COALESCE(ResStr1, '') <> '%1'")
-        .arg(QLatin1String(kSharedBatchStatus));
+    return QStringLiteral("COALESCE(ResR4, 0) = 0 AND COALESCE(ResStr1, '') NOT IN %1")
+        .arg(KeptStatusList());
 }
 
 int CountBatches(Connection &Conn, const QString &Where)
@@ -194,22 +268,15 @@ int CountBatches(Connection &Conn, const QString &Where)
 void ClearSalesData(Connection &Conn)
 {
     Conn.execute(QStringLiteral("UPDATE Omg SET ResR4 = 0, ResR5 = 0"));
-    Conn.execute(QStringLiteral("UPDATE Omg SET ResStr1 = NULL WHERE ResStr1 = ?"),
-                 {QString::fromLatin1(kSharedBatchStatus)});
+    Conn.execute(
+        QStringLiteral("UPDATE Omg SET ResStr1 = NULL WHERE ResStr1 IN %1").arg(KeptStatusList()));
 }
 
 QString SharedBatchText(const QString &Code, const QString &ID, const QStringList &Taking,
                         const QStringList &Keeping)
 {
-    // "bana 1", "banorna 1, 2" (house groups outside line production).
     const auto groups = [](const QStringList &Names) {
-        const bool lanes = Gnd.Linjeproduktion;
-        const QString word =
-            Names.size() > 1
-                ? (lanes ? ProgramText("banorna", "the lanes")
-                         : ProgramText("husgrupperna", "the house groups"))
-                : (lanes ? ProgramText("bana", "lane") : ProgramText("husgrupp", "house group"));
-        return word + QLatin1Char(' ') + Names.join(QStringLiteral(", "));
+        return LanesText(Names, GlobSettings.EngelskText);
     };
     QString text = ProgramText("%1 %2: försäljningsdata till %3", "%1 %2: sales data to %3")
                        .arg(Code.trimmed(), ID, groups(Taking));
@@ -229,8 +296,8 @@ QString SalesViewSQL(SalesView View)
     case SalesView::AllNew:
         break;
     }
-    return QStringLiteral("select * from Omg where ResR4 > 0 or ResStr1 = '%1'")
-        .arg(QLatin1String(kSharedBatchStatus));
+    return QStringLiteral("select * from Omg where ResR4 > 0 or ResStr1 IN %1")
+        .arg(KeptStatusList());
 }
 
 void MarkPlanQuantitiesChanged()
@@ -300,10 +367,12 @@ void AcceptSalesOnRow(Connection &Conn, Dataset &Sold)
 {
     if (!Sold.Active() || Sold.IsEmpty())
         return;
-    // A batch whose line went to another lane's batch has no figure of its
-    // own to accept: it keeps its number.
-    if (Sold.FieldByName(QStringLiteral("ResStr1")).AsString().trimmed()
-        == QLatin1String(kSharedBatchStatus)) {
+    // A batch whose line went to another lane's batch, or may have gone to
+    // it in another year, has no figure of its own to accept: it keeps its
+    // number.
+    const QString status = Sold.FieldByName(QStringLiteral("ResStr1")).AsString().trimmed();
+    if (status == QLatin1String(kSharedBatchStatus)
+        || status == QString::fromUtf8(kYearUnsureStatus)) {
         Sold.Next();
         return;
     }

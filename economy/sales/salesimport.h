@@ -43,6 +43,8 @@ struct SalesImportResult {
     bool HadCrops = false; // false: the plan has no crop; nothing was done
     int Updated = 0;       // batch rows given sales data
     QStringList MissingCrops, MissingBatches, MissingTemplates; // the error files' lines
+    // The lines of MissingBatches whose batch lies off the plan's time axis.
+    QStringList OffAxis;
     // Batches of one crop code and identifier in several house groups
     // (lanes), one text each (SharedBatchText): which took the lines.
     QStringList SharedBatches;
@@ -55,8 +57,14 @@ struct SalesImportResult {
 // takes the mark away.
 inline constexpr const char *kSharedBatchStatus = "Delat ID";
 
-// ResR4 and ResR5 of every batch set to 0 and the shared-batch marks taken
-// away (the other status words stay).
+// The status word (UTF-8) of a batch that may be the one a line means with
+// another year: the line's identifier lies off the plan's time axis, and
+// the batch has the line's crop code and periods. It keeps its quantity
+// until the next import or the clearing of the imported data.
+inline constexpr const char *kYearUnsureStatus = "Fel år?";
+
+// ResR4 and ResR5 of every batch set to 0 and the marks kSharedBatchStatus
+// and kYearUnsureStatus taken away (the other status words stay).
 void ClearSalesData(Connection &Conn);
 
 // "ROS 26011·27002: försäljningsdata till bana 1; bana 2 behåller sitt
@@ -77,8 +85,13 @@ QString SharedBatchText(const QString &Code, const QString &ID, const QStringLis
 // tells the grower. A crop code that is not a crop of the plan goes to
 // "Klt-Fel.fel"; a batch that is not in the plan goes to "Omg-Fel.fel" as
 // code + ID + " saknas i planen", and its crop code to "Odl-Fel.fel" when
-// the crop batches would be made for (FindSalesCrop) has no growing
-// template. A code is listed again only after
+// no lane's crop of the code (SalesCropsOf), where batches would be made,
+// has a growing template. A batch whose periods are not on the time axis is
+// no batch the plan can hold: its line goes to "Omg-Fel.fel" as code + ID +
+// " ligger utanför planens tidsaxel" (and to OffAxis), and the batches of its
+// crop code and period numbers in another year that no line gave figures are
+// marked kYearUnsureStatus, so that no update takes them for batches the
+// sales file lacks. A code is listed again only after
 // another code was listed in that file. The three files are written in
 // full into Folder before the import is committed and take their names
 // after it: when one cannot be written (FileError) nothing is imported and
@@ -97,7 +110,7 @@ QString SalesViewSQL(SalesView View);
 // The bulk updates of the plan, straight to table Omg (no batch rules). A
 // batch without sales figures (made after the last import) counts as one
 // the sales file does not have: it is set to 0, not Null. A batch marked
-// kSharedBatchStatus is named by the file and keeps its quantity.
+// kSharedBatchStatus or kYearUnsureStatus keeps its quantity.
 enum class SalesPlanUpdate {
     AcceptAll,   // Antal := ResR4 where the sales file has the batch
     ZeroMissing, // Antal := 0 where the sales file lacks it
@@ -114,8 +127,8 @@ SalesUpdateCounts RunSalesPlanUpdate(Connection &Conn, SalesPlanUpdate Update);
 QString SalesUpdateStatus(SalesPlanUpdate Update, const SalesUpdateCounts &Counts);
 
 // Antal := ResR4 on the current row of Sold (a batch view above), then the
-// next row: the move posts the change. A row marked kSharedBatchStatus
-// keeps its number; the grid only moves on.
+// next row: the move posts the change. A row marked kSharedBatchStatus or
+// kYearUnsureStatus keeps its number; the grid only moves on.
 void AcceptSalesOnRow(Connection &Conn, Dataset &Sold);
 
 // What a change of plan quantities or batches makes stale: the area

@@ -1,25 +1,36 @@
 #include "economy/sales/salesmatch.h"
 
 #include "core/model/planloader.h"
-#include "economy/sales/nocasekey.h"
 #include "platform/db/connection.h"
+#include "platform/text/keytext.h"
+
+#include <algorithm>
 
 namespace brumeo {
 
-bool FindSalesCrop(Connection &Conn, const QString &Code, SalesCrop &Out)
+std::vector<SalesCrop> SalesCropsOf(Connection &Conn, const QString &Code)
 {
+    // The codes compared as the program compares keys (Å, Ä and Ö folded
+    // too), which the database's NOCASE does not do.
     const QString group = CurrentHouseGroup();
+    const QString code = ComparedKeyText(Code);
     Statement q = Conn.prepare(
-        QStringLiteral("SELECT HGrupp, IDK, Sista, trim(HGrupp)=? COLLATE NOCASE FROM Klt"
-                       " WHERE IDK=? ORDER BY 4 DESC, Rnum, Recnum LIMIT 1"));
-    q.bind({group, Code});
-    if (!q.step())
-        return false;
-    Out.HGrupp = q.columnText(0).trimmed();
-    Out.IDK = q.columnText(1).trimmed();
-    Out.Sista = static_cast<int>(q.columnInt(2));
-    Out.InGroup = group == u"0" || q.columnInt(3) != 0;
-    return true;
+        QStringLiteral("SELECT HGrupp, IDK, Sista FROM Klt ORDER BY Rnum, Recnum"));
+    std::vector<SalesCrop> crops;
+    const QString groupKey = ComparedKeyText(group);
+    while (q.step()) {
+        if (ComparedKeyText(q.columnText(1)) != code)
+            continue;
+        const bool inGroup = ComparedKeyText(q.columnText(0)) == groupKey;
+        crops.push_back({.HGrupp = q.columnText(0).trimmed(),
+                         .IDK = q.columnText(1).trimmed(),
+                         .Sista = static_cast<int>(q.columnInt(2)),
+                         .InGroup = group == u"0" || inGroup});
+    }
+    // The current house group's crop first; the others keep the crop order.
+    std::stable_partition(crops.begin(), crops.end(),
+                          [&](const SalesCrop &c) { return ComparedKeyText(c.HGrupp) == groupKey; });
+    return crops;
 }
 
 bool SalesCropHasTemplate(Connection &Conn, const SalesCrop &Crop)
@@ -31,18 +42,22 @@ bool SalesCropHasTemplate(Connection &Conn, const SalesCrop &Crop)
 
 QString SalesBatchKey(const QString &Code, const QString &ID)
 {
-    return NoCaseKey(Code) + QChar(0x1F) + ID;
+    return ComparedKeyText(Code) + QChar(0x1F) + ID;
 }
 
 SalesBatchIndex::SalesBatchIndex(Connection &Conn)
 {
     Statement q = Conn.prepare(
-        QStringLiteral("SELECT Recnum, HGrupp, IDK, ID FROM Omg"
-                       " ORDER BY trim(HGrupp)<>? COLLATE NOCASE, HGrupp, Rnum, Recnum"));
-    q.bind({CurrentHouseGroup()});
+        QStringLiteral("SELECT Recnum, HGrupp, IDK, ID FROM Omg ORDER BY HGrupp, Rnum, Recnum"));
     while (q.step())
         Add(q.columnText(2), q.columnText(3),
             {static_cast<int>(q.columnInt(0)), q.columnText(1).trimmed()});
+    // The current house group's batches first.
+    const QString group = ComparedKeyText(CurrentHouseGroup());
+    for (std::vector<Batch> &batches : batches_)
+        std::stable_partition(batches.begin(), batches.end(), [&](const Batch &b) {
+            return ComparedKeyText(b.HGrupp) == group;
+        });
 }
 
 const std::vector<SalesBatchIndex::Batch> &SalesBatchIndex::Find(const QString &Code,

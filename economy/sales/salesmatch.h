@@ -5,8 +5,8 @@
 // lanes; the sales file names the code and the batch's periods only. So:
 // - a line's batch is the batch of that code and identifier in whichever
 //   lane holds it;
-// - new batches are made for the crop of the current house group (under
-//   group "0", all groups, the first crop of the code in the crop order).
+// - a new batch is made in the first lane holding the code, the current
+//   house group's first, whose crop's growing template gives it.
 
 #include <QHash>
 #include <QString>
@@ -23,11 +23,11 @@ struct SalesCrop {
     bool InGroup = false; // of the current house group (always under "0")
 };
 
-// The crop of code Code (compared as the database compares codes): the
-// crop of the current house group when it has the code, else the first crop
-// of the code in the crop order (InGroup false unless the current group is
-// "0"). False when no crop has the code.
-bool FindSalesCrop(Connection &Conn, const QString &Code, SalesCrop &Out);
+// Every crop of code Code (compared as the program compares keys: blanks
+// around it and case aside, Å, Ä and Ö included), the current house group's
+// first, then in the crop order: the lanes a new batch of the code may go
+// to, in the order they are tried.
+std::vector<SalesCrop> SalesCropsOf(Connection &Conn, const QString &Code);
 
 // Whether the crop has a growing template of its own (Odl by house group
 // and code).

@@ -27,6 +27,10 @@ struct TransferTexts {
     const char *Question;
     const char *Status;
     const char *Closing;
+    // Into the current plan: the question before batches without a source
+    // value get 0, Swedish and English ("%1" the number of batches).
+    const char *Empty = nullptr;
+    const char *EmptyEnglish = nullptr;
 };
 
 TransferTexts TextsOf(PlanTransfer Kind)
@@ -35,15 +39,30 @@ TransferTexts TextsOf(PlanTransfer Kind)
     static const char *intoArchive = "Ska ARKIVplanen skrivas över?";
     switch (Kind) {
     case PlanTransfer::LPtoAntal:
-        return {"LPAntal", "Antal", false, intoPlan, "Lägger in LP-Plan som Aktuell plan.....",
-                "LP-Plan har nu lagts in som Aktuell plan"};
+        return {"LPAntal",
+                "Antal",
+                false,
+                intoPlan,
+                "Lägger in LP-Plan som Aktuell plan.....",
+                "LP-Plan har nu lagts in som Aktuell plan",
+                "%1 omgångar saknar LP-värde och får antal 0. Fortsätta?",
+                "%1 batches have no LP value and get the number 0. Continue?"};
     case PlanTransfer::MemToAntal:
-        return {"OrgAntal", "Antal", false, intoPlan, "Flyttar Arkivplan till Aktuell plan.....",
-                "Arkivplanen har nu lagts in som Aktuell plan"};
+        return {"OrgAntal",
+                "Antal",
+                false,
+                intoPlan,
+                "Flyttar Arkivplan till Aktuell plan.....",
+                "Arkivplanen har nu lagts in som Aktuell plan",
+                "%1 omgångar saknar arkivvärde och får antal 0. Fortsätta?",
+                "%1 batches have no archive value and get the number 0. Continue?"};
     case PlanTransfer::SimToAntal:
         return {"SimAntal", "Antal", true, intoPlan,
                 "Lägger in LP-utgångsplan som Aktuell plan.....",
-                "LP-utgångsplanen har nu lagts in som Aktuell plan"};
+                "LP-utgångsplanen har nu lagts in som Aktuell plan",
+                "%1 omgångar saknar värde i LP-utgångsplanen och får antal 0. Fortsätta?",
+                "%1 batches have no value in the LP starting plan and get the number 0. "
+                "Continue?"};
     case PlanTransfer::AntalToMem:
         return {"Antal", "OrgAntal", false, intoArchive, "Lägger Aktuell plan i Arkiv .....",
                 "Aktuell plan har nu lagts in i Arkivet "};
@@ -94,7 +113,7 @@ QVariant TransferredValue(PlanTransfer Kind, const TransferRow &Row,
     switch (Kind) {
     case PlanTransfer::LPtoAntal:
     case PlanTransfer::SimToAntal:
-        return Row.Source;
+        return Row.Source.isNull() ? QVariant(0.0) : Row.Source;
     case PlanTransfer::MemToAntal: {
         if (Row.Source.isNull())
             return 0.0;
@@ -139,15 +158,13 @@ bool RunPlanTransfer(Connection &Conn, PlanTransfer Kind)
     std::optional<PlantsPerTray> perTray;
     if (trays)
         perTray.emplace(Conn);
-    if (Kind == PlanTransfer::MemToAntal) {
+    // A batch without a value to take into the current plan gets 0: the
+    // grower is told how many first, never left with empty quantities.
+    if (texts.Empty) {
         qsizetype empty = 0;
         for (const TransferRow &row : rows)
             empty += row.Source.isNull() ? 1 : 0;
-        if (empty > 0 &&
-            !AskYes(ProgramText("%1 omgångar saknar arkivvärde och får antal 0. Fortsätta?",
-                                "%1 batches have no archive value and get the number 0. "
-                                "Continue?")
-                        .arg(empty)))
+        if (empty > 0 && !AskYes(ProgramText(texts.Empty, texts.EmptyEnglish).arg(empty)))
             return false;
     }
 

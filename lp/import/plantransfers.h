@@ -13,8 +13,9 @@
 // store 1000 x quantity / plants per tray rounded to whole trays, MemToAntal
 // turns trays back into thousands of plants. The crop is the batch's own
 // (its group and code); a batch whose crop is unknown or has no plants per
-// tray gets 0, an empty source stays empty (MemToAntal: an empty archive
-// gives 0, after saying how many batches that concerns).
+// tray gets 0. An empty source stays empty in the archive; a transfer into
+// the current plan gives such batches 0, after saying how many batches
+// that concerns (only Yes goes on).
 //
 // Each transfer is one command: the status line, the confirmation (only
 // Yes goes on), every write in one transaction, the plan reloaded after a

@@ -59,9 +59,7 @@ QString UserText(int code, const QString &text, const QString &sql, const QStrin
     switch (code) {
     case SQLITE_CONSTRAINT_UNIQUE:
     case SQLITE_CONSTRAINT_PRIMARYKEY:
-        return Text("Det finns redan en rad med samma %1%2.",
-                    "There is already a row with the same %1%2.")
-            .arg(columns.isEmpty() ? Text("nyckel", "key") : columns, place);
+        return DuplicateRowText(columns, table);
     case SQLITE_CONSTRAINT_NOTNULL:
         return Text("%1 måste ha ett värde%2.", "%1 must have a value%2.").arg(columns, place);
     case SQLITE_CONSTRAINT_FOREIGNKEY:
@@ -112,6 +110,15 @@ QString UserText(int code, const QString &text, const QString &sql, const QStrin
 }
 
 } // namespace
+
+QString DuplicateRowText(const QString &Columns, const QString &Table)
+{
+    const QString place =
+        Table.isEmpty() ? QString() : Text(" (tabellen %1)", " (table %1)").arg(Table);
+    return Text("Det finns redan en rad med samma %1%2.",
+                "There is already a row with the same %1%2.")
+        .arg(Columns.isEmpty() ? Text("nyckel", "key") : Columns, place);
+}
 
 DbError::DbError(const QString &message, const QString &sql, int code)
     : std::runtime_error(message.toStdString()), message_(message), sql_(sql), code_(code)

@@ -11,6 +11,11 @@ namespace brumeo {
 // in the program's language saying what is wrong and where (a locked plan,
 // a full disk, a row that breaks a rule of its table). The database's own
 // text and the statement that failed are kept for the log, never shown.
+// What a row refused for a key another row of Table holds is told: "Det
+// finns redan en rad med samma ID (tabellen Hus)." Columns names the key's
+// columns ("HGrupp, IDK").
+QString DuplicateRowText(const QString &Columns, const QString &Table);
+
 class DbError : public std::runtime_error {
 public:
     DbError(const QString &message, const QString &sql = {}, int code = 0);

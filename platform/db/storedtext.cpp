@@ -8,11 +8,13 @@ namespace brumeo {
 
 namespace {
 
-bool IsControl(char32_t C, bool Lines)
+bool IsControl(char32_t C, TextColumnRule Rule)
 {
-    if (C == u'\t' || (Lines && (C == u'\n' || C == u'\r')))
+    if (Rule.Lines && (C == u'\t' || C == u'\n' || C == u'\r'))
         return false;
-    return C < 0x20 || C == 0x7f;
+    if (Rule.StoredBefore && (C == u'\t' || C >= 0x80))
+        return false;
+    return IsControlCharacter(C);
 }
 
 // Count digits of Text from From as a number; false when one is no digit.
@@ -88,8 +90,13 @@ TextFault StoredTextFault(const unsigned char *Utf8, std::size_t Bytes, TextColu
     int characters = 0;
     for (std::size_t i = 0; i < Bytes; ++i) {
         const unsigned char c = Utf8[i];
-        if (IsControl(c, Rule.Lines))
-            return Fault(TextFault::ControlCharacter, c);
+        // The codes 128..159 are the two bytes 0xC2 0x80..0x9F.
+        const char32_t code =
+            c == 0xC2 && i + 1 < Bytes && Utf8[i + 1] >= 0x80 && Utf8[i + 1] <= 0x9F ? Utf8[i + 1]
+            : c < 0x80                                                               ? c
+                                                                                     : 0xA0;
+        if (IsControl(code, Rule))
+            return Fault(TextFault::ControlCharacter, static_cast<int>(code));
         characters += (c & 0xC0) != 0x80; // the first byte of each character
     }
     if (Rule.Width > 0 && characters > Rule.Width)
@@ -101,7 +108,7 @@ TextFault StoredTextFault(QStringView Text, TextColumnRule Rule)
 {
     int characters = 0;
     for (const QChar c : Text) {
-        if (IsControl(c.unicode(), Rule.Lines))
+        if (IsControl(c.unicode(), Rule))
             return Fault(TextFault::ControlCharacter, c.unicode());
         characters += !c.isLowSurrogate(); // a pair is one character
     }
@@ -136,9 +143,10 @@ QString TextFaultWords(TextFault Fault, TextColumnRule Rule)
         break;
     case TextFault::ControlCharacter: {
         // A line break is what a pasted cell or mail line brings.
-        const QString which = Fault.Code == '\n' || Fault.Code == '\r'
-                                  ? TextInLanguage("radbrytning", "line break")
-                                  : TextInLanguage("kod %1", "code %1").arg(Fault.Code);
+        const QString which =
+            Fault.Code == '\n' || Fault.Code == '\r' ? TextInLanguage("radbrytning", "line break")
+            : Fault.Code == '\t'                     ? TextInLanguage("tabb", "tab")
+                                 : TextInLanguage("kod %1", "code %1").arg(Fault.Code);
         return TextInLanguage("har ett styrtecken (%1)", "holds a control character (%1)")
             .arg(which);
     }
@@ -182,7 +190,7 @@ QString StoredTextValueProblem(QStringView Text, TextColumnRule Rule, const QStr
     // character as "?".
     QString shown = TextExcerpt(text);
     for (QChar &c : shown)
-        if (IsControl(c.unicode(), false))
+        if (IsControlCharacter(c.unicode()))
             c = QLatin1Char('?');
     return TextInLanguage("\"%1\" i kolumnen %2 %3", "\"%1\" in the column %2 %3")
         .arg(shown, Column, TextFaultWords(fault, Rule));

@@ -8,12 +8,17 @@
 // stored.
 //
 // A text column ("CHAR (n)") holds at most its width in characters and no
-// control character but the tab (a NUL, a line break ...). The columns
-// named "TmS..." and "UTmS..." hold period texts: blank, or a period of
-// the form the column's width gives: "YYYY-PPP" (8 characters, PPP
-// 1..366), "YYYY-WW" (7, WW 1..53) or "YYPPP" (5, PPP 1..366). A memo
-// ("TEXT") holds a text of any length and of any number of lines: line
-// breaks and tabs, but no other control character (a pasted NUL).
+// control character (IsControlCharacter: a tab, a line break, a NUL ...),
+// the rule every text of the program is held to, the plan header's texts
+// included (core/planfile/headerfieldrules.h). A tab is refused with the
+// rest: a name, a code or a description is one line of words, shown in one
+// grid cell, printed in one line, and codes are joined with a tab into the
+// keys of the week production's lists. The columns named "TmS..." and
+// "UTmS..." hold period texts: blank, or a period of the form the column's
+// width gives: "YYYY-PPP" (8 characters, PPP 1..366), "YYYY-WW" (7, WW
+// 1..53) or "YYPPP" (5, PPP 1..366). A memo ("TEXT") holds a text of any
+// length and of any number of lines: line breaks and tabs, but no other
+// control character (a pasted NUL).
 
 #include <QString>
 #include <QStringView>
@@ -32,8 +37,24 @@ enum class TextForm {
 struct TextColumnRule {
     int Width = 0; // characters; 0: any length
     TextForm Form = TextForm::Plain;
-    bool Lines = false; // a memo: line breaks are part of the text
+    // A memo: a note of lines, taken as it is written or pasted, a table
+    // from a spreadsheet with its columns too: line breaks and tabs are
+    // part of the text. A note is shown and printed as a box of lines and
+    // is never a key or a line of a file.
+    bool Lines = false;
+    // A text stored by earlier versions of the program, which took a tab
+    // and the codes 128..159 in a text column: the check of a plan when it
+    // is opened lets them stand, so that such a plan still opens; nothing
+    // stores them again.
+    bool StoredBefore = false;
 };
+
+// A control character: the codes below 32 (a tab, a line break, a NUL),
+// 127 and 128..159.
+constexpr bool IsControlCharacter(char32_t C)
+{
+    return C < 0x20 || (C >= 0x7f && C <= 0x9f);
+}
 
 // The rule of the text column Column of Width characters.
 TextColumnRule TextColumnRuleOf(QStringView Column, int Width);
@@ -56,8 +77,9 @@ struct TextFault {
 };
 
 // What keeps a text (UTF-8 bytes, or a QString) from standing in a column
-// of Rule as it stands, blanks included: the first control character,
-// else more characters than the column holds, else not the column's form.
+// of Rule as it stands, blanks included: the first control character (Code
+// its code), else more characters than the column holds, else not the
+// column's form.
 TextFault StoredTextFault(const unsigned char *Utf8, std::size_t Bytes, TextColumnRule Rule);
 TextFault StoredTextFault(QStringView Text, TextColumnRule Rule);
 
@@ -74,7 +96,8 @@ TextFault StoredTextFault(QStringView Text, TextColumnRule Rule);
 QString PeriodTextOnceRead(QStringView Text);
 
 // The words saying why, to follow the value's subject in a sentence, in
-// the program's language: "har ett styrtecken (radbrytning)", "är längre
+// the program's language: "har ett styrtecken (radbrytning)", "har ett
+// styrtecken (tabb)", "är längre
 // än de 8 tecken som kolumnen rymmer", "är ingen period av formen
 // ÅÅÅÅ-PPP". Empty for no fault.
 QString TextFaultWords(TextFault Fault, TextColumnRule Rule);

@@ -49,6 +49,10 @@ public:
             } else {
                 QFont qf = TextMeasurer::MakeQFont(font);
                 qf.setPointSizeF(qf.pointSizeF() * sizeFactor_);
+                // The underline is drawn as a line of its own (PaintText):
+                // the glyphs' own underline lands off the text under a
+                // moved painter (a preview page below its tool bar).
+                qf.setUnderline(false);
                 current_ =
                     &fonts_.emplace_back(Known{font, qf, QFontMetricsF(qf, painter_.device()), {}});
             }
@@ -95,7 +99,7 @@ void PaintText(QPainter &painter, const PrintObject &obj, const QRectF &box, dou
                FontCache &fonts)
 {
     const PrintStyle &style = obj.Style();
-    fonts.Use(style.font);
+    const double ascent = fonts.Use(style.font).ascent();
     const double insetX = obj.framed ? BoxInsetX * ppu : 0.0;
     const double insetY = obj.framed ? BoxInsetY * ppu : 0.0;
     const double room = box.width() - 2 * insetX;
@@ -122,11 +126,16 @@ void PaintText(QPainter &painter, const PrintObject &obj, const QRectF &box, dou
         painter.setClipRect(box);
     }
     painter.setPen(style.textColor);
+    const UnderlineRule underline = UnderlineOf(style.font);
     double y = box.top() + insetY;
     for (qsizetype i = 0; i < lineCount; ++i) {
         const double x = LineStart(style.alignment, box.left(), box.right(), insetX, widths[i]);
         for (const QGlyphRun &run : lines[std::size_t(i)]->runs)
             painter.drawGlyphRun(QPointF(x, y), run);
+        if (style.font.underlined)
+            painter.fillRect(QRectF(x, y + ascent + (underline.below - underline.thickness / 2) * ppu,
+                                    widths[i], underline.thickness * ppu),
+                             style.textColor);
         y += lineHeight;
     }
     if (overflow)

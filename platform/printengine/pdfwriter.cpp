@@ -333,16 +333,11 @@ private:
         }
         if (!underlines_.empty()) {
             EndText();
-            // Below the baseline by a tenth of the size, a twentieth thick.
-            const double below = font.size / 10 / kPoints;
-            LineWidth(font.size / 20 / kPoints);
+            // A bar in the text's colour, as the painted pages draw it.
+            const UnderlineRule rule = UnderlineOf(font);
             for (const Underline &u : underlines_) {
-                X(u.x);
-                Y(u.y + below);
-                out_ += "m ";
-                X(u.x + u.width);
-                Y(u.y + below);
-                out_ += "l S\n";
+                Rect(QRectF(u.x, u.y + rule.below - rule.thickness / 2, u.width, rule.thickness));
+                out_ += "f\n";
             }
             underlines_.clear();
         }

@@ -77,6 +77,21 @@ struct PrintFont {
     }
 };
 
+// The line under each line of an underlined text, in tenths of a
+// millimetre: its middle a tenth of the font's size below the baseline,
+// a twentieth of the size thick, as long as the line of text is wide. Every
+// output draws it so (the fonts' own underlines differ between faces and
+// devices).
+struct UnderlineRule {
+    double below = 0;
+    double thickness = 0;
+};
+inline UnderlineRule UnderlineOf(const PrintFont &font)
+{
+    constexpr double unitsPerPoint = 254.0 / 72.0;
+    return {font.size / 10 * unitsPerPoint, font.size / 20 * unitsPerPoint};
+}
+
 // Everything that decides how an object looks; also the content of a style set.
 struct PrintStyle {
     PrintFont font;

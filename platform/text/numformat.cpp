@@ -880,6 +880,20 @@ double StrToFloatDef(const QString &text, double fallback, const FormatSettings 
     return TryStrToFloat(text, value, fs) ? value : fallback;
 }
 
+QString FloatToStrExact(double value, const FormatSettings &fs)
+{
+    QString text = FloatToStr(value, fs);
+    if (!std::isfinite(value))
+        return text;
+    // 17 significant digits tell every double apart.
+    for (int precision = 16;; ++precision) {
+        double back = 0;
+        if ((ParseReal(text, fs.DecimalSeparator, back) && back == value) || precision > 17)
+            return text;
+        text = FloatToStrF(value, FloatFormat::General, precision, 0, fs);
+    }
+}
+
 QString ScientificRealText(double value)
 {
     if (!std::isfinite(value))

@@ -51,6 +51,11 @@ QString FloatToStrF(double value, FloatFormat format, int precision, int digits,
                     const FormatSettings &fs = CurrentFormatSettings());
 // General form with 15 significant digits.
 QString FloatToStr(double value, const FormatSettings &fs = CurrentFormatSettings());
+// FloatToStr, or where its 15 digits would read back as another number
+// (a value typed or worked out to more digits), the general form with as
+// many more digits as reading it back equal takes: for files that the
+// program reads again.
+QString FloatToStrExact(double value, const FormatSettings &fs = CurrentFormatSettings());
 
 // Pattern formats: sections "positive;negative;zero" of '0' (digit), '#'
 // (digit when needed), '.' (decimal separator, written only when decimals

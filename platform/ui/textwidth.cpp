@@ -21,12 +21,12 @@ QString WidthProblem(const QLineEdit &edit)
     const int width = edit.property(kTextWidth).toInt();
     if (width <= 0)
         return {};
-    // Only the width: a control character is the field's own check to
-    // tell (as it does for a text of any width).
     const TextColumnRule rule{width};
-    if (StoredTextFault(edit.text(), rule).kind != TextFault::TooWide)
+    if (!StoredTextFault(edit.text(), rule))
         return {};
     QString caption = ControlCaption(edit);
+    if (caption.isEmpty())
+        caption = edit.accessibleName();
     if (caption.isEmpty())
         caption = TextInLanguage("Texten", "The text");
     return StoredTextProblem(edit.text(), rule, caption);

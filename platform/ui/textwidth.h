@@ -10,8 +10,9 @@ namespace brumeo {
 // width without a word. The text is put to the rule of a text column of
 // that width (platform/db/storedtext.h: no wider than the width, no control
 // character), as the data-bound controls put theirs when they are left: a
-// text the rule refuses is told, naming the field (by its label) and the
-// width, when the edit is left; the focus then stays in the edit with the
+// text the rule refuses is told, naming the field (by its label, else its
+// accessible name) and the width or the control character, when the edit
+// is left; the focus then stays in the edit with the
 // text selected, and what the edit stands for is unchanged.
 void LimitTextWidth(QLineEdit &Edit, int Width);
 

@@ -18,6 +18,8 @@
 
 namespace brumeo {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr double kLabelCell = 400;
@@ -31,9 +33,11 @@ constexpr int kPageLines = 60;   // a class that ends below this starts a new pa
 constexpr int kHeaderLines = 10;
 const QString kOutcomeBlank = QStringLiteral(" ___________");
 
-// The accounts of one selection as slots of the chart, by account number.
+// The accounts of one selection as slots of the chart, in the order of
+// their class texts (AccountClassText), which the selections compare with
+// the classes' four-digit bounds.
 using Selection = std::vector<int>;
-using AccountTest = std::function<bool(int number, const BudAccountRec &)>;
+using AccountTest = std::function<bool(const QString &number, const BudAccountRec &)>;
 
 bool PaysIn(const BudAccountRec &a)
 {
@@ -91,11 +95,11 @@ private:
 
     Selection Select(const AccountTest &test) const
     {
-        std::vector<std::pair<int, int>> found; // number, slot
+        std::vector<std::pair<QString, int>> found; // class text, slot
         for (int k = 1; k <= std::min(budget_.BudAccountCount, MaxBudAccounts); ++k) {
             const BudAccountRec &a = budget_.BudAccounts[k];
-            if (const std::optional<int> n = AccountNumber(a.Konto); n && test(*n, a))
-                found.emplace_back(*n, k);
+            if (QString n = AccountClassText(a.Konto); test(n, a))
+                found.emplace_back(std::move(n), k);
         }
         std::stable_sort(found.begin(), found.end(),
                          [](const auto &x, const auto &y) { return x.first < y.first; });
@@ -105,9 +109,17 @@ private:
         return out;
     }
 
-    static AccountTest Between(int above, int below)
+    // Strictly between two bounds, as the printouts' classes are.
+    static AccountTest Between(const char *above, const char *below)
     {
-        return [=](int n, const BudAccountRec &) { return n > above && n < below; };
+        return [=](const QString &n, const BudAccountRec &) {
+            return n > QLatin1StringView(above) && n < QLatin1StringView(below);
+        };
+    }
+    static AccountTest Above(const char *above)
+    {
+        return
+            [=](const QString &n, const BudAccountRec &) { return n > QLatin1StringView(above); };
     }
 
     // +1 when the account's direction matches the section's, else -1.
@@ -323,7 +335,7 @@ private:
         Heading();
 
         SectionTitle(QStringLiteral("INTÄKTER"));
-        const Selection revenue = Select(Between(3000, 4000));
+        const Selection revenue = Select(Between("3000", "4000"));
         AccountRows(revenue, true);
         cells_.Rule();
         SumRow(QStringLiteral("SUMMA INTÄKTER"), revenue, true, 1);
@@ -331,17 +343,18 @@ private:
 
         SectionTitle(QStringLiteral("KOSTNADER"));
         CostClasses({
-            {Between(4000, 5000), u"SUMMA Kontoklass 4", true, false},
-            {Between(5000, 6000), u"SUMMA Kontoklass 5", true, false},
-            {Between(6000, 7000), u"SUMMA Kontoklass 6", true, true},
-            {Between(7000, 7700), u"SUMMA Personal", true, true},
-            {[](int n, const BudAccountRec &) { return n >= 7700 && n < 8000; }, nullptr, true,
-             true},
-            {Between(8000, 8500), nullptr, true, true},
+            {Between("4000", "5000"), u"SUMMA Kontoklass 4", true, false},
+            {Between("5000", "6000"), u"SUMMA Kontoklass 5", true, false},
+            {Between("6000", "7000"), u"SUMMA Kontoklass 6", true, true},
+            {Between("7000", "7700"), u"SUMMA Personal", true, true},
+            {[](const QString &n, const BudAccountRec &) {
+                 return n >= "7700"_L1 && n < "8000"_L1;
+             },
+             nullptr, true, true},
+            {Between("8000", "8500"), nullptr, true, true},
         });
         cells_.Rule();
-        SumRow(QStringLiteral("SUMMA KOSTNADER"),
-               Select([](int n, const BudAccountRec &) { return n > 4000; }), false, -1);
+        SumRow(QStringLiteral("SUMMA KOSTNADER"), Select(Above("4000")), false, -1);
 
         Balance();
         StockValues();
@@ -404,9 +417,11 @@ private:
     {
         PageCheck();
         cells_.Rule();
-        const BlockValues special = SumRow(
-            QStringLiteral("SUMMA SÄRKOSTNADER ............."),
-            Select([](int n, const BudAccountRec &a) { return n > 4000 && a.Sarkost; }), false, 0);
+        const BlockValues special = SumRow(QStringLiteral("SUMMA SÄRKOSTNADER ............."),
+                                           Select([](const QString &n, const BudAccountRec &a) {
+                                               return n > "4000"_L1 && a.Sarkost;
+                                           }),
+                                           false, 0);
         BlockValues margin;
         for (int i = 0; i < 3; ++i)
             margin.month[i] = rev_[p_ + i] - special.month[i];
@@ -422,9 +437,9 @@ private:
         Heading();
 
         SectionTitle(QStringLiteral("INBETALNINGAR"));
-        Selection in = Select(Between(3000, 4000));
-        const Selection below =
-            Select([](int n, const BudAccountRec &a) { return n < 3000 && PaysIn(a); });
+        Selection in = Select(Between("3000", "4000"));
+        const Selection below = Select(
+            [](const QString &n, const BudAccountRec &a) { return n < "3000"_L1 && PaysIn(a); });
         in.insert(in.end(), below.begin(), below.end());
         AccountRows(in, true);
         cells_.Rule();
@@ -432,24 +447,25 @@ private:
         BlankLine();
 
         SectionTitle(QStringLiteral("UTBETALNINGAR"));
-        const auto paysOutBetween = [](int above, int below) {
-            return [=](int n, const BudAccountRec &a) {
-                return n > above && n < below && !PaysIn(a);
+        const auto paysOutBetween = [](const char *above, const char *below) {
+            return [=](const QString &n, const BudAccountRec &a) {
+                return n > QLatin1StringView(above) && n < QLatin1StringView(below) && !PaysIn(a);
             };
         };
         CostClasses({
-            {Between(4000, 5000), u"SUMMA Kontoklass 4", true, false},
-            {Between(5000, 6000), u"SUMMA Kontoklass 5", true, false},
-            {Between(6000, 7000), u"SUMMA Kontoklass 6", true, true},
-            {Between(7000, 7700), u"SUMMA Personal", true, true},
-            {paysOutBetween(1000, 2000), nullptr, true, true},
-            {Between(8000, 8500), nullptr, true, true},
-            {paysOutBetween(2000, 2100), nullptr, true, true},
-            {paysOutBetween(2600, 2700), nullptr, false, false},
+            {Between("4000", "5000"), u"SUMMA Kontoklass 4", true, false},
+            {Between("5000", "6000"), u"SUMMA Kontoklass 5", true, false},
+            {Between("6000", "7000"), u"SUMMA Kontoklass 6", true, true},
+            {Between("7000", "7700"), u"SUMMA Personal", true, true},
+            {paysOutBetween("1000", "2000"), nullptr, true, true},
+            {Between("8000", "8500"), nullptr, true, true},
+            {paysOutBetween("2000", "2100"), nullptr, true, true},
+            {paysOutBetween("2600", "2700"), nullptr, false, false},
         });
         cells_.Rule();
-        SumRow(QStringLiteral("SUMMA UTBETALNINGAR"), Select([](int n, const BudAccountRec &a) {
-                   return (n < 3000 && !PaysIn(a)) || n > 4000;
+        SumRow(QStringLiteral("SUMMA UTBETALNINGAR"),
+               Select([](const QString &n, const BudAccountRec &a) {
+                   return (n < "3000"_L1 && !PaysIn(a)) || n > "4000"_L1;
                }),
                false, -1);
         BlankLine();

@@ -192,11 +192,13 @@ void BranslePlot(TUtskrifter &form, int Mode, bool PrSetup, bool SkrivTillFil)
     ShowInfo(0, QStringLiteral("Bränsleberäkningen har skrivits till filen ") + path);
 }
 
-void RefreshFuelAxis()
+bool RefreshFuelAxis()
 {
     DataModule3->ReadAccessData();
     SetCalcFlag(kBudgetMatrixDue);
-    BudgetCalc(MastData->Calc()).BudBer();
+    BudgetCalc budget(MastData->Calc());
+    budget.BudBer();
+    return !budget.Refused();
 }
 
 } // namespace brumeo

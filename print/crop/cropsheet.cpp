@@ -2,6 +2,7 @@
 
 #include "core/db/sqlhelpers.h"
 #include "core/model/croptypes.h"
+#include "core/model/quantitytext.h"
 #include "platform/db/dataset.h"
 #include "platform/text/numformat.h"
 #include "print/core/utskrifter.h"
@@ -48,6 +49,18 @@ QString NumberText(double Value, int Precision, int Decimals)
 QString CountText(double Count, int KulturTyp)
 {
     return NumberText(Count, 7, 0) + QStringLiteral("   ") + TypeCountUnitText(KulturTyp);
+}
+
+QString QuantityNumber(double Antal, int KulturTyp)
+{
+    const QuantityText q = BatchQuantityText(Antal, KulturTyp, QuantityScale::Units);
+    return NumberText(q.Value, 7, q.Decimals);
+}
+
+QString QuantityCountText(double Antal, int KulturTyp)
+{
+    return QuantityNumber(Antal, KulturTyp) + QStringLiteral("   ")
+           + BatchQuantityText(Antal, KulturTyp, QuantityScale::Units).Unit;
 }
 
 void OpenWorkRows(Dataset &Q, const Dataset &Crop)

@@ -30,6 +30,11 @@ QString NumberText(double Value, int Precision, int Decimals);
 // A plant count: grouped with 7 digits, three blanks and the count unit of
 // the crop type.
 QString CountText(double Count, int KulturTyp);
+// A batch quantity of Antal thousands of the crop type's unit (hectares for
+// field vegetables) in whole units, grouped with 7 digits (hectares with
+// three decimals); the text adds three blanks and the unit of the type.
+QString QuantityNumber(double Antal, int KulturTyp);
+QString QuantityCountText(double Antal, int KulturTyp);
 
 // The crop's rows, by RadNr: its work rows, the rows of one batch (by the
 // batch's Recnum) and its batches (by Rnum), opened on Q.

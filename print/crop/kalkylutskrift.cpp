@@ -138,9 +138,7 @@ private:
         LeftLine(170, plants ? QStringLiteral("Startantal:")
                       : area ? QStringLiteral("Odlingsyta:")
                              : QString());
-        c_.Cell(250, plants                ? Count(A_ * 1000)
-                     : KT_ == 2 || KT_ == 3 ? NumberText(A_ * 1000, 7, 0) + QStringLiteral("   m²")
-                                            : QString());
+        c_.Cell(250, plants || KT_ == 2 || KT_ == 3 ? QuantityCountText(A_, KT_) : QString());
         LeftCell(100, QStringLiteral(" "));
         LeftCell(400, b_.EgnaPlant ? QStringLiteral("Egna plantor") : QStringLiteral(" "));
         c_.LabelFont();
@@ -156,7 +154,7 @@ private:
         // Line 2.
         if (plants) {
             LeftLine(170, QStringLiteral("Slutantal:"));
-            c_.Cell(250, Count(A_ * AA_));
+            c_.Cell(250, QuantityCountText(A_ * AA_ / 1000, KT_));
         } else {
             LeftLine(420, QStringLiteral(" "));
         }
@@ -262,7 +260,7 @@ private:
 
     void AmountHeadings()
     {
-        const QString planted = NumberText(A_ * 1000, 7, 0);
+        const QString planted = QuantityNumber(A_, KT_);
         switch (KT_) {
         case 1:
             Headings(QStringLiteral("totalt"), QStringLiteral("per 1000"),
@@ -280,7 +278,7 @@ private:
                      QStringLiteral("1 000 ") + CropTypeUnitTexts(KT_));
             break;
         case 4:
-            Headings(NumberText(A_ * 1000, 7, 4) + QStringLiteral(" ha"),
+            Headings(planted + QStringLiteral(" ha"),
                      QStringLiteral("kr per ha"), QStringLiteral("kr per"));
             Headings(QStringLiteral("totalt"), QStringLiteral(" "), QStringLiteral("1 000 kg"));
             break;

@@ -47,7 +47,7 @@ void CountLines(CropCells &c, const Dataset &Batch, int KulturTyp, double AktAnt
     c.Left();
     c.LineCell(170, QStringLiteral("Startantal:"));
     c.Right();
-    c.Cell(250, CountText(Antal * 1000, KulturTyp));
+    c.Cell(250, QuantityCountText(Antal, KulturTyp));
     c.Left();
     c.Cell(100, QStringLiteral(" "));
     c.Cell(400, Flag(Batch, "EgnaPlant") ? QStringLiteral("Egna plantor") : QStringLiteral(" "));
@@ -55,7 +55,7 @@ void CountLines(CropCells &c, const Dataset &Batch, int KulturTyp, double AktAnt
 
     c.LineCell(170, QStringLiteral("Slutantal:"));
     c.Right();
-    c.Cell(250, CountText(end, KulturTyp));
+    c.Cell(250, QuantityCountText(end / 1000, KulturTyp));
     c.Left();
     c.Cell(100, QStringLiteral(" "));
     c.Cell(400,

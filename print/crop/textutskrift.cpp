@@ -53,12 +53,12 @@ void TextUtskrift(TUtskrifter &form, const Dataset &Crop, int Mode, bool PrSetup
                             + Text(batches, "ID").trimmed());
         c.Cell(170, QStringLiteral("Startantal:"));
         c.Right();
-        c.Cell(200, CountText(Antal * 1000, KulturTyp));
+        c.Cell(200, QuantityCountText(Antal, KulturTyp));
         c.Cell(100, QString());
         c.Left();
         c.Cell(170, QStringLiteral("Slutantal:"));
         c.Right();
-        c.Cell(200, CountText(Antal * aktAntal, KulturTyp));
+        c.Cell(200, QuantityCountText(Antal * aktAntal / 1000, KulturTyp));
         c.Left();
         c.TextBox(1900, Text(batches, "Kommentar"));
         WriteBatchRowLines(c, work, rows, form.ADOQuery4, Text(batches, "IDP"));

@@ -1,5 +1,6 @@
 #include "print/economic/bidrkalkv.h"
 
+#include "core/model/quantitytext.h"
 #include "print/core/printoutrows.h"
 #include "print/core/utskrifter.h"
 #include "print/economic/csvtext.h"
@@ -12,6 +13,14 @@ namespace {
 QString N2(double v)
 {
     return GroupedNumber(v, 2);
+}
+
+// A batch quantity (thousands of the crop type's unit) in whole units;
+// hectares with their decimals.
+QString QuantityCell(double Quantity, int KulturTyp, NumberStyle n)
+{
+    const QuantityText q = BatchQuantityText(Quantity, KulturTyp, QuantityScale::Units);
+    return n(q.Value, q.Decimals);
 }
 
 // Field crops show their grand margins per area unscaled.
@@ -173,7 +182,8 @@ private:
         c_.Row({LeftCell(400 - last_.shift, g.Code)});
         c_.Font(QStringLiteral("Arial Narrow"), 9);
         const int pass = pages_.Pass();
-        c_.Append({150, N0((pass == 4 ? t.SoldInPeriod : t.QuantityInPlan) * 1000)});
+        c_.Append({150, pass == 4 ? N0(t.SoldInPeriod * 1000)
+                                  : QuantityCell(t.QuantityInPlan, t.CropType, kGrouped)});
         switch (pass) {
         case 1: {
             c_.Append({{150, N0(t.OpeningStock)},
@@ -233,7 +243,7 @@ private:
         if (pass == 4) {
             c_.Append({150, N0(v.SoldInPeriod * 1000)});
         } else {
-            const QString quantity = N0(v.Quantity * 1000);
+            const QString quantity = QuantityCell(v.Quantity, b.KulturTyp, kGrouped);
             c_.Append({150, v.QuantityInPlan > 0 ? quantity : InParentheses(quantity)});
         }
         switch (pass) {
@@ -276,7 +286,8 @@ private:
         c_.Rule();
         c_.Row({{350 - last_.shift, QStringLiteral("SUMMA")}});
         const int pass = pages_.Pass();
-        c_.Append({200, N0((pass == 4 ? g.SoldInPeriod : g.Quantity) * 1000)});
+        c_.Append({200, pass == 4 ? N0(g.SoldInPeriod * 1000)
+                                  : QuantityCell(g.Quantity, r_.Produktionstyp, kGrouped)});
         switch (pass) {
         case 1:
             c_.Append({{150, N0(g.OpeningStock)},
@@ -380,7 +391,7 @@ void WritePerBatchCsv(const GrossMarginReport &r, const QString &CsvFile)
     WriteGrossMarginCsv(
         r, csv, CsvFile,
         [&](CsvText &f, const GrossMarginBatch &b, const BatchFigures &v) {
-            const QString quantity = F0(v.Quantity * 1000);
+            const QString quantity = QuantityCell(v.Quantity, b.KulturTyp, kPlain);
             f << b.IDK << b.ID << BatchFlag(b)
               << (v.QuantityInPlan > 0 ? quantity : InBrackets(quantity)) << F0(v.OpeningStock)
               << F0(v.ClosingStock) << RevenueText(b, v, kPlain, InParentheses) << F0(v.DirectCosts)

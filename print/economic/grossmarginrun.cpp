@@ -24,7 +24,6 @@ GrossMarginReport CollectGrossMarginReport(TUtskrifter &form, GrossMarginKind ki
     DataModule3->ReadAccessData();
     DataModule3->LoadPriNames(true);
     DataModule3->LoadKltNames(true);
-    const GndType loaded = Gnd;
     // The per-unit report never shows stock values.
     const bool period = kind == GrossMarginKind::PerBatch && Gnd.Linjar;
     CalcState &calc = MastData->Calc();
@@ -35,13 +34,10 @@ GrossMarginReport CollectGrossMarginReport(TUtskrifter &form, GrossMarginKind ki
         engine.InKalk(period);
     else
         engine.InKalkValda(period, perProduct);
-    // The run writes the batches' results and no header, and adds or
-    // removes no rows: the report shows the header as the load read it
-    // (the run's flags, sums and row counters held only in memory are
-    // dropped), with the batch list the run built. The batch query no
-    // longer shows the stored results and is read again when a batch is
-    // next read.
-    Gnd = loaded;
+    // The run writes the batches' results with the header that marks them,
+    // and adds or removes no rows: the header in memory is the one written,
+    // the batch list the one the run built. The batch query no longer shows
+    // the stored results and is read again when a batch is next read.
     DataModule3->QueryOmg.Close();
     DataModule3->LoadPriNames(true);
     DataModule3->LoadKltNames(true);

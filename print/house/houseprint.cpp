@@ -1,6 +1,7 @@
 #include "print/house/houseprint.h"
 
 #include "core/model/planmodel.h"
+#include "core/model/quantitytext.h"
 #include "core/planfile/planheader.h"
 #include "core/messages.h"
 #include "core/time/periods.h"
@@ -189,7 +190,8 @@ private:
         e_.TextAlignment(AlignLeft);
         WriteFittedBox(e_, PosLeftMargin, PosPrevBottom, kHouseNameW, LH_, u.OmgKod.trimmed());
         e_.TextAlignment(AlignRight);
-        e_.WriteBox(PosPrevRight, PosPrevTop, -kHouseQtyW, PosPrevBottom, Whole(u.Antal * 1000));
+        e_.WriteBox(PosPrevRight, PosPrevTop, -kHouseQtyW, PosPrevBottom,
+                    BatchQuantityText(u.Antal, u.KulturTyp, QuantityScale::Units).Number());
         for (int p = w_.FromRel; p <= w_.ToRel; ++p) {
             const double v = u.Yta[p];
             if (v > 0)

@@ -253,6 +253,7 @@ QStringList BuildHouseUse(CalcState &State, const QString &VBeg, const QString &
             u.OmgKod = (b.IDK + b.ID).left(28);
             u.ProdKod = b.IDP;
             u.Antal = b.Antal;
+            u.KulturTyp = b.KulturTyp;
             u.SlutAntal = b.Antal * harvest / 1000;
             u.Yta = area;
             for (int p = w.FromRel; p <= w.ToRel; ++p)
@@ -277,6 +278,7 @@ HouseUseSource EngineHouseUseSource(CalcState &State)
             b.ID = c.ID;
             b.IDP = c.IDP;
             b.Antal = c.Antal;
+            b.KulturTyp = CurrentCrop.KulturTyp;
             b.HVal = c.HVal;
             b.Del1 = c.TmSDel1;
             b.Del2 = c.TmSDel2;

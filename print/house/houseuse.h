@@ -30,7 +30,8 @@ struct RlViewOmgUse {
     int RNum = 0;
     QString OmgKod;  // crop code followed by the batch identifier, at most 28
     QString ProdKod; // product code
-    double Antal = 0;     // thousands of plants
+    double Antal = 0;     // thousands of plants (of the crop type's unit)
+    int KulturTyp = 0;    // the crop's type, the unit of Antal
     double SlutAntal = 0; // final number, thousands of plants
     RlView Yta{};         // area in the house per plan period, m²
 };
@@ -44,6 +45,7 @@ struct HouseUseBatch {
     int ListIndex = 0; // its BatchList index
     QString IDK, ID, IDP;
     double Antal = 0;
+    int KulturTyp = 0;
     ValWeekNY HVal{};
     // Period texts of the move points (blank: not set).
     QString Del1, Del2, Del3, Del4, Del5;

@@ -34,9 +34,13 @@ struct SowingCrop {
     SlotRows<SowingSlot, 7> cells;
 };
 
+// Days of the overview: the Sunday before the week, Monday to Saturday and
+// the Sunday ending it.
+constexpr int kOverviewDays = 8;
+
 struct SownProduct {
     QString code;
-    std::array<double, 7> trays{};
+    std::array<double, kOverviewDays> trays{};
 };
 
 QString SowTraysText(double trays)
@@ -184,8 +188,16 @@ std::vector<SowingCrop> ReadSownCrops(Connection &conn, Day firstDay, Day lastDa
     return crops;
 }
 
-// The products sown from the first to the last day (Monday to Sunday):
-// trays by the day's column.
+// The overview's column of a sowing day: by its weekday, Sunday first, so
+// that the Sunday before the week stands first; the last day (the Sunday
+// ending the week) has the last column.
+int OverviewColumn(Day Sown, Day LastDay)
+{
+    return Sown == LastDay ? kOverviewDays - 1 : (Sown.Weekday() + 1) % 7;
+}
+
+// The products sown from the first to the last day (the Sunday before the
+// week to the Sunday ending it): trays by the day's column.
 std::vector<SownProduct> ReadSownProducts(Connection &conn, Day firstDay, Day lastDay,
                                           CropsWithoutTraySize &missing)
 {
@@ -207,7 +219,7 @@ std::vector<SownProduct> ReadSownProducts(Connection &conn, Day firstDay, Day la
         const QVariant perTray = q.columnValue(4);
         if (!HasTraySize(perTray))
             missing.Add(q.columnText(1).trimmed());
-        const int column = start - firstDay;
+        const int column = OverviewColumn(start, lastDay);
         products.back().trays[static_cast<std::size_t>(column)] +=
             BatchTrays(q.columnValue(3), perTray);
     }
@@ -263,26 +275,27 @@ void SaddListaMarvoKlt(TUtskrifter &form, const QString &VeckoBeg, const QString
 void SaddListaMarvoProd(TUtskrifter &form, const QString &VeckoBeg, const QString &VeckoEnd, int,
                         bool, int Mode, bool PrSetup)
 {
-    // The sowing week, Monday to Sunday, as the sowing list has it.
+    // The Sunday before the week's Monday to the Sunday ending VeckoEnd's
+    // week: the callers' one week gives eight days.
     const QString week = VeckoBeg.left(8);
-    const Day firstDay = IsoWeek::FromText(week).Monday();
-    if (RefuseInvalidDay(firstDay)
-        || RefuseInvalidDay(IsoWeek::FromText(VeckoEnd.left(8)).Sunday()))
+    const Day monday = IsoWeek::FromText(week).Monday();
+    const Day lastDay = IsoWeek::FromText(VeckoEnd.left(8)).Sunday();
+    if (RefuseInvalidDay(monday) || RefuseInvalidDay(lastDay))
         return;
-    const Day lastDay = firstDay + 6; // the grid's seven days
+    const Day firstDay = monday - 1;
     CropsWithoutTraySize missing;
     const std::vector<SownProduct> products =
         ReadSownProducts(*form.ADOQuery1.GetConnection(), firstDay, lastDay, missing);
     missing.Tell();
 
     form.OpenVPEDoc(Mode, false);
-    SowingGrid grid(form, firstDay, 7, true);
+    SowingGrid grid(form, firstDay, kOverviewDays, true);
     ListPages pages(form, QStringLiteral("Sålista översikt vecka     ") + week, kSowRowsPerPage,
                     [&grid] { return grid.Headings(); });
     for (const SownProduct &product : products) {
         const double top = pages.NextRow(grid.RowHeight());
         grid.NameCell(top, product.code, QString(), true);
-        for (int c = 0; c < 7; ++c) {
+        for (int c = 0; c < kOverviewDays; ++c) {
             grid.DayCell(top, c, product.trays[static_cast<std::size_t>(c)], 0, std::nullopt);
             form.VPEngine1.RefreshDoc();
         }

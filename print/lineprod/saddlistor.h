@@ -14,7 +14,9 @@
 //   the default list, croplists.h), "alla" every crop.
 // - SaddListaMarvoProd, "Sålista översikt": one row per product, eight day
 //   columns from the Sunday before VeckoBeg to the Sunday ending VeckoEnd
-//   (the callers pass one week as both), the trays sown of the product.
+//   (the callers pass one week as both), the trays sown of the product: a
+//   day stands in the column of its weekday from Sunday, the Sunday ending
+//   the week in the last column.
 //
 // A crop without plants per tray is named once, before the document opens,
 // and its batches leave their cells empty. Both write 21 rows a page under

@@ -1,5 +1,6 @@
 #include "print/lineprod/statuslistor.h"
 
+#include "core/model/cropnames.h"
 #include "core/time/periods.h"
 #include "platform/db/connection.h"
 #include "print/core/utskrifter.h"
@@ -115,13 +116,19 @@ void KulturOversikt(TUtskrifter &form, int, bool, int Mode, bool PrSetup)
                    {250, QStringLiteral("Sista omg")},
                    {850, QStringLiteral("Kommentar")}},
                   1900);
+    // The crops' names: the code, with its lane where two lanes share it.
+    std::vector<std::pair<QString, QString>> keys;
+    while (crops.step())
+        keys.emplace_back(crops.columnText(0), crops.columnText(1));
+    const QStringList names = CropChoiceNames(keys);
+    crops.reset();
     QString previousLane;
-    while (crops.step()) {
+    for (qsizetype c = 0; crops.step(); ++c) {
         const QString lane = crops.columnText(0).trimmed();
         batches.reset();
         batches.bind({crops.columnValue(0), crops.columnText(1).trimmed()});
         const ItemBatches b = ReadItemBatches(batches);
-        rows.Row({{270, crops.columnText(1).trimmed()},
+        rows.Row({{270, names.value(c)},
                   {100, QString::number(b.count), AlignRight},
                   {50, QString()},
                   {80, PlainFieldText(crops.columnValue(2))},

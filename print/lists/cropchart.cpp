@@ -1,9 +1,11 @@
 #include "print/lists/cropchart.h"
 
+
 #include "core/db/maindatamodule.h"
 #include "core/model/croptypes.h"
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
+#include "core/model/quantitytext.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
@@ -306,15 +308,15 @@ private:
                               : endSlot > start_ + length_ - 1 ? QStringLiteral(">")
                                                               : QStringLiteral(" ");
         const int type = CurrentCrop.KulturTyp;
-        const double planted = CurrentBatch.Antal * 1000;
         Texts({{40, QStringLiteral(" ")},
-               {200, CurrentBatch.IDK.trimmed()},
+               {200, ListedCropName(BatchList[i].HGrupp, BatchList[i].IDK)},
                {160, CurrentBatch.ID.trimmed()},
                {30, reach}});
         e_.TextAlignment(AlignRight);
-        Texts({{160, Whole(planted)},
+        Texts({{160, BatchQuantityText(CurrentBatch.Antal, type, QuantityScale::Units).Number()},
                {160, type >= 1 && type <= 8
-                         ? Whole(planted * CurrentBatch.Utfall / TypeUnitFactor[std::size_t(type)])
+                         ? Whole(CurrentBatch.Antal * 1000 * CurrentBatch.Utfall
+                                 / TypeUnitFactor[std::size_t(type)])
                          : QString()}});
         e_.TextAlignment(AlignLeft);
     }

@@ -1,8 +1,8 @@
 #include "print/lists/inventorylist.h"
 
-#include "core/model/croptypes.h"
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
+#include "core/model/quantitytext.h"
 #include "core/planfile/planheader.h"
 #include "print/core/utskrifter.h"
 #include "print/lists/groupbarsheet.h"
@@ -72,16 +72,19 @@ private:
         pages_.BeforeGroup(int(g.batches.size()));
         ReadListBatch(g.batches.front());
         // Thousands with three decimals from 1 thousand on, on the bar and
-        // on every line of the group; whole plants below.
-        const bool thousands = g.total >= 1;
-        auto quantity = [&](double v) { return thousands ? ThreeDecimals(v) : Whole(v * 1000); };
-        WriteGroupBar(e_, rowH_, CurrentBatch.IDK.trimmed(), quantity(g.total),
-                      TypeUnitText(CurrentCrop.KulturTyp), g.name);
+        // on every line of the group; whole units below (hectares stay
+        // hectares). Each line in its own crop's unit.
+        const QuantityScale scale = ListScale(g.total);
+        const QuantityText total = BatchQuantityText(g.total, CurrentCrop.KulturTyp, scale);
+        const BatchListType &first = BatchList[g.batches.front()];
+        WriteGroupBar(e_, rowH_, ListedCropName(first.HGrupp, first.IDK), total.Number(),
+                      total.Unit, g.name);
         for (const int i : g.batches) {
             pages_.BeforeRow();
             ReadListBatch(i);
-            std::vector<std::pair<double, QString>> cells{{200, CurrentBatch.ID.trimmed()},
-                                                          {160, quantity(CurrentBatch.Antal)}};
+            std::vector<std::pair<double, QString>> cells{
+                {200, CurrentBatch.ID.trimmed()},
+                {160, BatchQuantityText(CurrentBatch.Antal, CurrentCrop.KulturTyp, scale).Number()}};
             for (const double w : kMaterialWidths)
                 cells.emplace_back(w, QString());
             WriteCellRow(e_, rowH_, cells);

@@ -1,5 +1,6 @@
 #include "print/lists/listplan.h"
 
+#include "core/model/cropnames.h"
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/planheader.h"
@@ -70,6 +71,16 @@ std::vector<int> ListedProducts(bool Alla)
         if (Alla || ProductList[i].ValdMark == u'X')
             products.push_back(i);
     return products;
+}
+
+QString ListedCropName(const QString &HGrupp, const QString &IDK)
+{
+    const QString code = CropKeyText(QString(), IDK);
+    for (int j = 1; j <= CropCount; ++j)
+        if (CropKeyText(QString(), CropList[j].IDK) == code
+            && CropKeyText(CropList[j].HGrupp, QString()) != CropKeyText(HGrupp, QString()))
+            return CodeWithLane(HGrupp, IDK);
+    return IDK.trimmed();
 }
 
 PlanBatches::PlanBatches()
@@ -158,11 +169,6 @@ QString TwoDecimals(double v)
 QString ThreeDecimals(double v)
 {
     return Format(QStringLiteral("%.3n"), {v});
-}
-
-QString PlantsText(double thousands)
-{
-    return thousands >= 1 ? ThreeDecimals(thousands) : Whole(thousands * 1000);
 }
 
 int PositionOfSlot(int slot)

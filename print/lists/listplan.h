@@ -46,6 +46,11 @@ std::vector<int> ListedCrops(bool Alla);
 // ProductList indices, in the same way.
 std::vector<int> ListedProducts(bool Alla);
 
+// How a list names the crop (house group, code): its code, with its lane
+// beside it ("ROS (bana 1)") where another crop of the name list (every
+// house group's when all are current) has the same code.
+QString ListedCropName(const QString &HGrupp, const QString &IDK);
+
 // BatchList indices of the current group's batches that run at the plan
 // start or start within the plan length (time classes 3 and 4), by crop
 // (its key: house group and code, so that each lane's crop of one code
@@ -88,9 +93,6 @@ BatchSales SalesOfCurrentBatch();
 QString Whole(double v);
 QString TwoDecimals(double v);
 QString ThreeDecimals(double v);
-// A quantity in thousands of plants: thousands with three decimals from 1
-// on, else whole plants.
-QString PlantsText(double thousands);
 
 // Plan positions: position 1 is the plan's first period, position p the
 // period p - 1 steps after it on the time axis.

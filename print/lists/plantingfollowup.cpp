@@ -1,8 +1,8 @@
 #include "print/lists/plantingfollowup.h"
 
-#include "core/model/croptypes.h"
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
+#include "core/model/quantitytext.h"
 #include "core/planfile/planheader.h"
 #include "print/core/utskrifter.h"
 #include "print/lists/groupbarsheet.h"
@@ -49,9 +49,16 @@ private:
     {
         pages_.BeforeGroup(int(g.batches.size()));
         // The first batch's crop gives the code and the unit of a product.
+        // Each number in thousands from 1 thousand on, else in whole units
+        // (hectares stay hectares).
         ReadListBatch(g.batches.front());
-        WriteGroupBar(e_, rowH_, CurrentBatch.IDK.trimmed(), PlantsText(g.total),
-                      TypeUnitText(CurrentCrop.KulturTyp), g.name);
+        const auto quantity = [](double v) {
+            return BatchQuantityText(v, CurrentCrop.KulturTyp, ListScale(v));
+        };
+        const QuantityText total = quantity(g.total);
+        const BatchListType &first = BatchList[g.batches.front()];
+        WriteGroupBar(e_, rowH_, ListedCropName(first.HGrupp, first.IDK), total.Number(),
+                      total.Unit, g.name);
         double running = 0;
         for (const int i : g.batches) {
             pages_.BeforeRow();
@@ -59,8 +66,8 @@ private:
             running += CurrentBatch.Antal;
             WriteCellRow(e_, rowH_,
                          {{200, CurrentBatch.ID.trimmed()},
-                          {200, PlantsText(CurrentBatch.Antal)},
-                          {220, PlantsText(running)},
+                          {200, quantity(CurrentBatch.Antal).Number()},
+                          {220, quantity(running).Number()},
                           {250, QString()},
                           {300, QString()},
                           {710, QString()}});

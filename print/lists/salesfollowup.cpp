@@ -116,10 +116,12 @@ private:
     {
         std::vector<double> Q(std::size_t(length_) + 1, 0.0), V(std::size_t(length_) + 1, 0.0);
         int listed = 0;
+        int shown = 0; // the batch whose crop the group bar names
         for (const int i : batches) {
             if (!ReadListBatch(i) || !(CurrentBatch.Antal > 0))
                 continue;
             ++listed;
+            shown = i;
             const BatchSales sales = SalesOfCurrentBatch();
             for (int m = sales.first; sales.first > 0 && m <= sales.last; ++m) {
                 const int p = PositionOfSlot(m);
@@ -148,7 +150,7 @@ private:
         const double T0 = e_.nTop();
         e_.TextAlignment(AlignLeft);
         e_.TextBold(true);
-        e_.Write(PosLeftMargin, T0 + 20, -280, rowH_, QStringLiteral("  ") + CurrentBatch.IDK.trimmed());
+        e_.Write(PosLeftMargin, T0 + 20, -280, rowH_, QStringLiteral("  ") + ListedCropName(BatchList[shown].HGrupp, BatchList[shown].IDK));
         e_.Write(PosPrevRight, T0 + 20, -600, rowH_, name);
         e_.TextBold(false);
         e_.Write(PosPrevRight, T0, -20, rowH_, QStringLiteral(" "));

@@ -3,6 +3,7 @@
 #include "core/db/maindatamodule.h"
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
+#include "core/model/quantitytext.h"
 #include "core/time/periods.h"
 #include "economy/calc/gmsteps.h"
 #include "platform/db/transaction.h"
@@ -38,6 +39,7 @@ public:
             if (!DataModule3->ReadKlt(CropList[j].Rnum))
                 continue;
             const QString code = CurrentCrop.ID.trimmed();
+            const QString name = ListedCropName(CropList[j].HGrupp, CropList[j].IDK);
             DataModule3->LoadArbRader(code);
             std::vector<int> counted;
             for (const int i : planBatches.OfCrop(CropList[j]))
@@ -46,9 +48,15 @@ public:
             for (const int i : counted) {
                 ReadListBatch(i);
                 if (CurrentBatch.TmSStart.trimmed() == VBeg_)
-                    Row(BatchText(code), CurrentBatch.HusVal0.trimmed(),
-                        Whole(CurrentBatch.Antal * 1000),
-                        CurrentBatch.UAntal != 0 ? ThreeDecimals(CurrentBatch.UAntal) : QString(),
+                    Row(BatchText(name), CurrentBatch.HusVal0.trimmed(),
+                        BatchQuantityText(CurrentBatch.Antal, CurrentCrop.KulturTyp,
+                                          QuantityScale::Units)
+                            .Number(),
+                        CurrentBatch.UAntal != 0
+                            ? BatchQuantityText(CurrentBatch.UAntal, CurrentCrop.KulturTyp,
+                                                QuantityScale::Thousands)
+                                  .Number()
+                            : QString(),
                         QString(), QString());
             }
             for (const int i : counted) {
@@ -60,7 +68,7 @@ public:
                 for (int r = 1; r <= BatchRowCount(); ++r)
                     if (CurrentBatchRows[r].TmSTPkt.trimmed() == VBeg_)
                         sold += CurrentBatchRows[r].USkord;
-                Row(BatchText(code), CurrentBatch.HusVal0.trimmed(), QString(), QString(),
+                Row(BatchText(name), CurrentBatch.HusVal0.trimmed(), QString(), QString(),
                     Whole(ready), sold != 0 ? Whole(sold) : QString());
             }
         }

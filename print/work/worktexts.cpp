@@ -2,6 +2,7 @@
 
 #include "core/model/croptypes.h"
 #include "core/model/housechoice.h"
+#include "core/model/quantitytext.h"
 #include "core/planfile/globsettings.h"
 #include "platform/text/formatsettings.h"
 #include "platform/text/rounding.h"
@@ -55,20 +56,21 @@ HarvestFigures CalcHarvestText(const WorkRowType &Row, const OmgType &Batch, int
 
 QString StartQuantityText(double Antal, int KulturTyp)
 {
-    if (const double units = Antal * 1000; CountsInThousands(KulturTyp) && std::fabs(units) < 1000)
-        return QLatin1Char(' ') + QString::number(static_cast<qlonglong>(Round(units)));
-    QString t = QStringLiteral("%1").arg(Antal, 10, 'f', 3);
+    const QuantityText q = BatchQuantityText(Antal, KulturTyp, ListScale(Antal));
+    if (q.Decimals == 0)
+        return QLatin1Char(' ') + QString::number(static_cast<qlonglong>(Round(q.Value)));
+    QString t = QStringLiteral("%1").arg(q.Value, 10, 'f', 3);
     while (t.size() > 1 && t[1] == QLatin1Char(' '))
         t.remove(0, 1);
-    // The point sets thousands apart only where the type counts thousands;
-    // hectares keep it as their decimal point.
-    return CountsInThousands(KulturTyp) ? ThousandsMarked(t) : t;
+    // The point sets thousands apart only where the number counts
+    // thousands; hectares keep it as their decimal point.
+    return q.Thousands ? ThousandsMarked(t) : t;
 }
 
 QString StartRowText(const QString &Mom, double Antal, int KulturTyp)
 {
     return Mom.trimmed() + StartQuantityText(Antal, KulturTyp) + QLatin1Char(' ')
-           + TypeUnitText(KulturTyp);
+           + BatchQuantityText(Antal, KulturTyp, ListScale(Antal)).Unit;
 }
 
 QString BatchHouseNames(const OmgType &Batch, int FirstPhase, int LastPhase)

@@ -29,7 +29,8 @@ HarvestFigures CalcHarvestText(const WorkRowType &Row, const OmgType &Batch, int
 // point ("12,345").
 QString HarvestNumberText(double Quantity);
 
-// Antal (in the crop type's production unit) with three decimals after a
+// Antal in the scale and unit of BatchQuantityText (core/model/
+// quantitytext.h) as the lists take it, written with three decimals after a
 // point (a comma where the decimal separator is a point), in 10 characters
 // with leading blanks taken away down to one ("    12.500" -> " 12.500").
 // Where the type counts thousands (plants, m², boxes, bed metres), less

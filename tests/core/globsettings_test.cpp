@@ -137,12 +137,15 @@ TEST_F(GlobSettingsFile, EveryFieldRoundTripsAtFullWidth)
     s.Temperaturfil = QStringLiteral("KIRUNA53  ");
     s.Staende4Veckor = false;
     s.Orientering = QStringLiteral("PLPL");
-    s.BackupDir = QStringLiteral("/media/usb/backup");
+    ASSERT_EQ(
+        TakeGlobSetting(s, GlobSettingField::BackupDir,
+                        QString::fromUtf8("/media/Łukasz/kopior/") + QString(10, QChar(0xE5))),
+        QString());
+    ASSERT_EQ(TakeGlobSetting(s, GlobSettingField::Ort, QString::fromUtf8("Łódź")), QString());
     s.EngelskText = true;
     s.Latitud = 67.85;
     s.Longitud = -0.000123;
     s.TidZon = -5;
-    s.Ort = QStringLiteral("Kiruna");
     s.PeriodsPerYear = 366;
 
     const QByteArray content = FormatGlobSettings(s);
@@ -155,6 +158,9 @@ TEST_F(GlobSettingsFile, EveryFieldRoundTripsAtFullWidth)
     EXPECT_EQ(back.RecentFiles[9].Path.length(), 255);
     EXPECT_EQ(back.Valuta.str(), QStringLiteral("€"));
     EXPECT_EQ(back.Temperaturfil.str(), "KIRUNA53  ");
+    EXPECT_EQ(GlobSettingText(back, GlobSettingField::BackupDir),
+              QString::fromUtf8("/media/Łukasz/kopior/") + QString(10, QChar(0xE5)));
+    EXPECT_EQ(GlobSettingText(back, GlobSettingField::Ort), QString::fromUtf8("Łódź"));
     EXPECT_EQ(back.Latitud, 67.85);
     EXPECT_EQ(back.Longitud, -0.000123);
     EXPECT_EQ(back.TidZon, -5);
@@ -405,6 +411,9 @@ TEST_F(GlobSettingsFile, FieldsAreTakenAsTheWindowTakesThem)
         {GlobSettingField::Temperaturfil, "KIRUNA53", "KIRUNA53", false},
         {GlobSettingField::BackupDir, "/media/usb", "/media/usb", false},
         {GlobSettingField::Ort, "  Malmö  ", "Malmö", false},
+        // Letters Windows-1252 lacks are kept (in UTF-8).
+        {GlobSettingField::Ort, " Łódź ", "Łódź", false},
+        {GlobSettingField::BackupDir, "/media/Łukasz/kopior", "/media/Łukasz/kopior", false},
         {GlobSettingField::TidZon, "-5", "-5", false},
         {GlobSettingField::TidZon, "öst", "1", true},
         {GlobSettingField::PeriodsPerYear, "12", "12", false},
@@ -422,6 +431,14 @@ TEST_F(GlobSettingsFile, FieldsAreTakenAsTheWindowTakesThem)
         }
         EXPECT_EQ(GlobSettingText(s, c.field), QString::fromUtf8(c.shown));
     }
+    // A folder whose letters do not fit the field whole is refused, not cut.
+    GlobSettingsType s = DefaultGlobSettings();
+    const QString error =
+        TakeGlobSetting(s, GlobSettingField::BackupDir, QString(40, QChar(0x141)));
+    EXPECT_TRUE(error.startsWith(QString::fromUtf8("Backupställe är för lång: högst 64 tecken")))
+        << error.toStdString();
+    EXPECT_EQ(GlobSettingText(s, GlobSettingField::BackupDir),
+              GlobSettingText(DefaultGlobSettings(), GlobSettingField::BackupDir));
 }
 
 TEST_F(GlobSettingsFile, EmptySettingsGetTheWindowsFallbacks)

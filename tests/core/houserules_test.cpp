@@ -366,6 +366,47 @@ TEST_F(HouseRulesTest, AHouseInTheMiddleNeedsACode)
     hus().Cancel();
 }
 
+// Batches, templates and lanes name houses by code: a code another house
+// has, as the program compares keys (case and blanks around aside, Å, Ä
+// and Ö included), is refused where it is typed and the row stays to be
+// corrected; a house keeps its own code.
+TEST_F(HouseRulesTest, AHouseCodeAnotherHouseHasIsRefused)
+{
+    conn().execute(QStringLiteral("UPDATE Hus SET ID = 'Ä1' WHERE Nr = 1"));
+    hus().Requery();
+    const struct {
+        int house; // 0: a new house appended
+        const char *code;
+        bool refused;
+    } cases[] = {
+        {2, "ä1", true}, {2, " Ä1 ", true}, {0, "ä1", true}, {0, "b", true},
+        {2, "Ö1", false}, {1, "ä1", false}, // the house's own code in other letters
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        if (c.house == 0)
+            hus().Append();
+        else {
+            GoTo(c.house);
+            hus().Edit();
+        }
+        const DatasetState editing = hus().State();
+        hus().FieldByName(QStringLiteral("ID")).SetAsString(QString::fromUtf8(c.code));
+        messages.Clear();
+        if (c.refused) {
+            EXPECT_THROW(hus().Post(), SilentAbort);
+            EXPECT_EQ(messages.Last().text,
+                      QStringLiteral("Det finns redan en rad med samma ID (tabellen Hus)."));
+            EXPECT_EQ(hus().State(), editing);
+            hus().Cancel();
+        } else {
+            hus().Post();
+            EXPECT_EQ(messages.Count(), 0);
+        }
+    }
+    EXPECT_EQ(Houses(), QStringLiteral("1ä12Ö13C4D"));
+}
+
 TEST_F(HouseRulesTest, DeletingAHouseMovesTheChoicesDown)
 {
     struct Case {

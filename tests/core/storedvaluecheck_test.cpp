@@ -34,8 +34,9 @@ TEST(StoredValueCheckTest, ALongMemoIsNotRead)
 // Texts the program cannot use are refused on opening as the other
 // unusable values are, naming table, column and value: a period text not
 // of the program's form, a text wider than its column, a NUL or another
-// control character. Blank periods, a tab and a text at its column's width
-// are usable.
+// control character. Blank periods, a text at its column's width, and a tab
+// or a code 128..159, which earlier versions stored (nothing stores them
+// now), are usable.
 TEST(StoredValueCheckTest, TextsTheProgramCannotUseAreNamed)
 {
     const struct Case {
@@ -63,7 +64,7 @@ TEST(StoredValueCheckTest, TextsTheProgramCannotUseAreNamed)
          "Värdet x'01' i kolumnen Namn i tabellen Hus är inte en text"},
         {"usable texts",
          "UPDATE Omg SET TmSStart = '        ', TmSSlut = NULL, Kommentar = 'två' || char(10) ||"
-         " 'rader'; UPDATE Hus SET ID = 'ÅÄÖ', Namn = 'Nor' || char(9) || 'ra';"
+         " 'rader'; UPDATE Hus SET ID = 'ÅÄÖ', Namn = 'Nor' || char(9) || 'ra' || char(133);"
          " UPDATE Klt SET Namn = x''",
          ""},
     };

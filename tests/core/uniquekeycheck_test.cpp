@@ -75,6 +75,16 @@ TEST(UniqueKeyCheckTest, RepeatedKeysAndMissingIndexesAreNamed)
          "och kolumnen är tabellens nyckel (stora och små bokstäver och blanktecken runt om "
          "skiljer inte nycklar åt)",
          ""},
+        // Houses are found by their codes too, which no index keeps apart.
+        {"houses Ä1 and ä1",
+         "UPDATE Hus SET ID = 'Ä1' WHERE Nr = 1; UPDATE Hus SET ID = 'ä1' WHERE Nr = 3",
+         "Värdena 'Ä1' och 'ä1' i kolumnen ID i tabellen Hus står på 2 rader, och kolumnen är "
+         "husens kod (stora och små bokstäver och blanktecken runt om skiljer inte nycklar åt)",
+         ""},
+        {"two houses of one code", "UPDATE Hus SET ID = 'A' WHERE Nr = 2",
+         "Värdet 'A' i kolumnen ID i tabellen Hus står på 2 rader, och kolumnen är husens kod", ""},
+        {"houses without a code", "UPDATE Hus SET ID = NULL WHERE Nr = 1; "
+                                  "UPDATE Hus SET ID = ' ' WHERE Nr > 1", "", ""},
         {"Swedish letters that are different keys",
          "INSERT INTO Klt (Rnum, HGrupp, IDK, Namn) VALUES (8, '0', 'ÅROS', 'Ros');"
          "INSERT INTO Klt (Rnum, HGrupp, IDK, Namn) VALUES (9, '0', 'ÄROS', 'Ros');"

@@ -270,15 +270,27 @@ TEST(BatchDialogLabels, SeriesCaptionsFollowTemplateUseAndPlanType)
     }
 }
 
-TEST_F(BatchDialogTest, SeriesRefusesAnIntervalBelowOne)
+// OK is refused, the dialog left open, for a last period before the first
+// (naming both) and for an interval below 1.
+TEST_F(BatchDialogTest, SeriesRefusesALastPeriodBeforeTheFirstAndAnIntervalBelowOne)
 {
     ScriptedMessages messages;
     ModalScript script;
     ThenLook<TOmgCopyForm>(script, [&](TOmgCopyForm &d) {
-        d.OvcNumericField1->setText(QStringLiteral("0"));
+        const QString first = d.MaskEdit1->Value(), next = d.MaskEdit2->Value();
+        d.MaskEdit1->SetValue(next);
+        d.MaskEdit2->SetValue(first);
         d.PressButton(ModalResult::Ok);
         EXPECT_EQ(d.GetModalResult(), ModalResult::None) << "still open";
         ASSERT_EQ(messages.Count(), 1);
+        EXPECT_EQ(messages.Last().text, QStringLiteral("Den sista perioden %1 ligger före den "
+                                                       "första %2: serien ger inga omgångar.")
+                                            .arg(first, next));
+        d.MaskEdit2->SetValue(next);
+        d.OvcNumericField1->setText(QStringLiteral("0"));
+        d.PressButton(ModalResult::Ok);
+        EXPECT_EQ(d.GetModalResult(), ModalResult::None) << "still open";
+        ASSERT_EQ(messages.Count(), 2);
         EXPECT_EQ(messages.Last().text, QStringLiteral("Intervallet måste vara minst 1."));
         d.OvcNumericField1->setText(QStringLiteral("4"));
         d.PressButton(ModalResult::Ok);
@@ -287,7 +299,7 @@ TEST_F(BatchDialogTest, SeriesRefusesAnIntervalBelowOne)
     const SeriesAnswer answer = dialog.Ask(*Batches());
     EXPECT_TRUE(answer.ok);
     EXPECT_EQ(answer.Interval, 4);
-    EXPECT_EQ(messages.Count(), 1);
+    EXPECT_EQ(messages.Count(), 2);
 }
 
 TEST_F(BatchDialogTest, HarvestDaySeriesProposesFromTheEndInUseFourAndReadyOnWeekdays)

@@ -213,6 +213,9 @@ TEST_F(BatchSeriesTest, RefusalsComeBeforeAnythingIsWritten)
         {"interval 0", Series("2024-010", "2024-020", 0),
          QStringLiteral("Intervallet måste vara minst 1.")},
         {"a first week off the axis", Series("2023-040", "2024-020", 2), UndefinedPeriodMessage()},
+        {"the last week before the first", Series("2024-020", "2024-019", 1),
+         QStringLiteral("Den sista perioden 2024-019 ligger före den första 2024-020: serien "
+                        "ger inga omgångar.")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -76,6 +76,40 @@ TEST_F(LightingFileTest, ATableWrittenAndReadBackIsTheSame)
     EXPECT_EQ(Mast().TbBel.RecordCount(), 2) << "the shown weeks are re-read";
 }
 
+// Hours typed to more digits than fifteen, and the widest hours and CO2
+// levels the lighting grid takes, read back equal.
+TEST_F(LightingFileTest, EveryValueTheGridTakesReadsBackEqual)
+{
+    Conn().execute(
+        QStringLiteral("UPDATE Belysn SET tim1=24, tim2=?, tim3=0, CO2tim1=?, ppm1=65535,"
+                       " ppm2=0 WHERE HGrupp='1' AND Vecka=12"),
+        {1.0 / 3, 0.1 + 0.2});
+    const CropKey ros{QStringLiteral("1"), QStringLiteral("ROS")};
+    const auto exact = [&] {
+        QStringList rows;
+        Statement q =
+            Conn().prepare(QStringLiteral("SELECT Vecka, tim1, tim2, tim3, CO2tim1, CO2tim2, "
+                                          "CO2tim3, ppm1, ppm2, ppm3 FROM Belysn"
+                                          " WHERE HGrupp='1' AND IDK='ROS' ORDER BY Vecka"));
+        while (q.step()) {
+            QStringList cells;
+            for (int c = 0; c < 10; ++c)
+                cells << (q.isNull(c) ? QStringLiteral("-")
+                                      : QString::number(q.columnDouble(c), 'g', 17));
+            rows << cells.join(u';');
+        }
+        return rows;
+    };
+    const QStringList before = exact();
+    const QByteArray text = LightingFileText(Conn(), ros);
+    EXPECT_TRUE(text.contains(";24;0,3333333333333333;0;0,30000000000000004;"))
+        << text.toStdString();
+    const LightingFileContent content = ParseLightingFile(text);
+    ASSERT_TRUE(content.Ok()) << content.Problem.toStdString();
+    ReplaceLightingWeeks(Conn(), ros, content.Weeks);
+    EXPECT_EQ(exact(), before);
+}
+
 // A disk that fills up at any moment of the write leaves the file it was
 // to replace as it was, and the grower is told.
 TEST_F(LightingFileTest, OnAFullDiskTheOldFileStaysAndTheGrowerIsTold)

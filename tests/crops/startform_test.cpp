@@ -1,5 +1,6 @@
 #include "core/db/maindatamodule.h"
 #include "core/db/schemamodule.h"
+#include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/timeaxis.h"
 #include "crops/rules/moveweeks.h"
@@ -20,6 +21,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -308,6 +310,46 @@ TEST_F(StartFormTest, TheCostPagesNameEachMaterialSetBesideItsCode)
     EXPECT_EQ(shown(form.TabProdCost, "JordSatsNamn"), QStringLiteral("Torvjord"));
     EXPECT_EQ(shown(form.TabSalesCost, "EtikettSatsNamn"), QStringLiteral("Etiketter"));
     EXPECT_EQ(shown(form.TabProdCost, "KrukSatsNamn"), QString()) << "no set chosen";
+}
+
+// The page "Omgång" and the cost pages name the units of the shown batch's
+// crop type, in the program's language: a field crop's quantity counts
+// hectares, a pot plant's thousands of plants.
+TEST_F(StartFormTest, TheBatchPagesShowTheUnitsOfTheBatchsCropType)
+{
+    plan.AddCrop({.IDK = QStringLiteral("FAL"), .KulturTyp = 4, .Sista = 1});
+    plan.AddWorkRow({.IDK = QStringLiteral("FAL"), .RadNr = 1});
+    const int field = plan.AddBatch({.IDK = QStringLiteral("FAL"),
+                                     .TmSStart = QStringLiteral("2011-010"),
+                                     .TmSSlut = QStringLiteral("2011-020"),
+                                     .Antal = 0.5,
+                                     .RowTimes = {QStringLiteral("2011-010")}});
+    form.hide();
+    form.show();
+    const auto costUnits = [this] {
+        QStringList units;
+        for (const QLabel *l : form.TabProdCost->findChildren<QLabel *>())
+            if (l->text().contains(QLatin1Char('/')))
+                units << l->text().section(QLatin1Char('/'), 1);
+        units.removeDuplicates();
+        return units;
+    };
+    const struct {
+        bool english;
+        const char *pot, *fieldCrop;
+    } languages[] = {{false, "1000 plantor", "ha"}, {true, "1000 plants", "ha"}};
+    for (const auto &c : languages) {
+        GlobSettings.EngelskText = c.english;
+        Activate();
+        ASSERT_TRUE(form.TbStartTid.Locate(QStringLiteral("TmSW"), QStringLiteral("2011-010")));
+        ASSERT_TRUE(Omg().Locate(QStringLiteral("Recnum"), moving));
+        EXPECT_EQ(form.QuantityUnit->text(), QString::fromUtf8(c.pot));
+        EXPECT_EQ(costUnits(), QStringList{QStringLiteral("1000 plantor")});
+        ASSERT_TRUE(Omg().Locate(QStringLiteral("Recnum"), field));
+        EXPECT_EQ(form.QuantityUnit->text(), QString::fromUtf8(c.fieldCrop));
+        EXPECT_EQ(costUnits(), QStringList{QStringLiteral("ha")});
+    }
+    GlobSettings.EngelskText = false;
 }
 
 TEST(MoveWeeks, CloseUp)

@@ -155,7 +155,9 @@ TEST_F(RangeUpdateTest, TheDialogsProposeTheCropsOwnBatchesAndEachProductOnce)
     EXPECT_EQ(starts->From + "/" + starts->To, "2019-100/2019-130");
     EXPECT_EQ(CropBatchStarts(plan.Conn(), Lane1), QStringList({"2019-100", "2019-130"}));
     EXPECT_EQ(ProductCodes(plan.Conn()), QStringList({"P1", "P2"}));
-    EXPECT_EQ(LaneCropCodes(plan.Conn(), "1"), QStringList({"ROS"}));
+    const std::vector<CropKey> lane1 = LaneCrops(plan.Conn(), "1");
+    ASSERT_EQ(lane1.size(), 1u);
+    EXPECT_EQ(lane1[0].HGrupp + "/" + lane1[0].IDK, "1/ROS");
     EXPECT_FALSE(CropEndRange(plan.Conn(), CropKey{"1", "VIN"}));
 }
 

@@ -51,17 +51,20 @@ protected:
     QStringList lane2;
 };
 
-TEST_F(LaneSeriesTest, FirstEqualToLastMakesOneBatchAndFirstAfterLastNone)
+TEST_F(LaneSeriesTest, FirstEqualToLastMakesOneBatchAndFirstAfterLastIsRefused)
 {
     const BatchSeriesResult one = MakeBatchSeries(plan.Mast(), Series("2019-012", "2019-012"));
     EXPECT_TRUE(one.Done);
     EXPECT_EQ(one.Made, 1);
     EXPECT_EQ(Lane1Starts(), QStringList({"2019-010", "2019-012"}));
+    EXPECT_EQ(messages.Count(), 0);
     const BatchSeriesResult none = MakeBatchSeries(plan.Mast(), Series("2019-014", "2019-013"));
-    EXPECT_TRUE(none.Done);
+    EXPECT_FALSE(none.Done);
     EXPECT_EQ(none.Made, 0);
     EXPECT_EQ(Lane1Starts(), QStringList({"2019-010", "2019-012"}));
-    EXPECT_EQ(messages.Count(), 0);
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_EQ(messages.Last().text, QStringLiteral("Den sista perioden 2019-013 ligger före den "
+                                                   "första 2019-014: serien ger inga omgångar."));
 }
 
 TEST_F(LaneSeriesTest, ASeriesTooCloseToTheAxisEndIsRefused)

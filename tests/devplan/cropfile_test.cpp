@@ -92,6 +92,94 @@ TEST_F(CropFileTest, ACropWithItsBatchesGoesIntoAnotherPlanAsItWas)
               "6");
 }
 
+// The rows of a crop's tables as cells, in the order the file holds them,
+// without the columns the reader sets itself (the row counter, the house
+// group, the places in the crop and batch orders, the links to the new
+// template and batches).
+std::vector<QStringList> CropTableCells(Connection &Conn, const QString &IDK)
+{
+    const std::pair<const char *, const char *> tables[] = {
+        {"Klt", "Recnum"},      {"ArbRad", "RadNr"}, {"Belysn", "Vecka"},
+        {"Odl", "OmgNr"},       {"OdlRad", "RadNr"}, {"UtvTid", "Recnum"},
+        {"UtvTidRad", "RadNr"}, {"Omg", "OmgNr"},    {"OmgRad", "OmgNr, RadNr"},
+    };
+    const QStringList set = {"Recnum", "HGrupp", "Rnum", "OdlRnum", "OmgRnum"};
+    std::vector<QStringList> rows;
+    for (const auto &[table, order] : tables) {
+        QStringList columns;
+        Statement info = Conn.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+        info.bind({QString::fromLatin1(table)});
+        while (info.step())
+            if (!set.contains(info.columnText(0), Qt::CaseInsensitive))
+                columns << info.columnText(0);
+        Statement q =
+            Conn.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE IDK=? ORDER BY %3")
+                             .arg(columns.join(u','), QLatin1String(table), QLatin1String(order)));
+        q.bind({IDK});
+        while (q.step()) {
+            QStringList cells{QString::fromLatin1(table)};
+            for (int c = 0; c < columns.size(); ++c) {
+                const QVariant v = q.columnValue(c);
+                cells << columns[c] + QLatin1Char('=')
+                             + (v.isNull() ? QStringLiteral("Null")
+                                : v.typeId() == QMetaType::Double
+                                    ? QString::number(v.toDouble(), 'g', 17)
+                                    : v.toString());
+            }
+            rows.push_back(cells);
+        }
+    }
+    return rows;
+}
+
+// A crop holding what the windows take at their edges goes through its
+// file into another plan and reads back equal: texts with line breaks, the
+// pair ";;" (which ends a value of the crop part), the word "Null", letters
+// Windows-1252 lacks; numbers of seventeen digits; a development-time row
+// whose nursery and gutter times are negative ("Plantering" above UtvTid,
+// TidIGro above "Plantering").
+TEST_F(CropFileTest, ACropAtTheEdgesOfWhatTheWindowsTakeReadsBackEqual)
+{
+    const QString lines = QString::fromUtf8("Rad 1\r\nRad 2\nRad 3;;\r");
+    const double third = 1.0 / 3;
+    Conn().execute(QStringLiteral("UPDATE Klt SET Namn='Null', Lista='a;;b', Kommentar=?,"
+                                  " HalPerRanna=?, MGKod=? WHERE IDK='TOMAT-1S'"),
+                   {lines, third, QString::fromUtf8("Łódź")});
+    Conn().execute(QStringLiteral("UPDATE ArbRad SET Kommentar=?, Skord=0.1+0.2"
+                                  " WHERE IDK='TOMAT-1S'"),
+                   {QString::fromUtf8("Första\nandra ∑")});
+    Conn().execute(QStringLiteral("UPDATE Belysn SET tim1=24, tim2=?, ppm1=65535"
+                                  " WHERE IDK='TOMAT-1S'"),
+                   {third});
+    Conn().execute(QStringLiteral("UPDATE UtvTid SET Kommentar=? WHERE IDK='TOMAT-1S'"), {lines});
+    Conn().execute(QStringLiteral("UPDATE UtvTidRad SET UtvTid=14, TidIGro=7, UtvInnanRannor=21,"
+                                  " StartVecka=8, UtstVecka=9, TidIBK=14, PlantVecka=12,"
+                                  " TidIRannor=-7, SkordeDag=66 WHERE IDK='TOMAT-1S'"
+                                  " AND TmSTPkt='2011-10'"));
+    Conn().execute(QStringLiteral("UPDATE UtvTidRad SET UtvTid=2147483647, UtvInnanRannor=0,"
+                                  " TidIGro=-2147483647 WHERE IDK='TOMAT-1S'"
+                                  " AND TmSTPkt='2011-11'"));
+    Conn().execute(QStringLiteral("UPDATE Omg SET Kommentar='Null', LKommentar=?, MKommentar='x;y',"
+                                  " Antal=? WHERE IDK='TOMAT-1S'"),
+                   {lines, third});
+    Conn().execute(QStringLiteral("UPDATE OmgRad SET Kommentar=? WHERE IDK='TOMAT-1S'"),
+                   {QString::fromUtf8("Ø ŁŃ €")});
+    const std::vector<QStringList> before = CropTableCells(Conn(), tomat.IDK);
+
+    const QByteArray file = CropFileText(Conn(), tomat, CropFileForm::Lp, true);
+    OtherPlan other(Conn());
+    const CropFileLayout layout = CropFileLayoutOf(other.conn);
+    const CropFileContent content = ParseCropFile(file, layout, CropFilePlanOf(other.conn));
+    ASSERT_TRUE(content.Ok()) << content.BadLine << " " << content.Problem.toStdString();
+    ReadWinKultData(other.conn, layout, content, {QStringLiteral("07"), 1, 1});
+    const std::vector<QStringList> after = CropTableCells(other.conn, tomat.IDK);
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t r = 0; r < before.size(); ++r)
+        EXPECT_EQ(after[r], before[r]) << r;
+    // A text written as it stands keeps the form every reader knows.
+    EXPECT_TRUE(file.contains("\r\nTOM\r\n"));
+}
+
 TEST_F(CropFileTest, TheLineProductionFormWritesItsBatchesIntoAFileOfTheirOwn)
 {
     const QByteArray crop = CropFileText(Conn(), tomat, CropFileForm::LineProduction, true);
@@ -225,8 +313,8 @@ TEST_F(CropFileTest, AValueThePlanCannotUseIsRefusedAtItsLine)
         {"a NUL byte in a name", with(namn, QByteArray("TOMAT\0-1S;;Namn;;6", 18)), namn,
          "styrtecken (kod 0) vid tecken 6"},
         // Development-time and lighting rows as their own files may hold them.
-        {"a negative development time", with(devLine("UtvTid"), "-5"), devLine("UtvTid"),
-         "tiden -5 är negativ"},
+        {"times whose gutter time no integer holds", with(devLine("UtvInnanRannor"), "-2147483648"),
+         devLine("UtvInnanRannor"), "tiden i rännorna"},
         {"a development time beyond an integer", with(devLine("TidIGro"), "99999999999"),
          devLine("TidIGro"), "99999999999 ryms inte i kolumnen TidIGro"},
         {"a week the calendar lacks", with(devLine("TmSTPkt", 1), "2011-99"), devLine("TmSTPkt", 1),
@@ -254,9 +342,9 @@ TEST_F(CropFileTest, AValueThePlanCannotUseIsRefusedAtItsLine)
     }
     // The refusal speaks the program's language.
     GlobSettings.EngelskText = true;
-    const CropFileContent english = Parse(with(devLine("UtvTid"), "-5"));
+    const CropFileContent english = Parse(with(devLine("SkordeDag"), "-5"));
     GlobSettings.EngelskText = false;
-    EXPECT_EQ(english.Problem, "the time -5 is negative");
+    EXPECT_EQ(english.Problem, "the harvest day -5 does not fit (0..366)");
     // Unused time points and the plan's own houses are taken; an unused
     // time point is kept blank, as no "0" opens with the plan.
     const int del1 = lineOf("Omg", layout.Omg, "TmSDel1");
@@ -375,6 +463,11 @@ TEST_F(CropFileTest, TheBatchListHoldsEveryBatchOfThePlanInItsOrder)
 {
     EXPECT_EQ(BatchListFileName(QStringLiteral("/p/Odling.teu")), "/p/Odling.txt");
     EXPECT_EQ(BatchListFileName(QStringLiteral("/p/Odling.TEU")), "/p/Odling.TEU.txt");
+    // A folder named like a plan keeps its name: the list stays beside the plan.
+    EXPECT_EQ(BatchListFileName(QStringLiteral("/home/g/gamla.teu/Odling.teu")),
+              "/home/g/gamla.teu/Odling.txt");
+    EXPECT_EQ(BatchListFileName(QStringLiteral("/p/x.teu.d/Odling.TEU")),
+              "/p/x.teu.d/Odling.TEU.txt");
     Conn().execute(QStringLiteral("UPDATE Omg SET Antal=2.5 WHERE Rnum=1"));
     const QStringList lines = FromCp1252(BatchListFileText(Conn())).split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 15); // 14 batches and the end of the last line

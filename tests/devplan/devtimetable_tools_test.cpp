@@ -1,9 +1,11 @@
 #include "core/planfile/planheader.h"
 #include "core/time/timeaxis.h"
+#include "devplan/data/devtimeformulas.h"
 #include "devplan/rules/devtimetabletools.h"
 #include "devplan/rules/utvfile.h"
 
 #include "platform/text/boundedfile.h"
+#include "platform/text/rounding.h"
 #include "tests/devplan/rangelanes_fixture.h"
 #include "tests/support/tempdir.h"
 
@@ -150,6 +152,50 @@ TEST_F(UtvFileTest, ARoundTripKeepsEmptyFieldsAndTheFileNameItsLetters)
               QStringList({"2019-02", "2019-06", "2019-07", "2019-08"}));
 }
 
+// Every row the development-time grid stores goes through the file and
+// reads back equal, negative nursery and gutter times included (14 days to
+// harvest, 7 in germination, "Plantering" at 21 gives 14 and -7).
+TEST_F(UtvFileTest, EveryRowTheGridStoresReadsBackEqual)
+{
+    const struct {
+        const char *week;
+        int U, G, R;
+    } rows[] = {
+        {"2011-10", 14, 7, 21}, // gutters -7
+        {"2011-11", 70, 28, 7}, // nursery -21
+        {"2011-12", 0, 0, 0},
+        {"2015-53", 2147483647, -2147483647, 0}, // the widest the columns hold
+        {"2016-01", -2147483647, 0, 0},
+    };
+    for (const auto &r : rows) {
+        const QString week = QString::fromLatin1(r.week);
+        const DevRowWeeks d =
+            DeriveDevRow(week.left(4).toInt(), week.mid(5).toInt(), r.U, r.G, r.R);
+        plan.Insert(QStringLiteral("UtvTidRad"),
+                    {{"HGrupp", Lane1.HGrupp},
+                     {"IDK", Lane1.IDK},
+                     {"TmSTPkt", week},
+                     {"SkordeDag", IsoMondayDayOfYear(week.left(4).toInt(), week.mid(5).toInt())},
+                     {"SkordeVecka", week.mid(5).toInt()},
+                     {"UtvTid", r.U},
+                     {"TidIGro", r.G},
+                     {"UtvInnanRannor", r.R},
+                     {"StartVecka", qlonglong(Round(d.StartVecka))},
+                     {"UtstVecka", qlonglong(Round(d.UtstVecka))},
+                     {"TidIBK", qlonglong(Round(d.TidIBK))},
+                     {"PlantVecka", qlonglong(Round(d.PlantVecka))},
+                     {"TidIRannor", qlonglong(Round(d.TidIRannor))}});
+    }
+    const QByteArray text = UtvFileText(plan.Conn(), Lane1, QStringLiteral("2011-01"));
+    EXPECT_TRUE(text.startsWith("2011-10;66;10;14;8;7;9;21;14;12;-7\r\n")) << text.toStdString();
+    const UtvFileContent content = ParseUtvFile(text);
+    ASSERT_TRUE(content.Ok()) << content.BadLine << " " << content.Problem.toStdString();
+    plan.AddCrop({.HGrupp = QStringLiteral("1"), .IDK = QStringLiteral("GRÖN")});
+    const CropKey gron{QStringLiteral("1"), QStringLiteral("GRÖN")};
+    ASSERT_EQ(ReplaceDevRowsFrom(plan.Conn(), gron, QStringLiteral("2011-01"), content.Rows), "");
+    EXPECT_EQ(UtvFileText(plan.Conn(), gron, QStringLiteral("2011-01")), text);
+}
+
 TEST_F(UtvFileTest, ABadLineIsRefusedWithItsNumberAndTheTableStaysAsItWas)
 {
     struct Case {
@@ -163,12 +209,10 @@ TEST_F(UtvFileTest, ABadLineIsRefusedWithItsNumberAndTheTableStaysAsItWas)
         {"2019-54;1;2;3;4;5;6;7;8;9;10", 1, "\"2019-54\" är ingen vecka (ÅÅÅÅ-VV)"},
         {"2019-10;1,5;2;3;4;5;6;7;8;9;10", 1, "\"1,5\" är inget heltal"},
         {"2019-10;;;;;;;;;;\n2019-10;;;;;;;;;;", 2, "vecka 2019-10 finns redan"},
-        // A development time is never negative, whichever of the five.
-        {"2019-10;1;2;-70;4;5;6;7;8;9;10", 1, "tiden -70 är negativ"},
-        {"2019-10;;;;;-1;;;;;", 1, "tiden -1 är negativ"},
-        {"2019-10;;;;;;;-1,0;;;", 1, "tiden -1 är negativ"},
-        {"2019-10;;;;;;;;-2;;", 1, "tiden -2 är negativ"},
-        {"2019-10;;;;;;;;;;\r\n2019-11;;;;;;;;;;-3", 2, "tiden -3 är negativ"},
+        // Times whose nursery or gutter time the row could not store.
+        {"2019-10;;;2147483647;;;;-1;;;", 1, "tiden i rännorna 2147483648 ryms inte i ett heltal"},
+        {"2019-10;;;;;;;;;;\r\n2019-11;;;;;2147483647;;-2;;;", 2,
+         "tiden i barnkammaren -2147483649 ryms inte i ett heltal"},
         {"2019-10;;;99999999999;;;;;;;", 1, "\"99999999999\" är inget heltal"},
         // The harvest day is a day of the year.
         {"2019-10;-5;;;;;;;;;", 1, "skördedagen -5 ryms inte (0..366)"},

@@ -80,16 +80,6 @@ protected:
     }
 };
 
-TEST_F(KltCopyTest, TheSourceIsFoundInItsOwnLaneWhenTheCurrentLaneLacksIt)
-{
-    EXPECT_EQ(KltCopySource(Conn(), QStringLiteral("TOMAT-1S"), QStringLiteral("02")).HGrupp,
-              QStringLiteral("01"));
-    EXPECT_EQ(KltCopySource(Conn(), QStringLiteral("TOMAT-2S"), QStringLiteral("02")).HGrupp,
-              QStringLiteral("02"));
-    EXPECT_TRUE(KltCopySource(Conn(), QStringLiteral("NONE"), QStringLiteral("02")).IDK.isEmpty());
-    EXPECT_EQ(KltCopySources(Conn()), QStringList({"GURKA", "TOMAT-1S", "TOMAT-2S"}));
-}
-
 TEST_F(KltCopyTest, ShiftedBatchesGoBeforePlaceTenAndTemplateRealsStayExact)
 {
     const CropCopyResult r = CopyKlt(Conn(), Params(), true);

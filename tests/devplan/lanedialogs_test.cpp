@@ -51,7 +51,8 @@ TEST_F(LaneDialogTest, TheCopyDialogProposesTheLanesCopyWhenTheSourceIsLeft)
         script.Then([&](Dialog &) {
             // The list holds every crop of the plan as the dialog opens.
             EXPECT_EQ(form.CopyFrom->count(), 3);
-            form.CopyFrom->setEditText(QStringLiteral("TOMAT-1S"));
+            EXPECT_EQ(form.CopyFrom->currentText(), "TOMAT-2S") << "the current crop";
+            form.CopyFrom->setCurrentIndex(form.CopyFrom->findText(QStringLiteral("TOMAT-1S")));
             form.CopyFromExit();
             EXPECT_EQ(form.Edit1->text(), "TOMAT-2S");
             EXPECT_EQ(form.Edit2->text(), "TOMAT bana 2 sommar");
@@ -73,11 +74,13 @@ TEST_F(LaneDialogTest, TheCopyDialogProposesTheLanesCopyWhenTheSourceIsLeft)
         });
         const KltCopyLpAnswer answer = form.Ask({.LineProductionForm = true,
                                                  .HasCrop = true,
-                                                 .IDK = QStringLiteral("TOMAT-2S"),
+                                                 .Crop = {QStringLiteral("02"),
+                                                          QStringLiteral("TOMAT-2S")},
                                                  .Namn = QStringLiteral("T2"),
                                                  .Batches = 1});
         ASSERT_TRUE(answer.ok);
-        EXPECT_EQ(answer.Source, "TOMAT-1S");
+        EXPECT_EQ(answer.Source.HGrupp, "01");
+        EXPECT_EQ(answer.Source.IDK, "TOMAT-1S");
         EXPECT_EQ(answer.Code, "TOMAT-2S");
         EXPECT_EQ(form.windowTitle(), english ? "Copy crop" : "Kopiera kultur LP");
         EXPECT_EQ(form.StatusBar1->text(),
@@ -99,7 +102,7 @@ TEST_F(LaneDialogTest, TheBatchCopyDialogRunsOnWhatItShowsAndStaysOpenWhenTheDat
         test::ModalScript script;
         script.Then([&](Dialog &) {
             ASSERT_EQ(form.CopyTo->count(), 1);
-            EXPECT_EQ(form.CopyTo->item(0)->text(), "TOMAT-2S");
+            EXPECT_EQ(form.CopyTo->item(0)->text(), "TOMAT-2S (bana 02)");
             EXPECT_EQ(form.CopyTo->item(0)->checkState(), Qt::Checked);
             EXPECT_EQ(form.FromOmg->count(), 3);
             EXPECT_EQ(form.FromOmg->currentText(), Period(20));
@@ -131,7 +134,7 @@ TEST_F(LaneDialogTest, TheFetchDialogOffersTheFamilyCropsWithNewerBatches)
     THamtaOmgForm form;
     test::ModalScript script;
     script.Then([&](Dialog &) {
-        EXPECT_EQ(form.CopyFrom->currentText(), "TOMAT-1S");
+        EXPECT_EQ(form.CopyFrom->currentText(), "TOMAT-1S (bana 01)");
         form.Areas->Rows[0]->setText(QStringLiteral("XX"));
         form.CopyFromExit();
         EXPECT_EQ(form.Areas->Rows[0]->text(), "XX") << "a typed row stays";

@@ -23,12 +23,13 @@ class RangeLanesTest : public ::testing::Test {
 protected:
     void SetUp() override { Build(366); }
 
-    // PerYear 366: the day plan above; 53: a week plan of 104 weeks from
-    // 2019-001, without line production.
-    void Build(int PerYear)
+    // PerYear 366: the day plan above (or one of 400 days from day AxisFirst
+    // of AxisYear, the plan starting on its day PlanStartSlot); 53: a week
+    // plan of 104 weeks from 2019-001, without line production.
+    void Build(int PerYear, int AxisYear = 2019, int AxisFirst = 1, int PlanStartSlot = 60)
     {
         if (PerYear == 366)
-            plan.AddTimeAxis(2019, 1, 400, 366, 60);
+            plan.AddTimeAxis(AxisYear, AxisFirst, 400, 366, PlanStartSlot);
         else
             plan.AddTimeAxis(2019, 1, 104, 53);
         plan.Header().Linjeproduktion = PerYear == 366;

@@ -16,6 +16,7 @@
 #include "economy/sales/salesbatches.h"
 #include "economy/sales/salesfile.h"
 #include "economy/sales/salesimport.h"
+#include "economy/sales/salesmatch.h"
 #include "economy/salesbatchform.h"
 #include "platform/db/transaction.h"
 #include "platform/text/codepage.h"
@@ -125,7 +126,9 @@ TEST(SalesFileTest, BatchIDIsTheNextComingBatchWithThosePeriods)
         {QDate(2011, 3, 9), 5, 40, "11040·12005"},  // across the year end, ends next year
         {QDate(2011, 3, 9), 12, 40, "10040·11012"}, // across the year end, ends this year
         {QDate(2011, 3, 9), 9, 2, "11002·11009"},   // ends in week h: not before it
-        {QDate(2011, 1, 5), 1, 1, "11001·12001"},   // week 1: h = 1, end <= start
+        // Week 1 reaches back to last week, in the year before: a batch
+        // across the year end that ends this week is this one.
+        {QDate(2011, 1, 5), 1, 1, "10001·11001"},
     };
     for (const Case &c : cases) {
         SalesLine line;
@@ -133,6 +136,58 @@ TEST(SalesFileTest, BatchIDIsTheNextComingBatchWithThosePeriods)
         line.StartPeriod = c.start;
         EXPECT_EQ(SalesBatchID(line, c.today, 53), QString::fromUtf8(c.id))
             << c.end << " " << c.start;
+    }
+}
+
+// A batch that ended this week or last week (in a month plan this month or
+// last) is the current one, across the new year 2026/27 too (2026 has ISO
+// week 53), on plans of weeks, months and days, with the clock on each day
+// from Thursday 24 December 2026 to Thursday 7 January 2027. Counted by
+// hand: the reach back begins in week 51 (h = 51) up to Sunday 27
+// December, in week 52 from Monday 28 December (week 53), in week 53 of
+// 2026 from Monday 4 January (week 1 of 2027); in November (h = 11) up to
+// 31 December, in December from 1 January; on day 348 (Monday 14
+// December) up to the 27th, on day 355 from the 28th, on day 362 (Monday
+// 28 December) from 4 January.
+TEST(SalesFileTest, AroundTheNewYearABatchOfThisOrLastWeekIsThisYearsOnEveryPlan)
+{
+    struct From {
+        QDate day; // the identifier from this day on
+        const char *id;
+    };
+    const struct Case {
+        int perYear;
+        int end, start;
+        std::vector<From> ids;
+    } cases[] = {
+        {53, 51, 40, {{QDate(2026, 12, 24), "26040·26051"}, {QDate(2026, 12, 28), "27040·27051"}}},
+        {53, 52, 50, {{QDate(2026, 12, 24), "26050·26052"}, {QDate(2027, 1, 4), "27050·27052"}}},
+        {53, 53, 45, {{QDate(2026, 12, 24), "26045·26053"}}},
+        {53, 1, 50, {{QDate(2026, 12, 24), "26050·27001"}}},
+        {12, 11, 9, {{QDate(2026, 12, 24), "26009·26011"}, {QDate(2027, 1, 1), "27009·27011"}}},
+        {12, 12, 10, {{QDate(2026, 12, 24), "26010·26012"}}},
+        {12, 2, 11, {{QDate(2026, 12, 24), "26011·27002"}}},
+        {366,
+         350,
+         300,
+         {{QDate(2026, 12, 24), "26300·26350"}, {QDate(2026, 12, 28), "27300·27350"}}},
+        {366, 361, 300, {{QDate(2026, 12, 24), "26300·26361"}, {QDate(2027, 1, 4), "27300·27361"}}},
+        {366, 362, 320, {{QDate(2026, 12, 24), "26320·26362"}}},
+        {366, 5, 340, {{QDate(2026, 12, 24), "26340·27005"}}},
+    };
+    for (const Case &c : cases) {
+        SalesLine line;
+        line.EndPeriod = c.end;
+        line.StartPeriod = c.start;
+        for (QDate day(2026, 12, 24); day <= QDate(2027, 1, 7); day = day.addDays(1)) {
+            const char *id = nullptr;
+            for (const From &from : c.ids)
+                if (from.day <= day)
+                    id = from.id;
+            EXPECT_EQ(SalesBatchID(line, day, c.perYear), QString::fromUtf8(id))
+                << c.perYear << " periods, " << c.end << ";" << c.start << " on "
+                << day.toString(Qt::ISODate).toStdString();
+        }
     }
 }
 
@@ -240,6 +295,28 @@ TEST_F(SalesImportTest, StoresTheQuantitiesAndListsWhatFoundNoMatch)
     // A crop code with a quote is only ever a value: the plan's tables are
     // all there.
     EXPECT_EQ(Conn().queryValue(QStringLiteral("SELECT COUNT(*) FROM Klt")).toInt(), 3);
+}
+
+// A line's code is compared as the program compares keys, Å, Ä and Ö
+// folded too: "RÖD" names the plan's crop "RöD", and its batch takes the
+// line.
+TEST_F(SalesImportTest, CodesAreComparedAsThePlansKeysAre)
+{
+    plan.AddCrop({.IDK = QStringLiteral("RöD"), .Sista = 2});
+    const int red =
+        plan.AddBatch({.IDK = QStringLiteral("RöD"),
+                       .TmSStart = QStringLiteral("2024-012"),
+                       .TmSSlut = QStringLiteral("2024-018"),
+                       .Antal = 2,
+                       .RowTimes = {QStringLiteral("2024-012"), QStringLiteral("2024-018")}});
+    const SalesImportResult result = ImportSales(
+        Conn(), Lines({"RÖD;18;12;0;1500;2500;1000;0;0"}), kToday, folder.path());
+    EXPECT_EQ(result.Updated, 1);
+    EXPECT_EQ(Sales(red), "2.5|1.5|FVplan|2.0");
+    EXPECT_EQ(FileLines(kMissingCropsFile), QStringList{"Kulturkoder som saknas i Quorvel"});
+    const std::vector<SalesCrop> crops = SalesCropsOf(Conn(), QStringLiteral(" röd "));
+    ASSERT_EQ(crops.size(), 1u);
+    EXPECT_EQ(crops.front().IDK, QStringLiteral("RöD"));
 }
 
 TEST_F(SalesImportTest, ASecondImportClearsTheSalesQuantitiesButKeepsTheStatus)

@@ -5,13 +5,17 @@
 // names.
 
 #include "economy/insaleform.h"
+#include "crops/rules/batchbuilder.h"
 #include "economy/sales/indata.h"
+#include "economy/sales/salesbatches.h"
 #include "economy/sales/salesfile.h"
 #include "economy/sales/salesimport.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/filedialogs.h"
 #include "tests/devplan/rangelanes_fixture.h"
+#include "tests/support/dbrows.h"
 #include "tests/support/fixedclock.h"
+#include "tests/support/fixtureplan.h"
 #include "tests/support/tempdir.h"
 
 #include <QFile>
@@ -22,7 +26,7 @@ namespace brumeo {
 namespace {
 
 // Wednesday 30 December 2026, day 364 of a plan of days: a line within one
-// year ending before day 363 is next year's.
+// year ending before day 355 (Monday of last week) is next year's.
 const QDate kYearEnd(2026, 12, 30);
 
 QByteArray YearEndFile(const QList<QByteArray> &Lines)
@@ -40,14 +44,15 @@ std::vector<SalesLine> YearEndLines(const QList<QByteArray> &Lines)
     return content.Lines;
 }
 
-// Lanes 1 and 2 grow ROS. Both hold ROS 26350·27005; lane 1 holds
-// 27010·27020, lane 2 27030·27040 and 27100·27120, which no line names.
-// Every batch plans 1 (thousand).
+// A day plan from Monday 16 November 2026 (day 320) on an axis of 400 days
+// from 2026-300. Lanes 1 and 2 grow ROS. Both hold ROS 26350·27005; lane 1
+// holds 27010·27020, lane 2 27030·27040 and 27100·27120, which no line
+// names. Every batch plans 1 (thousand).
 class SalesLanesTest : public test::RangeLanesTest {
 protected:
     void SetUp() override
     {
-        RangeLanesTest::SetUp();
+        Build(366, 2026, 300, 21);
         shared1 =
             AddBatch(QStringLiteral("1"), QStringLiteral("2026-350"), QStringLiteral("2027-005"));
         shared2 =
@@ -128,6 +133,91 @@ TEST_F(SalesLanesTest, EachLineReachesItsLanesBatchAndNothingNamedIsZeroed)
     EXPECT_EQ(Synchronised(), QStringList({"0", "0", "3", "0", "0"}));
 }
 
+// Lanes 1 and 2 each hold ROS 26320·26362, harvested Monday 28 December
+// 2026 (lane 1 plans 4 from the LP, lane 2 plans 2). The line naming it is
+// this year's whichever day of this week or the next the import runs:
+// lane 1 takes the number sold, lane 2 keeps its own.
+TEST_F(SalesLanesTest, ADayPlanAtTheNewYearTakesTheLineForThisYearsBatch)
+{
+    const int lane1 =
+        AddBatch(QStringLiteral("1"), QStringLiteral("2026-320"), QStringLiteral("2026-362"));
+    const int lane2 =
+        AddBatch(QStringLiteral("2"), QStringLiteral("2026-320"), QStringLiteral("2026-362"));
+    const auto antal = [&](int recnum) {
+        return plan.Conn()
+            .queryValue(QStringLiteral("SELECT Antal FROM Omg WHERE Recnum=?"), {recnum})
+            .toDouble();
+    };
+    for (const QDate today : {QDate(2026, 12, 29), kYearEnd, QDate(2027, 1, 3)}) {
+        SCOPED_TRACE(today.toString(Qt::ISODate).toStdString());
+        plan.Conn().execute(QStringLiteral("UPDATE Omg SET Antal = 4 WHERE Recnum=?"), {lane1});
+        plan.Conn().execute(QStringLiteral("UPDATE Omg SET Antal = 2 WHERE Recnum=?"), {lane2});
+        const SalesImportResult result = ImportSales(
+            plan.Conn(), YearEndLines({"ROS;362;320;0;0;3900;0;0;0"}), today, folder.path());
+        EXPECT_TRUE(result.MissingBatches.isEmpty())
+            << result.MissingBatches.join('\n').toStdString();
+        RunSalesPlanUpdate(plan.Conn(), SalesPlanUpdate::Synchronise);
+        EXPECT_DOUBLE_EQ(antal(lane1), 3.9);
+        EXPECT_DOUBLE_EQ(antal(lane2), 2.0);
+    }
+}
+
+// A line whose identifier falls off the time axis (the axis ends with day
+// 2027-334) names no batch the plan can hold: it is reported, and the
+// batch of its crop code and days in another year (26340·26350, which
+// ended two weeks ago) keeps its number until the next import.
+TEST_F(SalesLanesTest, ALineOffTheTimeAxisIsReportedAndLeavesItsBatchAlone)
+{
+    const int ended =
+        AddBatch(QStringLiteral("2"), QStringLiteral("2026-340"), QStringLiteral("2026-350"));
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET Antal = 1"));
+    const SalesImportResult result = ImportSales(
+        plan.Conn(), YearEndLines({"ROS;350;340;5000;0;0;0;0;0"}), kYearEnd, folder.path());
+    const QString told = QString::fromUtf8("ROS27340·27350 ligger utanför planens tidsaxel");
+    EXPECT_EQ(result.OffAxis, QStringList({told}));
+    EXPECT_EQ(result.MissingBatches, QStringList({told}));
+    EXPECT_TRUE(result.MissingTemplates.isEmpty());
+    QFile report(folder.file(QString::fromLatin1(kMissingBatchesFile)));
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(FromCp1252(report.readAll()).contains(told + QStringLiteral("\r\n")));
+    EXPECT_EQ(plan.Conn()
+                  .queryValue(QStringLiteral("SELECT ResStr1 FROM Omg WHERE Recnum=?"), {ended})
+                  .toString(),
+              QString::fromUtf8(kYearUnsureStatus));
+    // Neither update zeroes it; the batches no line names still go to 0.
+    for (const SalesPlanUpdate update :
+         {SalesPlanUpdate::ZeroMissing, SalesPlanUpdate::Synchronise}) {
+        RunSalesPlanUpdate(plan.Conn(), update);
+        EXPECT_EQ(plan.Conn()
+                      .queryValue(QStringLiteral("SELECT Antal FROM Omg WHERE Recnum=?"), {ended})
+                      .toDouble(),
+                  1.0);
+    }
+    EXPECT_EQ(Synchronised(), QStringList({"0", "0", "0", "0", "0"}));
+    EXPECT_EQ(test::ColumnTexts(plan.Conn(), SalesViewSQL(SalesView::AllNew)).size(), 1);
+    // Clearing the imported data takes the mark away.
+    RunSalesPlanUpdate(plan.Conn(), SalesPlanUpdate::ClearImport);
+    EXPECT_TRUE(plan.Conn()
+                    .queryValue(QStringLiteral("SELECT ResStr1 FROM Omg WHERE Recnum=?"), {ended})
+                    .isNull());
+}
+
+// A missing batch's code goes to "Odl-Fel.fel" only when no lane growing
+// the code has a template: batches are made in whichever lane's does.
+TEST_F(SalesLanesTest, AMissingTemplateIsOneNoLaneOfTheCodeHas)
+{
+    const QList<QByteArray> missing{"ROS;60;50;1000;0;0;0;0;0"};
+    plan.Header().AktHusGrupp = QStringLiteral("1");
+    EXPECT_EQ(ImportSales(plan.Conn(), YearEndLines(missing), kYearEnd, folder.path())
+                  .MissingTemplates,
+              QStringList({"ROS"}));
+    plan.AddTemplate({.HGrupp = QStringLiteral("2"), .IDK = QStringLiteral("ROS")});
+    const SalesImportResult result =
+        ImportSales(plan.Conn(), YearEndLines(missing), kYearEnd, folder.path());
+    EXPECT_EQ(result.MissingBatches.size(), 1);
+    EXPECT_TRUE(result.MissingTemplates.isEmpty());
+}
+
 // The window tells the grower which lane took the shared line.
 TEST_F(SalesLanesTest, TheWindowTellsWhichLaneTookTheLine)
 {
@@ -169,6 +259,89 @@ TEST_F(SalesLanesTest, TheWindowTellsWhichLaneTookTheLine)
     }
     SetFileDialogHandler(previous);
     InData = nullptr;
+}
+
+// "Skapa nya omgångar" on 30 December 2026 with BAS in lanes 1 (current)
+// and 2, whose templates give batches of different lengths: each line's
+// batch is made in the lane whose template gives it, and the report names
+// the lane. LIL only lane 2 grows; no template gives the third BAS line.
+// Counted by hand: on the week plan 2026 has week 53, so h = 52 and lines
+// ending in week 12 are next year's: 27006·27012 is 6 weeks (lane 1),
+// 27007·27012 5 weeks (lane 2). On the day plan today is day 364: 27058·
+// 27100 is 42 days (lane 1), 27065·27100 35 days (lane 2). On the month
+// plan (h = 11): 27002·27005 is 3 months (lane 1), 27003·27005 2 (lane 2).
+TEST(SalesLanesBatchesTest, EachLineIsMadeInTheLaneWhoseTemplateGivesIt)
+{
+    const struct Case {
+        const char *what;
+        int perYear, axisCount;
+        int lane1[2], lane2[2]; // template steps: row 1 to 2, row 2 to the end row 3
+        QList<QByteArray> lines;
+        QStringList report;
+        QStringList made; // HGrupp IDK ID OmgNr
+    } cases[] = {
+        {"weeks", 53, 110, {3, 3}, {2, 3},
+         {"BAS;012;006;0;0;1500;0;0;0", "BAS;012;007;0;0;1600;0;0;0",
+          "LIL;012;007;0;0;1600;0;0;0", "BAS;012;010;0;0;1600;0;0;0"},
+         {"BAS27006·27012 skapad i bana 1", "BAS27007·27012 skapad i bana 2",
+          "LIL27007·27012 skapad i bana 2", "BAS27010·27012 stämmer ej med mall (banorna 1, 2)"},
+         {"1 BAS 27006·27012 1", "2 BAS 27007·27012 1", "2 LIL 27007·27012 1"}},
+        {"days", 366, 600, {21, 21}, {20, 15},
+         {"BAS;100;058;0;0;1500;0;0;0", "BAS;100;065;0;0;1600;0;0;0",
+          "LIL;100;065;0;0;1600;0;0;0", "BAS;100;080;0;0;1600;0;0;0"},
+         {"BAS27058·27100 skapad i bana 1", "BAS27065·27100 skapad i bana 2",
+          "LIL27065·27100 skapad i bana 2", "BAS27080·27100 stämmer ej med mall (banorna 1, 2)"},
+         {"1 BAS 27058·27100 1", "2 BAS 27065·27100 1", "2 LIL 27065·27100 1"}},
+        {"months", 12, 36, {2, 1}, {1, 1},
+         {"BAS;5;2;0;0;1500;0;0;0", "BAS;5;3;0;0;1600;0;0;0", "LIL;5;3;0;0;1600;0;0;0",
+          "BAS;5;4;0;0;1600;0;0;0"},
+         {"BAS27002·27005 skapad i bana 1", "BAS27003·27005 skapad i bana 2",
+          "LIL27003·27005 skapad i bana 2", "BAS27004·27005 stämmer ej med mall (banorna 1, 2)"},
+         {"1 BAS 27002·27005 1", "2 BAS 27003·27005 1", "2 LIL 27003·27005 1"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        test::SwedishFormatGuard swedish;
+        test::ScriptedMessages messages;
+        test::FixturePlan plan;
+        plan.AddTimeAxis(2026, 1, c.axisCount, c.perYear);
+        plan.Header().Linjeproduktion = true;
+        plan.Header().AktHusGrupp = QStringLiteral("1");
+        plan.Header().MallTyp = 1;
+        plan.WriteHeader();
+        const auto addCrop = [&](const char *Lane, const char *Code, const int Steps[2]) {
+            const QString lane = QString::fromLatin1(Lane), code = QString::fromLatin1(Code);
+            plan.AddCrop({.HGrupp = lane, .IDK = code, .Sista = 3});
+            const int odl = plan.AddTemplate({.HGrupp = lane, .IDK = code, .Slut = 3});
+            const int steps[] = {Steps[0], Steps[1], 1};
+            for (int r = 1; r <= 3; ++r)
+                plan.AddTemplateRow(odl, lane, code, r, 1, 53, steps[r - 1]);
+        };
+        for (const char *lane : {"1", "2"})
+            plan.AddHouseGroup(QString::fromLatin1(lane));
+        addCrop("1", "BAS", c.lane1);
+        addCrop("2", "BAS", c.lane2);
+        addCrop("2", "LIL", c.lane2);
+        plan.WriteHeader();
+        plan.Mast().TbKlt.Open();
+        TKData kdata(plan.Mast());
+        KData = &kdata;
+        test::TempDir folder;
+        const SalesFileContent content = ParseSalesFile(YearEndFile(c.lines), c.perYear);
+        ASSERT_EQ(content.BadLine, 0) << content.Problem.toStdString();
+        const SalesBatchResult result =
+            MakeMissingBatches(plan.Mast(), kdata, content.Lines, kYearEnd,
+                               {.Antal = 2, .Weekdays = QStringLiteral("0123456")},
+                               [] { return OrderAnswer{true, 1}; },
+                               folder.path());
+        KData = nullptr;
+        ASSERT_TRUE(result.Done);
+        EXPECT_EQ(result.Report, c.report);
+        EXPECT_EQ(test::ColumnTexts(plan.Conn(),
+                                    QStringLiteral("SELECT HGrupp||' '||IDK||' '||ID||' '||OmgNr"
+                                                   " FROM Omg ORDER BY HGrupp, IDK, ID")),
+                  c.made);
+    }
 }
 
 } // namespace

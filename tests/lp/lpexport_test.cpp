@@ -636,6 +636,57 @@ TEST_F(LpExportTest, ALaneTheSolutionOverfillsIsNamedWhenTheSolutionIsRead)
     EXPECT_TRUE(told[2].startsWith(QStringLiteral("Omgången får ej plats i valda hus X K ")));
 }
 
+// A solution read for lane 0 alone: the lanes are checked with lane 0's
+// batches at their LP quantities and lane 2's at their planned ones, and
+// the box's heading says so (lane 2's overfill is its planned quantity's);
+// a solution for every lane keeps the plain heading.
+TEST_F(LpExportTest, TheLanesReportSaysWhichQuantityEachLaneCounts)
+{
+    plan.Conn().execute(QStringLiteral("UPDATE Hus SET RannAnt = 10"));
+    plan.AddCrop({.HGrupp = QStringLiteral("2"), .IDK = QStringLiteral("K"), .KulturTyp = 1});
+    plan.Conn().execute(QStringLiteral(
+        "INSERT INTO ArbRad (HGrupp, IDK, RadNr, Yta, Timmar, ArealTyp, AktAntal, Skord, Ettor)"
+        " SELECT '2', IDK, RadNr, Yta, Timmar, ArealTyp, AktAntal, Skord, Ettor FROM ArbRad"
+        " WHERE HGrupp = '0'"));
+    plan.AddBatch({.HGrupp = QStringLiteral("2"),
+                   .IDK = QStringLiteral("K"),
+                   .Rnum = 4,
+                   .IDP = QStringLiteral("P"),
+                   .TmSStart = T(60),
+                   .TmSSlut = T(68),
+                   .Antal = 5,
+                   .RowTimes = {T(60), T(63), T(66)}});
+    BatchesInALane();
+    DataModule3->ReadAccessData();
+    const struct {
+        const char *name;
+        std::vector<std::pair<int, double>> quantities;
+        QString heading;
+    } cases[] = {
+        {"lane 0",
+         {{1, 1.0}, {2, 1.0}, {3, 1.0}},
+         QStringLiteral("Med LP-lösningens antal (LPAntal) i bana 0 och planerat antal (Antal) i "
+                        "de andra banorna, i banornas hus:")},
+        {"every lane",
+         {{1, 1.0}, {2, 1.0}, {3, 1.0}, {4, 5.0}},
+         QStringLiteral("Med LP-lösningens antal (LPAntal) i banornas hus:")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.Clear();
+        LpImportResult read;
+        read.End = LpImportEnd::Imported;
+        read.Quantities = c.quantities;
+        TellLpSolutionInLanes(read);
+        ASSERT_EQ(messages.Count(), 1);
+        const QStringList told = messages.Last().text.split(QLatin1Char('\n'));
+        EXPECT_EQ(told[0], c.heading);
+        EXPECT_TRUE(std::any_of(told.begin(), told.end(), [](const QString &line) {
+            return line.startsWith(QStringLiteral("Bana 2 har för få rännor: ") + T(60));
+        })) << messages.Last().text.toStdString();
+    }
+}
+
 // "Optimera" of a quadratic model with the copy for the solver: a disk
 // that fills up at any moment while one of the three scripts is written
 // tells the grower and runs no solver. A script stays as it was and no

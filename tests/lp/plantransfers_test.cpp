@@ -2,6 +2,7 @@
 // tray conversion of line production, and the answers that stop them.
 #include "lp/import/plantransfers.h"
 
+#include "core/planfile/globsettings.h"
 #include "core/time/timeclass.h"
 #include "tests/lp/lpfixture.h"
 
@@ -111,22 +112,50 @@ TEST_F(PlanTransfers, LineProductionArchiveHoldsTraysOfTheBatchsOwnCrop)
     EXPECT_TRUE(Value(thousand, "OrgAntal").isNull());   // no LP value: stays empty
 }
 
-TEST_F(PlanTransfers, EmptyArchiveValuesAreCountedBeforeTheyBecomeZero)
+// A batch without a value to take into the current plan (a batch of 3 with
+// no archive, LP or starting-plan value) is counted and asked about before
+// it gets 0; any answer but Yes changes nothing.
+TEST_F(PlanTransfers, EmptySourceValuesAreCountedBeforeTheyBecomeZero)
 {
+    const struct {
+        PlanTransfer kind;
+        const char *column;
+        const char *question;
+    } cases[] = {
+        {PlanTransfer::MemToAntal, "OrgAntal",
+         "1 omgångar saknar arkivvärde och får antal 0. Fortsätta?"},
+        {PlanTransfer::LPtoAntal, "LPAntal",
+         "1 omgångar saknar LP-värde och får antal 0. Fortsätta?"},
+        {PlanTransfer::SimToAntal, "SimAntal",
+         "1 omgångar saknar värde i LP-utgångsplanen och får antal 0. Fortsätta?"},
+    };
     SetGroup("A");
-    const int empty = Batch("A", 12, 20, 3), kept = Batch("A", 12, 20, 3);
-    Set(kept, "OrgAntal", 7);
-    messages.Answer(ModalResult::Yes);
-    ASSERT_FALSE(Run(PlanTransfer::MemToAntal, ModalResult::No));
-    EXPECT_EQ(messages.Last().text,
-              QStringLiteral("1 omgångar saknar arkivvärde och får antal 0. Fortsätta?"));
-    EXPECT_EQ(Value(empty, "Antal").toDouble(), 3);
-    EXPECT_EQ(Value(kept, "Antal").toDouble(), 3);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.column);
+        const int empty = Batch("A", 12, 20, 3), kept = Batch("A", 12, 20, 3);
+        Set(kept, c.column, 7);
+        messages.Answer(ModalResult::Yes);
+        ASSERT_FALSE(Run(c.kind, ModalResult::No));
+        EXPECT_EQ(messages.Last().text, QString::fromUtf8(c.question));
+        EXPECT_EQ(Value(empty, "Antal").toDouble(), 3);
+        EXPECT_EQ(Value(kept, "Antal").toDouble(), 3);
 
+        messages.Answer(ModalResult::Yes);
+        ASSERT_TRUE(Run(c.kind));
+        EXPECT_FALSE(Value(empty, "Antal").isNull());
+        EXPECT_EQ(Value(empty, "Antal").toDouble(), 0);
+        EXPECT_EQ(Value(kept, "Antal").toDouble(), 7);
+        plan.Conn().execute(QStringLiteral("DELETE FROM Omg"));
+    }
+    // In English too.
+    GlobSettings.EngelskText = true;
+    const int english = Batch("A", 12, 20, 3);
     messages.Answer(ModalResult::Yes);
-    ASSERT_TRUE(Run(PlanTransfer::MemToAntal));
-    EXPECT_EQ(Value(empty, "Antal").toDouble(), 0);
-    EXPECT_EQ(Value(kept, "Antal").toDouble(), 7);
+    EXPECT_FALSE(Run(PlanTransfer::LPtoAntal, ModalResult::No));
+    GlobSettings.EngelskText = false;
+    EXPECT_EQ(messages.Last().text,
+              QStringLiteral("1 batches have no LP value and get the number 0. Continue?"));
+    EXPECT_EQ(Value(english, "Antal").toDouble(), 3);
 }
 
 TEST_F(PlanTransfers, AnyAnswerButYesChangesNothing)

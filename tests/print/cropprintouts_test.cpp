@@ -207,6 +207,38 @@ TEST_F(CropPrintout, BatchSheetShowsCountsCostsAndPhases)
     }
 }
 
+// Half a unit of a batch, its rows all alive at the end: the batch sheet and
+// the crop texts count it in its crop type's unit, hectares as hectares.
+TEST_F(CropPrintout, StartAndEndCountsAreInTheCropTypesUnit)
+{
+    const struct {
+        int type;
+        const char *count;
+    } cases[] = {{1, "500   st"}, {2, "500   m²"},    {4, "0,500   ha"},
+                 {5, "500   lådor"}, {6, "500   sängm"}, {8, "500   pl"}};
+    f.plan.Conn().execute(QStringLiteral("UPDATE ArbRad SET AktAntal = 1000"));
+    const int b = Batch("b", 0.5);
+    SetBatch(b, QStringLiteral("Kommentar = 'halv'"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        f.plan.Conn().execute(QStringLiteral("UPDATE Klt SET KulturTyp = ?"), {c.type});
+        const QString count = QString::fromUtf8(c.count);
+        OmgUtskrift(*f.form, Crop(), BatchRow(b), 1, false);
+        QStringList rows = Rows();
+        ASSERT_GE(rows.size(), 2);
+        EXPECT_EQ(rows[0].toStdString(), (QStringLiteral("Startantal: | ") + count).toStdString());
+        EXPECT_EQ(rows[1].section(QStringLiteral(" | "), 0, 1).toStdString(),
+                  (QStringLiteral("Slutantal: | ") + count).toStdString());
+        TextUtskrift(*f.form, Crop(), 1, false);
+        rows = Rows();
+        ASSERT_GE(rows.size(), 4);
+        EXPECT_EQ(rows[3].toStdString(),
+                  QStringLiteral("Omgång:  ROSb | Startantal: | %1 | Slutantal: | %1")
+                      .arg(count)
+                      .toStdString());
+    }
+}
+
 TEST_F(CropPrintout, SalesForecastIsTheShareSoldOfTheEndCount)
 {
     f.plan.Conn().execute(QStringLiteral("UPDATE ArbRad SET AktAntal = 1000"));

@@ -385,11 +385,18 @@ TEST(GrossMarginPages, FieldCropPlansShowGrandAreaFiguresUnscaledAndNoEmptyAreas
     const QStringList rows = PageRows(f.recorder->Document()->pages[0]);
     // Area time 3 x 70 = 210 unscaled; the net margin per sold unit
     // 3000 x 30 / (210 x 1,5), gross x 30 / 36. Per batch the area time is
-    // 210 / 365 with one decimal.
+    // 210 / 365 with one decimal. The batch's 3 ha stay hectares, under
+    // "Areal ha", on its line, its group's and the sum.
     EXPECT_TRUE(rows.last().endsWith(QStringLiteral("1640R:210 1770R:286 1900R:238")))
         << rows.last().toStdString();
+    EXPECT_TRUE(rows.last().startsWith(QStringLiteral("500R:SUMMA 700R:3,000 ")))
+        << rows.last().toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("550L:MO 700R:3,000 850R:0 1000R:0 1170R:12 000 "
+                                             "1340R:690 1510R:3 000 1680R:0,6 1830R:52 143 "
+                                             "1950R:43 452")))
+        << Joined(rows).toStdString();
     EXPECT_TRUE(rows.contains(QStringLiteral(
-        "350L:K4 520L:1 700R:3 000 850R:0 1000R:0 1170R:12 000 1340R:690 1510R:3 000 1680R:0,6 "
+        "350L:K4 520L:1 700R:3,000 850R:0 1000R:0 1170R:12 000 1340R:690 1510R:3 000 1680R:0,6 "
         "1830R:20 1950R:10")))
         << Joined(rows).toStdString();
 }

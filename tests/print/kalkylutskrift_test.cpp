@@ -110,6 +110,31 @@ TEST_F(GrossMarginSheet, HeadBlockPricesAndShareFollowTheDisplayInBothLanguages)
     }
 }
 
+// Half a unit of a pot plant, a greenhouse vegetable and a field crop: the
+// head block and the amount headings count the batch in its type's unit,
+// hectares as hectares.
+TEST_F(GrossMarginSheet, TheQuantityIsWrittenInTheCropTypesUnit)
+{
+    const struct {
+        int type;
+        const char *head;     // the head block's first cells
+        const char *quantity; // the amount headings' quantity
+    } cases[] = {
+        {1, "Startantal: | 500   st", "500   plantor"},
+        {2, "Odlingsyta: | 500   m²", "500 m²"},
+        {4, "Odlingsyta: | Egna plantor", "0,500 ha"},
+    };
+    CurrentBatch.Antal = 0.5;
+    CurrentBatch.EgnaPlant = true;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        CurrentCrop.KulturTyp = c.type;
+        Print(false);
+        EXPECT_TRUE(Rows()[0].startsWith(QString::fromUtf8(c.head))) << Rows()[0].toStdString();
+        EXPECT_NE(f.recorder->FindText(QString::fromUtf8(c.quantity)), nullptr);
+    }
+}
+
 TEST_F(GrossMarginSheet, CostRowsGiveTotalPer1000AndPerUnitOfYield)
 {
     Print(false);

@@ -162,10 +162,10 @@ TEST_F(HeaderFieldsTest, TextsWithATabOrALineBreakAreRefusedAndTheLongestIsStore
             SCOPED_TRACE(t.typed.toStdString());
             const QString before = f.stored(Written());
             messages.Clear();
-            // (A tab is no fault of the width rule: a wide text with one is
-            // told by its width first.)
+            // (A control character is told first, whatever the width.)
             const bool wide = widthChecked && t.typed.size() > f.capacity
-                              && !t.typed.contains(u'\n') && !t.typed.contains(u'\r');
+                              && !t.typed.contains(u'\t') && !t.typed.contains(u'\n')
+                              && !t.typed.contains(u'\r');
             if ((t.stored.isNull() || wide) && f.asksOnClose)
                 messages.Answer(ModalResult::Ok);
             f.type(t.typed);
@@ -179,9 +179,7 @@ TEST_F(HeaderFieldsTest, TextsWithATabOrALineBreakAreRefusedAndTheLongestIsStore
             } else if (t.stored.isNull()) {
                 ASSERT_EQ(messages.Count(), 1) << Shown();
                 EXPECT_TRUE(messages.Last().text.startsWith(
-                    QString::fromUtf8(f.field)
-                    + QStringLiteral(" får inte innehålla tabbar, radbrytningar eller andra "
-                                     "styrtecken.")))
+                    QString::fromUtf8(f.field) + QStringLiteral(" har ett styrtecken (")))
                     << Shown();
                 EXPECT_EQ(f.stored(written), before);
             } else {

@@ -7,6 +7,7 @@
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/timeaxis.h"
+#include "platform/db/dberror.h"
 #include "platform/db/silentabort.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
@@ -433,19 +434,24 @@ TEST_F(HusGruppFormTest, PlanningPeriodChecksAndTheAxisEnd)
 }
 
 // A group's code becomes the plan header's current group when the group is
-// chosen: a code holding a tab is refused when the group is stored, the
+// chosen: a code holding a tab is refused where it is set, and one stored
+// before (as earlier versions took it) when the group is stored again, the
 // row kept for correction.
 TEST_F(HusGruppFormTest, AGroupCodeWithATabIsRefusedWhenStored)
 {
     Dataset &groups = plan_.Mast().TbHusGr;
     groups.Append();
-    groups.FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("2\t"));
+    EXPECT_THROW(groups.FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("2\t")),
+                 DbError);
+    groups.Cancel();
+    plan_.Conn().execute(QStringLiteral("INSERT INTO HusGrupp (ID) VALUES ('2' || char(9))"));
+    groups.Requery();
+    ASSERT_TRUE(groups.Locate(QStringLiteral("ID"), QStringLiteral("2\t")));
+    groups.Edit();
     EXPECT_THROW(groups.Post(), SilentAbort);
     ASSERT_EQ(messages_.Count(), 1);
-    EXPECT_EQ(messages_.Last().text,
-              QStringLiteral("Husgruppens kod får inte innehålla tabbar, radbrytningar eller "
-                             "andra styrtecken."));
-    EXPECT_EQ(groups.State(), DatasetState::Insert);
+    EXPECT_EQ(messages_.Last().text, QStringLiteral("Husgruppens kod har ett styrtecken (tabb)."));
+    EXPECT_EQ(groups.State(), DatasetState::Edit);
     groups.FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("2"));
     groups.Post();
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM HusGrupp WHERE ID='2'"), 1);

@@ -204,31 +204,60 @@ protected:
     std::optional<KilledRuns> runs;
 };
 
-TEST_F(KilledRunsTest, AGrossMarginRunStoringEveryBatch)
-{
-    plan->AddTimeAxis(2011, 1, 400, 53, 60);
-    plan->AddProduct(QStringLiteral("P"));
+// A plan of 1500 batches of one crop and product, for a gross-margin run
+// storing every batch's results.
+class KilledGrossMarginTest : public KilledRunsTest {
+protected:
+    void SetUp() override
     {
+        KilledRunsTest::SetUp();
+        plan->AddTimeAxis(2011, 1, 400, 53, 60);
+        plan->AddProduct(QStringLiteral("P"));
+        {
+            Transaction tx(plan->Conn());
+            for (int p = 1; p <= 400; ++p)
+                plan->AddPrice(QStringLiteral("P"), TimeAxis[p].TmSW, 5);
+            tx.commit();
+        }
+        plan->AddEAPris(TimeAxis[1].TmSW, 500);
+        plan->AddCrop({.IDK = QStringLiteral("K"), .KulturTyp = 2});
+        plan->AddWorkRow({.IDK = QStringLiteral("K"), .RadNr = 1, .Skord = 100, .Ettor = 100});
         Transaction tx(plan->Conn());
-        for (int p = 1; p <= 400; ++p)
-            plan->AddPrice(QStringLiteral("P"), TimeAxis[p].TmSW, 5);
+        for (int b = 0; b < 1500; ++b) {
+            const int start = 60 + b % 40;
+            plan->AddBatch({.IDK = QStringLiteral("K"),
+                            .IDP = QStringLiteral("P"),
+                            .TmSStart = TimeAxis[start].TmSW,
+                            .TmSSlut = TimeAxis[start + 6].TmSW,
+                            .Antal = 1000.0 + b,
+                            .RowTimes = {TimeAxis[start].TmSW}});
+        }
         tx.commit();
     }
-    plan->AddEAPris(TimeAxis[1].TmSW, 500);
-    plan->AddCrop({.IDK = QStringLiteral("K"), .KulturTyp = 2});
-    plan->AddWorkRow({.IDK = QStringLiteral("K"), .RadNr = 1, .Skord = 100, .Ettor = 100});
-    Transaction tx(plan->Conn());
-    for (int b = 0; b < 1500; ++b) {
-        const int start = 60 + b % 40;
-        plan->AddBatch({.IDK = QStringLiteral("K"),
-                        .IDP = QStringLiteral("P"),
-                        .TmSStart = TimeAxis[start].TmSW,
-                        .TmSSlut = TimeAxis[start + 6].TmSW,
-                        .Antal = 1000.0 + b,
-                        .RowTimes = {TimeAxis[start].TmSW}});
+    ChildOperation Run(bool StopAfterCommit = false) const
+    {
+        return {QStringLiteral("grossmargin"), Header(), QString(), StopAfterCommit};
     }
-    tx.commit();
-    KillAtRandom({QStringLiteral("grossmargin"), Header(), QString()});
+};
+
+TEST_F(KilledGrossMarginTest, AtRandomMoments)
+{
+    KillAtRandom(Run());
+}
+
+// The run stores its results with the header that marks them (computed,
+// with the plan's total quantity): killed after its database has committed
+// and before its header is in place, it leaves the plan as after once the
+// plan is opened again.
+TEST_F(KilledGrossMarginTest, BetweenItsCommitAndItsHeader)
+{
+    KeepPlan();
+    runs->RunWhole(Run());
+    const GndType after = ReadPlanHeaderFile(Header());
+    EXPECT_TRUE(after.CalcFlags.contains(kCalcRun));
+    EXPECT_GT(after.SumAntal, 1500 * 1000.0);
+    runs->PutPlanBack();
+    runs->KillBetweenCommitAndHeader(Run(true));
 }
 
 TEST_F(KilledRunsTest, ACropFileRead)

@@ -10,6 +10,8 @@
 #include "tests/support/modalscript.h"
 #include "tests/support/scriptedmessages.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -118,6 +120,33 @@ TEST_F(MaterialWindowTest, ARenamedCodeIsPostedOnLeavingAndItsPurchasesFollow)
     ASSERT_EQ(pris().RecordCount(), 2);
     EXPECT_EQ(pris().FieldByName(QStringLiteral("MatKod")).AsString().trimmed(),
               QStringLiteral("SKRUV2"));
+}
+
+// A code pasted with a tab in it (a spreadsheet's two cells) is refused
+// where it is pasted, naming the field: the article and its purchases keep
+// their code, in the window and in the plan.
+TEST_F(MaterialWindowTest, ACodePastedWithATabIsNeverStored)
+{
+    ASSERT_TRUE(art().Locate(QStringLiteral("Kod"), QStringLiteral("SKRUV")));
+    QApplication::clipboard()->setText(QStringLiteral("ab\tcd"));
+    form.CodeEdit->setFocus();
+    form.CodeEdit->selectAll();
+    QTest::keyClick(form.CodeEdit, Qt::Key_V, Qt::ControlModifier);
+    form.NameEdit->setFocus();
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_EQ(messages.Last().text, QStringLiteral("MaterialKod har ett styrtecken (tabb)."));
+    EXPECT_TRUE(form.CodeEdit->hasFocus());
+    EXPECT_EQ(Code(), QStringLiteral("SKRUV"));
+    EXPECT_EQ(plan.Conn()
+                  .queryValue(QStringLiteral("SELECT COUNT(*) FROM MaterialArt WHERE "
+                                             "Kod = 'SKRUV'"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(plan.Conn()
+                  .queryValue(QStringLiteral("SELECT COUNT(*) FROM MaterialPris WHERE "
+                                             "MatKod = 'SKRUV'"))
+                  .toInt(),
+              2);
 }
 
 TEST_F(MaterialWindowTest, ATimePointOffTheAxisKeepsTheCursorInItsColumn)

@@ -534,9 +534,9 @@ TEST_F(PlanLifeTest, PeriodTextsOfEarlierVersionsAreMendedOnceOnOpen)
     EXPECT_EQ(FileBytes(database), rows);
 }
 
-// A plan another program wrote with two crops, house groups or products
-// that the program takes for one key (Å, Ä and Ö have their case as A-Z
-// do), or with a batch or a work row of a crop it lacks, is refused when
+// A plan another program wrote with two crops, house groups, products or
+// house codes that the program takes for one key (Å, Ä and Ö have their
+// case as A-Z do), or with a batch or a work row of a crop it lacks, is refused when
 // opened, naming the table, the columns and the values, in both languages,
 // with nothing written to either file.
 TEST_F(PlanLifeTest, KeysTakenForOneAndRowsWithoutTheirCropAreRefusedWithNothingWritten)
@@ -556,6 +556,14 @@ TEST_F(PlanLifeTest, KeysTakenForOneAndRowsWithoutTheirCropAreRefusedWithNothing
          "the values ('0', 'ÅROS') and ('0', 'åros') in columns HGrupp, IDK of table Klt stand "
          "in 2 rows, and the columns are the table's key (capitals and small letters and blanks "
          "around do not tell keys apart)"},
+        {"houses Ä1 and ä1",
+         "INSERT INTO Hus (Nr, ID) SELECT IFNULL(MAX(Nr), 0) + 1, 'Ä1' FROM Hus;"
+         "INSERT INTO Hus (Nr, ID) SELECT MAX(Nr) + 1, 'ä1' FROM Hus;",
+         "värdena 'Ä1' och 'ä1' i kolumnen ID i tabellen Hus står på 2 rader, och kolumnen är "
+         "husens kod (stora och små bokstäver och blanktecken runt om skiljer inte nycklar åt)",
+         "the values 'Ä1' and 'ä1' in column ID of table Hus stand in 2 rows, and the column is "
+         "the houses' code (capitals and small letters and blanks around do not tell keys "
+         "apart)"},
         {"a batch of a crop not there",
          "PRAGMA foreign_keys = OFF;"
          "INSERT INTO Omg (Rnum, HGrupp, IDK, ID) VALUES (1, '0', 'TOMAT', 'TOMAT26041');",

@@ -147,9 +147,8 @@ TEST_F(SystemSettingsWindowTest, SettingsNoPlanCanUseAreRefusedWhereTyped)
          "(veckor) eller 366 (dagar)."},
         {SysForm->PeriodsPerYear, "7", "7 planeringsperioder per år kan ingen plan ha"},
         {SysForm->PeriodsPerYear, "100", "100 planeringsperioder per år kan ingen plan ha"},
-        {SysForm->Valuta, "k\tr",
-         "Valutabeteckning får inte innehålla tabbar, radbrytningar eller andra styrtecken."},
-        {SysForm->Ort, "Lund\nSöder", "Ort får inte innehålla tabbar"},
+        {SysForm->Valuta, "k\tr", "Valutabeteckning har ett styrtecken (tabb)."},
+        {SysForm->Ort, "Lund\nSöder", "Ort har ett styrtecken (radbrytning)."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);

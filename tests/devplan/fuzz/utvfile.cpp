@@ -1,11 +1,12 @@
 // Feeds arbitrary bytes to the development-time file reader. A file is read
 // whole or refused at a line with a short message; what is read is what the
 // table can store: weeks "YYYY-WW" that exist, each once, and whole numbers,
-// the development times not negative, the harvest day 0..366.
+// the times giving nursery and gutter times that fit, the harvest day 0..366.
 // Seeds: seeds/utvfile.
 #include "devplan/rules/utvfile.h"
 #include "core/time/day.h"
 #include "core/time/periods.h"
+#include "devplan/data/devtimerow.h"
 #include "tests/support/fuzzcheck.h"
 
 #include <QSet>
@@ -29,8 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const UtvFileRow &row : content.Rows) {
         Check(row.TmSTPkt.size() == 7 && IsoWeek::FromText(row.TmSTPkt).IsValid());
         Check(!weeks.contains(row.TmSTPkt));
-        for (const std::size_t time : {2, 4, 6, 7, 9}) // UtvTid .. TidIRannor
-            Check(!row.Values[time] || *row.Values[time] >= 0);
+        Check(DevTimeRowProblem(row.Values[2], row.Values[4], row.Values[6]).isEmpty());
         Check(!row.Values[0] || (*row.Values[0] >= 0 && *row.Values[0] <= 366)); // SkordeDag
         Check(row.Line > line);
         line = row.Line;

@@ -9,12 +9,16 @@ namespace {
 
 // The rule judges a text alike whether it has it as the database's UTF-8
 // bytes (the check on opening) or as a QString (fields, writers): widths in
-// characters, whatever their bytes; a tab is a text's, any other control
-// character is not; a period column takes blanks or its own form.
+// characters, whatever their bytes; no control character (a tab, the codes
+// 128..159 included) in a name, a memo's tabs and line breaks are its own,
+// and a text stored before keeps its tab and codes 128..159; a period
+// column takes blanks or its own form.
 TEST(StoredTextTest, BothEncodingsJudgeAlike)
 {
     using namespace std::string_view_literals;
     const TextColumnRule name = TextColumnRuleOf(u"Namn", 3);
+    TextColumnRule stored = name;
+    stored.StoredBefore = true;
     const struct Case {
         std::string_view text;
         TextColumnRule rule;
@@ -26,7 +30,13 @@ TEST(StoredTextTest, BothEncodingsJudgeAlike)
         {"\xF0\x9F\x8C\xB9"
          "ab"sv,
          name, TextFault::None, 0}, // a rose, beyond 16 bits, and two
-        {"a\tb"sv, name, TextFault::None, 0},
+        {"a\tb"sv, name, TextFault::ControlCharacter, 9},
+        {"a\xC2\x85"sv, name, TextFault::ControlCharacter, 0x85},
+        {"a\xC2\xA0"sv, name, TextFault::None, 0}, // a no-break space
+        {"a\tb\nc"sv, MemoColumnRule(), TextFault::None, 0},
+        {"a\x01"sv, MemoColumnRule(), TextFault::ControlCharacter, 1},
+        {"a\t\xC2\x85"sv, stored, TextFault::None, 0},
+        {"a\nb"sv, stored, TextFault::ControlCharacter, 10},
         {"a\nb"sv, name, TextFault::ControlCharacter, 10},
         {"a\0b"sv, name, TextFault::ControlCharacter, 0},
         {"ab\x7F"sv, name, TextFault::ControlCharacter, 127},

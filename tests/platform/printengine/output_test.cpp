@@ -119,6 +119,95 @@ TEST(PageRendering, TextIsDrawnInsideItsObject)
     EXPECT_EQ(image.pixelColor(100, 70), QColor(Qt::white));
 }
 
+// The middle of the first run of rows from Top to Bottom that are dark from
+// column Left to Right (a line drawn across them), in tenths of a
+// millimetre at PixelsPerUnit; -1 when there is none.
+double LineAcross(const QImage &image, double pixelsPerUnit, double left, double right, double top,
+                  double bottom)
+{
+    const auto dark = [&](int y) {
+        const int from = int(left * pixelsPerUnit), to = int(right * pixelsPerUnit);
+        int n = 0;
+        for (int x = from; x < to; ++x)
+            n += qGray(image.pixel(x, y)) < 128;
+        return n * 20 >= (to - from) * 19;
+    };
+    int first = -1, last = -1;
+    for (int y = int(top * pixelsPerUnit); y < int(bottom * pixelsPerUnit); ++y) {
+        if (dark(y)) {
+            if (first < 0)
+                first = y;
+            last = y;
+        } else if (first >= 0) {
+            break;
+        }
+    }
+    return first < 0 ? -1 : (first + last + 1) / 2.0 / pixelsPerUnit;
+}
+
+// The top left corner of the first page as the PDF file shows it, Size
+// tenths of a millimetre, rasterised at PixelsPerUnit.
+QImage PdfPageImage(const QString &pdf, double pixelsPerUnit, QSizeF size)
+{
+    const QString out = pdf + QStringLiteral(".page");
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QString::number(pixelsPerUnit * 254.0), QStringLiteral("-gray"),
+             QStringLiteral("-W"), QString::number(int(size.width() * pixelsPerUnit)),
+             QStringLiteral("-H"), QString::number(int(size.height() * pixelsPerUnit)),
+             QStringLiteral("-singlefile"), pdf, out});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return QImage(out + QStringLiteral(".pgm"));
+}
+
+// An underlined title over the next row, as the budget printouts head their
+// sections: at every zoom of the preview its line stands under the title,
+// where the PDF file draws it, and not in the row below.
+TEST(PageRendering, AnUnderlineStandsWhereThePdfDrawsItAtEveryZoom)
+{
+    test::TempDir dir;
+    auto rec = std::make_shared<RecordingBackend>();
+    PrintEngine engine(rec);
+    test::OpenPortraitDocument(engine);
+    engine.SetFont("Arial", 10);
+    engine.TextUnderlined(true);
+    engine.Write(200, 300, -800, -50, "INTÄKTER");
+    engine.TextUnderlined(false);
+    engine.Write(200, PosPrevBottom, -800, -50, "SUMMA Kontoklass 4");
+    const PrintDocument &doc = *engine.Document();
+    const PrintObject &title = *rec->FindText(QStringLiteral("INTÄKTER"));
+    const PrintObject &next = *rec->FindText(QStringLiteral("SUMMA Kontoklass 4"));
+    const QString pdf = dir.file("underline.pdf");
+    WritePdf(doc, pdf);
+
+    // Across the title's first letters, down to the end of the row below.
+    const double left = title.rect.left + 20, right = title.rect.left + 150;
+    const double top = title.rect.top, bottom = next.rect.bottom;
+    for (const double pixelsPerUnit : {0.8, 1.6}) {
+        SCOPED_TRACE(pixelsPerUnit);
+        // Painted as a window paints the page: below its tool bar and
+        // beside the scroll area's margin, its painter moved there.
+        const QPoint offset(37, 150);
+        QImage window(int(1000 * pixelsPerUnit) + offset.x(), int(800 * pixelsPerUnit) + offset.y(),
+                      QImage::Format_RGB32);
+        window.fill(Qt::white);
+        {
+            QPainter painter(&window);
+            painter.translate(offset);
+            PaintPage(painter, doc.pages.front(), pixelsPerUnit);
+        }
+        const QImage shown =
+            window.copy(QRect(offset, window.size() - QSize(offset.x(), offset.y())));
+        const QImage printed = PdfPageImage(pdf, pixelsPerUnit, QSizeF(1000, 800));
+        ASSERT_FALSE(printed.isNull()) << "pdftoppm gave nothing";
+        const double inPdf = LineAcross(printed, pixelsPerUnit, left, right, top, bottom);
+        ASSERT_GT(inPdf, title.rect.top + title.LineHeight() / 2);
+        ASSERT_LT(inPdf, title.rect.bottom);
+        EXPECT_NEAR(LineAcross(shown, pixelsPerUnit, left, right, top, bottom), inPdf, 3.0);
+    }
+}
+
 class PreviewTest : public ::testing::Test {
 protected:
     std::shared_ptr<QtPrintBackend> backend = std::make_shared<QtPrintBackend>();

@@ -139,6 +139,43 @@ TEST_F(BudgetSheet, PlainOperatingBudgetSumsClassesAndResultOverFourMonths)
     EXPECT_EQ(RowCells(second, "INGÅENDE LAGERVÄRDE"), QStringList{"2 000"});
 }
 
+// Account numbers of other lengths are classed by their leading digits, as
+// the numbers compare as text: a five-digit "30101" and a three-digit "350"
+// are revenue, a two-digit "45" a cost of class 4 and "10000" an account of
+// class 1, outside the operating budget. Counted by hand for month 1: the
+// revenue 900 + 20 + 1 = 921, the costs 665 + 3 = 668, the balance 253 and
+// the result 253 + 5000 - 2000 = 3253.
+TEST_F(BudgetSheet, AccountsOfAnyLengthAreClassedByTheirLeadingDigits)
+{
+    const Account added[] = {{"30101", "Delkonto", true, false},
+                             {"350", "Kort", true, false},
+                             {"45", "Tvåsiffrigt", false, false},
+                             {"10000", "Bank", false, false}};
+    const double amounts[] = {20, 1, 3, 1000};
+    for (int i = 0; i < 4; ++i) {
+        BudAccountRec &r = budget.BudAccounts[++budget.BudAccountCount];
+        r.Konto = QLatin1String(added[i].Konto);
+        r.Namn = QString::fromUtf8(added[i].Namn);
+        r.Inbetalning = added[i].in ? u'J' : u'N';
+        month(1).Fakt[budget.BudAccountCount] = amounts[i];
+    }
+    const PrintPage &page = Write(Operating(1, false)).pages[0];
+    EXPECT_EQ(RowCells(page, "30101   Delkonto"), (QStringList{"20", "20"}));
+    EXPECT_EQ(RowCells(page, "350   Kort"), (QStringList{"1", "1"}));
+    EXPECT_EQ(RowCells(page, "SUMMA INTÄKTER"), (QStringList{"921", "921"}));
+    EXPECT_EQ(RowCells(page, "45   Tvåsiffrigt"), (QStringList{"3", "3"}));
+    EXPECT_EQ(RowCells(page, "SUMMA Kontoklass 4"), (QStringList{"303", "303"}));
+    EXPECT_EQ(RowCells(page, "SUMMA KOSTNADER"), (QStringList{"668", "668"}));
+    EXPECT_FALSE(HasRow(page, "10000 "));
+    EXPECT_EQ(RowCells(page, "SALDO"), (QStringList{"253", "253"}));
+    EXPECT_EQ(RowCells(page, "RESULTAT"), QStringList{"3 253"});
+    // The budget's own steps class them alike.
+    EXPECT_TRUE(IsRevenueAccount(u"30101") && IsRevenueAccount(u" 350 "));
+    EXPECT_TRUE(IsCostAccount(u"45") && !IsRevenueAccount(u"45"));
+    EXPECT_FALSE(IsResultAccount(u"10000"));
+    EXPECT_TRUE(IsPersonnelAccount(u"76999") && !IsPersonnelAccount(u"770"));
+}
+
 TEST_F(BudgetSheet, AccumulatedVariantRunsTotalsAcrossBlocksWithStockAtTheEnds)
 {
     const PrintDocument &doc = Write(Operating(4, true));

@@ -8,6 +8,7 @@
 
 #include "core/planfile/planheader.h"
 #include "core/time/timeaxis.h"
+#include "print/printoutentries.h"
 #include "tests/print/printchecks.h"
 #include "tests/print/printfixture.h"
 #include "tests/support/fulldisk.h"
@@ -180,6 +181,32 @@ TEST_F(TextCharts, FuelChartBarsTellTemperatureAndEmptyArea)
                                          "11012;0,000;0,000;0,000;\r\n"));
     ASSERT_EQ(messages.Count(), 1);
     EXPECT_EQ(messages.Last().text, "Bränsleberäkningen har skrivits till filen " + path);
+}
+
+// Started from its menu while the plan has two batches and the area
+// planning is not done, the budget refuses: the chart is neither drawn nor
+// written from what an earlier budget left, and nothing says it was.
+TEST_F(TextCharts, FuelChartRefusedByTheBudgetDrawsAndWritesNothing)
+{
+    f.plan.AddCrop({.IDK = QStringLiteral("K")});
+    for (int start : {20, 30})
+        f.plan.AddBatch({.IDK = QStringLiteral("K"),
+                         .TmSStart = TimeAxis[start].TmSW,
+                         .TmSSlut = TimeAxis[start + 5].TmSW,
+                         .Antal = 1,
+                         .RowTimes = {TimeAxis[start].TmSW}});
+    Gnd.GN[kGNBatches].N = 2;
+    ClearCalcFlag(kAreaPlanDone);
+    f.plan.WriteHeader();
+    Week(0).Bransle = 10; // what an earlier budget left
+    test::ScriptedMessages messages;
+    PrintoutCall call;
+    call.PrSetup = true;
+    f.form->RunPrintout([&] { StartOf(Printout::FuelChart).entry(*f.form, call); });
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_EQ(messages.Last().text, QStringLiteral("Definiera hus och antal först!"));
+    EXPECT_FALSE(QFile::exists(FuelCsvPath(PlanFile)));
+    EXPECT_TRUE(f.recorder->Texts().isEmpty());
 }
 
 TEST_F(TextCharts, FuelFileThatCannotBeWrittenIsReportedAndThePrintoutStands)

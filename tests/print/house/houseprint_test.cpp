@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <memory>
 #include <vector>
 
@@ -347,6 +349,40 @@ TEST_F(HousePrint, TheGrossMarginEngineGivesTheBatchesAndTheAreaPlanningStaysAsI
     PlottaHusGraf(*f.form, *state, 1, 0, true);
     EXPECT_TRUE(IsCalcFlag(3));
     EXPECT_TRUE(FiguresOf(*state, 1) == before) << "the area chart leaves them as well";
+}
+
+// The batches the engine gives carry their crop's type: a field crop's
+// half hectare stays hectares beside a pot plant's 500 plants (which take
+// their room in house A first).
+TEST_F(HousePrint, EachBatchsQuantityIsInItsCropTypesUnit)
+{
+    f.plan.AddProduct(QStringLiteral("P1"), QStringLiteral("Krukväxter"));
+    for (int w = 1; w <= 60; ++w)
+        f.plan.AddPrice(QStringLiteral("P1"), AxisText(w), 10, 5);
+    for (const auto &[code, type] : {std::pair{"POT", 1}, std::pair{"FAL", 4}}) {
+        f.plan.AddCrop({.IDK = code, .KulturTyp = type, .Sista = 2});
+        f.plan.AddWorkRow({.IDK = code, .RadNr = 1, .Mom = "Start"});
+        f.plan.AddWorkRow({.IDK = code, .RadNr = 2, .Mom = "Sälj", .Skord = 100, .Ettor = 100});
+        f.plan.AddBatch({.IDK = code,
+                         .ID = "1",
+                         .IDP = "P1",
+                         .TmSStart = AxisText(12),
+                         .TmSSlut = AxisText(14),
+                         .HVal = "1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ",
+                         .Till = "0",
+                         .Antal = 0.5,
+                         .RowTimes = {AxisText(12), AxisText(14)}});
+    }
+    f.plan.Conn().execute(QStringLiteral("UPDATE ArbRad SET Yta = 10")); // m² per 1000 plants
+    f.plan.WriteHeader();
+    LoadListPlan(*f.form);
+    PrintHouseUse(*f.form, *state, {.VBeg = AxisText(12), .VEnd = AxisText(13), .xHnr = 1});
+    const QStringList rows = Rows(0);
+    EXPECT_EQ(rows.filter(QRegularExpression(QStringLiteral("^(FAL|POT)1 \\|")))
+                  .replaceInStrings(QRegularExpression(QStringLiteral("^(\\S+ \\| \\S+).*")),
+                                    QStringLiteral("\\1")),
+              (QStringList{"POT1 | 500", "FAL1 | 0,500"}))
+        << rows.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -100,36 +100,57 @@ TEST(NewYearWeeks, SowingListOfWeek53)
     }
 }
 
-// The sowing overview per product shows the seven days of its week, Monday
-// 14 to Sunday 20 December 2026 for week 51, a Sunday sowing in the last.
-TEST(NewYearWeeks, SowingOverviewPerProductShowsTheSevenDaysOfItsWeek)
+// The sowing overview per product of week 2026-53 shows its eight days,
+// Sunday 27 December 2026 to Sunday 3 January 2027. In the plan of days a
+// sowing on the Sunday before stands in the first column, one on Wednesday
+// 30 December in the fourth and one on the ending Sunday in the last; in
+// the plan of weeks the week's batch stands on its Monday, the weeks around
+// it are not listed.
+TEST(NewYearWeeks, SowingOverviewPerProductShowsTheEightDaysAroundItsWeek)
 {
-    for (const int perYear : kPlanKinds2026) {
-        SCOPED_TRACE(perYear);
-        LineProdPlan f(perYear, 2026);
+    const struct {
+        int perYear;
+        std::vector<std::pair<const char *, int>> sowings; // start, column (-1: not listed)
+    } kinds[] = {
+        {366,
+         {{"2026-360", -1}, {"2026-361", 0}, {"2026-364", 3}, {"2027-003", 7}, {"2027-004", -1}}},
+        {53, {{"2026-052", -1}, {"2026-053", 1}, {"2027-001", -1}}},
+        {12, {}},
+    };
+    for (const auto &k : kinds) {
+        SCOPED_TRACE(k.perYear);
+        LineProdPlan f(k.perYear, 2026);
         f.Lane(QStringLiteral("1"));
-        if (perYear == 366)
-            f.Batch(QStringLiteral("1"), QStringLiteral("SAL-1"), QStringLiteral("SAL"),
-                    QStringLiteral("2026-354"), QStringLiteral("2027-020"), 4.5);
-        SaddListaMarvoProd(*f.form, QStringLiteral("2026-51"), QStringLiteral("2026-51"), 0, false,
+        // 1.0, 2.0, ... thousand plants, 100 a tray: 10, 20, ... trays.
+        double antal = 1.0;
+        for (const auto &[start, column] : k.sowings) {
+            f.Batch(QStringLiteral("1"), QStringLiteral("SAL"), QStringLiteral("P1"),
+                    QString::fromLatin1(start), QStringLiteral("2027-020"), antal);
+            antal += 1.0;
+        }
+        SaddListaMarvoProd(*f.form, QStringLiteral("2026-53"), QStringLiteral("2026-53"), 0, false,
                            0, true);
         f.ExpectNoMessage();
         const QStringList texts = PageTexts(f);
-        EXPECT_TRUE(
-            HasRun(texts, {"måndag", "348",    "14 dec",  "tisdag", "349",    "15 dec", "onsdag",
-                           "350",    "16 dec", "torsdag", "351",    "17 dec", "fredag", "352",
-                           "18 dec", "lördag", "353",     "19 dec", "söndag", "354",    "20 dec"}))
+        EXPECT_TRUE(HasRun(texts, {"söndag",  "361", "27 dec", "måndag", "362", "28 dec",
+                                   "tisdag",  "363", "29 dec", "onsdag", "364", "30 dec",
+                                   "torsdag", "365", "31 dec", "fredag", "1",   "1 jan",
+                                   "lördag",  "2",   "2 jan",  "söndag", "3",   "3 jan"}))
             << texts.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(texts.count(QStringLiteral("söndag")), 1) << "seven days, not eight";
-        if (perYear == 366) {
-            // The trays under the Sunday heading.
-            const PrintObject *trays = f.One(QStringLiteral("45"));
-            ASSERT_NE(trays, nullptr);
-            const double x = (trays->rect.left + trays->rect.right) / 2;
-            const auto sunday = f.Find(QStringLiteral("söndag\n\r"));
-            ASSERT_EQ(sunday.size(), 1u);
-            EXPECT_LT(sunday.front()->rect.left, x);
-            EXPECT_GT(sunday.front()->rect.right, x);
+        const auto headings = f.Find(QStringLiteral("söndag\n\r"));
+        ASSERT_EQ(headings.size(), 2u);
+        const double firstLeft = headings.front()->rect.left;
+        int n = 1;
+        for (const auto &[start, column] : k.sowings) {
+            SCOPED_TRACE(start);
+            const QString trays = QString::number(10 * n++);
+            if (column < 0) {
+                EXPECT_TRUE(f.Find(trays).empty());
+                continue;
+            }
+            const PrintObject *cell = f.One(trays);
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->rect.left, firstLeft + 200 * column);
         }
     }
 }

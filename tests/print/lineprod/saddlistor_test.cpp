@@ -169,31 +169,36 @@ TEST(SowingList, ACropWithoutPlantsPerTrayIsNamedOnceAndLeftBlank)
         EXPECT_FALSE(t.startsWith(QLatin1Char('-'))) << "no negative day count";
 }
 
-// The seven days of the sowing week, Monday to Sunday, as the sowing list
-// has them.
-TEST(SowingOverviewPerProduct, SumsAProductsTraysPerDayMondayToSunday)
+// Eight days: the Sunday before the week (day 030), Monday to Saturday and
+// the Sunday ending it (day 037); a product's batches of a day add up.
+TEST(SowingOverviewPerProduct, SumsAProductsTraysPerDaySundayToSunday)
 {
     LineProdPlan f;
     f.Lane(QStringLiteral("1"));
     f.Crop(QStringLiteral("1"), QStringLiteral("SAL"), 100);
     f.Crop(QStringLiteral("1"), QStringLiteral("BAS"), 50);
-    f.Batch("1", "SAL", "P1", "2011-030", "2011-075", 1.1); // Sunday before: not listed
+    f.Batch("1", "SAL", "P1", "2011-030", "2011-075", 1.1); // Sunday before: the first column
     f.Batch("1", "SAL", "P1", "2011-033", "2011-075", 2.0); // Wednesday, 20 ...
     f.Batch("1", "BAS", "P1", "2011-033", "2011-075", 1.2); // ... and 24 by its own tray size
-    f.Batch("1", "SAL", "P1", "2011-037", "2011-075", 0.5); // Sunday ending the week
+    f.Batch("1", "SAL", "P1", "2011-037", "2011-075", 0.5); // Sunday ending the week: the last
     f.Batch("1", "SAL", "P2", "2011-029", "2011-075", 7.0); // Saturday before: not listed
 
     SaddListaMarvoProd(*f.form, QStringLiteral("2011-05"), QStringLiteral("2011-05"), 0, false, 0,
                        true);
     EXPECT_EQ(NameCells(f), QStringList{"P1"});
     EXPECT_NE(f.One(QStringLiteral("Sålista översikt vecka     2011-05")), nullptr);
-    EXPECT_TRUE(f.Find(QStringLiteral("11")).empty());
+    EXPECT_TRUE(f.Find(QStringLiteral("70")).empty());
+    const PrintObject *sundayBefore = f.One(QStringLiteral("11"));
     const PrintObject *wednesday = f.One(QStringLiteral("44"));
     const PrintObject *sunday = f.One(QStringLiteral("5"));
-    ASSERT_TRUE(sunday && wednesday);
-    EXPECT_EQ(wednesday->rect.left, SowColumnLeft(2));
-    EXPECT_EQ(sunday->rect.left, SowColumnLeft(6));
-    EXPECT_EQ(f.Find(QStringLiteral("söndag\n\r")).size(), 1u);
+    ASSERT_TRUE(sundayBefore && wednesday && sunday);
+    EXPECT_EQ(sundayBefore->rect.left, SowColumnLeft(0));
+    EXPECT_EQ(wednesday->rect.left, SowColumnLeft(3));
+    EXPECT_EQ(sunday->rect.left, SowColumnLeft(7));
+    const auto sundays = f.Find(QStringLiteral("söndag\n\r"));
+    ASSERT_EQ(sundays.size(), 2u);
+    EXPECT_EQ(sundays.front()->rect.left, SowColumnLeft(0));
+    EXPECT_EQ(sundays.back()->rect.left, SowColumnLeft(7));
     EXPECT_TRUE(test::CutTexts(f.Doc()).isEmpty());
 }
 

@@ -117,8 +117,11 @@ TEST(CropAndProductOverviews, CountEachItemsBatchesWithTheFirstAndLastByHarvest)
 
     KulturOversikt(*f.form, 0, false, 0, true);
     EXPECT_EQ(f.Doc().pages[0].orientation, PrintOrientation::Landscape);
-    const PrintObject *bas1 = f.Find(QStringLiteral("BAS")).front();
-    const PrintObject *bas2 = f.Find(QStringLiteral("BAS")).back();
+    // Two lanes' crops of one code: each names its lane.
+    const PrintObject *bas1 = f.One(QStringLiteral("BAS (bana 1)"));
+    const PrintObject *bas2 = f.One(QStringLiteral("BAS (bana 2)"));
+    ASSERT_TRUE(bas1 && bas2);
+    EXPECT_TRUE(f.Find(QStringLiteral("BAS")).empty());
     EXPECT_EQ(RowOf(f, QStringLiteral("ENSAM")),
               (QStringList{"ENSAM", "1", "", "konv", "", "72", "", "B4", "B4"}));
     EXPECT_EQ(RowOf(f, QStringLiteral("TOM")),

@@ -111,8 +111,9 @@ TEST_F(CropChartTest, TheNumberToSellFollowsTheCropTypesUnit)
 {
     const struct {
         int type;
+        const char *planted; // 1 thousand plants or m², 1 ha
         const char *toSell;
-    } cases[] = {{1, "900"}, {4, "90"}, {2, "90 000"}};
+    } cases[] = {{1, "1 000", "900"}, {4, "1,000", "90"}, {2, "1 000", "90 000"}};
     for (const auto &c : cases) {
         ListFixture fresh;
         fresh.f.plan.AddCrop({.IDK = "T", .KulturTyp = c.type, .Sista = 1});
@@ -120,7 +121,7 @@ TEST_F(CropChartTest, TheNumberToSellFollowsTheCropTypesUnit)
         fresh.f.plan.AddBatch({.IDK = "T", .ID = "t", .TmSStart = "2011-012",
                                .TmSSlut = "2011-014", .Utfall = 90, .RowTimes = {"2011-012"}});
         KulturDiagram(*fresh.f.form, 2, 0, true);
-        const PrintObject *planted = fresh.f.recorder->FindText(QStringLiteral("1 000"));
+        const PrintObject *planted = fresh.f.recorder->FindText(QString::fromLatin1(c.planted));
         ASSERT_NE(planted, nullptr) << c.type;
         EXPECT_TRUE(fresh.Texts().contains(QString::fromLatin1(c.toSell))) << c.type;
     }

@@ -1,6 +1,7 @@
 // Two lanes that each grow a crop of the code ROS, with every house group
 // current ("0"): each list that groups batches by crop lists each batch
-// once, under its own lane's crop, and sums it there alone.
+// once, under its own lane's crop named with its lane, and sums it there
+// alone.
 
 #include "print/lists/cropchart.h"
 #include "print/lists/inventorylist.h"
@@ -53,20 +54,23 @@ TEST_F(TwoLanesOneCode, EveryListCountsEachBatchOnceUnderItsOwnLane)
         QStringList body;
     } lists[] = {
         {"inventory", [](TUtskrifter &f) { InventeringsLista(f, "2011-011", "2011-014", 0, true); },
-         2, {"ROS | 2,000 | st | Rosor", "a1 | 2,000", "ROS | 3,000 | st | Rosor", "b2 | 3,000"}},
+         2, {"ROS (husgrupp 1) | 2,000 | st | Rosor", "a1 | 2,000",
+             "ROS (husgrupp 2) | 3,000 | st | Rosor", "b2 | 3,000"}},
         {"planting", [](TUtskrifter &f) { StartPerCrop(f, "2011-011", "2011-014", 0, true); }, 1,
-         {"ROS | 2,000 | st | Rosor", "a1 | 2,000 | 2,000", "ROS | 3,000 | st | Rosor",
-          "b2 | 3,000 | 3,000"}},
+         {"ROS (husgrupp 1) | 2,000 | st | Rosor", "a1 | 2,000 | 2,000",
+          "ROS (husgrupp 2) | 3,000 | st | Rosor", "b2 | 3,000 | 3,000"}},
         // 2 000 and 3 000 plants at 10,00: revenues of 20 000 and 30 000.
         {"sales follow-up", [](TUtskrifter &f) { SalesPerCrop(f, "2011-011", "2011-012", 0, true); },
-         1, {"10,00 | 20 000", "ROS | Rosor", "2011-011", "2011-012 | 2 000 | 2 000 | 10,00 | 20 000",
-             "10,00 | 30 000", "ROS | Rosor", "2011-011", "2011-012 | 3 000 | 3 000 | 10,00 | 30 000"}},
+         1, {"10,00 | 20 000", "ROS (husgrupp 1) | Rosor", "2011-011",
+             "2011-012 | 2 000 | 2 000 | 10,00 | 20 000", "10,00 | 30 000",
+             "ROS (husgrupp 2) | Rosor", "2011-011", "2011-012 | 3 000 | 3 000 | 10,00 | 30 000"}},
         {"crop chart", [](TUtskrifter &f) { KulturDiagram(f, 2, 0, true); }, 3,
-         {"³³SS ³ ³ ³ ³ | ROS | a1 | 2 000 | 2 000", "³³SS ³ ³ ³ ³ | ROS | b2 | 3 000 | 3 000",
+         {"³³SS ³ ³ ³ ³ | ROS (husgrupp 1) | a1 | 2 000 | 2 000",
+          "³³SS ³ ³ ³ ³ | ROS (husgrupp 2) | b2 | 3 000 | 3 000",
           "ÀÁÄÄÄÄÁÄÄÄÄÁÄÄÄÄÁÄÄÄÄÙ", "10 20", "Teckenförklaring",
           "H = till annat Hus F = Försäljning"}},
         {"week sheet", [](TUtskrifter &f) { Veckoblad(f, "2011-012", 0, true); }, 2,
-         {"ROS a1 | 2 000", "ROS b2 | 3 000"}},
+         {"ROS (husgrupp 1) a1 | 2 000", "ROS (husgrupp 2) b2 | 3 000"}},
         // 20 and 30 trays of 100 plants, sown in week 11 of 2011: Monday 14 March.
         {"sowing plan per day", [](TUtskrifter &f) {
              PlanteringsLista2(f, "2011-011", "2011-011", 0, true); }, 1,
@@ -83,6 +87,7 @@ TEST_F(TwoLanesOneCode, EveryListCountsEachBatchOnceUnderItsOwnLane)
     for (const auto &c : lists) {
         c.run(*l.f.form);
         EXPECT_EQ(l.FlatRows().mid(c.headings), c.body) << c.name;
+        EXPECT_EQ(test::CutTexts(l.Doc()), QStringList()) << c.name;
         l.f.form->VPEngine1.CloseDoc();
     }
     EXPECT_EQ(boxes.Count(), 0);

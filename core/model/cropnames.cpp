@@ -1,0 +1,45 @@
+#include "core/model/cropnames.h"
+
+#include "core/model/planloader.h"
+#include "core/planfile/globsettings.h"
+#include "core/planfile/planheader.h"
+
+#include <QHash>
+
+namespace brumeo {
+
+QString LanesText(const QStringList &Groups, bool English)
+{
+    static const char *const words[2][2][2] = {
+        // [lanes][several][English]
+        {{"husgrupp", "house group"}, {"husgrupperna", "the house groups"}},
+        {{"bana", "lane"}, {"banorna", "the lanes"}},
+    };
+    const char *word =
+        words[Gnd.Linjeproduktion ? 1 : 0][Groups.size() > 1 ? 1 : 0][English ? 1 : 0];
+    QStringList names;
+    for (const QString &g : Groups)
+        names << g.trimmed();
+    return QString::fromUtf8(word) + QLatin1Char(' ') + names.join(QStringLiteral(", "));
+}
+
+QString CodeWithLane(const QString &HGrupp, const QString &IDK)
+{
+    return QStringLiteral("%1 (%2)").arg(IDK.trimmed(),
+                                         LanesText({HGrupp}, GlobSettings.EngelskText));
+}
+
+QStringList CropChoiceNames(const std::vector<std::pair<QString, QString>> &Crops)
+{
+    // One code under two keys: the key text of the empty group and the code.
+    QHash<QString, int> seen;
+    for (const auto &[group, code] : Crops)
+        ++seen[CropKeyText(QString(), code)];
+    QStringList names;
+    for (const auto &[group, code] : Crops)
+        names << (seen.value(CropKeyText(QString(), code)) > 1 ? CodeWithLane(group, code)
+                                                               : code.trimmed());
+    return names;
+}
+
+} // namespace brumeo
