@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QPointer>
 #include <QTimer>
 #include <QToolBar>
@@ -113,7 +114,29 @@ protected:
 struct DialogCase {
     const char *name;
     const char *command; // the preview's tool button that opens the dialog
-    enum While { CloseButton, NextPrintoutYes, NextPrintoutNo, CloseThenNextPrintout } what;
+    enum While {
+        CloseButton,
+        NextPrintoutYes,
+        NextPrintoutNo,
+        CloseThenNextPrintout,
+        // The print dialog opened over the save dialog, then the close
+        // button: two commands of the preview's own wait at once.
+        PrintOverItThenClose,
+        // Another printout going straight to the printer, answered Ja: its
+        // own print dialog opens while the preview's still waits.
+        NextPrintoutOnPrinterYes,
+    } what;
+
+    bool StartsAnotherPrintout() const
+    {
+        return what == NextPrintoutYes || what == NextPrintoutNo || what == CloseThenNextPrintout
+               || what == NextPrintoutOnPrinterYes;
+    }
+    bool Closes() const
+    {
+        return what == CloseButton || what == CloseThenNextPrintout
+               || what == PrintOverItThenClose;
+    }
 };
 
 TEST_F(PreviewDialogs, AClosedPreviewWaitsForItsOwnDialogAndThenGoes)
@@ -124,8 +147,17 @@ TEST_F(PreviewDialogs, AClosedPreviewWaitsForItsOwnDialogAndThenGoes)
         {"save dialog, next printout, Ja", "Spara som PDF", DialogCase::NextPrintoutYes},
         {"print dialog, next printout, Ja", "Skriv ut", DialogCase::NextPrintoutYes},
         {"save dialog, next printout, Nej", "Spara som PDF", DialogCase::NextPrintoutNo},
+        {"print dialog, next printout, Nej", "Skriv ut", DialogCase::NextPrintoutNo},
+        {"save dialog, close button, then next printout", "Spara som PDF",
+         DialogCase::CloseThenNextPrintout},
         {"print dialog, close button, then next printout", "Skriv ut",
          DialogCase::CloseThenNextPrintout},
+        {"save dialog, print dialog over it, close button", "Spara som PDF",
+         DialogCase::PrintOverItThenClose},
+        {"save dialog, next printout to the printer, Ja", "Spara som PDF",
+         DialogCase::NextPrintoutOnPrinterYes},
+        {"print dialog, next printout to the printer, Ja", "Skriv ut",
+         DialogCase::NextPrintoutOnPrinterYes},
     };
     for (const DialogCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,13 +168,20 @@ TEST_F(PreviewDialogs, AClosedPreviewWaitsForItsOwnDialogAndThenGoes)
         const bool showed = WhileDialogOpen(
             [&] { ToolAction(*first, QString::fromUtf8(c.command))->trigger(); },
             [&] {
-                if (c.what == DialogCase::CloseButton
-                    || c.what == DialogCase::CloseThenNextPrintout)
+                if (c.what == DialogCase::PrintOverItThenClose)
+                    EXPECT_TRUE(WhileDialogOpen(
+                        [&] { PressThroughAccessibility(*first, QStringLiteral("Skriv ut")); },
+                        [&] { PressThroughAccessibility(*first, QStringLiteral("Stäng")); }));
+                else if (c.Closes())
                     PressThroughAccessibility(*first, QStringLiteral("Stäng"));
-                if (c.what != DialogCase::CloseButton) {
+                if (c.StartsAnotherPrintout()) {
                     messages.Answer(c.what == DialogCase::NextPrintoutNo ? ModalResult::No
                                                                          : ModalResult::Yes);
-                    Printout();
+                    if (c.what == DialogCase::NextPrintoutOnPrinterYes)
+                        // Its print dialog is cancelled: nothing printed.
+                        EXPECT_TRUE(WhileDialogOpen([&] { Printout(1); }, [] {}));
+                    else
+                        Printout();
                 }
                 // Still there: the dialog's command has not returned.
                 EXPECT_FALSE(first.isNull());
@@ -160,7 +199,7 @@ TEST_F(PreviewDialogs, AClosedPreviewWaitsForItsOwnDialogAndThenGoes)
         } else {
             EXPECT_TRUE(first.isNull()) << "the preview was left open";
         }
-        if (c.what == DialogCase::CloseButton) {
+        if (!c.StartsAnotherPrintout() || c.what == DialogCase::NextPrintoutOnPrinterYes) {
             EXPECT_FALSE(f.form->VPEngine1.IsOpen());
             EXPECT_EQ(screen->Preview(), nullptr);
         } else if (c.what != DialogCase::NextPrintoutNo) {
@@ -176,17 +215,33 @@ TEST_F(PreviewDialogs, AClosedPreviewWaitsForItsOwnDialogAndThenGoes)
     }
 }
 
-// A preview whose dialog was cancelled before the close closes at once, and
-// a PDF saved from the dialog is written before a close asked meanwhile.
+// Once its dialog has ended, cancelled or answered with a file the PDF is
+// written to, the preview closes at once.
 TEST_F(PreviewDialogs, AfterItsDialogThePreviewClosesAtOnce)
 {
-    QPointer<PreviewWindow> preview = Printout();
-    ASSERT_TRUE(WhileDialogOpen([&] { preview->AskAndSavePdf(); }, [] {}));
-    ASSERT_FALSE(preview.isNull());
-    PressThroughAccessibility(*preview, QStringLiteral("Stäng"));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(preview.isNull());
-    EXPECT_FALSE(f.form->VPEngine1.IsOpen());
+    const QString pdf = f.programFolder.file(QStringLiteral("Förstasida.pdf"));
+    for (const bool answered : {false, true}) {
+        SCOPED_TRACE(answered ? "file chosen" : "cancelled");
+        QPointer<PreviewWindow> preview = Printout();
+        ASSERT_TRUE(WhileDialogOpen([&] { preview->AskAndSavePdf(); },
+                                    [&] {
+                                        if (!answered)
+                                            return;
+                                        auto *dialog = qobject_cast<QFileDialog *>(
+                                            QApplication::activeModalWidget());
+                                        ASSERT_NE(dialog, nullptr);
+                                        dialog->selectFile(pdf);
+                                        // As the dialog's Save button does.
+                                        static_cast<QDialog *>(dialog)->accept();
+                                    }));
+        ASSERT_FALSE(preview.isNull());
+        EXPECT_EQ(QFile::exists(pdf), answered);
+        PressThroughAccessibility(*preview, QStringLiteral("Stäng"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(preview.isNull());
+        EXPECT_FALSE(f.form->VPEngine1.IsOpen());
+    }
+    EXPECT_TRUE(test::FileBytes(pdf).startsWith("%PDF"));
 }
 
 // While a printout without preview waits in its print dialog, another one
