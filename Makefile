@@ -66,5 +66,5 @@ fuzz:
 	@./scripts/install-deps.sh fuzz
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja \
 		-DBRUMEO_FUZZ=ON -DBRUMEO_BENCH=OFF $(CMAKE_ARGS)
-	cmake --build $(FUZZ_DIR) -j $(JOBS)
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
 	./scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_PARALLEL) '$(FUZZ_TARGETS)'

@@ -18,6 +18,9 @@ endif()
 if(BRUMEO_FUZZ)
   target_compile_options(brumeo_options INTERFACE -fsanitize=fuzzer-no-link,address -g)
   target_link_options(brumeo_options INTERFACE -fsanitize=address)
+  # Every libFuzzer target and what it needs, and nothing else: what
+  # `make fuzz` builds.
+  add_custom_target(fuzz_targets)
 endif()
 
 # Precompiled headers: the Qt and standard headers nearly every file
@@ -192,6 +195,7 @@ function(brumeo_tests name)
     target_link_libraries(fuzz_${stem} PRIVATE ${ARG_DEPS})
     if(BRUMEO_FUZZ)
       target_link_options(fuzz_${stem} PRIVATE -fsanitize=fuzzer,address)
+      add_dependencies(fuzz_targets fuzz_${stem})
     else()
       target_link_libraries(fuzz_${stem} PRIVATE brumeo_fuzz_replay)
       if(level GREATER 0)

@@ -3,10 +3,12 @@
 #include "core/db/plandatacheck.h"
 #include "core/db/planschema.h"
 #include "core/db/schemamodule.h"
+#include "core/planfile/installfile.h"
 #include "core/planfile/planheader.h"
 #include "economy/sales/salesimport.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
+#include "platform/files/fileidentity.h"
 #include "platform/files/sidefile.h"
 #include "platform/files/wholefile.h"
 #include "platform/files/writefailure.h"
@@ -100,6 +102,27 @@ QString FolderPart(const QString &path)
 QString NamePart(const QString &path)
 {
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString PlanTemplatePath()
+{
+    const QDir dir(StartDir);
+    const QString lower = dir.filePath(QStringLiteral("planmall.mdb"));
+    const QString upper = dir.filePath(QStringLiteral("planmall.MDB"));
+    if (!QFileInfo::exists(lower) && QFileInfo::exists(upper))
+        return upper;
+    return lower;
+}
+
+QString TemplateRefusal(const QStringList &Files)
+{
+    const QString installed = PlanTemplatePath();
+    for (const QString &file : Files)
+        if (SameFile(file, installed))
+            return Text("%1 är programmets mall för nya planer och kan inte användas som plan.",
+                        "%1 is the program's template for new plans and cannot be used as a plan.")
+                .arg(file);
+    return {};
 }
 
 const QStringList &RequiredPlanTables()
@@ -223,7 +246,9 @@ NewPlanFiles::NewPlanFiles(const QString &SourceDb, const QByteArray &Header, co
     : base_(Base), newDatabase_(Base + QStringLiteral(".mdb")),
       newHeader_(Base + QStringLiteral(".teu"))
 {
-    reason_ = newDatabase_.Create();
+    reason_ = TemplateRefusal({Base + QStringLiteral(".mdb"), Base + QStringLiteral(".teu")});
+    if (reason_.isEmpty())
+        reason_ = newDatabase_.Create();
     if (reason_.isEmpty())
         reason_ = CopyInto(SourceDb, newDatabase_);
     if (reason_.isEmpty())

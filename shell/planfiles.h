@@ -33,6 +33,16 @@ QString FolderPart(const QString &path);
 // The name part of a path after its last "/".
 QString NamePart(const QString &path);
 
+// The template every new plan is copied from: "planmall.mdb" in the
+// program folder StartDir, under either case of its extension.
+QString PlanTemplatePath();
+
+// The program never writes its template, nor opens it as a plan: empty when
+// none of Files (a plan's header and database) is the installed template,
+// by whatever name it is reached (platform/files/fileidentity.h), else the
+// refusal naming the first that is.
+QString TemplateRefusal(const QStringList &Files);
+
 // Tables every plan database has, whatever its version.
 const QStringList &RequiredPlanTables();
 
@@ -62,7 +72,9 @@ void SettleKilledWritesBesidePlan(const QString &HeaderPath, const QString &DbPa
 // was: the database a copy of SourceDb, checked (its integrity) and noting
 // the header record Header, which the header file holds. Side files of
 // these targets that a killed program left are removed first. Until
-// Replace has put them in place they are removed with the object.
+// Replace has put them in place they are removed with the object. Neither
+// target may be the program's template (TemplateRefusal): then nothing is
+// made and Reason() says so.
 class NewPlanFiles {
 public:
     NewPlanFiles(const QString &SourceDb, const QByteArray &Header, const QString &Base);

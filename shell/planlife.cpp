@@ -60,18 +60,6 @@ QString PlanFilter()
     return FileFilter(QStringLiteral("Produktionsplan"), QStringLiteral("teu"));
 }
 
-// The template database in the program folder, under either case of its
-// extension.
-QString TemplatePath()
-{
-    const QDir dir(StartDir);
-    const QString lower = dir.filePath(QStringLiteral("planmall.mdb"));
-    const QString upper = dir.filePath(QStringLiteral("planmall.MDB"));
-    if (!QFileInfo::exists(lower) && QFileInfo::exists(upper))
-        return upper;
-    return lower;
-}
-
 // The number of the last printout row of the plan; -1 when there is none.
 int LastPrintoutNr()
 {
@@ -236,14 +224,16 @@ bool TMainForm::OpenPlan(const QString &Path)
 
     // Files that are there but are no plan files are refused before
     // anything is opened or written.
-    QString refusal;
+    // The program's template is no plan: opened as one, it would be
+    // written, and every new plan made from it after.
+    QString refusal = TemplateRefusal({Path, DbFile});
     QStringList upgradable;
     bool oldPeriodTexts = false;
     GndType header{};
     // A plan that another program has open, by whatever name, is not
     // opened a second time: the header writes of one would be lost under
     // the other's.
-    if (dbExists && !planLock_.Take(DbFile))
+    if (refusal.isEmpty() && dbExists && !planLock_.Take(DbFile))
         refusal = PlanOpenElsewhere(Path);
     // What a program killed while it wrote this plan's files (a copy, a
     // header) or the sales import's reports in its folder left beside them
@@ -596,6 +586,12 @@ void TMainForm::FileNew()
     const QString base = PlanBaseName(chosen, kPlanNameLength);
     const QString header = base + QStringLiteral(".teu");
     const QString database = base + QStringLiteral(".mdb");
+    // Nor is the template every new plan is copied from made a plan, by
+    // whatever name it is reached: the open plan stays open.
+    if (const QString refused = TemplateRefusal({database, header}); !refused.isEmpty()) {
+        ShowPlain(refused);
+        return;
+    }
     // The plan open now is not emptied by a new plan of its own name (the
     // save dialog's question names no plan and no batch): it stays open, as
     // a copy onto it is refused. Nor is a plan another program has open.
@@ -610,7 +606,7 @@ void TMainForm::FileNew()
     // A template holding what no plan can be opened with (a text with a
     // line break, say) gives no plan, and is found before anything is
     // closed: the open plan stays open, the plan of that name as it was.
-    if (const QString refused = CheckPlanDatabase(TemplatePath()); !refused.isEmpty()) {
+    if (const QString refused = CheckPlanDatabase(PlanTemplatePath()); !refused.isEmpty()) {
         ShowPlain(refused);
         return;
     }
@@ -630,7 +626,7 @@ void TMainForm::FileNew()
         ShowPlain(PlanOpenElsewhere(header));
         return;
     }
-    NewPlanFiles files(TemplatePath(), EncodePlanHeader(Gnd), base);
+    NewPlanFiles files(PlanTemplatePath(), EncodePlanHeader(Gnd), base);
     if (!files.Reason().isEmpty()) {
         ShowPlain(files.Reason());
         return;

@@ -84,7 +84,7 @@ void AttachDevPlanRules(TDevData &Data)
             {"AntPerBratt", {"Ange antal plantor per brätt!", "Enter plants per tray!"}}};
         for (const auto &[name, words] : counts)
             klt.DefineField(QString::fromLatin1(name)).EntryRule =
-                [words](const QString &text, const QString &) {
+                [words = words](const QString &text, const QString &) {
                     double value = 0;
                     if (!text.trimmed().isEmpty() && ParseEnteredFloat(text.trimmed(), value)
                         && value > 0)

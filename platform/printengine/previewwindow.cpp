@@ -1,11 +1,13 @@
 #include "platform/printengine/previewwindow.h"
 
 #include "platform/printengine/pagerenderer.h"
+#include "platform/printengine/printerjob.h"
 #include "platform/ui/application.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/uilanguage.h"
 
 #include <QCloseEvent>
+#include <QDialog>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -89,11 +91,9 @@ PreviewWindow::PreviewWindow(std::shared_ptr<const PrintDocument> doc, QWidget *
     bar->addAction(UiText("Sidbredd", "Page width"), this, [this] { FitWidth(); });
     bar->addSeparator();
     bar->addAction(st->standardIcon(QStyle::SP_DialogSaveButton),
-                   UiText("Spara som PDF", "Save as PDF"), this, [this] { AskAndSavePdf(); });
-    bar->addAction(UiText("Skriv ut", "Print"), this, [this] {
-        if (onPrint)
-            onPrint();
-    });
+                   UiText("Spara som PDF", "Save as PDF"), this,
+                   Reported([this] { AskAndSavePdf(); }));
+    bar->addAction(UiText("Skriv ut", "Print"), this, Reported([this] { AskAndPrint(); }));
     bar->addAction(st->standardIcon(QStyle::SP_DialogCloseButton), UiText("Stäng", "Close"), this,
                    [this] { close(); });
 
@@ -116,9 +116,8 @@ PreviewWindow::PreviewWindow(std::shared_ptr<const PrintDocument> doc, QWidget *
 
 PreviewWindow::~PreviewWindow()
 {
-    // What shows the document goes before the document, so that the heap
-    // both held goes back to the system with the document's memory.
-    qDeleteAll(findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
+    // The page view goes before the document whose page it shows.
+    delete takeCentralWidget();
     doc_.reset();
     // The printout is over for the user: its memory goes back once the
     // window itself is gone too.
@@ -195,13 +194,55 @@ bool PreviewWindow::SaveAsPdf(const QString &fileName)
 
 void PreviewWindow::AskAndSavePdf()
 {
-    const QString fileName =
-        QFileDialog::getSaveFileName(this, UiText("Spara som PDF", "Save as PDF"), QString(),
-                                     UiText("PDF-filer (*.pdf)", "PDF files (*.pdf)"));
-    if (!fileName.isEmpty())
-        SaveAsPdf(fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)
-                      ? fileName
-                      : fileName + ".pdf");
+    RunWithOwnDialogs([this] {
+        const QString fileName =
+            QFileDialog::getSaveFileName(this, UiText("Spara som PDF", "Save as PDF"), QString(),
+                                         UiText("PDF-filer (*.pdf)", "PDF files (*.pdf)"));
+        if (!fileName.isEmpty())
+            SaveAsPdf(fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)
+                          ? fileName
+                          : fileName + ".pdf");
+    });
+}
+
+void PreviewWindow::AskAndPrint()
+{
+    RunWithOwnDialogs([this] {
+        try {
+            PrintOnPrinter(*doc_, true, this);
+        } catch (const PrintEngineError &e) {
+            SystemMessageBox(QString::fromStdString(e.what()), windowTitle(), {ModalResult::Ok},
+                             MsgDlgType::Warning);
+        }
+    });
+}
+
+// Counts a command with dialogs of the window's own while it runs; the last
+// one to end carries out a close asked meanwhile.
+class PreviewWindow::OwnDialogsScope {
+public:
+    explicit OwnDialogsScope(PreviewWindow &Window) : window_(Window)
+    {
+        ++window_.ownDialogCommands_;
+    }
+    ~OwnDialogsScope()
+    {
+        if (--window_.ownDialogCommands_ == 0 && window_.closeWaiting_) {
+            window_.closeWaiting_ = false;
+            window_.close();
+        }
+    }
+    OwnDialogsScope(const OwnDialogsScope &) = delete;
+    OwnDialogsScope &operator=(const OwnDialogsScope &) = delete;
+
+private:
+    PreviewWindow &window_;
+};
+
+void PreviewWindow::RunWithOwnDialogs(const std::function<void()> &Work)
+{
+    const OwnDialogsScope scope(*this);
+    Work();
 }
 
 void PreviewWindow::keyPressEvent(QKeyEvent *event)
@@ -215,6 +256,17 @@ void PreviewWindow::keyPressEvent(QKeyEvent *event)
 
 void PreviewWindow::closeEvent(QCloseEvent *event)
 {
+    if (ownDialogCommands_ > 0) {
+        // Destroyed now, the window would take the open dialogs with it
+        // from under the commands that show them. They are cancelled, and
+        // the window closes once those commands have returned.
+        event->ignore();
+        closeWaiting_ = true;
+        for (QDialog *dialog : findChildren<QDialog *>())
+            if (dialog->isVisible())
+                dialog->reject();
+        return;
+    }
     event->accept();
     if (!closed_) {
         closed_ = true;

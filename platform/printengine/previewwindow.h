@@ -3,6 +3,13 @@
 // The preview window of the print engine: the pages written so far, page
 // navigation, zoom, printing and saving as PDF, and a status bar with the
 // engine's progress text.
+//
+// The dialogs the window opens (the file dialog of "Spara som PDF", the
+// print dialog, the boxes they raise) are its children and live on the
+// stack of the command that opened them, so the window must outlive them:
+// a close asked while one is open (its close button reached through the
+// accessibility interface, another printout closing this one's document)
+// cancels them and is carried out once that command has returned.
 
 #include "platform/printengine/printbackend.h"
 #include "platform/printengine/printdocument.h"
@@ -26,8 +33,6 @@ public:
     explicit PreviewWindow(std::shared_ptr<const PrintDocument> doc, QWidget *parent = nullptr);
     ~PreviewWindow() override;
 
-    // Called when the user prints from the window's tool bar.
-    std::function<void()> onPrint;
     // Called once when the window closes.
     std::function<void()> onClosed;
 
@@ -44,6 +49,15 @@ public:
     void FitWidth();
     // Writes the document as a PDF file; false with a message on failure.
     bool SaveAsPdf(const QString &fileName);
+    // Asks for the printer and prints the document; a warning when no
+    // printer takes it.
+    void AskAndPrint();
+    void AskAndSavePdf();
+
+    // Runs Work, which may open dialogs of this window's own: the window
+    // is not closed (nor destroyed) before Work returns. Errors pass
+    // through.
+    void RunWithOwnDialogs(const std::function<void()> &Work);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -52,12 +66,16 @@ protected:
 
 private:
     void UpdateLabels();
-    void AskAndSavePdf();
+    class OwnDialogsScope;
 
     std::shared_ptr<const PrintDocument> doc_;
     int page_ = 0;
     double zoom_ = 1.0;
     bool closed_ = false;
+    // Commands with dialogs of the window's own running, and whether a
+    // close waits for them.
+    int ownDialogCommands_ = 0;
+    bool closeWaiting_ = false;
     PreviewPageView *view_ = nullptr;
     QScrollArea *scroll_ = nullptr;
     QLabel *pageLabel_ = nullptr;

@@ -100,6 +100,8 @@ void PrintEngine::OpenDoc()
 void PrintEngine::CloseDoc()
 {
     RequireOpen("CloseDoc");
+    if (printing_)
+        throw PrintEngineError("Print engine: the document is being printed and cannot be closed.");
     doc_.reset();
     lastLook_ = nullptr;
     pictures_.clear();
@@ -128,7 +130,18 @@ void PrintEngine::RefreshDoc()
 void PrintEngine::PrintDoc(bool withSetup)
 {
     RequireOpen("PrintDoc");
-    Backend().Print(withSetup);
+    PrintBackend &backend = Backend();
+    // The print dialog waits for the user: whatever runs meanwhile (another
+    // printout started through the accessibility interface) finds the
+    // document busy instead of closing it under the printer.
+    printing_ = true;
+    try {
+        backend.Print(withSetup);
+    } catch (...) {
+        printing_ = false;
+        throw;
+    }
+    printing_ = false;
 }
 
 void PrintEngine::PageBreak()

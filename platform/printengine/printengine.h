@@ -59,7 +59,10 @@ public:
     void PreviewDoc(int x, int y, int x2, int y2, int show);
     void Preview();
     void RefreshDoc();
+    // While it runs (the print dialog open) the document cannot be closed:
+    // CloseDoc throws PrintEngineError.
     void PrintDoc(bool withSetup);
+    bool Printing() const { return printing_; }
     void PageBreak();
 
     // Page
@@ -180,6 +183,7 @@ private:
 
     std::shared_ptr<PrintBackend> backend_;
     std::shared_ptr<PrintDocument> doc_;
+    bool printing_ = false;
     TextMeasurer measurer_;
     QHash<FitKey, FittedText> fitted_;
 

@@ -1,14 +1,11 @@
 #include "platform/printengine/qtprintbackend.h"
 
-#include "platform/printengine/pagerenderer.h"
 #include "platform/printengine/previewwindow.h"
 #include "platform/printengine/printengine.h"
-#include "platform/ui/messagebox.h"
+#include "platform/printengine/printerjob.h"
 #include "platform/ui/uilanguage.h"
 
 #include <QLabel>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
@@ -32,14 +29,6 @@ void QtPrintBackend::ShowPreview(const QRect &screenRect, bool show)
 {
     if (!preview_) {
         preview_ = new PreviewWindow(doc_);
-        preview_->onPrint = [this] {
-            try {
-                Print(true);
-            } catch (const PrintEngineError &e) {
-                SystemMessageBox(QString::fromStdString(e.what()), preview_->windowTitle(),
-                                 {ModalResult::Ok}, MsgDlgType::Warning);
-            }
-        };
         // Closing the preview ends the document, as the user's last word on it.
         preview_->onClosed = [this] {
             preview_ = nullptr;
@@ -67,22 +56,16 @@ void QtPrintBackend::Print(bool withSetup)
 {
     if (!doc_)
         return;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setFullPage(true);
-    printer.setPageOrientation(doc_->deviceOrientation == PrintOrientation::Landscape
-                                   ? QPageLayout::Landscape
-                                   : QPageLayout::Portrait);
-    if (withSetup) {
-        QPrintDialog dialog(&printer, preview_);
-        if (dialog.exec() != QDialog::Accepted)
-            return;
+    // The document asked for is the one printed, whatever the engine holds
+    // once the dialog is answered; a dialog over the preview is one of the
+    // preview's own, which it outlives.
+    const std::shared_ptr<const PrintDocument> doc = doc_;
+    PreviewWindow *window = preview_;
+    if (!window) {
+        PrintOnPrinter(*doc, withSetup, nullptr);
+        return;
     }
-    // Without any printer the job would silently go to a nameless file.
-    if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty())
-        throw PrintEngineError(UiText("Ingen skrivare är installerad: dokumentet skrevs inte ut.",
-                                      "No printer is installed: the document was not printed.")
-                                   .toStdString());
-    RenderDocument(*doc_, printer);
+    window->RunWithOwnDialogs([&] { PrintOnPrinter(*doc, withSetup, window); });
 }
 
 void QtPrintBackend::DocumentClosed()

@@ -47,6 +47,15 @@ TUtskrifter::~TUtskrifter() = default;
 
 void TUtskrifter::OpenVPEDoc(int Mode, bool Landscape)
 {
+    // The previous printout waits in its print dialog (a new one can be
+    // started meanwhile only through the accessibility interface): its
+    // document stays until it is printed.
+    if (VPEngine1.Printing())
+        throw PrintEngineError(ProgramText("Den förra utskriften skrivs ut. Gör den nya utskriften "
+                                           "när den är klar.",
+                                           "The previous printout is being printed. Make the new "
+                                           "printout when it is done.")
+                                   .toStdString());
     if (VPEngine1.IsOpen()) {
         // The previous printout's preview is still open: the engine holds
         // one document at a time, so the user chooses which one stays.

@@ -1858,6 +1858,69 @@ TEST_F(PlanLifeTest, TemplateIsTakenFromTheProgramFolder)
     EXPECT_TRUE(QFileInfo::exists(elsewhere + QStringLiteral("/Ros.mdb")));
 }
 
+// The template every new plan is copied from never becomes a plan, by
+// whatever name it is reached: File > New and "Spara en kopia" naming it
+// are refused naming the file, and the plan open stays open; a header
+// beside it is not opened as a plan. The template stays as installed, so
+// the next new plan is made as before.
+TEST_F(PlanLifeTest, TheTemplateNeverBecomesAPlan)
+{
+    const QString plan = NewPlan(File(QStringLiteral("Ros.teu")));
+    const QString installed = File(QStringLiteral("planmall.mdb"));
+    const QByteArray untouched = FileBytes(installed);
+    ASSERT_TRUE(QDir(Dir()).mkdir(QStringLiteral("links")));
+    ASSERT_TRUE(QFile::link(installed, File(QStringLiteral("links/mall.mdb"))));
+    ASSERT_EQ(::link(QFile::encodeName(installed).constData(),
+                     QFile::encodeName(File(QStringLiteral("links/hard.mdb"))).constData()),
+              0);
+    ASSERT_TRUE(QFile::link(Dir(), File(QStringLiteral("links/program"))));
+    const struct {
+        const char *chosen; // in the save dialog
+        const char *named;  // in the refusal
+    } names[] = {
+        {"planmall", "planmall.mdb"},
+        {"links/mall.teu", "links/mall.mdb"},
+        {"links/hard", "links/hard.mdb"},
+        {"links/program/planmall.teu", "links/program/planmall.mdb"},
+    };
+    const struct {
+        const char *name;
+        void (TMainForm::*command)();
+    } commands[] = {{"new plan", &TMainForm::FileNew}, {"save a copy", &TMainForm::FileSaveAs}};
+    for (const auto &command : commands) {
+        for (const auto &n : names) {
+            SCOPED_TRACE(std::string(command.name) + ": " + n.chosen);
+            messages_->Clear();
+            AnswerFileDialogs({File(QString::fromLatin1(n.chosen))});
+            (MainForm->*command.command)();
+            ASSERT_EQ(messages_->Count(), 1);
+            EXPECT_EQ(messages_->Last().text,
+                      QStringLiteral("%1 är programmets mall för nya planer och kan inte användas "
+                                     "som plan.")
+                          .arg(File(QString::fromLatin1(n.named))));
+            EXPECT_EQ(PlanFile, plan);
+            EXPECT_TRUE(MastData->ADOConn.isOpen());
+            EXPECT_EQ(FileBytes(installed), untouched);
+        }
+    }
+
+    // A header beside the template does not open it as a plan.
+    ASSERT_TRUE(QFile::copy(plan, File(QStringLiteral("planmall.teu"))));
+    GlobSettings.EngelskText = true;
+    Reopen(File(QStringLiteral("planmall.teu")));
+    GlobSettings.EngelskText = false;
+    ASSERT_EQ(messages_->Count(), 1);
+    EXPECT_EQ(messages_->Last().text,
+              QStringLiteral("%1 is the program's template for new plans and cannot be used as a "
+                             "plan.")
+                  .arg(installed));
+    EXPECT_TRUE(PlanFile.isEmpty());
+    EXPECT_EQ(FileBytes(installed), untouched);
+
+    messages_->Clear();
+    EXPECT_EQ(NewPlan(File(QStringLiteral("Gran.teu"))), File(QStringLiteral("Gran.teu")));
+}
+
 TEST_F(PlanLifeTest, SaveACopyLeavesTheOpenPlanAndTheRecentListAlone)
 {
     NewPlan(File(QStringLiteral("Ros.teu")));

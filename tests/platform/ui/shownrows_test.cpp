@@ -6,10 +6,9 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/form.h"
 #include "tests/platform/ui/dbfixture.h"
+#include "tests/support/heapinuse.h"
 
 #include <gtest/gtest.h>
-
-#include <malloc.h>
 
 #include <functional>
 #include <memory>
@@ -42,11 +41,9 @@ private:
 
 using ShownRows = test::DbFixture;
 
-// Bytes the heap has handed out and not got back (mapped blocks included).
 double HeldMB()
 {
-    const struct mallinfo2 info = mallinfo2();
-    return static_cast<double>(info.uordblks + info.hblkhd) / (1 << 20);
+    return static_cast<double>(test::HeapBytesInUse()) / (1 << 20);
 }
 
 TEST_F(ShownRows, GoAtTheWaitAfterTheLastReaderLetsGo)

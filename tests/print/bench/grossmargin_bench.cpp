@@ -42,12 +42,11 @@
 #include "tests/support/benchfloor.h"
 #include "tests/support/benchmain.h"
 #include "tests/support/fixtureplan.h"
+#include "tests/support/heapinuse.h"
 #include "tests/support/tempdir.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-
-#include <malloc.h>
 
 #include <benchmark/benchmark.h>
 
@@ -85,11 +84,9 @@ test::FixturePlan &Plan(int Batches = test::kLimitPlanBatches)
     return p;
 }
 
-// Bytes of heap in use (small blocks and mapped ones).
 double HeapInUse()
 {
-    const struct mallinfo2 m = mallinfo2();
-    return double(m.uordblks) + double(m.hblkhd);
+    return double(test::HeapBytesInUse());
 }
 
 // The most memory a written document held, in MB.
