@@ -187,8 +187,10 @@ TEST_F(NewRecordsTest, ARefusedNewRecordGivenUpLeavesNothingBehind)
              ASSERT_TRUE(QTest::qWaitForWindowActive(Ytor, 2000));
              DbGrid *grid = Ytor->DBGrid1;
              grid->setFocus();
-             grid->setCurrentIndex(grid->model()->index(0, grid->ColumnOf("Namn")));
              QTest::keyClick(grid, Qt::Key_Down);
+             // A name without the house's code.
+             grid->setCurrentIndex(
+                 grid->model()->index(grid->currentIndex().row(), grid->ColumnOf("Namn")));
              TypeText(QStringLiteral("Ny"));
              QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
              Ytor->DBNavigator1->Button(NavigateBtn::Post)->click();

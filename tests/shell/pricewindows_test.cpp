@@ -510,12 +510,15 @@ TEST_F(PriceWindowsTest, KeysAfterABlankNewLineIsDroppedNeverChangeAStoredLine)
              g.Key(Qt::Key_Tab).Type(QStringLiteral("12")).Key(Qt::Key_Down);
          },
          false, " 2011-021/12.0/5.0"},
-        {"periods typed into Pris2 and refused, Down between them, then '-'", 3,
+        // A new line starts in its period whatever column the line before was
+        // left in, so the periods land where they were meant: the first line
+        // is stored, the '-' takes only the second, still new.
+        {"Down from Pris2, periods typed, Down between them, then '-'", 3,
          [](test::InputAhead &g) {
              g.Key(Qt::Key_Down).Type(QStringLiteral("2011-021")).Key(Qt::Key_Down);
              g.Type(QStringLiteral("2011-022")).Key(Qt::Key_Tab);
          },
-         true, ""},
+         true, " 2011-021/10.0/5.0"},
     };
     for (const Case &c : cases)
         for (const int ms : {10, 80}) {
