@@ -4,6 +4,7 @@
 #include "platform/db/changewatch.h"
 #include "platform/db/connection.h"
 
+#include <memory>
 #include <stdexcept>
 
 namespace brumeo {
@@ -29,6 +30,23 @@ std::vector<WatchedTable> AreaPlanData()
     };
 }
 
+// The mark as memory held it before a change cleared it, set again unless
+// the change committed: the transaction's work at its commit is dropped
+// unrun, and this with it, when the transaction rolls back (also when the
+// header could not be written beside).
+struct MarkBack {
+    explicit MarkBack(bool Set) : Set(Set) {}
+    ~MarkBack()
+    {
+        if (Set && !Committed)
+            SetCalcFlag(kAreaPlanDone);
+    }
+    MarkBack(const MarkBack &) = delete;
+    MarkBack &operator=(const MarkBack &) = delete;
+    bool Set;
+    bool Committed = false;
+};
+
 class AreaPlanMark {
 public:
     AreaPlanMark(Connection &Conn, std::function<void()> Unchecked)
@@ -49,9 +67,15 @@ public:
         if (now.Session == clearedIn_.Session && now.OuterTransaction == clearedIn_.OuterTransaction)
             return;
         clearedIn_ = now;
+        // A change rolled back has changed nothing: the mark in memory is
+        // given back, as the header file still holds it.
+        const auto back = std::make_shared<MarkBack>(IsCalcFlag(kAreaPlanDone));
         ClearCalcFlag(kAreaPlanDone);
         WritePlanHeader();
-        conn_.atOuterCommit({}, unchecked_);
+        conn_.atOuterCommit({}, [back, unchecked = unchecked_] {
+            back->Committed = true;
+            unchecked();
+        });
     }
 
 private:

@@ -114,16 +114,40 @@ TEST_F(AreaPlanMarkTest, AChangeOfManyRowsWritesTheHeaderOnceWithItsCommit)
     EXPECT_EQ(headerWrites, 1);
 }
 
-TEST_F(AreaPlanMarkTest, AChangeRolledBackLeavesTheHeaderFileAsItWas)
+TEST_F(AreaPlanMarkTest, AChangeRolledBackLeavesTheMarkAsItWasInMemoryAndFile)
 {
     {
         Transaction tx(plan.Conn());
         Run(QStringLiteral("UPDATE Omg SET Antal = 50"));
+        EXPECT_FALSE(IsCalcFlag(kAreaPlanDone));
     }
+    EXPECT_TRUE(IsCalcFlag(kAreaPlanDone)) << "memory agrees with the file again";
     EXPECT_TRUE(MarkInFile());
     EXPECT_EQ(headerWrites, 0);
+    // A step of a larger change rolled back alone: the rest commits, and
+    // with it the mark cleared.
+    {
+        Transaction tx(plan.Conn());
+        {
+            Transaction step(plan.Conn());
+            Run(QStringLiteral("UPDATE Omg SET Antal = 60"));
+        }
+        tx.commit();
+    }
+    EXPECT_FALSE(IsCalcFlag(kAreaPlanDone));
+    EXPECT_FALSE(MarkInFile());
+    // A mark that memory had put aside (a run started over the batches) is
+    // not set by a rollback.
+    SetMark();
+    ClearCalcFlag(kAreaPlanDone);
+    {
+        Transaction tx(plan.Conn());
+        Run(QStringLiteral("UPDATE Omg SET Antal = 70"));
+    }
+    EXPECT_FALSE(IsCalcFlag(kAreaPlanDone));
+    EXPECT_TRUE(MarkInFile());
     // The next change writes it.
-    Run(QStringLiteral("UPDATE Omg SET Antal = 50"));
+    Run(QStringLiteral("UPDATE Omg SET Antal = 70"));
     EXPECT_FALSE(MarkInFile());
 }
 
