@@ -19,11 +19,16 @@ int MarkKept = 0; // AreaPlanMarkKept guards alive
 // changed with it), a larger net area fits every batch that fitted.
 std::vector<WatchedTable> AreaPlanData()
 {
+    // The texts as the program reads them, trimmed: a house choice is
+    // stored with its last blank by some windows and without it by others
+    // (the area planning), and a move point left empty as empty or none.
+    const auto text = [](const char *Column) { return WatchedColumn::Text(Column); };
     return {
         {QStringLiteral("Omg"),
-         {"HGrupp", "IDK", "Antal", "Utfall", "TmSStart", "TmSSlut", "TmSUtv0", "TmSUtv9",
-          "TmSDel1", "TmSDel2", "TmSDel3", "TmSDel4", "TmSDel5", "HVal"}},
-        {QStringLiteral("OmgRad"), {"OmgRnum", "RadNr", "RefRad", "TmSTPkt"}},
+         {text("HGrupp"), text("IDK"), {"Antal"}, {"Utfall"}, text("TmSStart"), text("TmSSlut"),
+          text("TmSUtv0"), text("TmSUtv9"), text("TmSDel1"), text("TmSDel2"), text("TmSDel3"),
+          text("TmSDel4"), text("TmSDel5"), text("HVal")}},
+        {QStringLiteral("OmgRad"), {{"OmgRnum"}, {"RadNr"}, {"RefRad"}, text("TmSTPkt")}},
         {QStringLiteral("Hus"),
          {{"YtaN", "IFNULL(new.YtaN, 0) < IFNULL(old.YtaN, 0)"}},
          false},

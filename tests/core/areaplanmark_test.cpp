@@ -74,6 +74,13 @@ TEST_F(AreaPlanMarkTest, WhatTheAreaPlanningWentByClearsTheMarkWithItsHeader)
         {"the batch's results", "UPDATE Omg SET TB = 5, ArealSummaB = 42000, StartAnt = 3", false},
         {"the batch's place in the order", "UPDATE Omg SET Rnum = 7", false},
         {"a comment", "UPDATE Omg SET Kommentar = 'x'", false},
+        // The same texts as the program reads them (trimmed, none as empty):
+        // the area planning stores a house choice without its last blank,
+        // the crop window with it.
+        {"the house choice without its last blank", "UPDATE Omg SET HVal = RTRIM(HVal)", false},
+        {"an empty move point stored the other way (none, empty)",
+         "UPDATE Omg SET TmSDel3 = CASE WHEN TmSDel3 IS NULL THEN '' END", false},
+        {"a row's time with a blank after it", "UPDATE OmgRad SET TmSTPkt = TmSTPkt || ' '", false},
         {"a row's outcome", "UPDATE OmgRad SET UTmSTPkt = '2011-012'", false},
         {"a larger net area", "UPDATE Hus SET YtaN = 150 WHERE Nr = 1", false},
         {"a gross area", "UPDATE Hus SET YtaB = 1 WHERE Nr = 1", false},
