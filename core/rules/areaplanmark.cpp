@@ -4,6 +4,7 @@
 #include "platform/db/changewatch.h"
 #include "platform/db/connection.h"
 
+#include <memory>
 #include <stdexcept>
 
 namespace brumeo {
@@ -18,16 +19,38 @@ int MarkKept = 0; // AreaPlanMarkKept guards alive
 // changed with it), a larger net area fits every batch that fitted.
 std::vector<WatchedTable> AreaPlanData()
 {
+    // The texts as the program reads them, trimmed: a house choice is
+    // stored with its last blank by some windows and without it by others
+    // (the area planning), and a move point left empty as empty or none.
+    const auto text = [](const char *Column) { return WatchedColumn::Text(Column); };
     return {
         {QStringLiteral("Omg"),
-         {"HGrupp", "IDK", "Antal", "Utfall", "TmSStart", "TmSSlut", "TmSUtv0", "TmSUtv9",
-          "TmSDel1", "TmSDel2", "TmSDel3", "TmSDel4", "TmSDel5", "HVal"}},
-        {QStringLiteral("OmgRad"), {"OmgRnum", "RadNr", "RefRad", "TmSTPkt"}},
+         {text("HGrupp"), text("IDK"), {"Antal"}, {"Utfall"}, text("TmSStart"), text("TmSSlut"),
+          text("TmSUtv0"), text("TmSUtv9"), text("TmSDel1"), text("TmSDel2"), text("TmSDel3"),
+          text("TmSDel4"), text("TmSDel5"), text("HVal")}},
+        {QStringLiteral("OmgRad"), {{"OmgRnum"}, {"RadNr"}, {"RefRad"}, text("TmSTPkt")}},
         {QStringLiteral("Hus"),
          {{"YtaN", "IFNULL(new.YtaN, 0) < IFNULL(old.YtaN, 0)"}},
          false},
     };
 }
+
+// The mark as memory held it before a change cleared it, set again unless
+// the change committed: the transaction's work at its commit is dropped
+// unrun, and this with it, when the transaction rolls back (also when the
+// header could not be written beside).
+struct MarkBack {
+    explicit MarkBack(bool Set) : Set(Set) {}
+    ~MarkBack()
+    {
+        if (Set && !Committed)
+            SetCalcFlag(kAreaPlanDone);
+    }
+    MarkBack(const MarkBack &) = delete;
+    MarkBack &operator=(const MarkBack &) = delete;
+    bool Set;
+    bool Committed = false;
+};
 
 class AreaPlanMark {
 public:
@@ -49,9 +72,15 @@ public:
         if (now.Session == clearedIn_.Session && now.OuterTransaction == clearedIn_.OuterTransaction)
             return;
         clearedIn_ = now;
+        // A change rolled back has changed nothing: the mark in memory is
+        // given back, as the header file still holds it.
+        const auto back = std::make_shared<MarkBack>(IsCalcFlag(kAreaPlanDone));
         ClearCalcFlag(kAreaPlanDone);
         WritePlanHeader();
-        conn_.atOuterCommit({}, unchecked_);
+        conn_.atOuterCommit({}, [back, unchecked = unchecked_] {
+            back->Committed = true;
+            unchecked();
+        });
     }
 
 private:

@@ -11,7 +11,8 @@
 // import, the cascade of a deleted crop), and the first change after the
 // mark was set clears it and writes the header with that change: inside
 // the change's transaction, so that the header is written with its commit
-// (and not at all when it rolls back), once however many rows it writes.
+// (and not at all when it rolls back, which gives the plan in memory its
+// mark back), once however many rows it writes.
 // A change also clears a mark the header file still holds while the plan
 // in memory has put it aside (a run that started over the batches).
 //

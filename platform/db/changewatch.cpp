@@ -50,6 +50,14 @@ bool HasColumn(const std::vector<QString> &Columns, const QString &Name)
 
 } // namespace
 
+WatchedColumn WatchedColumn::Text(const char *Name)
+{
+    WatchedColumn column(Name);
+    column.Counts = QStringLiteral("IFNULL(TRIM(new.%1), '') IS NOT IFNULL(TRIM(old.%1), '')")
+                        .arg(QuotedIdentifier(column.Name));
+    return column;
+}
+
 ChangeWatch::ChangeWatch(Connection &Conn, const QString &Name,
                          const std::vector<WatchedTable> &Tables, std::function<void()> Changed)
     : conn_(Conn), session_(Conn.session()), function_(QStringLiteral("brumeo_watch_") + Name),

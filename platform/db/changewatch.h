@@ -31,6 +31,9 @@ struct WatchedColumn {
     WatchedColumn(const char *Name, const char *Counts = nullptr)
         : Name(QString::fromLatin1(Name)), Counts(QString::fromLatin1(Counts))
     {}
+    // A text column read trimmed: its update counts when the text differs
+    // but for blanks at either end, an empty text and none alike.
+    static WatchedColumn Text(const char *Name);
     QString Name;
     QString Counts;
 };

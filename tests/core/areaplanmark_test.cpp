@@ -74,6 +74,13 @@ TEST_F(AreaPlanMarkTest, WhatTheAreaPlanningWentByClearsTheMarkWithItsHeader)
         {"the batch's results", "UPDATE Omg SET TB = 5, ArealSummaB = 42000, StartAnt = 3", false},
         {"the batch's place in the order", "UPDATE Omg SET Rnum = 7", false},
         {"a comment", "UPDATE Omg SET Kommentar = 'x'", false},
+        // The same texts as the program reads them (trimmed, none as empty):
+        // the area planning stores a house choice without its last blank,
+        // the crop window with it.
+        {"the house choice without its last blank", "UPDATE Omg SET HVal = RTRIM(HVal)", false},
+        {"an empty move point stored the other way (none, empty)",
+         "UPDATE Omg SET TmSDel3 = CASE WHEN TmSDel3 IS NULL THEN '' END", false},
+        {"a row's time with a blank after it", "UPDATE OmgRad SET TmSTPkt = TmSTPkt || ' '", false},
         {"a row's outcome", "UPDATE OmgRad SET UTmSTPkt = '2011-012'", false},
         {"a larger net area", "UPDATE Hus SET YtaN = 150 WHERE Nr = 1", false},
         {"a gross area", "UPDATE Hus SET YtaB = 1 WHERE Nr = 1", false},
@@ -114,16 +121,40 @@ TEST_F(AreaPlanMarkTest, AChangeOfManyRowsWritesTheHeaderOnceWithItsCommit)
     EXPECT_EQ(headerWrites, 1);
 }
 
-TEST_F(AreaPlanMarkTest, AChangeRolledBackLeavesTheHeaderFileAsItWas)
+TEST_F(AreaPlanMarkTest, AChangeRolledBackLeavesTheMarkAsItWasInMemoryAndFile)
 {
     {
         Transaction tx(plan.Conn());
         Run(QStringLiteral("UPDATE Omg SET Antal = 50"));
+        EXPECT_FALSE(IsCalcFlag(kAreaPlanDone));
     }
+    EXPECT_TRUE(IsCalcFlag(kAreaPlanDone)) << "memory agrees with the file again";
     EXPECT_TRUE(MarkInFile());
     EXPECT_EQ(headerWrites, 0);
+    // A step of a larger change rolled back alone: the rest commits, and
+    // with it the mark cleared.
+    {
+        Transaction tx(plan.Conn());
+        {
+            Transaction step(plan.Conn());
+            Run(QStringLiteral("UPDATE Omg SET Antal = 60"));
+        }
+        tx.commit();
+    }
+    EXPECT_FALSE(IsCalcFlag(kAreaPlanDone));
+    EXPECT_FALSE(MarkInFile());
+    // A mark that memory had put aside (a run started over the batches) is
+    // not set by a rollback.
+    SetMark();
+    ClearCalcFlag(kAreaPlanDone);
+    {
+        Transaction tx(plan.Conn());
+        Run(QStringLiteral("UPDATE Omg SET Antal = 70"));
+    }
+    EXPECT_FALSE(IsCalcFlag(kAreaPlanDone));
+    EXPECT_TRUE(MarkInFile());
     // The next change writes it.
-    Run(QStringLiteral("UPDATE Omg SET Antal = 50"));
+    Run(QStringLiteral("UPDATE Omg SET Antal = 70"));
     EXPECT_FALSE(MarkInFile());
 }
 
