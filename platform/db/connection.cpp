@@ -80,6 +80,14 @@ const std::vector<FieldType> &Statement::declaredFieldTypes()
     return types_->types;
 }
 
+Statement::ColumnsStamp Statement::columnsStamp()
+{
+    // The declarations travel with the compiled statement and are made anew
+    // when it is prepared again.
+    declaredFieldTypes();
+    return types_;
+}
+
 void Statement::fail() const
 {
     sqlite3 *db = sqlite3_db_handle(stmt_);

@@ -127,6 +127,12 @@ public:
     // How many times the database has prepared the statement anew since it
     // was first prepared (after a change of the schema, at a step).
     int preparedAgain() const;
+    // A token that stays the same while the statement's result columns do:
+    // the same compiled statement, not prepared anew since (read it after a
+    // step, where the database prepares anew). A statement compiled afresh
+    // gets a token of its own; one held is never given to another.
+    using ColumnsStamp = std::shared_ptr<const void>;
+    ColumnsStamp columnsStamp();
 
     sqlite3_stmt *handle() const { return stmt_; }
     const QString &sql() const { return sql_; }

@@ -1103,6 +1103,24 @@ void Dataset::SetActive(bool active)
 
 void Dataset::bindFields(Statement &stmt)
 {
+    Statement::ColumnsStamp stamp = stmt.columnsStamp();
+    if (stamp == bound_.stamp && ownedFields_.size() == bound_.ownedFields
+        && TableName() == bound_.table) {
+        // The same columns as last bound: only what a read changes after
+        // binding (types taken from values, memos read by their start)
+        // is put back.
+        inTable_ = bound_.inTable;
+        originNames_ = bound_.originNames;
+        for (int i = 0; i < dataColumns_; ++i) {
+            const auto at = static_cast<std::size_t>(i);
+            Field *field = fields_[at];
+            field->type_ = bound_.declared[at].first;
+            field->size_ = bound_.declared[at].second;
+            if (i == recnumColumn_)
+                field->ReadOnly = true;
+        }
+        return;
+    }
     const int columns = stmt.columnCount();
     // Field objects of an earlier open are bound again by name, so that
     // references to them stay valid.
@@ -1196,6 +1214,13 @@ void Dataset::bindFields(Statement &stmt)
     }
     cellCount_ = cell;
     indexFieldNames();
+
+    bound_ = {std::move(stamp), tableName_, ownedFields_.size(), {}, inTable_, originNames_};
+    bound_.declared.reserve(static_cast<std::size_t>(columns));
+    for (int i = 0; i < columns; ++i) {
+        const Field *field = fields_[static_cast<std::size_t>(i)];
+        bound_.declared.emplace_back(field->type_, field->size_);
+    }
 }
 
 void Dataset::loadRow(Statement &stmt, Row &row)
@@ -1436,6 +1461,7 @@ void Dataset::Close()
     }
     fields_.clear();
     fieldsByName_.clear();
+    bound_ = {};
     contentChanged();
     if (AfterClose)
         AfterClose(*this);

@@ -424,6 +424,20 @@ private:
     int dataColumns_ = 0;
     int cellCount_ = 0; // data columns + calculated fields
     bool hasCalcFields_ = false;
+    // The binding of the fields to the columns last read, kept while the
+    // statement read is the same compiled one (Statement::columnsStamp: not
+    // prepared anew after a change of the schema), posts to the same table
+    // and no field was defined since; a detail reads again at every move of
+    // its master. Closing forgets it.
+    struct BoundColumns {
+        Statement::ColumnsStamp stamp;
+        QString table;
+        std::size_t ownedFields = 0;
+        std::vector<std::pair<FieldType, int>> declared; // per data column: type, size
+        std::vector<bool> inTable;
+        std::vector<QString> originNames;
+    };
+    BoundColumns bound_;
 
     std::unique_ptr<detail::RowArena> arena_; // memory of the snapshot
     std::vector<detail::RowPtr> rows_;        // the snapshot

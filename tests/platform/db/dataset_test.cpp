@@ -425,6 +425,48 @@ TEST_F(DatasetTest, SnapshotSeesOtherChangesOnlyAfterRequery)
     EXPECT_EQ(houses.RecordCount(), 4);
 }
 
+TEST_F(DatasetTest, AChangeOfTheSchemaBindsTheFieldsAnewAtTheNextRead)
+{
+    struct Case {
+        const char *change, *field;
+        FieldType type;
+        int size;
+    };
+    const Case cases[] = {
+        {"ALTER TABLE Hus ADD COLUMN Notering VARCHAR(12)", "Notering", FieldType::String, 12},
+        {"ALTER TABLE Hus RENAME COLUMN Namn TO Beteckning", "Beteckning", FieldType::String, 8},
+        {"DROP TABLE Hus; CREATE TABLE Hus(Recnum INTEGER PRIMARY KEY AUTOINCREMENT,"
+         " Nr SMALLINT NOT NULL, ID VARCHAR(3), Namn VARCHAR(8), YtaN VARCHAR(6), Aktiv BOOLEAN,"
+         " Kommentar LONGTEXT, Skala INTEGER DEFAULT 1)",
+         "YtaN", FieldType::String, 6},
+    };
+    // One change after another, each after a read with the fields as bound.
+    openThree();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.change);
+        houses.Requery();
+        conn.executeScript(QString::fromLatin1(c.change));
+        houses.Requery();
+        const Field *field = houses.FindField(QString::fromLatin1(c.field));
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->DataType(), c.type);
+        EXPECT_EQ(field->Size(), c.size);
+    }
+}
+
+TEST_F(DatasetTest, AnUndeclaredColumnTakesItsTypeFromTheFirstValueOfEachRead)
+{
+    conn.executeScript(QStringLiteral("CREATE TABLE Fri(Recnum INTEGER PRIMARY KEY AUTOINCREMENT,"
+                                      " V); INSERT INTO Fri(V) VALUES ('text');"));
+    Dataset free(&conn);
+    free.SetSQL(QStringLiteral("select * from Fri"));
+    free.Open();
+    EXPECT_EQ(free.FieldByName(QStringLiteral("V")).DataType(), FieldType::Memo);
+    conn.execute(QStringLiteral("UPDATE Fri SET V=7"));
+    free.Requery();
+    EXPECT_EQ(free.FieldByName(QStringLiteral("V")).DataType(), FieldType::Integer);
+}
+
 TEST_F(DatasetTest, RefreshRowReadsOneRowStoredThroughAnotherDataset)
 {
     openThree();
