@@ -44,6 +44,7 @@ public:
     void Run(int Mode, bool PrSetup)
     {
         const PrintoutOptions o = StartList(form_, Printout::CropChart, kCropChartFlag);
+        names_ = ListedCropNames();
         form_.OpenVPEDoc(Mode, false);
         start_ = PlanStartIndex;
         length_ = std::max(int(Gnd.PlanLength), 0);
@@ -309,7 +310,7 @@ private:
                                                               : QStringLiteral(" ");
         const int type = CurrentCrop.KulturTyp;
         Texts({{40, QStringLiteral(" ")},
-               {200, ListedCropName(BatchList[i].HGrupp, BatchList[i].IDK)},
+               {200, names_(BatchList[i].HGrupp, BatchList[i].IDK)},
                {160, CurrentBatch.ID.trimmed()},
                {30, reach}});
         e_.TextAlignment(AlignRight);
@@ -324,6 +325,7 @@ private:
     TUtskrifter &form_;
     TVPEngine &e_;
     int nr_;
+    ListedCropNames names_;
     int start_ = 0;
     int length_ = 0;
     int offset_ = 0;  // of the span charted from the plan start

@@ -77,7 +77,7 @@ private:
         const QuantityScale scale = ListScale(g.total);
         const QuantityText total = BatchQuantityText(g.total, CurrentCrop.KulturTyp, scale);
         const BatchListType &first = BatchList[g.batches.front()];
-        WriteGroupBar(e_, rowH_, ListedCropName(first.HGrupp, first.IDK), total.Number(),
+        WriteGroupBar(e_, rowH_, names_(first.HGrupp, first.IDK), total.Number(),
                       total.Unit, g.name);
         for (const int i : g.batches) {
             pages_.BeforeRow();

@@ -73,13 +73,25 @@ std::vector<int> ListedProducts(bool Alla)
     return products;
 }
 
-QString ListedCropName(const QString &HGrupp, const QString &IDK)
+ListedCropNames::ListedCropNames()
 {
-    const QString code = CropKeyText(QString(), IDK);
-    for (int j = 1; j <= CropCount; ++j)
-        if (CropKeyText(QString(), CropList[j].IDK) == code
-            && CropKeyText(CropList[j].HGrupp, QString()) != CropKeyText(HGrupp, QString()))
-            return CodeWithLane(HGrupp, IDK);
+    for (int j = 1; j <= CropCount; ++j) {
+        QStringList &lanes = lanesOfCode_[CropKeyText(QString(), CropList[j].IDK)];
+        const QString lane = CropKeyText(CropList[j].HGrupp, QString());
+        if (!lanes.contains(lane))
+            lanes << lane;
+    }
+}
+
+QString ListedCropNames::operator()(const QString &HGrupp, const QString &IDK) const
+{
+    const auto found = lanesOfCode_.constFind(CropKeyText(QString(), IDK));
+    if (found != lanesOfCode_.cend()) {
+        const QString lane = CropKeyText(HGrupp, QString());
+        for (const QString &other : *found)
+            if (other != lane)
+                return CodeWithLane(HGrupp, IDK);
+    }
     return IDK.trimmed();
 }
 

@@ -16,6 +16,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -46,10 +47,20 @@ std::vector<int> ListedCrops(bool Alla);
 // ProductList indices, in the same way.
 std::vector<int> ListedProducts(bool Alla);
 
-// How a list names the crop (house group, code): its code, with its lane
+// How a list names a crop (house group, code): its code, with its lane
 // beside it ("ROS (bana 1)") where another crop of the name list (every
-// house group's when all are current) has the same code.
-QString ListedCropName(const QString &HGrupp, const QString &IDK);
+// house group's when all are current) has the same code. Made once per
+// list, after the name lists are rebuilt: a list naming every batch asks
+// for thousands of names.
+class ListedCropNames {
+public:
+    ListedCropNames();
+    QString operator()(const QString &HGrupp, const QString &IDK) const;
+
+private:
+    // Each code of the name list (as keys compare) with the lanes holding it.
+    QHash<QString, QStringList> lanesOfCode_;
+};
 
 // BatchList indices of the current group's batches that run at the plan
 // start or start within the plan length (time classes 3 and 4), by crop

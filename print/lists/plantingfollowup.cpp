@@ -57,7 +57,7 @@ private:
         };
         const QuantityText total = quantity(g.total);
         const BatchListType &first = BatchList[g.batches.front()];
-        WriteGroupBar(e_, rowH_, ListedCropName(first.HGrupp, first.IDK), total.Number(),
+        WriteGroupBar(e_, rowH_, names_(first.HGrupp, first.IDK), total.Number(),
                       total.Unit, g.name);
         double running = 0;
         for (const int i : g.batches) {

@@ -62,6 +62,7 @@ public:
     void Run(int Mode, bool PrSetup)
     {
         const PrintoutOptions o = StartList(form_, Printout::SalesPerCrop, kSalesPerProductFlag);
+        names_ = ListedCropNames();
         perProduct_ = Gnd.UtskriftFlags.contains(kSalesPerProductFlag);
         form_.OpenVPEDoc(Mode, false);
         length_ = std::max(int(Gnd.PlanLength), 0);
@@ -150,7 +151,8 @@ private:
         const double T0 = e_.nTop();
         e_.TextAlignment(AlignLeft);
         e_.TextBold(true);
-        e_.Write(PosLeftMargin, T0 + 20, -280, rowH_, QStringLiteral("  ") + ListedCropName(BatchList[shown].HGrupp, BatchList[shown].IDK));
+        e_.Write(PosLeftMargin, T0 + 20, -280, rowH_,
+                 QStringLiteral("  ") + names_(BatchList[shown].HGrupp, BatchList[shown].IDK));
         e_.Write(PosPrevRight, T0 + 20, -600, rowH_, name);
         e_.TextBold(false);
         e_.Write(PosPrevRight, T0, -20, rowH_, QStringLiteral(" "));
@@ -201,6 +203,7 @@ private:
 
     TUtskrifter &form_;
     TVPEngine &e_;
+    ListedCropNames names_;
     QString VBeg_, VEnd_;
     SheetPages pages_;
     bool perProduct_ = false;

@@ -64,6 +64,7 @@ void StartGroupSheet::Run(int Mode, bool PrSetup, bool mayTurn)
 {
     const PrintoutOptions o = StartList(form_, printout_, flagBit_);
     perProduct_ = Gnd.UtskriftFlags.contains(flagBit_);
+    names_ = ListedCropNames();
     if (mayTurn)
         OpenListDoc(form_, Mode, o.Liggande);
     else

@@ -7,6 +7,7 @@
 
 #include "print/core/printoutrows.h"
 #include "print/lists/groupbarsheet.h"
+#include "print/lists/listplan.h"
 
 #include <QString>
 
@@ -50,6 +51,8 @@ protected:
     TVPEngine &e_;
     QString VBeg_, VEnd_;
     SheetPages pages_;
+    // Made anew as each run starts, after the name lists are rebuilt.
+    ListedCropNames names_;
     Printout printout_;
     int flagBit_;
     bool perProduct_ = false;

@@ -33,13 +33,14 @@ public:
         PageHead();
         const int period = PeriodTextToIndex(VBeg_);
         const PlanBatches planBatches;
+        const ListedCropNames names;
         // The walk reads in one read transaction, not a lock per statement.
         std::optional<ReadPass> pass(std::in_place, MastData->ADOConn);
         for (const int j : ListedCrops(true)) {
             if (!DataModule3->ReadKlt(CropList[j].Rnum))
                 continue;
             const QString code = CurrentCrop.ID.trimmed();
-            const QString name = ListedCropName(CropList[j].HGrupp, CropList[j].IDK);
+            const QString name = names(CropList[j].HGrupp, CropList[j].IDK);
             DataModule3->LoadArbRader(code);
             std::vector<int> counted;
             for (const int i : planBatches.OfCrop(CropList[j]))
