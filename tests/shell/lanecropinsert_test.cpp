@@ -72,21 +72,27 @@ protected:
     }
 };
 
-// "+" on the crop navigator, "Sist" in the place dialog, whatever box comes
-// on the way answered OK, a code typed and Tab: the new crop, shown last,
-// holds the code, and the lane's first crop keeps its own; from the
-// development-time page as from the planning page, in both languages.
+// "+" on the crop navigator, "Sist" in the place dialog, a code typed over
+// the proposed one and Tab: the new crop, shown last, holds the code, and
+// the lane's first crop keeps its own; from the development-time page as
+// from the planning page, in both languages. That the new crop has no
+// development times is told once the code is left, naming it, not over the
+// proposed code.
 TEST_F(LaneCropInsertTest, ANewCropPlacedLastKeepsItsPlaceAndTakesTheTypedCode)
 {
     struct Case {
         const char *name;
         QWidget *TDevKultForm::*page;
         bool english;
+        const char *told;
     };
     const Case cases[] = {
-        {"development times", &TDevKultForm::DevPage, false},
-        {"development times, English", &TDevKultForm::DevPage, true},
-        {"planning", &TDevKultForm::PlanningPage, false},
+        {"development times", &TDevKultForm::DevPage, false,
+         "Kulturen TUL har inga utvecklingstider från planens start."},
+        {"development times, English", &TDevKultForm::DevPage, true,
+         "The crop TUL has no development times from the start of the plan."},
+        {"planning", &TDevKultForm::PlanningPage, false,
+         "Kulturen TUL har inga utvecklingstider från planens start."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,27 +103,23 @@ TEST_F(LaneCropInsertTest, ANewCropPlacedLastKeepsItsPlaceAndTakesTheTypedCode)
         TDevKultForm *lane = ShowLane();
         ASSERT_NE(lane, nullptr);
         lane->PageControl1->SetActivePage(lane->*c.page);
+        BoxesOnScreen boxes(ModalResult::Ok);
+        ModalScript place;
+        place.Then([](Dialog &d) { static_cast<OrderDialog &>(d).ButtonLastClick(); });
+        lane->DBNavigator1->Button(NavigateBtn::Insert)->click();
+        EXPECT_EQ(place.PendingSteps(), 0);
+        // The window manager gives the window back its activation once the
+        // dialog is gone.
         QCoreApplication::processEvents();
-        {
-            BoxesOnScreen boxes(ModalResult::Ok);
-            ModalScript place;
-            place.Then([](Dialog &d) { static_cast<OrderDialog &>(d).ButtonLastClick(); });
-            lane->DBNavigator1->Button(NavigateBtn::Insert)->click();
-            EXPECT_EQ(place.PendingSteps(), 0);
-            // The window manager gives the window back its activation.
-            HandActivationBack(*lane);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return lane->DBEdit1->hasFocus(); }, 2000))
-                << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
-                                                      .toStdString()
-                                                : std::string("no focus"));
-            QTest::qWait(50);
-            EXPECT_EQ(lane->DBEdit1->text(), QStringLiteral("NY"));
-            EXPECT_EQ(ShownCrop(*lane), QStringLiteral("NY"));
-            ASSERT_TRUE(lane->DBEdit1->hasFocus());
-            QTest::keyClicks(lane->DBEdit1, QStringLiteral("TUL"));
-            QTest::keyClick(lane->DBEdit1, Qt::Key_Tab);
-            QTest::qWait(50);
-        }
+        QApplication::setActiveWindow(lane);
+        EXPECT_EQ(boxes.Asked().join(QLatin1Char('|')), QString());
+        EXPECT_EQ(ShownCrop(*lane), QStringLiteral("NY"));
+        ASSERT_TRUE(QTest::qWaitFor([lane] { return lane->DBEdit1->hasFocus(); }, 5000));
+        ASSERT_EQ(lane->DBEdit1->text(), QStringLiteral("NY"));
+        QTest::keyClicks(lane->DBEdit1, QStringLiteral("TUL"));
+        QTest::keyClick(lane->DBEdit1, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(boxes.Asked().join(QLatin1Char('|')), QString::fromUtf8(c.told));
         EXPECT_EQ(Codes(), QStringLiteral("ROS LIL TUL")) << Boxes();
         EXPECT_EQ(ShownCrop(*lane), QStringLiteral("TUL"));
         lane->hide();
