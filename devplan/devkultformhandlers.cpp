@@ -655,9 +655,9 @@ void TDevKultForm::CalcShownCropMatrix()
 {
     if (!LineProduction() || (HasRow(Data.TbKlt) && Data.TbKlt.GetBookmark() == heldMatrixCrop_))
         return;
-    const QString crop = HasRow(Data.TbKlt) ? FieldText(Data.TbKlt, "HGrupp") + QLatin1Char('\x1f') +
-                                                  FieldText(Data.TbKlt, "IDK")
-                                            : QString();
+    QString crop;
+    if (HasRow(Data.TbKlt))
+        crop = FieldText(Data.TbKlt, "HGrupp") + QLatin1Char('\x1f') + FieldText(Data.TbKlt, "IDK");
     if (crop == lastMatrixCrop_)
         return;
     lastMatrixCrop_ = crop;

@@ -57,9 +57,10 @@ protected:
                            {code, r});
         }
         const int start = PeriodCodeToIndex(Gnd.PlanStart) + 2;
-        db.execute(QStringLiteral("INSERT INTO Omg (HGrupp, IDK, ID, Rnum, Antal, Utfall, TmSStart, "
-                                  "TmSSlut) VALUES ('3', 'ROS', 'V10', 1, 2, 100, ?, ?)"),
-                   {TimeAxis[start].TmSW, TimeAxis[start + 4].TmSW});
+        db.execute(
+            QStringLiteral("INSERT INTO Omg (HGrupp, IDK, ID, Rnum, Antal, Utfall, TmSStart, "
+                           "TmSSlut) VALUES ('3', 'ROS', 'V10', 1, 2, 100, ?, ?)"),
+            {TimeAxis[start].TmSW, TimeAxis[start + 4].TmSW});
         Menu("Kulturdata2");
         TDevKultForm *lane = MarvoKultForm.Made();
         if (!lane || !lane->isVisible())
@@ -112,9 +113,10 @@ TEST_F(LaneCropInsertTest, ANewCropPlacedLastKeepsItsPlaceAndTakesTheTypedCode)
         // dialog is gone.
         QCoreApplication::processEvents();
         QApplication::setActiveWindow(lane);
+        ASSERT_TRUE(QTest::qWaitFor([lane] { return lane->DBEdit1->hasFocus(); }, 5000));
+        QCoreApplication::processEvents();
         EXPECT_EQ(boxes.Asked().join(QLatin1Char('|')), QString());
         EXPECT_EQ(ShownCrop(*lane), QStringLiteral("NY"));
-        ASSERT_TRUE(QTest::qWaitFor([lane] { return lane->DBEdit1->hasFocus(); }, 5000));
         ASSERT_EQ(lane->DBEdit1->text(), QStringLiteral("NY"));
         QTest::keyClicks(lane->DBEdit1, QStringLiteral("TUL"));
         QTest::keyClick(lane->DBEdit1, Qt::Key_Tab);
