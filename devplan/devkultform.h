@@ -16,6 +16,7 @@
 #include "devplan/data/planningform.h"
 #include "devplan/rules/lanesetup.h"
 #include "lp/import/plantransfers.h"
+#include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "platform/ui/form.h"
 #include "platform/ui/forminstance.h"
@@ -329,7 +330,18 @@ private:
     // TmSStart of the lane view's batch; empty without one.
     QString MarkedBatchStart() const;
 
+    // The development-time matrix of the crop shown, worked out once per
+    // crop, so that what keeps the crop from having one is not told again
+    // at each activation; nothing while the crop is a new one held below.
+    void CalcShownCropMatrix();
+    // A crop just made has no development times yet: its matrix is held
+    // (and so the box saying so) until the grower leaves its code field or
+    // turns to the development-time page, where the box names the code the
+    // grower gave, not the proposed one about to be typed over.
+    void ReleaseHeldMatrix();
+
     QString lastMatrixCrop_;
+    Bookmark heldMatrixCrop_ = 0; // the new crop whose matrix waits; 0: none
     QStringList lastLaneReport_; // what the lane calculation told last
     // The development-time grid's column left last (-1: none noted).
     int devColumnLeft_ = -1;

@@ -556,25 +556,14 @@ void TDevKultForm::DBGrid1Exit()
     Dataset &view = Data.TBHusOmg;
     if (!HasRow(view))
         return;
-    const int rnum = view.FieldByName(QStringLiteral("Rnum")).AsInteger();
     StatusBar1->clear();
     // The batches' calculated fields read the changed development times.
     Data.ForgetUtvCache();
-    for (Dataset *ds : {&Data.TbOmg, &Data.TbOmgR, &view, &Data.TbHusOmgR})
-        ds->DisableControls();
-    try {
-        if (view.State() != DatasetState::Browse)
-            view.Post();
-        view.Close();
-        view.Open();
-    } catch (...) {
-        for (Dataset *ds : {&Data.TbOmg, &Data.TbOmgR, &view, &Data.TbHusOmgR})
-            ds->EnableControls();
-        throw;
-    }
-    for (Dataset *ds : {&Data.TbOmg, &Data.TbOmgR, &view, &Data.TbHusOmgR})
-        ds->EnableControls();
-    view.Locate(QStringLiteral("Rnum"), rnum);
+    // Read again where it stands. Closed and opened, the view would scroll
+    // to its first batch and back, and its scroll takes the crop shown to
+    // the crop of its batch: leaving the grid for the crop's code, a new
+    // crop's above all, would show another crop under the code typed.
+    view.Refresh();
 }
 
 } // namespace brumeo

@@ -157,6 +157,7 @@ void TDevKultForm::ConnectModule()
             });
     connect(&Data, &TDevData::CropInserted, this, [this] {
         ShowCropsOwnBatch();
+        heldMatrixCrop_ = Data.TbKlt.GetBookmark();
         // The proposed code ("NY") is typed over.
         FocusProposedText(*DBEdit1);
     });
@@ -181,6 +182,8 @@ void TDevKultForm::ConnectModule()
         });
     }
     connect(&Data, &TDevData::CropScrolled, this, [this] {
+        if (!HasRow(Data.TbKlt) || Data.TbKlt.GetBookmark() != heldMatrixCrop_)
+            heldMatrixCrop_ = 0; // the new crop left: told as any crop
         ShowCropsOwnBatch();
         SetTypLabels();
         RedrawMinimalUseChart();
@@ -193,6 +196,7 @@ void TDevKultForm::ConnectModule()
         if ((klt.State() == DatasetState::Edit || klt.State() == DatasetState::Insert) &&
             code.Value() != code.OldValue())
             klt.Post();
+        ReleaseHeldMatrix();
         return true;
     };
     if (ComboBox1)
@@ -501,6 +505,8 @@ void TDevKultForm::ConnectModule()
     PageControl1->OnPageEnter = [this, highlights, pageGrid](QWidget *Page) {
         if (highlights(Page))
             PageControl1->SetPageHighlighted(Page, true);
+        if (Page == DevPage)
+            ReleaseHeldMatrix();
         if (QWidget *grid = pageGrid(Page))
             grid->setFocus();
         else if (Page == LpDataPage)
@@ -572,6 +578,7 @@ void TDevKultForm::FormShow()
             Data.TBHusOmg.Last();
     }
     lastMatrixCrop_.clear();
+    heldMatrixCrop_ = 0;
 }
 
 bool TDevKultForm::FocusBatchStart()
@@ -629,16 +636,7 @@ void TDevKultForm::FormActivate()
         for (int h = 1; h <= static_cast<int>(Gnd.GN[kGNHouses].N); ++h)
             houses << Houses[h].ID;
         DBComboBox1->SetItems(houses);
-        // The matrix of the crop shown; once per crop, so that a message
-        // it shows does not come back at each activation.
-        const QString crop = HasRow(Data.TbKlt)
-                                 ? FieldText(Data.TbKlt, "HGrupp") + QLatin1Char('\x1f') +
-                                       FieldText(Data.TbKlt, "IDK")
-                                 : QString();
-        if (crop != lastMatrixCrop_) {
-            lastMatrixCrop_ = crop;
-            CalcUtvMat(Data, true);
-        }
+        CalcShownCropMatrix();
     }
     QStringList periods;
     for (int i = 1; i <= TimeAxisCount(); ++i)
@@ -651,6 +649,28 @@ void TDevKultForm::FormActivate()
         Button28->setText(PeriodCodeToText(Gnd.PlanStart));
         Button29->setText(CurrentPeriodText());
     }
+}
+
+void TDevKultForm::CalcShownCropMatrix()
+{
+    if (!LineProduction() || (HasRow(Data.TbKlt) && Data.TbKlt.GetBookmark() == heldMatrixCrop_))
+        return;
+    QString crop;
+    if (HasRow(Data.TbKlt))
+        crop = FieldText(Data.TbKlt, "HGrupp") + QLatin1Char('\x1f') + FieldText(Data.TbKlt, "IDK");
+    if (crop == lastMatrixCrop_)
+        return;
+    lastMatrixCrop_ = crop;
+    CalcUtvMat(Data, true);
+}
+
+void TDevKultForm::ReleaseHeldMatrix()
+{
+    // Held while its code is still being typed, or not stored.
+    if (heldMatrixCrop_ == 0 || Data.TbKlt.State() != DatasetState::Browse)
+        return;
+    heldMatrixCrop_ = 0;
+    CalcShownCropMatrix();
 }
 
 bool TDevKultForm::FormCloseQuery()

@@ -333,8 +333,13 @@ void DevCropRules::AfterPost(Dataset &Klt)
     if (!codeBeforeEdit_.isEmpty() && codeBeforeEdit_ != code) {
         // The database has carried the new code to the crop's rows.
         for (Dataset *ds : {&data_.TbArbRad, &data_.TbOmg, &data_.TbOmgR, &data_.TbOdl,
-                            &data_.TbOdlR, &data_.TbUtvTid, &data_.TbUtvTidRad, &data_.TBHusOmg})
+                            &data_.TbOdlR, &data_.TbUtvTid, &data_.TbUtvTidRad})
             RequeryIfOpen(*ds);
+        // The lane's batches are read again where they stand: requeried, the
+        // view would scroll to its first batch, and its scroll takes the
+        // crop shown to that batch's crop, away from the crop just renamed.
+        if (data_.TBHusOmg.Active())
+            data_.TBHusOmg.Refresh();
         data_.ForgetUtvCache();
     }
     codeBeforeEdit_.clear();
