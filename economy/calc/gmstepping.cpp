@@ -96,9 +96,11 @@ std::vector<int> GMStepping::HousesOf(int Pos) const
 void GMStepping::Compute(int Pos)
 {
     const int rnum = RnumAt(Pos);
-    const bool booking = HouseMode();
     // The temperature areas of the houses the batch may be booked into, to
-    // tell afterwards what its booking added.
+    // tell afterwards what its booking added: only for a plannable batch,
+    // the only kind a step back takes out again (an old batch stays booked
+    // until the bookings are rebuilt from empty houses).
+    const bool booking = HouseMode() && ClassAt(Pos) > 3;
     struct Before {
         int House;
         std::size_t Views;
