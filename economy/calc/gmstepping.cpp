@@ -23,6 +23,10 @@ GMStepping::GMStepping(CalcState &State) : state_(State)
 
 template <class Work> bool GMStepping::Act(Work work)
 {
+    // The action stores only the batches' results, which the batch list
+    // does not hold: the list stays current through them, so that the next
+    // window that reads the plan again does not build it anew.
+    const std::optional<WriteStamp> listBefore = DataModule3->CurrentBatchListStamp();
     // One engine for the whole action: the batches it finds not fitting
     // their houses, however many the action books, are told in one box when
     // the action has ended (the engine's end, after the commit below).
@@ -38,6 +42,8 @@ template <class Work> bool GMStepping::Act(Work work)
     PriceCacheKey.clear();
     const bool show = work();
     tx.commit();
+    if (listBefore)
+        DataModule3->KeepBatchListThrough(*listBefore, calc.BatchRowsWritten());
     return show;
 }
 
