@@ -633,9 +633,6 @@ void CreateForms()
     const auto areaPlanning = [] {
         if (!PlanCheck() || !BatchCheck())
             return;
-        // The run reads the plan's batches through the loader's batch query
-        // while its window is shown.
-        AreaPlanning->ShowsDatasets({&MastData->Loader().QueryOmg});
         AreaPlanning->YtPlan();
     };
     MainForm->SetCommand(QStringLiteral("Ytplanering1"), areaPlanning);

@@ -12,15 +12,6 @@ namespace {
 const char *const kMoveColumns[5] = {"TmSDel1", "TmSDel2", "TmSDel3", "TmSDel4", "TmSDel5"};
 const char *const kHouseRowColumns[5] = {"HusVal0", "HusVal1", "HusVal2", "HusVal3", "HusVal4"};
 
-// The loader's batch query is read when first used after a load: opened
-// here when the load has set it and nothing has read it yet.
-bool PlanRowsBatchQueryAt(Dataset &q, int Rnum)
-{
-    if (!q.Active() && !q.SQL().isEmpty())
-        q.Open();
-    return q.Active() && q.Locate(QStringLiteral("Rnum"), Rnum);
-}
-
 } // namespace
 
 PlanRowSource::PlanRowSource(CalcState &State, TDataModule3 &Loader, Connection &Conn)
@@ -74,17 +65,26 @@ std::optional<PlannedBatchRow> PlanRowSource::ReadRow(int Rnum)
 
 void PlanRowSource::WriteRow(int Rnum, const PlannedBatchRow &Row, bool WithAntal)
 {
-    Dataset &q = loader_.QueryOmg;
-    if (!PlanRowsBatchQueryAt(q, Rnum))
+    // The batch's row under the batch query's house group condition (its
+    // first row when its number repeats, the one the engine read), posted
+    // through a dataset of that row's planned columns alone: the field rules
+    // of a post hold, and no snapshot of every batch of the plan (nor every
+    // column) is read for one row.
+    const SqlParams &group = loader_.QueryOmg.Params();
+    Dataset q(&conn_);
+    q.Name = QStringLiteral("PlanRow");
+    SqlParams params{Rnum};
+    params.insert(params.end(), group.begin(), group.end());
+    q.SetSQL(QStringLiteral("SELECT Recnum, Antal, TmSDel1, TmSDel2, TmSDel3, TmSDel4, TmSDel5,"
+                            " HVal, Till, HusVal0, HusVal1, HusVal2, HusVal3, HusVal4 FROM Omg"
+                            " WHERE Rnum = ?")
+                 + (group.empty() ? QString() : QStringLiteral(" AND HGrupp = ?"))
+                 + QStringLiteral(" ORDER BY Recnum LIMIT 1"),
+             params);
+    q.Open();
+    if (q.IsEmpty())
         return;
-    // The loader's query is read-only for everyone else; the row is posted
-    // through it so that the batch read next from it is the one written.
-    struct Writable {
-        Dataset &q;
-        bool was;
-        ~Writable() { q.ReadOnly = was; }
-    } writable{q, q.ReadOnly};
-    q.ReadOnly = false;
+    const Bookmark recnum = q.FieldByName(QStringLiteral("Recnum")).AsLargeInt();
     Transaction tx(conn_);
     try {
         q.Edit();
@@ -101,10 +101,11 @@ void PlanRowSource::WriteRow(int Rnum, const PlannedBatchRow &Row, bool WithAnta
     } catch (...) {
         if (q.State() != DatasetState::Browse)
             q.Cancel();
-        tx.rollback();
-        q.Refresh();
         throw;
     }
+    // The batch query, when someone has it open, shows the row as stored.
+    if (loader_.QueryOmg.Active())
+        loader_.QueryOmg.RefreshRow(recnum);
 }
 
 void PlanRowSource::StoreTogether(const std::function<void()> &Walk)

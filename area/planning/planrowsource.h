@@ -3,8 +3,9 @@
 // The area planning's view of the open plan: the plan loader reads the plan
 // and the batches, the gross-margin engine computes each batch (with the
 // plan's average area routine while the area planning is not done), and a
-// batch row is written through the loader's batch query, so that the next
-// read of the batch sees what was written.
+// batch row is written through a dataset of that row alone (the loader's
+// batch query, when open, reads the row again), so that the next read of
+// the batch sees what was written.
 
 #include "area/planning/areaplanner.h"
 

@@ -23,6 +23,10 @@ GMStepping::GMStepping(CalcState &State) : state_(State)
 
 template <class Work> bool GMStepping::Act(Work work)
 {
+    // The action stores only the batches' results, which the batch list
+    // does not hold: the list stays current through them, so that the next
+    // window that reads the plan again does not build it anew.
+    const std::optional<WriteStamp> listBefore = DataModule3->CurrentBatchListStamp();
     // One engine for the whole action: the batches it finds not fitting
     // their houses, however many the action books, are told in one box when
     // the action has ended (the engine's end, after the commit below).
@@ -38,6 +42,8 @@ template <class Work> bool GMStepping::Act(Work work)
     PriceCacheKey.clear();
     const bool show = work();
     tx.commit();
+    if (listBefore)
+        DataModule3->KeepBatchListThrough(*listBefore, calc.BatchRowsWritten());
     return show;
 }
 
@@ -96,9 +102,11 @@ std::vector<int> GMStepping::HousesOf(int Pos) const
 void GMStepping::Compute(int Pos)
 {
     const int rnum = RnumAt(Pos);
-    const bool booking = HouseMode();
     // The temperature areas of the houses the batch may be booked into, to
-    // tell afterwards what its booking added.
+    // tell afterwards what its booking added: only for a plannable batch,
+    // the only kind a step back takes out again (an old batch stays booked
+    // until the bookings are rebuilt from empty houses).
+    const bool booking = HouseMode() && ClassAt(Pos) > 3;
     struct Before {
         int House;
         std::size_t Views;

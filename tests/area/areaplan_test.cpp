@@ -277,6 +277,54 @@ TEST_F(AreaPlanningWindow, AFailedWalkStoresNoneOfItsRows)
     }
 }
 
+// A row is written to the batch of the current house group (its first row
+// when its number repeats), never to another group's batch of the same
+// number; the batch query, when open, shows the row as written.
+TEST_F(AreaPlanningWindow, ARowIsWrittenToTheBatchOfTheCurrentGroup)
+{
+    plan.AddCrop({.HGrupp = QStringLiteral("G"), .IDK = QStringLiteral("K"), .KulturTyp = 2});
+    plan.AddBatch({.HGrupp = QStringLiteral("G"), .IDK = QStringLiteral("K"), .Rnum = 2,
+                   .TmSStart = W(10), .TmSSlut = W(20), .Antal = 0.2});
+    plan.AddBatch({.HGrupp = QStringLiteral("G"), .IDK = QStringLiteral("K"), .Rnum = 2,
+                   .TmSStart = W(12), .TmSSlut = W(22), .Antal = 0.2});
+    const auto antal = [&](const char *group) {
+        return plan.Conn()
+            .queryValue(QStringLiteral("SELECT group_concat(Antal, ' ') FROM (SELECT Antal FROM "
+                                       "Omg WHERE Rnum = 2 AND HGrupp = ? ORDER BY Recnum)"),
+                        {QString::fromLatin1(group)})
+            .toString();
+    };
+    PlanRowSource source(*state, plan.Mast().Loader(), plan.Conn());
+    struct Case {
+        const char *current, *written;
+        QString antalZero, antalG;
+    } const cases[] = {{"0", "0", QStringLiteral("7.0"), QStringLiteral("0.2 0.2")},
+                       {"G", "G", QStringLiteral("7.0"), QStringLiteral("8.0 0.2")}};
+    const double written[] = {7, 8};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case &c = cases[i];
+        Gnd.AktHusGrupp = QString::fromLatin1(c.current);
+        plan.WriteHeader();
+        DataModule3->ReadAccessData();
+        Dataset &query = plan.Mast().Loader().QueryOmg;
+        query.Open();
+        PlannedBatchRow row = *source.ReadRow(2);
+        row.Antal = written[i];
+        row.Hval = QStringLiteral("2");
+        source.WriteRow(2, row, true);
+        EXPECT_EQ(antal("0"), c.antalZero) << c.current;
+        EXPECT_EQ(antal("G"), c.antalG) << c.current;
+        ASSERT_TRUE(query.Locate(QStringLiteral("Rnum"), 2));
+        EXPECT_DOUBLE_EQ(query.FieldByName(QStringLiteral("Antal")).AsFloat(), written[i])
+            << c.current;
+        EXPECT_EQ(query.FieldByName(QStringLiteral("HGrupp")).AsString().trimmed(),
+                  QString::fromLatin1(c.written));
+        query.Close();
+    }
+    Gnd.AktHusGrupp = QStringLiteral("0");
+    plan.WriteHeader();
+}
+
 TEST_F(AreaPlanningWindow, QuantityButtonsAndTheBatchChooser)
 {
     TAreaPlanning &w = *window;

@@ -205,6 +205,30 @@ TEST_F(GMSteppingTest, HouseModeBooksOldBatchesFirstAndUnbooksOnTheWayBack)
     EXPECT_EQ(messages.Count(), 0);
 }
 
+// The steps store the batches' results, which the batch list does not
+// hold: it stays current through them (the next window to read the plan
+// does not build it anew), but not through a batch changed by another
+// writer.
+TEST_F(GMSteppingTest, StoredResultsLeaveTheBatchListCurrent)
+{
+    HouseMode();
+    GMStepping s(*state);
+    const auto storedTB = [&](int rnum) {
+        return plan.Conn()
+            .queryValue(QStringLiteral("SELECT TB FROM Omg WHERE Rnum = ?"), {rnum})
+            .toDouble();
+    };
+    ASSERT_TRUE(s.Activate());
+    EXPECT_NE(storedTB(1), 0);
+    EXPECT_TRUE(DataModule3->CurrentBatchListStamp().has_value());
+    ASSERT_TRUE(s.Next());
+    EXPECT_NE(storedTB(3), 0);
+    EXPECT_TRUE(DataModule3->CurrentBatchListStamp().has_value());
+
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET Antal = 0.05 WHERE Rnum = 3"));
+    EXPECT_FALSE(DataModule3->CurrentBatchListStamp().has_value());
+}
+
 TEST_F(GMSteppingTest, HouseModeChooserWalksOnOrRebuildsAndRecalculateStaysPut)
 {
     HouseMode();
