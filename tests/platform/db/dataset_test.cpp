@@ -844,6 +844,33 @@ TEST_F(DatasetTest, ADetailReadingByKeyReadsTheMastersRowsAtEachMove)
     EXPECT_EQ(members.RecordCount(), 3);
 }
 
+// Sorted by two fields: an empty value first, numbers by their value, texts
+// trimmed and without regard to case, rows equal in both in the order read.
+TEST_F(DatasetTest, SortByTwoFieldsKeepsTiesInReadOrder)
+{
+    const struct {
+        int nr;
+        const char *id;
+        QVariant area;
+    } rows[] = {{1, "b", 20.0}, {2, "A ", QVariant()}, {3, "a", 20.0},
+                {4, "B", 20.0}, {5, "c", 5.0},        {6, "a", 100.0}};
+    for (const auto &r : rows) {
+        addHouse(r.nr, QString::fromLatin1(r.id));
+        conn.execute(QStringLiteral("UPDATE Hus SET YtaN=? WHERE Nr=?"), {r.area, r.nr});
+    }
+    houses.Open();
+    const auto order = [this] {
+        QStringList nrs;
+        for (int r = 0; r < houses.RecordCount(); ++r)
+            nrs << houses.RowValue(r, houses.FieldByName(QStringLiteral("Nr"))).toString();
+        return nrs.join(QLatin1Char(','));
+    };
+    houses.SetIndexFieldNames(QStringLiteral("YtaN;ID"));
+    EXPECT_EQ(order(), QStringLiteral("2,5,3,1,4,6"));
+    houses.SetIndexFieldNames(QStringLiteral("ID;YtaN"));
+    EXPECT_EQ(order(), QStringLiteral("2,3,6,1,4,5"));
+}
+
 TEST_F(DatasetTest, FilterSortAndBookmarks)
 {
     addHouse(1, QStringLiteral("B"), 50);
