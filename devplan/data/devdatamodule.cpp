@@ -31,6 +31,15 @@ namespace {
 
 const QString kCropKey = QStringLiteral("HGrupp;IDK");
 
+// The columns of the lane's batches read with every batch.
+const QStringList kLaneViewColumns = {
+    QStringLiteral("Rnum"),     QStringLiteral("HGrupp"),   QStringLiteral("IDK"),
+    QStringLiteral("ID"),       QStringLiteral("IDP"),      QStringLiteral("TmSStart"),
+    QStringLiteral("TmSSlut"),  QStringLiteral("Antal"),    QStringLiteral("LPAntal"),
+    QStringLiteral("MarknMin"), QStringLiteral("MarknMax"), QStringLiteral("OrgAntal"),
+    QStringLiteral("UtvTid"),   QStringLiteral("BkTid"),
+};
+
 QString Trimmed(const Dataset &Ds, const char *Name)
 {
     const Field *f = Ds.FindField(QString::fromLatin1(Name));
@@ -165,6 +174,10 @@ void TDevData::setUpDatasets()
     // all its batches (TBHusOmg) is read whole: its grid shows them.
     for (Dataset *detail : {&TbOmg, &TbOmgR, &TbHusOmgR})
         detail->SetReadsMasterRowsOnly(true);
+    // Of its thousands of rows it reads what its grid shows, its calculated
+    // fields, the products and the start it is placed on read; the rest of
+    // a batch is read as the batch page, a rule or an edit asks for it.
+    TBHusOmg.SetColumnsReadWithEveryRow(kLaneViewColumns);
 
     const QString workRowKey = QStringLiteral("HGrupp;IDK;RadNr");
     for (Dataset *rows : {&TbOmgR, &TbHusOmgR, &TbOdlR}) {
