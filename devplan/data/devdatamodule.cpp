@@ -171,12 +171,12 @@ void TDevData::setUpDatasets()
     // The crop's batches and a batch's rows are read by their keys as the
     // crop and the batch are chosen, not every batch and row of the lane
     // first (the whole plan's in a plan without lanes). The lane's view of
-    // all its batches (TBHusOmg) is read whole: its grid shows them.
+    // all its batches (TBHusOmg) reads every batch, its grid shows them: of
+    // each, the columns the grid shows, its calculated fields, the lane's
+    // products and the start it is placed on read; the rest of a batch is
+    // read as the batch page, a rule or an edit asks for it.
     for (Dataset *detail : {&TbOmg, &TbOmgR, &TbHusOmgR})
         detail->SetReadsMasterRowsOnly(true);
-    // Of its thousands of rows it reads what its grid shows, its calculated
-    // fields, the products and the start it is placed on read; the rest of
-    // a batch is read as the batch page, a rule or an edit asks for it.
     TBHusOmg.SetColumnsReadWithEveryRow(kLaneViewColumns);
 
     const QString workRowKey = QStringLiteral("HGrupp;IDK;RadNr");
