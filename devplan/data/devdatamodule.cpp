@@ -31,6 +31,15 @@ namespace {
 
 const QString kCropKey = QStringLiteral("HGrupp;IDK");
 
+// The columns of the lane's batches read with every batch.
+const QStringList kLaneViewColumns = {
+    QStringLiteral("Rnum"),     QStringLiteral("HGrupp"),   QStringLiteral("IDK"),
+    QStringLiteral("ID"),       QStringLiteral("IDP"),      QStringLiteral("TmSStart"),
+    QStringLiteral("TmSSlut"),  QStringLiteral("Antal"),    QStringLiteral("LPAntal"),
+    QStringLiteral("MarknMin"), QStringLiteral("MarknMax"), QStringLiteral("OrgAntal"),
+    QStringLiteral("UtvTid"),   QStringLiteral("BkTid"),
+};
+
 QString Trimmed(const Dataset &Ds, const char *Name)
 {
     const Field *f = Ds.FindField(QString::fromLatin1(Name));
@@ -162,9 +171,13 @@ void TDevData::setUpDatasets()
     // The crop's batches and a batch's rows are read by their keys as the
     // crop and the batch are chosen, not every batch and row of the lane
     // first (the whole plan's in a plan without lanes). The lane's view of
-    // all its batches (TBHusOmg) is read whole: its grid shows them.
+    // all its batches (TBHusOmg) reads every batch, its grid shows them: of
+    // each, the columns the grid shows, its calculated fields, the lane's
+    // products and the start it is placed on read; the rest of a batch is
+    // read as the batch page, a rule or an edit asks for it.
     for (Dataset *detail : {&TbOmg, &TbOmgR, &TbHusOmgR})
         detail->SetReadsMasterRowsOnly(true);
+    TBHusOmg.SetColumnsReadWithEveryRow(kLaneViewColumns);
 
     const QString workRowKey = QStringLiteral("HGrupp;IDK;RadNr");
     for (Dataset *rows : {&TbOmgR, &TbHusOmgR, &TbOdlR}) {

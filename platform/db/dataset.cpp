@@ -64,6 +64,9 @@ struct Row {
     std::pmr::string bytes;
     std::int64_t recnum = 0;
     std::uint64_t calcGeneration = 0; // of the calculated cells; 0: never
+    // Only the columns read with every row are read yet (the dataset's
+    // SetColumnsReadWithEveryRow); the others are read when first asked.
+    bool partial = false;
 
     std::size_t size() const { return types.size(); }
     void resize(std::size_t n)
@@ -106,6 +109,7 @@ struct Row {
         r->types.assign(types.begin(), types.end());
         r->recnum = recnum;
         r->calcGeneration = calcGeneration;
+        r->partial = partial;
         r->bytes.reserve(bytes.size());
         for (std::size_t i = 0; i < r->types.size(); ++i) {
             if (r->types[i] == CellText || r->types[i] == CellBlob) {
@@ -685,6 +689,9 @@ detail::StoredValue Dataset::storedValue(const Row &row, const Field &field) con
     }
     if (field.column_ < 0 || field.column_ >= static_cast<int>(row.size()))
         return out;
+    if (row.partial && field.kind_ == FieldKind::Data
+        && readLater_[static_cast<std::size_t>(field.column_)])
+        readWholeRow(row);
     if (field.kind_ == FieldKind::Calculated && row.calcGeneration != contentGeneration)
         calcRow(const_cast<Row &>(row));
     Cell c = row.cell(static_cast<std::size_t>(field.column_));
@@ -889,6 +896,8 @@ std::int64_t Dataset::wholeTextBytes(const Field &field) const
     if (!row || field.kind_ != FieldKind::Data || field.column_ < 0
         || field.column_ >= static_cast<int>(row->size()))
         return -1;
+    if (row->partial)
+        readWholeRow(*row);
     const Cell c = row->cell(static_cast<std::size_t>(field.column_));
     return c.type == detail::CellTextHead ? row->wholeOfHead(c) : -1;
 }
@@ -1334,6 +1343,123 @@ private:
     Dataset &ds_;
 };
 
+void Dataset::SetColumnsReadWithEveryRow(const QStringList &Columns)
+{
+    Close();
+    columnsOfEveryRow_ = Columns;
+}
+
+std::vector<int> Dataset::columnsReadWithEveryRow() const
+{
+    // Only a statement of every column of the table posts go to, with its
+    // counter: the rest of a row is read by the counter.
+    static const QRegularExpression selectAll(QStringLiteral("^\\s*SELECT\\s+\\*\\s+FROM\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    if (columnsOfEveryRow_.isEmpty() || recnumColumn_ < 0 || !selectAll.match(sql_).hasMatch()
+        || std::find(inTable_.begin(), inTable_.end(), false) != inTable_.end())
+        return {};
+    std::vector<int> listed{recnumColumn_};
+    for (const QString &name : columnsOfEveryRow_) {
+        const Field *field = FindField(name);
+        const int column = field && field->kind_ == FieldKind::Data ? field->column_ : -1;
+        if (column < 0 || column >= dataColumns_
+            || (!headColumns_.empty() && headColumns_[static_cast<std::size_t>(column)]))
+            throw DbError(QStringLiteral("Column '%1' of %2 cannot be read with every row")
+                              .arg(name, Name),
+                          sql_);
+        listed.push_back(column);
+    }
+    std::sort(listed.begin(), listed.end());
+    listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
+    return listed;
+}
+
+void Dataset::loadColumns(Statement &stmt, Row &row, const std::vector<int> &Columns)
+{
+    sqlite3_stmt *s = stmt.handle();
+    row.resize(static_cast<std::size_t>(cellCount_));
+    row.partial = true;
+    std::size_t total = 0;
+    for (std::size_t k = 0; k < Columns.size(); ++k) {
+        const int type = sqlite3_column_type(s, static_cast<int>(k));
+        if (type == SQLITE_TEXT || type == SQLITE_BLOB)
+            total += static_cast<std::size_t>(sqlite3_column_bytes(s, static_cast<int>(k)));
+    }
+    row.bytes.reserve(total);
+    for (std::size_t k = 0; k < Columns.size(); ++k) {
+        const int at = static_cast<int>(k);
+        Cell c = row.cell(static_cast<std::size_t>(Columns[k]));
+        switch (sqlite3_column_type(s, at)) {
+        case SQLITE_INTEGER:
+            c.type = detail::CellInt;
+            c.v.i = sqlite3_column_int64(s, at);
+            break;
+        case SQLITE_FLOAT:
+            c.type = detail::CellReal;
+            c.v.d = sqlite3_column_double(s, at);
+            break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+            const bool text = sqlite3_column_type(s, at) == SQLITE_TEXT;
+            const char *data = text ? reinterpret_cast<const char *>(sqlite3_column_text(s, at))
+                                    : static_cast<const char *>(sqlite3_column_blob(s, at));
+            c.type = text ? detail::CellText : detail::CellBlob;
+            c.v.s.len = static_cast<std::uint32_t>(sqlite3_column_bytes(s, at));
+            c.v.s.off = static_cast<std::uint32_t>(row.bytes.size());
+            row.bytes.append(data ? data : "", c.v.s.len);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    row.recnum = row.vals[static_cast<std::size_t>(recnumColumn_)].i;
+}
+
+void Dataset::readWholeRow(const Row &row) const
+{
+    if (!row.partial)
+        return;
+    auto &target = const_cast<Row &>(row);
+    auto *self = const_cast<Dataset *>(this);
+    const QString sql =
+        QStringLiteral("SELECT * FROM %1 WHERE Recnum=?").arg(quoteIdent(tableName_));
+    const detail::MemoHeadPlan heads = detail::PlanMemoHeads(*conn_, sql, tableName_);
+    Statement stmt = conn_->prepare(heads.sql.isEmpty() ? sql : heads.sql);
+    if (stmt.columnCount() != dataColumns_)
+        throw DbError(QStringLiteral("The columns of %1 changed since %2 was read")
+                          .arg(tableName_, Name),
+                      sql);
+    stmt.bindInt(1, row.recnum);
+    Row whole;
+    if (stmt.step()) {
+        const MemoHeadsLoading loading(*self, heads);
+        self->loadRow(stmt, whole);
+    } else {
+        // Gone from the table since: its other columns are empty.
+        whole.resize(static_cast<std::size_t>(cellCount_));
+    }
+    for (std::size_t i = 0; i < static_cast<std::size_t>(dataColumns_); ++i) {
+        if (!readLater_[i])
+            continue;
+        const Cell from = whole.cell(i);
+        Cell to = target.cell(i);
+        to.type = from.type;
+        to.v = from.v;
+        if (from.type == detail::CellText || from.type == detail::CellBlob) {
+            to.v.s.off = static_cast<std::uint32_t>(target.bytes.size());
+            target.bytes.append(whole.bytes.data() + from.v.s.off, from.v.s.len);
+        } else if (from.type == detail::CellTextHead) {
+            // The whole's size stands in the bytes before the start.
+            const std::size_t prefix = sizeof(std::int64_t);
+            to.v.s.off = static_cast<std::uint32_t>(target.bytes.size() + prefix);
+            target.bytes.append(whole.bytes.data() + from.v.s.off - prefix,
+                                prefix + from.v.s.len);
+        }
+    }
+    target.partial = false;
+}
+
 void Dataset::loadRows()
 {
     if (!conn_)
@@ -1366,6 +1492,30 @@ void Dataset::loadRows()
     std::vector<detail::RowPtr> rows;
     rows.reserve(rows_.size());
     auto arena = std::make_unique<detail::RowArena>();
+    const std::vector<int> listed = columnsReadWithEveryRow();
+    readLater_.assign(static_cast<std::size_t>(dataColumns_), listed.empty() ? 0 : 1);
+    for (const int column : listed)
+        readLater_[static_cast<std::size_t>(column)] = 0;
+    if (!listed.empty()) {
+        // The listed columns alone, in the statement's own order and rows.
+        QStringList names;
+        for (const int column : listed)
+            names << quoteIdent(originNames_[static_cast<std::size_t>(column)]);
+        const QString narrow = QStringLiteral("SELECT ") + names.join(QLatin1Char(','))
+                               + sql_.mid(sql_.indexOf(QRegularExpression(
+                                   QStringLiteral("\\bFROM\\b"),
+                                   QRegularExpression::CaseInsensitiveOption)) - 1);
+        SqlParams narrowParams = params_;
+        Statement rowsStmt = conn_->prepare(
+            readsMasterRowsOnly_ && master_ ? masterRowsSql(narrow, narrowParams) : narrow);
+        rowsStmt.bind(narrowParams);
+        while (rowsStmt.step()) {
+            Row *row = new (arena->allocate(sizeof(Row), alignof(Row))) Row(arena.get());
+            rows.emplace_back(row, detail::RowDeleter{true});
+            loadColumns(rowsStmt, *row, listed);
+        }
+        first = false;
+    }
     while (first) {
         Row *row = new (arena->allocate(sizeof(Row), alignof(Row))) Row(arena.get());
         rows.emplace_back(row, detail::RowDeleter{true});
@@ -2246,6 +2396,7 @@ void Dataset::Edit()
             throw;
         }
     }
+    readWholeRow(*view_[static_cast<std::size_t>(cur_)]);
     editBuf_ = view_[static_cast<std::size_t>(cur_)]->compacted();
     modified_ = false;
     heldByRow_ = held_ && !startingRow_; // not a row a rule edits while it prepares another

@@ -8,6 +8,7 @@
 #include "platform/db/transaction.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <cstdint>
@@ -102,6 +103,15 @@ public:
     void SetSQL(const QString &sql, const SqlParams &params = {});
     const QString &SQL() const { return sql_; }
     const SqlParams &Params() const { return params_; }
+    // The columns read of every row on opening (with the counter); the other
+    // columns of a row are read, by its counter, the first time a value of
+    // one of them is asked (a control or a rule reading the row, an edit),
+    // so that a grid of thousands of rows reads the few columns it shows.
+    // For a statement of every column of the table posts go to ("SELECT *
+    // FROM table ..."); any other reads every column of every row. A name
+    // that is no column of it (or a memo) throws DbError on opening. Empty:
+    // every column of every row. Setting it closes the dataset.
+    void SetColumnsReadWithEveryRow(const QStringList &Columns);
     // Table that posts go to; taken from the statement's FROM clause unless set.
     void SetTableName(const QString &table);
     QString TableName() const;
@@ -394,6 +404,12 @@ private:
     void setFieldValue(Field &field, const QVariant &value);
     std::int64_t wholeTextBytes(const Field &field) const;
     void readMemoHeads(detail::Row &row);
+    // The result columns SetColumnsReadWithEveryRow names (the counter
+    // first), in their order; empty when every column is read.
+    std::vector<int> columnsReadWithEveryRow() const;
+    void loadColumns(Statement &stmt, detail::Row &row, const std::vector<int> &Columns);
+    // Reads the columns of Row not read with it; nothing when it is whole.
+    void readWholeRow(const detail::Row &row) const;
     void notifySources(void (DataSource::*notify)());
     void fireDataSetChanged();
     void fireScrolled();
@@ -411,6 +427,8 @@ private:
     std::vector<bool> inTable_;           // per result column: a column of tableName_
     std::vector<QString> originNames_;    // per result column: its name in tableName_
     std::vector<sqlite3_value *> values_; // scratch of loadRow
+    QStringList columnsOfEveryRow_;       // SetColumnsReadWithEveryRow
+    std::vector<std::uint8_t> readLater_; // per data column: 1 when read on demand
     // Memo columns read by their start (platform/db/memohead.h) while the
     // rows load: per result column 1 when it is one, and their readers.
     std::vector<std::uint8_t> headColumns_;

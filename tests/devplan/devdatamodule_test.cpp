@@ -180,6 +180,33 @@ TEST_F(CropScrollTest, LaneProductsInCodeOrderInBothModules)
     EXPECT_TRUE(plan.Mast().Calc().Lane.LaneProducts.empty());
 }
 
+// The lane view reads a few columns with every batch; a batch's other
+// columns read as stored wherever they are asked, on any row, in both
+// modules.
+TEST_F(CropScrollTest, LaneViewReadsEveryColumnOfABatchAsStored)
+{
+    const int first = AddBatch(10, 80, 1);
+    AddBatch(20, 90, 1);
+    plan.Conn().execute(
+        QStringLiteral("UPDATE Omg SET Utfall=87.5, HVal='3 4', Kommentar='frost' WHERE Recnum=?"),
+        {first});
+    const auto check = [first](TDevData &Data) {
+        Dataset &lane = Data.TBHusOmg;
+        lane.Last();
+        int row = 0;
+        while (lane.RowValue(row, lane.FieldByName(QStringLiteral("Recnum"))).toInt() != first)
+            ASSERT_LT(++row, lane.RecordCount());
+        EXPECT_EQ(lane.RowValue(row, lane.FieldByName(QStringLiteral("Utfall"))).toDouble(), 87.5);
+        ASSERT_TRUE(lane.Locate(QStringLiteral("Recnum"), first));
+        EXPECT_EQ(lane.FieldByName(QStringLiteral("HVal")).AsString().trimmed(),
+                  QStringLiteral("3 4"));
+        EXPECT_EQ(lane.FieldByName(QStringLiteral("Kommentar")).AsString(),
+                  QStringLiteral("frost"));
+    };
+    check(*Open<TMarvoData>());
+    check(*Open<TLpData>());
+}
+
 TEST_F(CropScrollTest, PricesHoldTheProductsOfTheCropShownAndOfATypedBatch)
 {
     AddCrop(QStringLiteral("TOM"));

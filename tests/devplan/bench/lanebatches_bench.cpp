@@ -4,9 +4,10 @@
 // is opened and walked from the first batch to the last, reading every
 // calculated field (trays, dates, development times) of every row.
 //
-// Floor: the same batch statement stepped raw with the plain sqlite3 API,
-// and the crops' trays per bench and development-time rows the calculated
-// fields read, each table once, every column of every row read. The two run
+// Floor: the same batch statement stepped raw with the plain sqlite3 API
+// (the columns the view reads with every batch), and the crops' trays per
+// bench and development-time rows the calculated fields read, each table
+// once, every column of every row read. The two run
 // in pairs, the order turned each pair, each run timed by the processor
 // time it takes, first runs included (no warm-up). Target: the open and
 // walk under 1 s.
@@ -117,7 +118,9 @@ void BM_LaneViewOpenedAndWalked(benchmark::State &state)
     TMarvoData data(p.Mast());
     std::vector<sqlite3_stmt *> stmts;
     for (const char *sql :
-         {"SELECT * FROM Omg ORDER BY Rnum", "SELECT HGrupp, IDK, AntPerBratt FROM Klt",
+         {"SELECT Recnum, Rnum, HGrupp, IDK, ID, IDP, TmSStart, TmSSlut, Antal, LPAntal,"
+          " MarknMin, MarknMax, OrgAntal, UtvTid, BkTid FROM Omg ORDER BY Rnum",
+          "SELECT HGrupp, IDK, AntPerBratt FROM Klt",
           "SELECT * FROM UtvTidRad ORDER BY HGrupp, IDK, TmSTPkt"}) {
         sqlite3_stmt *stmt = nullptr;
         sqlite3_prepare_v2(p.Conn().handle(), sql, -1, &stmt, nullptr);

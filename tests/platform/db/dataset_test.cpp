@@ -844,6 +844,71 @@ TEST_F(DatasetTest, ADetailReadingByKeyReadsTheMastersRowsAtEachMove)
     EXPECT_EQ(members.RecordCount(), 3);
 }
 
+// A dataset that reads a few columns with every row reads a row's other
+// columns when they are first asked: on another row than the current, in a
+// search, an edit and a memo, each as stored, never as empty.
+TEST_F(DatasetTest, ColumnsNotReadWithEveryRowReadAsStoredWhenAsked)
+{
+    addHouse(1, QStringLiteral("A"), 50);
+    addHouse(2, QStringLiteral("B"), 300);
+    addHouse(3, QStringLiteral("C"), 200);
+    conn.execute(QStringLiteral("UPDATE Hus SET Kommentar='lång text', Namn=NULL WHERE Nr=2"));
+    houses.SetColumnsReadWithEveryRow({QStringLiteral("Nr"), QStringLiteral("ID")});
+    houses.Open();
+    Field &area = houses.FieldByName(QStringLiteral("YtaN"));
+    EXPECT_EQ(area.DataType(), FieldType::Float) << "every field is there, typed as declared";
+    EXPECT_EQ(houses.RowValue(2, area).toDouble(), 200.0) << "a row other than the current";
+    EXPECT_TRUE(houses.Locate(QStringLiteral("YtaN"), 300.0));
+    EXPECT_EQ(houses.FieldByName(QStringLiteral("ID")).AsString(), QStringLiteral("B"));
+    EXPECT_EQ(houses.FieldByName(QStringLiteral("Kommentar")).AsString(),
+              QStringLiteral("lång text"));
+    EXPECT_TRUE(houses.FieldByName(QStringLiteral("Namn")).IsNull());
+
+    houses.Last(); // not read whole yet
+    houses.Edit();
+    houses.FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("X"));
+    EXPECT_EQ(houses.FieldByName(QStringLiteral("Namn")).AsString(), QStringLiteral("Hus 3"));
+    houses.Post();
+    EXPECT_EQ(conn.queryValue(QStringLiteral("SELECT YtaN || Namn FROM Hus WHERE Nr=3")),
+              QVariant(QStringLiteral("200.0Hus 3")));
+
+    conn.execute(QStringLiteral("UPDATE Hus SET YtaN=75 WHERE Nr=1"));
+    const qlonglong first =
+        conn.queryValue(QStringLiteral("SELECT Recnum FROM Hus WHERE Nr=1")).toLongLong();
+    EXPECT_TRUE(houses.RefreshRow(first)) << "another view's post shows here too";
+    EXPECT_EQ(houses.Lookup(QStringLiteral("Nr"), {1}, QStringLiteral("YtaN")).toDouble(), 75.0);
+
+    houses.SetColumnsReadWithEveryRow({QStringLiteral("Nr"), QStringLiteral("Yta")});
+    EXPECT_THROW(houses.Open(), DbError) << "a name that is no column";
+}
+
+// Sorted by two fields: an empty value first, numbers by their value, texts
+// trimmed and without regard to case, rows equal in both in the order read.
+TEST_F(DatasetTest, SortByTwoFieldsKeepsTiesInReadOrder)
+{
+    const struct {
+        int nr;
+        const char *id;
+        QVariant area;
+    } rows[] = {{1, "b", 20.0}, {2, "A ", QVariant()}, {3, "a", 20.0},
+                {4, "B", 20.0}, {5, "c", 5.0},        {6, "a", 100.0}};
+    for (const auto &r : rows) {
+        addHouse(r.nr, QString::fromLatin1(r.id));
+        conn.execute(QStringLiteral("UPDATE Hus SET YtaN=? WHERE Nr=?"), {r.area, r.nr});
+    }
+    houses.Open();
+    const auto order = [this] {
+        QStringList nrs;
+        for (int r = 0; r < houses.RecordCount(); ++r)
+            nrs << houses.RowValue(r, houses.FieldByName(QStringLiteral("Nr"))).toString();
+        return nrs.join(QLatin1Char(','));
+    };
+    houses.SetIndexFieldNames(QStringLiteral("YtaN;ID"));
+    EXPECT_EQ(order(), QStringLiteral("2,5,3,1,4,6"));
+    houses.SetIndexFieldNames(QStringLiteral("ID;YtaN"));
+    EXPECT_EQ(order(), QStringLiteral("2,3,6,1,4,5"));
+}
+
 TEST_F(DatasetTest, FilterSortAndBookmarks)
 {
     addHouse(1, QStringLiteral("B"), 50);
