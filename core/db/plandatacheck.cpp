@@ -193,13 +193,12 @@ RowSpan SpanOf(Connection &Conn, const TableLook &Look)
     return {first.toLongLong(), last.toLongLong()};
 }
 
-// The read of every table in Sharing.Shares shares of about as many values
-// each, the large tables cut by ranges of their row numbers; none when the
-// plan is too small to be worth sharing or cannot be shared.
+// The read of every table in shares of about as many values each, the large tables cut by ranges of
+// their row numbers; none when the plan is too small to be worth sharing or cannot be shared.
 std::vector<std::vector<TablePiece>> ShareOut(Connection &Conn, const std::vector<TableLook> &Looks,
                                               const PlanReadSharing &Sharing)
 {
-    const int shares = ReadSharesOnThisMachine(Sharing.Shares);
+    const int shares = Sharing.Shares > 0 ? Sharing.Shares : ReadSharesOnThisMachine(3);
     if (shares < 2 || !CanShareReads(Conn))
         return {};
     std::vector<RowSpan> spans;

@@ -22,11 +22,12 @@ namespace brumeo {
 
 class Connection;
 
-// How the read of every row is shared out: in up to Shares shares at once
-// (no more than the machine has processors) when the plan holds at least
-// RowsToShare rows in all; a smaller plan is read on the calling thread.
+// How the read of every row is shared out: in Shares shares at once (0:
+// as many as the machine has idle processors for, up to 3,
+// ReadSharesOnThisMachine) when the plan holds at least RowsToShare rows in
+// all; a smaller plan is read on the calling thread.
 struct PlanReadSharing {
-    int Shares = 3;
+    int Shares = 0;
     std::int64_t RowsToShare = 5000;
 };
 

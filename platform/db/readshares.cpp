@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstdlib>
 #include <thread>
 
 namespace brumeo {
@@ -40,10 +42,14 @@ bool CanShareReads(Connection &Conn)
            && !DatabaseFile(Conn).isEmpty();
 }
 
-int ReadSharesOnThisMachine(int Wanted)
+int ReadSharesOnThisMachine(int Most)
 {
     const int processors = static_cast<int>(std::thread::hardware_concurrency());
-    return std::max(1, processors > 0 ? std::min(Wanted, processors) : Wanted);
+    double load = 0;
+    if (getloadavg(&load, 1) != 1)
+        load = 0;
+    const int idle = processors - static_cast<int>(std::ceil(load));
+    return std::max(1, std::min(idle, Most));
 }
 
 bool RunReadShares(Connection &Conn, const std::vector<ReadShare> &Shares)

@@ -23,9 +23,12 @@ using ReadShare = std::function<void(Connection &Conn)>;
 // connections would not see).
 bool CanShareReads(Connection &Conn);
 
-// How many shares a read is worth spreading over on this machine: Wanted,
-// or fewer where the machine has fewer processors; at least 1.
-int ReadSharesOnThisMachine(int Wanted);
+// How many shares a read is worth spreading over on this machine now: one
+// for each processor that the machine's load (its average over the last
+// minute) leaves idle, up to Most, and 1 at least. On a busy machine the
+// threads of a share would only wait for a processor, and their own
+// connections cost more work than they save.
+int ReadSharesOnThisMachine(int Most);
 
 // Runs the shares at once: the first on the calling thread through Conn,
 // each other on a thread of its own, and waits for all. True when every
