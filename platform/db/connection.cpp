@@ -331,11 +331,12 @@ Connection::~Connection()
 void Connection::open(const QString &fileName, OpenMode mode)
 {
     close();
-    if (mode == OpenMode::Existing && !QFileInfo(fileName).isFile())
+    if (mode != OpenMode::Create && !QFileInfo(fileName).isFile())
         throw DbError(TextInLanguage("Databasen %1 finns inte.", "The database %1 does not exist.")
                           .arg(fileName));
     // One connection is used by one thread: no locking inside the library.
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX
+    const int flags = SQLITE_OPEN_NOMUTEX
+                      | (mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE)
                       | (mode == OpenMode::Create ? SQLITE_OPEN_CREATE : 0);
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(fileName.toUtf8().constData(), &db, flags, nullptr);
@@ -346,7 +347,8 @@ void Connection::open(const QString &fileName, OpenMode mode)
     }
     db_ = db;
     fileName_ = fileName;
-    static std::uint64_t sessions = 0;
+    // Connections are opened on more than one thread (readshares.h).
+    static std::atomic<std::uint64_t> sessions = 0;
     session_ = ++sessions;
     writes_ = std::make_unique<TableWrites>();
     sqlite3_update_hook(

@@ -160,10 +160,13 @@ private:
 };
 
 // The one connection to a plan database (an SQLite 3 file). Foreign keys are
-// enforced. Statements run one at a time on the GUI thread.
+// enforced. Statements run one at a time on the GUI thread; a connection
+// made for a read on another thread (platform/db/readshares.h) is opened,
+// used and closed on that thread alone.
 class Connection {
 public:
-    enum class OpenMode { Existing, Create };
+    // ReadOnly opens an existing file that no statement may write.
+    enum class OpenMode { Existing, Create, ReadOnly };
 
     Connection();
     ~Connection();

@@ -91,5 +91,53 @@ TEST(PlanDataCheckTest, AFaultInTheLastColumnOfAWideTableIsFound)
         << UnusablePlanRows(plan.Conn()).toStdString();
 }
 
+// A plan large enough to be read in shares, the price table (by far the
+// largest) cut by ranges of its rows: a fault in its last rows, which a
+// share beside the calling thread's reads, or in a small table read beside
+// it, is named as the read of the plan as one names it.
+TEST(PlanDataCheckTest, AReadInSharesNamesAFaultInAnyShare)
+{
+    const QString last = QStringLiteral("WHERE Recnum = (SELECT max(Recnum) FROM Pris)");
+    const struct {
+        const char *name;
+        QString sql; // run with the relations off
+        const char *told;
+    } cases[] = {
+        {"the plan as written", {}, ""},
+        {"an infinity in the last price", QStringLiteral("UPDATE Pris SET Pris1 = 9e999 ") + last,
+         "Värdet inf i kolumnen Pris1 i tabellen Pris är inte ett ändligt tal"},
+        {"an empty key in the last price",
+         QStringLiteral("UPDATE Pris SET ProduktKod = ' ' ") + last,
+         "Kolumnen ProduktKod i tabellen Pris är tom på en rad, och den ingår i tabellens nyckel"},
+        {"a last price whose key repeats past the index",
+         QStringLiteral(
+             "INSERT INTO Pris (ProduktKod, TmSPeriod, Pris1) VALUES ('P ', '2011-005', 1)"),
+         "Värdena ('P', '2011-005') och ('P ', '2011-005') i kolumnerna ProduktKod, TmSPeriod i "
+         "tabellen Pris står på 2 rader, och kolumnerna är tabellens nyckel (stora och små "
+         "bokstäver och blanktecken runt om skiljer inte nycklar åt)"},
+        {"a fraction in a house beside it",
+         QStringLiteral("UPDATE Hus SET Watt = 2.5 WHERE ID = 'C'"),
+         "Värdet 2.5 i kolumnen Watt i tabellen Hus är inte ett heltal"},
+        {"a blob in the batch", QStringLiteral("UPDATE Omg SET Kommentar = x'01'"),
+         "Värdet x'01' i kolumnen Kommentar i tabellen Omg är inte en text"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FixturePlan plan;
+        test::AddKeyedRows(plan);
+        // 300 prices more, one a week from 2012 on.
+        plan.Conn().execute(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 299) "
+            "INSERT INTO Pris (ProduktKod, TmSPeriod, Pris1) "
+            "SELECT 'P', printf('%04d-%03d', 2012 + i / 50, i % 50 + 1), 1 FROM n"));
+        plan.Conn().executeScript(QStringLiteral("PRAGMA foreign_keys = OFF;") + c.sql);
+        const QString asOne = UnusablePlanRows(plan.Conn(), nullptr, nullptr, {.Shares = 1});
+        EXPECT_EQ(asOne.toStdString(), c.told);
+        EXPECT_EQ(UnusablePlanRows(plan.Conn(), nullptr, nullptr, {.Shares = 3, .RowsToShare = 100})
+                      .toStdString(),
+                  asOne.toStdString());
+    }
+}
+
 } // namespace
 } // namespace brumeo
