@@ -24,6 +24,7 @@
 
 #include "core/planfile/recordfields.h"
 #include "core/time/codedperiod.h"
+#include "platform/memory/hugepagealigned.h"
 
 #include <QString>
 #include <QVariant>
@@ -148,7 +149,8 @@ struct BatchRowType {
 // so batches never see each other's changes.
 class BatchRowSlots {
 public:
-    using Block = std::vector<BatchRowType>;
+    // The loader's block of every batch's rows starts on a huge page.
+    using Block = std::vector<BatchRowType, HugePageAligned<BatchRowType>>;
 
     const BatchRowType &operator[](int r) const;
     // The row numbered r, held from now on (with empty rows before it).

@@ -8,7 +8,6 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <exception>
 
 namespace brumeo {
@@ -42,10 +41,16 @@ void DefineFunction(Connection &Conn, const QString &Name, std::function<void()>
                                     Conn.fileName());
 }
 
-bool HasColumn(const std::vector<QString> &Columns, const QString &Name)
+// Whether the main database has Table (Column null) or its Column, in any
+// case of the letters: the schema as read answers, no statement is run.
+bool InMain(Connection &Conn, const QString &Table, const QString &Column = QString())
 {
-    return std::any_of(Columns.begin(), Columns.end(),
-                       [&](const QString &c) { return c.compare(Name, Qt::CaseInsensitive) == 0; });
+    const QByteArray table = Table.toUtf8();
+    const QByteArray column = Column.toUtf8();
+    return sqlite3_table_column_metadata(Conn.handle(), "main", table.constData(),
+                                         Column.isNull() ? nullptr : column.constData(), nullptr,
+                                         nullptr, nullptr, nullptr, nullptr)
+           == SQLITE_OK;
 }
 
 } // namespace
@@ -75,8 +80,7 @@ ChangeWatch::ChangeWatch(Connection &Conn, const QString &Name,
 
 void ChangeWatch::Watch(const WatchedTable &Watched)
 {
-    const std::vector<QString> present = conn_.tableColumns(Watched.Table);
-    if (present.empty())
+    if (!InMain(conn_, Watched.Table))
         return;
     const QString table = QStringLiteral("main.") + QuotedIdentifier(Watched.Table);
     const auto create = [&](const QString &Kind, const QString &Event, const QString &When) {
@@ -91,7 +95,7 @@ void ChangeWatch::Watch(const WatchedTable &Watched)
     }
     QStringList columns, differ;
     for (const WatchedColumn &column : Watched.Columns) {
-        if (!HasColumn(present, column.Name))
+        if (!InMain(conn_, Watched.Table, column.Name))
             continue;
         const QString quoted = QuotedIdentifier(column.Name);
         columns << quoted;

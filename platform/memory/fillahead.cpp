@@ -1,12 +1,13 @@
 #include "platform/memory/fillahead.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <string>
+#include <string_view>
 
 namespace brumeo {
 
@@ -52,11 +53,19 @@ bool HugePagesGiven()
 {
     // The system's setting is read once; the process's may change.
     static const bool system = [] {
-        std::ifstream setting("/sys/kernel/mm/transparent_hugepage/enabled");
-        std::string modes;
-        std::getline(setting, modes);
+        // Read with plain calls: a stream's set-up costs more than the read,
+        // and this is asked first while a plan loads.
+        const int file = open("/sys/kernel/mm/transparent_hugepage/enabled", O_RDONLY | O_CLOEXEC);
+        if (file < 0)
+            return false;
+        char modes[128];
+        const ssize_t n = read(file, modes, sizeof modes - 1);
+        close(file);
+        if (n <= 0)
+            return false;
         // "always [madvise] never": the mode in brackets is the system's.
-        return setting && modes.find("[never]") == std::string::npos;
+        return std::string_view(modes, static_cast<std::size_t>(n)).find("[never]")
+               == std::string_view::npos;
     }();
     return system && prctl(PR_GET_THP_DISABLE, 0, 0, 0, 0) != 1;
 }

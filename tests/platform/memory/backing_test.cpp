@@ -1,4 +1,5 @@
 #include "platform/memory/fillahead.h"
+#include "platform/memory/hugepagealigned.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,36 @@ TEST(MemoryBacking, WithoutHugePagesLittleMoreThanThePagesFilledIsTouched)
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: pages past the filling were touched";
+}
+
+// A table of a huge page or more starts on a huge page (so that the whole
+// huge pages it fills can be backed by them); a smaller one is allocated as
+// usual. Either keeps what it holds when it grows past the other.
+TEST(MemoryBacking, LargeTablesStartOnAHugePage)
+{
+    constexpr std::size_t kWord = sizeof(std::uint64_t);
+    const struct {
+        std::size_t words;
+        bool aligned;
+    } cases[] = {{1, false},
+                 {kHugePage / kWord - 1, false},
+                 {kHugePage / kWord, true},
+                 {3 * kHugePage / kWord / 2, true}};
+    for (const auto &c : cases) {
+        std::vector<std::uint64_t, HugePageAligned<std::uint64_t>> table;
+        table.reserve(c.words);
+        if (c.aligned) {
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(table.data()) % kHugePage, 0u) << c.words;
+        }
+        for (std::size_t i = 0; i < c.words; ++i)
+            table.push_back(Pattern(i, c.words));
+        // Grown past the threshold from below, or shrunk below it from above.
+        table.push_back(Pattern(c.words, c.words));
+        table.shrink_to_fit();
+        ASSERT_EQ(table.size(), c.words + 1);
+        for (std::size_t i = 0; i <= c.words; ++i)
+            ASSERT_EQ(table[i], Pattern(i, c.words)) << c.words << " " << i;
+    }
 }
 
 } // namespace
