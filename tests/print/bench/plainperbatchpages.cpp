@@ -7,6 +7,7 @@
 // page breaks and page headers, each page's operators compressed as the
 // program's are.
 #include "tests/print/bench/plainperbatchreport.h"
+#include "core/model/croptypes.h"
 
 #include "platform/printengine/fontsubstitution.h"
 #include "platform/text/codepage.h"
@@ -516,6 +517,11 @@ int PlainPerBatchReport::Pdf(sqlite3 *Db, const PlainPageSettings &Page, const Q
     const char dec = s_.decimal, th = Page.thousand;
     const auto n = [&](double v, int d) { return QString::fromLatin1(NumberText(v, d, dec, th)); };
     const auto n0 = [&](double v) { return n(v, 0); };
+    // A quantity in its crop type's unit: plants in thousands whole, areas as
+    // they stand.
+    const auto quantityText = [&](double v, int type) {
+        return CountsInThousands(type) ? n0(v * 1000) : n(v, 3);
+    };
     const auto n2 = [&](double v) { return n(v, 2); };
     const auto areaTime = [&](double v) {
         return n(days != 0 ? v / days : 0.0, days >= 14 ? 1 : 0);
@@ -658,7 +664,8 @@ int PlainPerBatchReport::Pdf(sqlite3 *Db, const PlainPageSettings &Page, const Q
             pages.Row({Left(400, Text(g.name))});
             pages.Row({Left(400 - shift, Text(g.code))});
             pages.Narrow9();
-            pages.Append({{150, n0((pass == 4 ? t.soldInPeriod : t.quantityInPlan) * 1000)}});
+            pages.Append({{150, pass == 4 ? n0(t.soldInPeriod * 1000)
+                                          : quantityText(t.quantityInPlan, t.type)}});
             switch (pass) {
             case 1:
                 pages.Append({{150, n0(t.opening)},
@@ -713,7 +720,7 @@ int PlainPerBatchReport::Pdf(sqlite3 *Db, const PlainPageSettings &Page, const Q
                 if (pass == 4) {
                     pages.Append({{150, n0(v.soldInPeriod * 1000)}});
                 } else {
-                    const QString quantity = n0(v.quantity * 1000);
+                    const QString quantity = quantityText(v.quantity, b.type);
                     pages.Append(
                         {{150, v.quantityInPlan > 0 ? quantity : InParentheses(quantity)}});
                 }

@@ -123,7 +123,7 @@ PlainFigures FiguresOf(const PlainBatch &b, int ComparisonDays)
 
 std::string NumberText(double Value, int Decimals, char Decimal, char Thousand)
 {
-    static constexpr long long kScale[] = {1, 10, 100};
+    static constexpr long long kScale[] = {1, 10, 100, 1000};
     const double scaled = std::fabs(Value) * double(kScale[Decimals]);
     const double whole = std::floor(scaled);
     const long long rounded = static_cast<long long>(whole) + (scaled - whole >= 0.5 ? 1 : 0);
@@ -295,7 +295,9 @@ std::string PlainPerBatchReport::Csv(sqlite3 *Db)
     for (const PlainGroup &g : groups_)
         for (const PlainBatch &b : g.batches) {
             const PlainFigures v = FiguresOf(b, s_.comparisonDays);
-            const std::string quantity = f0(v.quantity * 1000);
+            // Plants in thousands are written whole; areas as they stand.
+            const std::string quantity =
+                CountsInThousands(b.type) ? f0(v.quantity * 1000) : n(v.quantity, 3);
             f << b.idk << b.id
               << (b.running         ? "<"
                   : b.endsAfterPlan ? ">"
