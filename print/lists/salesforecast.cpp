@@ -296,12 +296,10 @@ private:
             WriteLowerLineBox(e_, PosLeftMargin, PosPrevBottom, NameWidth(), rowH, row.code);
         }
         e_.TextAlignment(AlignRight);
-        double total = 0;
         for (const auto &c : columns_) {
             double v = 0;
             for (int m = c.first; m <= c.second; ++m)
                 v += ValueAt(row, m);
-            total += v;
             e_.WriteBox(PosPrevRight, PosPrevTop, -ColumnWidth(), PosPrevBottom, CellText(v));
         }
         if (lastPage_) {
