@@ -12,6 +12,30 @@ namespace {
 const char *const kMoveColumns[5] = {"TmSDel1", "TmSDel2", "TmSDel3", "TmSDel4", "TmSDel5"};
 const char *const kHouseRowColumns[5] = {"HusVal0", "HusVal1", "HusVal2", "HusVal3", "HusVal4"};
 
+// The planned columns of a batch's row, read and written by its number.
+constexpr const char *kPlannedColumns =
+    "Antal, TmSDel1, TmSDel2, TmSDel3, TmSDel4, TmSDel5, HVal, Till, HusVal0, HusVal1, HusVal2,"
+    " HusVal3, HusVal4";
+
+// The statement of batch Rnum's row as the engine reads it: under the batch
+// query's house group condition (Group, empty for every group), its first
+// row when its number repeats. Two lanes number their batches each on its
+// own, so a number alone may name another lane's batch.
+QString BatchRowSql(const QString &Columns, const SqlParams &Group)
+{
+    return QStringLiteral("SELECT %1 FROM Omg WHERE Rnum = ?").arg(Columns)
+           + (Group.empty() ? QString() : QStringLiteral(" AND HGrupp = ?"))
+           + QStringLiteral(" ORDER BY Recnum LIMIT 1");
+}
+
+// The values BatchRowSql's statement is bound to.
+SqlParams BatchRowParams(int Rnum, const SqlParams &Group)
+{
+    SqlParams params{Rnum};
+    params.insert(params.end(), Group.begin(), Group.end());
+    return params;
+}
+
 } // namespace
 
 PlanRowSource::PlanRowSource(CalcState &State, TDataModule3 &Loader, Connection &Conn)
@@ -44,12 +68,14 @@ std::optional<PlannedBatchRow> PlanRowSource::ReadRow(int Rnum)
 {
     // The batch's row, read by its planning number (a keyed look-up): a run
     // reads the rows of thousands of batches, one look-up each (the batch
-    // query, read whole for it, took longer than the run's own work).
-    static const KeptStatement read(
-        QStringLiteral("SELECT Antal, TmSDel1, TmSDel2, TmSDel3, TmSDel4, TmSDel5, HVal, Till,"
-                       " HusVal0, HusVal1, HusVal2, HusVal3, HusVal4 FROM Omg WHERE Rnum = ?"));
-    Statement stmt = conn_.prepare(read);
-    stmt.bindInt(1, Rnum);
+    // query, read whole for it, took longer than the run's own work). It is
+    // the row the engine computed and WriteRow writes.
+    const QString columns = QString::fromLatin1(kPlannedColumns);
+    static const KeptStatement inAll(BatchRowSql(columns, {}));
+    static const KeptStatement inGroup(BatchRowSql(columns, {QString()}));
+    const SqlParams &group = loader_.QueryOmg.Params();
+    Statement stmt = conn_.prepare(group.empty() ? inAll : inGroup);
+    stmt.bind(BatchRowParams(Rnum, group));
     if (!stmt.step())
         return std::nullopt;
     PlannedBatchRow row;
@@ -73,14 +99,8 @@ void PlanRowSource::WriteRow(int Rnum, const PlannedBatchRow &Row, bool WithAnta
     const SqlParams &group = loader_.QueryOmg.Params();
     Dataset q(&conn_);
     q.Name = QStringLiteral("PlanRow");
-    SqlParams params{Rnum};
-    params.insert(params.end(), group.begin(), group.end());
-    q.SetSQL(QStringLiteral("SELECT Recnum, Antal, TmSDel1, TmSDel2, TmSDel3, TmSDel4, TmSDel5,"
-                            " HVal, Till, HusVal0, HusVal1, HusVal2, HusVal3, HusVal4 FROM Omg"
-                            " WHERE Rnum = ?")
-                 + (group.empty() ? QString() : QStringLiteral(" AND HGrupp = ?"))
-                 + QStringLiteral(" ORDER BY Recnum LIMIT 1"),
-             params);
+    q.SetSQL(BatchRowSql(QStringLiteral("Recnum, ") + QLatin1String(kPlannedColumns), group),
+             BatchRowParams(Rnum, group));
     q.Open();
     if (q.IsEmpty())
         return;

@@ -277,9 +277,9 @@ TEST_F(AreaPlanningWindow, AFailedWalkStoresNoneOfItsRows)
     }
 }
 
-// A row is written to the batch of the current house group (its first row
-// when its number repeats), never to another group's batch of the same
-// number; the batch query, when open, shows the row as written.
+// A row is read from and written to the batch of the current house group
+// (its first row when its number repeats), never another group's batch of
+// the same number; the batch query, when open, shows the row as written.
 TEST_F(AreaPlanningWindow, ARowIsWrittenToTheBatchOfTheCurrentGroup)
 {
     plan.AddCrop({.HGrupp = QStringLiteral("G"), .IDK = QStringLiteral("K"), .KulturTyp = 2});
@@ -308,7 +308,10 @@ TEST_F(AreaPlanningWindow, ARowIsWrittenToTheBatchOfTheCurrentGroup)
         DataModule3->ReadAccessData();
         Dataset &query = plan.Mast().Loader().QueryOmg;
         query.Open();
+        // The row read is the one written: the current group's, untouched
+        // before (the other group's first row of the number is not).
         PlannedBatchRow row = *source.ReadRow(2);
+        EXPECT_DOUBLE_EQ(row.Antal, 0.2) << c.current;
         row.Antal = written[i];
         row.Hval = QStringLiteral("2");
         source.WriteRow(2, row, true);
