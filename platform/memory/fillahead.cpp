@@ -1,5 +1,7 @@
 #include "platform/memory/fillahead.h"
 
+#include "platform/memory/hugepagealigned.h"
+
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
@@ -14,7 +16,7 @@ namespace brumeo {
 namespace {
 
 constexpr std::uintptr_t kPage = 4096;
-constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
+constexpr std::uintptr_t kHugePage = kHugePageBytes;
 constexpr std::size_t kLongestStretch = std::size_t(4) << 20;
 constexpr std::size_t kSmallStretch = std::size_t(64) << 10;
 
