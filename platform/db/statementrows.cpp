@@ -78,14 +78,6 @@ void StatementRows::NoColumn(int Index) const
     throw DbError(QStringLiteral("Column %1 not found").arg(Index), stmt_.sql());
 }
 
-// One call of the database per read of a cell: the cell's value, whose
-// type and content are then read without it (on this program's connections,
-// opened without locking of their own, every value of a row may be read so).
-sqlite3_value *StatementColumn::Value() const
-{
-    return sqlite3_column_value(rows_->stmt_.handle(), column_);
-}
-
 detail::StoredValue StatementColumn::Stored() const
 {
     sqlite3_value *v = Value();
@@ -120,11 +112,10 @@ QVariant StatementColumn::Other() const
 
 std::optional<QByteArrayView> StatementColumn::StoredUtf8() const
 {
-    sqlite3_value *v = Value();
-    if (sqlite3_value_type(v) != SQLITE_TEXT)
+    const TextCell cell = StoredText();
+    if (cell.kind != TextCell::Text)
         return std::nullopt;
-    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(v));
-    return QByteArrayView(text, static_cast<qsizetype>(sqlite3_value_bytes(v)));
+    return cell.utf8;
 }
 
 QString StatementColumn::FieldName() const
@@ -171,9 +162,16 @@ bool AsciiSpace(char c)
 
 void StatementColumn::AssignString(QString &To, qsizetype MaxChars, bool Trimmed) const
 {
-    if (const std::optional<QByteArrayView> stored = StoredUtf8()) {
-        const char *bytes = stored->data();
-        qsizetype first = 0, end = stored->size();
+    const TextCell cell = StoredText();
+    if (cell.kind == TextCell::Null) {
+        // As AsString reads it: a null text.
+        if (!To.isNull())
+            To = QString();
+        return;
+    }
+    if (cell.kind == TextCell::Text) {
+        const char *bytes = cell.utf8.data();
+        qsizetype first = 0, end = cell.utf8.size();
         if (std::all_of(bytes, bytes + end, [](char c) { return (c & 0x80) == 0; })) {
             // As AsString reads it: a String column's text without its
             // trailing blanks.
@@ -247,24 +245,11 @@ int StatementColumn::AsInteger() const
     return NarrowedInteger(AsLargeInt(), StatementErrorNames(rows_->stmt_, column_));
 }
 
-double StatementColumn::AsFloat() const
+double StatementColumn::OtherAsFloat() const
 {
     // The usual cells, a null (0) and a number of a column that is not
-    // boolean (itself), read straight; every other goes through the stored
-    // value.
-    if (Type() != FieldType::Boolean) {
-        sqlite3_value *v = Value();
-        switch (sqlite3_value_type(v)) {
-        case SQLITE_NULL:
-            return 0.0;
-        case SQLITE_INTEGER:
-            return static_cast<double>(sqlite3_value_int64(v));
-        case SQLITE_FLOAT:
-            return sqlite3_value_double(v);
-        default:
-            break;
-        }
-    }
+    // boolean (itself), are read in AsFloat; every other goes through the
+    // stored value.
     const StatementErrorNames names(rows_->stmt_, column_);
     const detail::StoredValue s = Stored();
     if (s.kind != detail::StoredValue::Other)
