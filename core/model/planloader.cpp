@@ -843,6 +843,9 @@ struct TDataModule3::ReadCache {
         std::vector<Key> recnums; // by Rnum, one each
     };
     std::optional<BatchKeys> batchKeys;
+    // The used slots' text of the batch read last, and its slots.
+    QString tillText;
+    UsedHousesTyp till{};
 
     // What ReadPrisRows read from table Pris: each product's price rows, and
     // the state of the table they were read in. They are the table's rows
@@ -1176,7 +1179,15 @@ bool TDataModule3::ReadOmgRecord(int Og)
     // batch read before).
     b.HVal = {};
     ReadHouseChoiceText(b.HValStr, b.HVal);
-    b.Till = UsedSlotsFromText(b.TillStr);
+    // Batches mostly use the slots the batch before used: the text read
+    // last is kept with its slots (a copy of its characters, so that the
+    // batch's own text is written over again at the next read).
+    ReadCache &cache = *readCache_;
+    if (b.TillStr != cache.tillText) {
+        CopyText(cache.tillText, b.TillStr, 64);
+        cache.till = UsedSlotsFromText(b.TillStr);
+    }
+    b.Till = cache.till;
     ReadOmgRadRows();
     return true;
 }
