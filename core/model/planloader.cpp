@@ -580,13 +580,16 @@ private:
     std::uint32_t count_ = 0; // rows
 };
 
-// A lighting row as a record made anew holds it (no text, every number 0).
+// A lighting row as a record made anew holds it (no text, every number 0,
+// bit for bit). The numbers' bits are joined and tested once: a crop
+// restored at almost every batch of a pass tests all its empty rows.
 bool EmptyLightingRow(const LightingRowType &Row)
 {
-    const auto zero = [](double v) { return std::bit_cast<std::uint64_t>(v) == 0; };
-    return Row.HGrupp.isNull() && Row.IDK.isNull() && Row.vecka == 0 && zero(Row.tim1)
-           && zero(Row.tim2) && zero(Row.tim3) && zero(Row.CO2tim1) && zero(Row.CO2tim2)
-           && zero(Row.CO2tim3) && Row.ppm1 == 0 && Row.ppm2 == 0 && Row.ppm3 == 0;
+    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    const std::uint64_t numbers = bits(Row.tim1) | bits(Row.tim2) | bits(Row.tim3)
+                                  | bits(Row.CO2tim1) | bits(Row.CO2tim2) | bits(Row.CO2tim3)
+                                  | Row.vecka | Row.ppm1 | Row.ppm2 | Row.ppm3;
+    return numbers == 0 && Row.HGrupp.isNull() && Row.IDK.isNull();
 }
 
 // To made equal to From: where To holds its characters alone and has room
