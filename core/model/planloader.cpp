@@ -826,9 +826,21 @@ struct TDataModule3::ReadCache {
     CropSources cropVersions;
     TablesWatch cropTables{u"Klt", u"ArbRad", u"Belysn"};
     QString cropStamp; // KltCacheKey as the readers left it
+    // A crop's key hashed by its characters alone: a pass in time order
+    // looks a crop up at almost every batch, by a key of a dozen characters.
+    struct CropKeyHash {
+        std::size_t operator()(const QString &Key) const noexcept
+        {
+            std::uint64_t h = 0xcbf29ce484222325ULL;
+            for (const QChar c : Key)
+                h = (h ^ c.unicode()) * 0x100000001b3ULL;
+            return static_cast<std::size_t>(h ^ (h >> 29));
+        }
+    };
+    using Crops = std::unordered_map<QString, std::unique_ptr<Crop>, CropKeyHash>;
     // By group and crop code; each entry on its own, so that a look-up
     // walks small nodes.
-    std::unordered_map<QString, std::unique_ptr<Crop>> crops;
+    Crops crops;
     QString cropKey;       // the key last looked for
     Crop *shown = nullptr; // the crop last restored or read
 
@@ -973,7 +985,7 @@ struct TDataModule3::ReadCache {
 void TDataModule3::ForgetKeptRows()
 {
     ReadCache &cache = *readCache_;
-    std::unordered_map<QString, std::unique_ptr<ReadCache::Crop>>().swap(cache.crops);
+    ReadCache::Crops().swap(cache.crops);
     cache.shown = nullptr;
     PriceRows.Settle();
     std::unordered_map<QString, PackedPriceRows>().swap(cache.prices);
@@ -1524,8 +1536,10 @@ void TDataModule3::ReadKltByCode(const QString &IDK)
     // The key is made in one text kept for it, which nothing else holds: a
     // pass asks for a crop at every batch.
     QString &key = cache.cropKey;
-    key.resize(0);
-    key.append(group).append(QChar(0x1f)).append(IDK);
+    key.resize(group.size() + 1 + IDK.size());
+    QChar *at = std::copy(group.begin(), group.end(), key.data());
+    *at++ = QChar(0x1f);
+    std::copy(IDK.begin(), IDK.end(), at);
     if (const auto it = cache.crops.find(key); it != cache.crops.end()) {
         ReadCache::Crop &c = *it->second;
         c.crop.Restore(CurrentCrop, CurrentWorkRows);
