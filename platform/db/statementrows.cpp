@@ -2,6 +2,8 @@
 
 #include "platform/db/dberror.h"
 
+#include <QVarLengthArray>
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -152,10 +154,31 @@ QString StatementColumn::AsString() const
 
 namespace {
 
-// The characters QString::trimmed takes away, of those below 128.
-bool AsciiSpace(char c)
+// The UTF-16 of Utf8 into Out when each of its characters is stored in one
+// byte or two (every Latin letter, the Swedish ones among them, and such
+// signs as the middle dot of a batch's ID), as QString reads them; false
+// for any other text (a character of three bytes or more, bytes that are
+// not UTF-8), which QString reads itself.
+bool DecodedShortUtf8(QByteArrayView Utf8, QVarLengthArray<char16_t, 128> &Out)
 {
-    return c == ' ' || (c >= '\t' && c <= '\r');
+    Out.resize(Utf8.size());
+    const auto *bytes = reinterpret_cast<const unsigned char *>(Utf8.data());
+    const qsizetype size = Utf8.size();
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < size; ++n) {
+        const unsigned char lead = bytes[i];
+        if (lead < 0x80) {
+            Out[n] = lead;
+            ++i;
+        } else if (lead >= 0xC2 && lead <= 0xDF && i + 1 < size && (bytes[i + 1] & 0xC0) == 0x80) {
+            Out[n] = static_cast<char16_t>((lead & 0x1F) << 6 | (bytes[i + 1] & 0x3F));
+            i += 2;
+        } else {
+            return false;
+        }
+    }
+    Out.resize(n);
+    return true;
 }
 
 } // namespace
@@ -169,41 +192,27 @@ void StatementColumn::AssignString(QString &To, qsizetype MaxChars, bool Trimmed
             To = QString();
         return;
     }
-    if (cell.kind == TextCell::Text) {
-        const char *bytes = cell.utf8.data();
-        qsizetype first = 0, end = cell.utf8.size();
-        if (std::all_of(bytes, bytes + end, [](char c) { return (c & 0x80) == 0; })) {
-            // As AsString reads it: a String column's text without its
-            // trailing blanks.
-            if (Trimmed) {
-                while (first < end && AsciiSpace(bytes[first]))
-                    ++first;
-                while (end > first && AsciiSpace(bytes[end - 1]))
-                    --end;
-            } else if (Type() == FieldType::String) {
-                while (end > first && bytes[end - 1] == ' ')
-                    --end;
-            }
-            const qsizetype n = std::min(end - first, std::max<qsizetype>(MaxChars, 0));
-            const auto same = [&] {
-                const QChar *held = To.constData();
-                for (qsizetype i = 0; i < n; ++i)
-                    if (held[i].unicode() != static_cast<unsigned char>(bytes[first + i]))
-                        return false;
-                return true;
-            };
-            // A text read is never null, however short.
-            if (!To.isNull() && To.size() == n && same())
-                return;
-            if (To.isNull() || !To.isDetached() || To.capacity() < n)
-                To = QString(n, Qt::Uninitialized);
-            else
-                To.resize(n);
-            QChar *out = To.data();
-            for (qsizetype i = 0; i < n; ++i)
-                out[i] = QChar(static_cast<unsigned char>(bytes[first + i]));
+    if (QVarLengthArray<char16_t, 128> decoded;
+        cell.kind == TextCell::Text && DecodedShortUtf8(cell.utf8, decoded)) {
+        // As AsString reads it: a String column's text without its trailing
+        // blanks.
+        QStringView text(decoded.data(), decoded.size());
+        if (Trimmed)
+            text = text.trimmed();
+        else if (Type() == FieldType::String)
+            while (!text.isEmpty() && text.back() == u' ')
+                text.chop(1);
+        text = text.first(std::min(text.size(), std::max<qsizetype>(MaxChars, 0)));
+        // A text read is never null, however short.
+        if (!To.isNull() && To == text)
             return;
-        }
+        const qsizetype n = text.size();
+        if (To.isNull() || !To.isDetached() || To.capacity() < n)
+            To = QString(n, Qt::Uninitialized);
+        else
+            To.resize(n);
+        std::copy(text.begin(), text.end(), To.data());
+        return;
     }
     QString text = AsString();
     if (Trimmed)
