@@ -109,46 +109,74 @@ template <class Column> void ReadPeriod(CodedPeriod &To, const Column &f, int Ca
     To = CutText(f.AsString(), Capacity);
 }
 
+// Fills To, the member of a column of kind Kind (a text's longest kept
+// Capacity), from column f.
+template <ColumnKind Kind, class T, class Column>
+void ReadValueInto(T &To, const Column &f, int Capacity)
+{
+    if constexpr (Kind == ColumnKind::Period) {
+        ReadPeriod(To, f, Capacity);
+    } else if constexpr (Kind == ColumnKind::Text || Kind == ColumnKind::TrimmedText) {
+        // A statement's text is written over the member's own characters
+        // where it can be (no new text for each record read).
+        if constexpr (std::is_same_v<Column, StatementColumn>)
+            f.AssignString(To, Capacity, Kind == ColumnKind::TrimmedText);
+        else if constexpr (Kind == ColumnKind::Text)
+            To = CutText(f.AsString(), Capacity);
+        else
+            To = CutText(f.AsString().trimmed(), Capacity);
+    } else if constexpr (Kind == ColumnKind::Real) {
+        To = f.AsFloat();
+    } else if constexpr (Kind == ColumnKind::Single) {
+        To = static_cast<float>(f.AsFloat());
+    } else if constexpr (Kind == ColumnKind::Int) {
+        To = f.AsInteger();
+    } else if constexpr (Kind == ColumnKind::Word) {
+        To = RangedValue<std::uint16_t>(f, 65535);
+    } else if constexpr (Kind == ColumnKind::Byte) {
+        To = RangedValue<std::uint8_t>(f, 255);
+    } else if constexpr (Kind == ColumnKind::Bool) {
+        To = f.AsBoolean();
+    } else {
+        static_assert(Kind == ColumnKind::NullableInt);
+        To = NullableIntValue(f);
+    }
+}
+
 // Fills the member of Record that c names from column f.
 template <class Record, class Column>
 void ReadColumnInto(Record &record, const ColumnMember<Record> &c, const Column &f)
 {
     switch (c.kind) {
     case ColumnKind::Period:
-        ReadPeriod(record.*MemberOf<CodedPeriod>(c), f, c.capacity);
+        ReadValueInto<ColumnKind::Period>(record.*MemberOf<CodedPeriod>(c), f, c.capacity);
         break;
     case ColumnKind::Text:
+        ReadValueInto<ColumnKind::Text>(record.*MemberOf<QString>(c), f, c.capacity);
+        break;
     case ColumnKind::TrimmedText:
-        // A statement's text is written over the member's own characters
-        // where it can be (no new text for each record read).
-        if constexpr (std::is_same_v<Column, StatementColumn>)
-            f.AssignString(record.*MemberOf<QString>(c), c.capacity,
-                           c.kind == ColumnKind::TrimmedText);
-        else if (c.kind == ColumnKind::Text)
-            record.*MemberOf<QString>(c) = CutText(f.AsString(), c.capacity);
-        else
-            record.*MemberOf<QString>(c) = CutText(f.AsString().trimmed(), c.capacity);
+        ReadValueInto<ColumnKind::TrimmedText>(record.*MemberOf<QString>(c), f, c.capacity);
         break;
     case ColumnKind::Real:
-        record.*MemberOf<double>(c) = f.AsFloat();
+        ReadValueInto<ColumnKind::Real>(record.*MemberOf<double>(c), f, c.capacity);
         break;
     case ColumnKind::Single:
-        record.*MemberOf<float>(c) = static_cast<float>(f.AsFloat());
+        ReadValueInto<ColumnKind::Single>(record.*MemberOf<float>(c), f, c.capacity);
         break;
     case ColumnKind::Int:
-        record.*MemberOf<std::int32_t>(c) = f.AsInteger();
+        ReadValueInto<ColumnKind::Int>(record.*MemberOf<std::int32_t>(c), f, c.capacity);
         break;
     case ColumnKind::Word:
-        record.*MemberOf<std::uint16_t>(c) = RangedValue<std::uint16_t>(f, 65535);
+        ReadValueInto<ColumnKind::Word>(record.*MemberOf<std::uint16_t>(c), f, c.capacity);
         break;
     case ColumnKind::Byte:
-        record.*MemberOf<std::uint8_t>(c) = RangedValue<std::uint8_t>(f, 255);
+        ReadValueInto<ColumnKind::Byte>(record.*MemberOf<std::uint8_t>(c), f, c.capacity);
         break;
     case ColumnKind::Bool:
-        record.*MemberOf<bool>(c) = f.AsBoolean();
+        ReadValueInto<ColumnKind::Bool>(record.*MemberOf<bool>(c), f, c.capacity);
         break;
     case ColumnKind::NullableInt:
-        record.*MemberOf<QVariant>(c) = NullableIntValue(f);
+        ReadValueInto<ColumnKind::NullableInt>(record.*MemberOf<QVariant>(c), f, c.capacity);
         break;
     }
 }
@@ -216,21 +244,37 @@ void ReadRecord(const StatementRows &Rows, Record &record, const ColumnMember<Re
 // batch's own.
 constexpr int kRepeatedTextCapacity = 8;
 
+// Column I of Table from column First + I of Rows into its member of
+// Record, its short plain texts (kRepeatedTextCapacity) through Texts: the
+// column's kind and member are known when compiled, so a record read
+// thousands of times in a pass looks up neither for each cell.
+template <const auto &Table, std::size_t I, class Record>
+void ReadColumnAt(const StatementRows &Rows, int First, Record &record, SharedTexts &Texts)
+{
+    constexpr const auto &c = Table[I];
+    constexpr auto member = std::get<c.member.index()>(c.member);
+    const StatementColumn column = Rows.At(First + static_cast<int>(I));
+    if constexpr (c.kind == ColumnKind::Text && c.capacity <= kRepeatedTextCapacity)
+        AssignShared(record.*member, Texts(column, c.capacity));
+    else
+        ReadValueInto<c.kind>(record.*member, column, c.capacity);
+}
+
+template <const auto &Table, class Record, std::size_t... I>
+void ReadColumnsAt(const StatementRows &Rows, int First, Record &record, SharedTexts &Texts,
+                   std::index_sequence<I...>)
+{
+    (ReadColumnAt<Table, I>(Rows, First, record, Texts), ...);
+}
+
 // ReadRecord from the columns of Rows from First on, its short plain texts
 // (kRepeatedTextCapacity) through Texts: a batch read thousands of times in
 // a pass makes no new text where its member already holds the same one.
-template <class Record, std::size_t N>
+template <const auto &Table, class Record>
 void ReadRecordSharingTexts(const StatementRows &Rows, int First, Record &record,
-                            const ColumnMember<Record> (&Table)[N], SharedTexts &Texts)
+                            SharedTexts &Texts)
 {
-    for (std::size_t i = 0; i < N; ++i) {
-        const ColumnMember<Record> &c = Table[i];
-        const StatementColumn column = Rows.At(First + static_cast<int>(i));
-        if (c.kind == ColumnKind::Text && c.capacity <= kRepeatedTextCapacity)
-            AssignShared(record.*MemberOf<QString>(c), Texts(column, c.capacity));
-        else
-            ReadColumnInto(record, c, column);
-    }
+    ReadColumnsAt<Table>(Rows, First, record, Texts, std::make_index_sequence<std::size(Table)>());
 }
 
 } // namespace
@@ -317,7 +361,8 @@ int RowNumber(FieldCache &f, std::string_view name = "RadNr")
 
 bool SameKey(const QString &a, const QString &b)
 {
-    return ComparedKeyText(a) == ComparedKeyText(b);
+    // The same characters are the same key, without folding either.
+    return a == b || ComparedKeyText(a) == ComparedKeyText(b);
 }
 
 // The same parameters, by name and value.
@@ -535,13 +580,16 @@ private:
     std::uint32_t count_ = 0; // rows
 };
 
-// A lighting row as a record made anew holds it (no text, every number 0).
+// A lighting row as a record made anew holds it (no text, every number 0,
+// bit for bit). The numbers' bits are joined and tested once: a crop
+// restored at almost every batch of a pass tests all its empty rows.
 bool EmptyLightingRow(const LightingRowType &Row)
 {
-    const auto zero = [](double v) { return std::bit_cast<std::uint64_t>(v) == 0; };
-    return Row.HGrupp.isNull() && Row.IDK.isNull() && Row.vecka == 0 && zero(Row.tim1)
-           && zero(Row.tim2) && zero(Row.tim3) && zero(Row.CO2tim1) && zero(Row.CO2tim2)
-           && zero(Row.CO2tim3) && Row.ppm1 == 0 && Row.ppm2 == 0 && Row.ppm3 == 0;
+    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    const std::uint64_t numbers = bits(Row.tim1) | bits(Row.tim2) | bits(Row.tim3)
+                                  | bits(Row.CO2tim1) | bits(Row.CO2tim2) | bits(Row.CO2tim3)
+                                  | Row.vecka | Row.ppm1 | Row.ppm2 | Row.ppm3;
+    return numbers == 0 && Row.HGrupp.isNull() && Row.IDK.isNull();
 }
 
 // To made equal to From: where To holds its characters alone and has room
@@ -778,11 +826,23 @@ struct TDataModule3::ReadCache {
     CropSources cropVersions;
     TablesWatch cropTables{u"Klt", u"ArbRad", u"Belysn"};
     QString cropStamp; // KltCacheKey as the readers left it
+    // A crop's key hashed by its characters alone: a pass in time order
+    // looks a crop up at almost every batch, by a key of a dozen characters.
+    struct CropKeyHash {
+        std::size_t operator()(const QString &Key) const noexcept
+        {
+            std::uint64_t h = 0xcbf29ce484222325ULL;
+            for (const QChar c : Key)
+                h = (h ^ c.unicode()) * 0x100000001b3ULL;
+            return static_cast<std::size_t>(h ^ (h >> 29));
+        }
+    };
+    using Crops = std::unordered_map<QString, std::unique_ptr<Crop>, CropKeyHash>;
     // By group and crop code; each entry on its own, so that a look-up
     // walks small nodes.
-    std::unordered_map<QString, std::unique_ptr<Crop>> crops;
-    QString cropKey;   // the key last looked for
-    QString cropShown; // the key of the crop last restored or read
+    Crops crops;
+    QString cropKey;       // the key last looked for
+    Crop *shown = nullptr; // the crop last restored or read
 
     // Where each batch of QueryOmg's house group stands in table Omg: its
     // Recnum (the table's key) by its Rnum, the first of an Rnum that
@@ -798,6 +858,9 @@ struct TDataModule3::ReadCache {
         std::vector<Key> recnums; // by Rnum, one each
     };
     std::optional<BatchKeys> batchKeys;
+    // The used slots' text of the batch read last, and its slots.
+    QString tillText;
+    UsedHousesTyp till{};
 
     // What ReadPrisRows read from table Pris: each product's price rows, and
     // the state of the table they were read in. They are the table's rows
@@ -906,16 +969,15 @@ struct TDataModule3::ReadCache {
                && now.axisRows == batchList->axisRows && now.count == batchList->count;
     }
 
-    // Empties the entries of one kind unless the versions of their queries
-    // and the cache key of the plan model are those they were read under.
-    template <class Map, class Versions>
-    static void Keep(Map &entries, Versions &versions, QString &stamp, const Versions &now,
-                     const QString &key)
+    // Empties the crops kept unless the versions of their queries and the
+    // cache key of the plan model are those they were read under.
+    void KeepCrops(const CropSources &now, const QString &key)
     {
-        if (versions != now || stamp != key) {
-            entries.clear();
-            versions = now;
-            stamp = key;
+        if (cropVersions != now || cropStamp != key) {
+            crops.clear();
+            shown = nullptr;
+            cropVersions = now;
+            cropStamp = key;
         }
     }
 };
@@ -923,7 +985,8 @@ struct TDataModule3::ReadCache {
 void TDataModule3::ForgetKeptRows()
 {
     ReadCache &cache = *readCache_;
-    std::unordered_map<QString, std::unique_ptr<ReadCache::Crop>>().swap(cache.crops);
+    ReadCache::Crops().swap(cache.crops);
+    cache.shown = nullptr;
     PriceRows.Settle();
     std::unordered_map<QString, PackedPriceRows>().swap(cache.prices);
     cache.priceStamp = WriteStamp{};
@@ -1116,7 +1179,7 @@ bool TDataModule3::ReadOmgRecord(int Og)
         const bool found = batches.Seek(conn, at->recnum, group) && batches.Key() == at->recnum
                            && batches.Rows().At(1).AsInteger() == Og;
         if (found)
-            ReadRecordSharingTexts(batches.Rows(), 0, CurrentBatch, BatchColumns, *texts_);
+            ReadRecordSharingTexts<BatchColumns>(batches.Rows(), 0, CurrentBatch, *texts_);
         return found;
     };
     if (!readRecord()) {
@@ -1131,7 +1194,15 @@ bool TDataModule3::ReadOmgRecord(int Og)
     // batch read before).
     b.HVal = {};
     ReadHouseChoiceText(b.HValStr, b.HVal);
-    b.Till = UsedSlotsFromText(b.TillStr);
+    // Batches mostly use the slots the batch before used: the text read
+    // last is kept with its slots (a copy of its characters, so that the
+    // batch's own text is written over again at the next read).
+    ReadCache &cache = *readCache_;
+    if (b.TillStr != cache.tillText) {
+        CopyText(cache.tillText, b.TillStr, 64);
+        cache.till = UsedSlotsFromText(b.TillStr);
+    }
+    b.Till = cache.till;
     ReadOmgRadRows();
     return true;
 }
@@ -1163,7 +1234,7 @@ void TDataModule3::ReadOmgRadRows()
         const int r = RowNumber(number);
         BatchRowType &row = CurrentBatchRows[r];
         row.RadNr = static_cast<std::uint16_t>(r);
-        ReadRecordSharingTexts(rows.Rows(), 1, row, BatchRowColumns, *texts_);
+        ReadRecordSharingTexts<BatchRowColumns>(rows.Rows(), 1, row, *texts_);
         last = r;
     }
     SetCounter(kGNBatchRows, last);
@@ -1461,18 +1532,20 @@ void TDataModule3::ReadKltByCode(const QString &IDK)
             {QueryKlt.ContentVersion(), QueryArbRad.ContentVersion(), QueryBelysn.ContentVersion()},
             cache.cropTables.Stamp(*ADOQuery1.GetConnection())};
     };
-    ReadCache::Keep(cache.crops, cache.cropVersions, cache.cropStamp, versions(), KltCacheKey);
-    // The key is made in one text kept for it: a pass asks for a crop at
-    // every batch.
+    cache.KeepCrops(versions(), KltCacheKey);
+    // The key is made in one text kept for it, which nothing else holds: a
+    // pass asks for a crop at every batch.
     QString &key = cache.cropKey;
-    key.resize(0);
-    key.append(group).append(QChar(0x1f)).append(IDK);
+    key.resize(group.size() + 1 + IDK.size());
+    QChar *at = std::copy(group.begin(), group.end(), key.data());
+    *at++ = QChar(0x1f);
+    std::copy(IDK.begin(), IDK.end(), at);
     if (const auto it = cache.crops.find(key); it != cache.crops.end()) {
-        const ReadCache::Crop &c = *it->second;
+        ReadCache::Crop &c = *it->second;
         c.crop.Restore(CurrentCrop, CurrentWorkRows);
         SetCounter(kGNWorkRows, c.workRowCount);
         KltCacheKey = cache.cropStamp = c.cacheKey;
-        cache.cropShown = key;
+        cache.shown = &c;
         return;
     }
     std::vector<std::pair<int, WorkRowType>> workRows;
@@ -1489,20 +1562,19 @@ void TDataModule3::ReadKltByCode(const QString &IDK)
     }
     // Reading may have opened a query: what was kept before came from
     // other rows.
-    ReadCache::Keep(cache.crops, cache.cropVersions, cache.cropStamp, versions(), cache.cropStamp);
-    cache.crops.insert_or_assign(
-        key, std::make_unique<ReadCache::Crop>(ReadCache::Crop{
-                 PackedCrop(CurrentCrop, workRows), Gnd.GN[kGNWorkRows].N, KltCacheKey}));
-    cache.cropShown = key;
+    cache.KeepCrops(versions(), cache.cropStamp);
+    auto &kept = cache.crops[key];
+    kept = std::make_unique<ReadCache::Crop>(
+        ReadCache::Crop{PackedCrop(CurrentCrop, workRows), Gnd.GN[kGNWorkRows].N, KltCacheKey});
+    cache.shown = kept.get();
 }
 
 void TDataModule3::KeepCurrentWorkRows()
 {
     ReadCache &cache = *readCache_;
-    const auto it = cache.crops.find(cache.cropShown);
-    if (it == cache.crops.end() || it->second->cacheKey != KltCacheKey)
+    if (!cache.shown || cache.shown->cacheKey != KltCacheKey)
         return;
-    ReadCache::Crop &kept = *it->second;
+    ReadCache::Crop &kept = *cache.shown;
     std::vector<std::pair<int, WorkRowType>> workRows;
     for (const int r : kept.crop.WorkRowNumbers())
         workRows.emplace_back(r, CurrentWorkRows[r]);

@@ -72,22 +72,27 @@ std::size_t SharedTexts::Count() const
 
 const QString &SharedTexts::operator()(const StatementColumn &C, int Capacity)
 {
-    // A value that is not a text is read as it stands.
-    const std::optional<QByteArrayView> stored = C.StoredUtf8();
-    if (!stored) {
-        other_ = CutText(C.AsString(), Capacity);
+    // A null reads as a null text; another value that is not a text is
+    // read as it stands.
+    const StatementColumn::TextCell value = C.StoredText();
+    if (value.kind != StatementColumn::TextCell::Text) {
+        if (value.kind == StatementColumn::TextCell::Null)
+            other_ = QString();
+        else
+            other_ = CutText(C.AsString(), Capacity);
         return other_;
     }
+    const QByteArrayView stored = value.utf8;
     // The pool last used for a column at this position, when it is the one.
     const FieldType type = C.Type();
     std::uint8_t &last = lastPool_[static_cast<std::size_t>(C.Index()) % lastPool_.size()];
-    Pool &pool = last < pools_.size() && pools_[last].capacity == Capacity
-                         && pools_[last].type == type
-                     ? pools_[last]
-                     : FindPool(type, Capacity, last);
-    const std::uint64_t head = HeadOf(*stored);
-    const std::uint32_t hash = HashOfText(head, *stored);
-    const auto size = static_cast<std::uint32_t>(stored->size());
+    Pool &pool =
+        last < pools_.size() && pools_[last].capacity == Capacity && pools_[last].type == type
+            ? pools_[last]
+            : FindPool(type, Capacity, last);
+    const std::uint64_t head = HeadOf(stored);
+    const std::uint32_t hash = HashOfText(head, stored);
+    const auto size = static_cast<std::uint32_t>(stored.size());
     // The cell of the text in the pool's open table, or the free cell where
     // it goes.
     const std::size_t mask = pool.cells.size() - 1;
@@ -101,13 +106,13 @@ const QString &SharedTexts::operator()(const StatementColumn &C, int Capacity)
         const Text &t = pool.texts[cell.text - 1];
         if (t.size == size && t.head == head
             && (size <= 8
-                || std::memcmp(pool.bytes.data() + t.at, stored->data() + 8, size - 8) == 0))
+                || std::memcmp(pool.bytes.data() + t.at, stored.data() + 8, size - 8) == 0))
             return t.text;
     }
     // The bytes past the head are kept for telling longer texts apart.
     const auto at = static_cast<std::uint32_t>(pool.bytes.size());
     if (size > 8)
-        pool.bytes.append(stored->data() + 8, size - 8);
+        pool.bytes.append(stored.data() + 8, size - 8);
     pool.texts.push_back({head, at, size, CutText(C.AsString(), Capacity)});
     pool.cells[i] = {hash, static_cast<std::uint32_t>(pool.texts.size())};
     if (pool.texts.size() * 2 > pool.cells.size())

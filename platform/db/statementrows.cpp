@@ -2,6 +2,8 @@
 
 #include "platform/db/dberror.h"
 
+#include <QVarLengthArray>
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -78,14 +80,6 @@ void StatementRows::NoColumn(int Index) const
     throw DbError(QStringLiteral("Column %1 not found").arg(Index), stmt_.sql());
 }
 
-// One call of the database per read of a cell: the cell's value, whose
-// type and content are then read without it (on this program's connections,
-// opened without locking of their own, every value of a row may be read so).
-sqlite3_value *StatementColumn::Value() const
-{
-    return sqlite3_column_value(rows_->stmt_.handle(), column_);
-}
-
 detail::StoredValue StatementColumn::Stored() const
 {
     sqlite3_value *v = Value();
@@ -120,11 +114,10 @@ QVariant StatementColumn::Other() const
 
 std::optional<QByteArrayView> StatementColumn::StoredUtf8() const
 {
-    sqlite3_value *v = Value();
-    if (sqlite3_value_type(v) != SQLITE_TEXT)
+    const TextCell cell = StoredText();
+    if (cell.kind != TextCell::Text)
         return std::nullopt;
-    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(v));
-    return QByteArrayView(text, static_cast<qsizetype>(sqlite3_value_bytes(v)));
+    return cell.utf8;
 }
 
 QString StatementColumn::FieldName() const
@@ -161,51 +154,65 @@ QString StatementColumn::AsString() const
 
 namespace {
 
-// The characters QString::trimmed takes away, of those below 128.
-bool AsciiSpace(char c)
+// The UTF-16 of Utf8 into Out when each of its characters is stored in one
+// byte or two (every Latin letter, the Swedish ones among them, and such
+// signs as the middle dot of a batch's ID), as QString reads them; false
+// for any other text (a character of three bytes or more, bytes that are
+// not UTF-8), which QString reads itself.
+bool DecodedShortUtf8(QByteArrayView Utf8, QVarLengthArray<char16_t, 128> &Out)
 {
-    return c == ' ' || (c >= '\t' && c <= '\r');
+    Out.resize(Utf8.size());
+    const auto *bytes = reinterpret_cast<const unsigned char *>(Utf8.data());
+    const qsizetype size = Utf8.size();
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < size; ++n) {
+        const unsigned char lead = bytes[i];
+        if (lead < 0x80) {
+            Out[n] = lead;
+            ++i;
+        } else if (lead >= 0xC2 && lead <= 0xDF && i + 1 < size && (bytes[i + 1] & 0xC0) == 0x80) {
+            Out[n] = static_cast<char16_t>((lead & 0x1F) << 6 | (bytes[i + 1] & 0x3F));
+            i += 2;
+        } else {
+            return false;
+        }
+    }
+    Out.resize(n);
+    return true;
 }
 
 } // namespace
 
 void StatementColumn::AssignString(QString &To, qsizetype MaxChars, bool Trimmed) const
 {
-    if (const std::optional<QByteArrayView> stored = StoredUtf8()) {
-        const char *bytes = stored->data();
-        qsizetype first = 0, end = stored->size();
-        if (std::all_of(bytes, bytes + end, [](char c) { return (c & 0x80) == 0; })) {
-            // As AsString reads it: a String column's text without its
-            // trailing blanks.
-            if (Trimmed) {
-                while (first < end && AsciiSpace(bytes[first]))
-                    ++first;
-                while (end > first && AsciiSpace(bytes[end - 1]))
-                    --end;
-            } else if (Type() == FieldType::String) {
-                while (end > first && bytes[end - 1] == ' ')
-                    --end;
-            }
-            const qsizetype n = std::min(end - first, std::max<qsizetype>(MaxChars, 0));
-            const auto same = [&] {
-                const QChar *held = To.constData();
-                for (qsizetype i = 0; i < n; ++i)
-                    if (held[i].unicode() != static_cast<unsigned char>(bytes[first + i]))
-                        return false;
-                return true;
-            };
-            // A text read is never null, however short.
-            if (!To.isNull() && To.size() == n && same())
-                return;
-            if (To.isNull() || !To.isDetached() || To.capacity() < n)
-                To = QString(n, Qt::Uninitialized);
-            else
-                To.resize(n);
-            QChar *out = To.data();
-            for (qsizetype i = 0; i < n; ++i)
-                out[i] = QChar(static_cast<unsigned char>(bytes[first + i]));
+    const TextCell cell = StoredText();
+    if (cell.kind == TextCell::Null) {
+        // As AsString reads it: a null text.
+        if (!To.isNull())
+            To = QString();
+        return;
+    }
+    if (QVarLengthArray<char16_t, 128> decoded;
+        cell.kind == TextCell::Text && DecodedShortUtf8(cell.utf8, decoded)) {
+        // As AsString reads it: a String column's text without its trailing
+        // blanks.
+        QStringView text(decoded.data(), decoded.size());
+        if (Trimmed)
+            text = text.trimmed();
+        else if (Type() == FieldType::String)
+            while (!text.isEmpty() && text.back() == u' ')
+                text.chop(1);
+        text = text.first(std::min(text.size(), std::max<qsizetype>(MaxChars, 0)));
+        // A text read is never null, however short.
+        if (!To.isNull() && To == text)
             return;
-        }
+        const qsizetype n = text.size();
+        if (To.isNull() || !To.isDetached() || To.capacity() < n)
+            To = QString(n, Qt::Uninitialized);
+        else
+            To.resize(n);
+        std::copy(text.begin(), text.end(), To.data());
+        return;
     }
     QString text = AsString();
     if (Trimmed)
@@ -247,24 +254,11 @@ int StatementColumn::AsInteger() const
     return NarrowedInteger(AsLargeInt(), StatementErrorNames(rows_->stmt_, column_));
 }
 
-double StatementColumn::AsFloat() const
+double StatementColumn::OtherAsFloat() const
 {
     // The usual cells, a null (0) and a number of a column that is not
-    // boolean (itself), read straight; every other goes through the stored
-    // value.
-    if (Type() != FieldType::Boolean) {
-        sqlite3_value *v = Value();
-        switch (sqlite3_value_type(v)) {
-        case SQLITE_NULL:
-            return 0.0;
-        case SQLITE_INTEGER:
-            return static_cast<double>(sqlite3_value_int64(v));
-        case SQLITE_FLOAT:
-            return sqlite3_value_double(v);
-        default:
-            break;
-        }
-    }
+    // boolean (itself), are read in AsFloat; every other goes through the
+    // stored value.
     const StatementErrorNames names(rows_->stmt_, column_);
     const detail::StoredValue s = Stored();
     if (s.kind != detail::StoredValue::Other)

@@ -14,11 +14,11 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <sqlite3.h>
+
 #include <cstdint>
 #include <optional>
 #include <vector>
-
-struct sqlite3_value;
 
 namespace brumeo {
 
@@ -37,6 +37,9 @@ public:
     QString AsString() const;
     std::int64_t AsLargeInt() const;
     int AsInteger() const;
+    // A null and a number read straight here (a reader of wide records reads
+    // thousands of them per pass); any other value as a dataset's field
+    // reads it.
     double AsFloat() const;
     bool AsBoolean() const;
     // To = AsString(), trimmed when Trimmed, cut to its first MaxChars
@@ -49,12 +52,23 @@ public:
     // kind. Within one statement the same bytes in one column always read
     // the same, so a reader may read a repeated text once.
     std::optional<QByteArrayView> StoredUtf8() const;
+    // The cell as a reader of texts takes it, asked of the database once: a
+    // null (read as a null text), a text with its stored bytes (UTF-8, as
+    // StoredUtf8), or a value of another kind (read through AsString).
+    struct TextCell {
+        enum Kind { Null, Text, Other } kind;
+        QByteArrayView utf8; // of a text
+    };
+    TextCell StoredText() const;
 
 private:
     friend class StatementRows;
     StatementColumn(const StatementRows &rows, int column) : rows_(&rows), column_(column) {}
     sqlite3_value *Value() const;
     detail::StoredValue Stored() const;
+    // AsFloat of a value that is neither null nor a number, or of a
+    // Boolean column.
+    double OtherAsFloat() const;
     QVariant Other() const;
 
     const StatementRows *rows_;
@@ -75,7 +89,9 @@ public:
     StatementColumn Column(const QString &Name) const;
     // The column at Index (0-based) of the statement's result columns, for
     // a reader that names its columns in the statement in a known order.
-    StatementColumn At(int Index) const;
+    // Always inlined: a reader of a wide record reads a hundred of them per
+    // row, each no more than a bounds check.
+    [[gnu::always_inline]] StatementColumn At(int Index) const;
 
 private:
     friend class StatementColumn;
@@ -100,6 +116,47 @@ inline StatementColumn StatementRows::At(int Index) const
 inline FieldType StatementColumn::Type() const
 {
     return (*rows_->types_)[static_cast<std::size_t>(column_)];
+}
+
+// One call of the database per read of a cell: the cell's value, whose
+// type and content are then read without it (on this program's connections,
+// opened without locking of their own, every value of a row may be read so).
+inline sqlite3_value *StatementColumn::Value() const
+{
+    return sqlite3_column_value(rows_->stmt_.handle(), column_);
+}
+
+inline double StatementColumn::AsFloat() const
+{
+    if (Type() != FieldType::Boolean) {
+        sqlite3_value *v = Value();
+        switch (sqlite3_value_type(v)) {
+        case SQLITE_NULL:
+            return 0.0;
+        case SQLITE_INTEGER:
+            return static_cast<double>(sqlite3_value_int64(v));
+        case SQLITE_FLOAT:
+            return sqlite3_value_double(v);
+        default:
+            break;
+        }
+    }
+    return OtherAsFloat();
+}
+
+inline StatementColumn::TextCell StatementColumn::StoredText() const
+{
+    sqlite3_value *v = Value();
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        return {TextCell::Null, {}};
+    case SQLITE_TEXT:
+        return {TextCell::Text,
+                QByteArrayView(reinterpret_cast<const char *>(sqlite3_value_text(v)),
+                               static_cast<qsizetype>(sqlite3_value_bytes(v)))};
+    default:
+        return {TextCell::Other, {}};
+    }
 }
 
 } // namespace brumeo

@@ -23,6 +23,7 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -578,6 +579,70 @@ TEST_F(PlanLoaderTest, BatchesInTurnGetTheirOwnCropAndPricesUntilTheRowsChange)
     dm().ReadOmgR(1);
     EXPECT_EQ(Gnd.GN[kGNPriceRows].N, 3);
     EXPECT_EQ(PriceRows[3].Pris1, 14);
+}
+
+// The work rows a calculation left in the crop read last (AktAntal) are
+// what that crop shows when read again after another crop, and only it;
+// once the kept crops are forgotten, the crop reads as the table holds it.
+TEST_F(PlanLoaderTest, WorkRowsKeptFromACalculationStayWithTheirCrop)
+{
+    dm().ReadAccessData();
+    std::map<int, double> stored; // by batch
+    for (const int b : {1, 2, 4}) {
+        ASSERT_TRUE(dm().ReadOmgR(b));
+        stored[b] = CurrentWorkRows[2].AktAntal;
+    }
+    CurrentWorkRows[2].AktAntal = stored[4] + 7;
+    dm().KeepCurrentWorkRows();
+    const struct {
+        int batch;
+        const char *crop;
+        double aktAntal;
+    } turns[] = {{1, "Rosor 1", stored[1]},
+                 {4, "Rosor 2", stored[4] + 7},
+                 {2, "Tulpaner", stored[2]},
+                 {4, "Rosor 2", stored[4] + 7}};
+    for (const auto &t : turns) {
+        SCOPED_TRACE(t.batch);
+        ASSERT_TRUE(dm().ReadOmgR(t.batch));
+        EXPECT_EQ(CurrentCrop.Namn, QString::fromUtf8(t.crop));
+        EXPECT_EQ(CurrentWorkRows[2].AktAntal, t.aktAntal);
+    }
+    dm().ForgetKeptRows();
+    dm().KeepCurrentWorkRows();
+    ASSERT_TRUE(dm().ReadOmgR(1));
+    ASSERT_TRUE(dm().ReadOmgR(4));
+    EXPECT_EQ(CurrentWorkRows[2].AktAntal, stored[4]);
+}
+
+// Each batch read in a pass shows its own texts, whether the one before
+// held a text there, an empty text or none: a long text and a period text.
+TEST_F(PlanLoaderTest, ABatchsTextsAreItsOwnWhateverTheBatchBeforeHeld)
+{
+    plan.Conn().execute(
+        QStringLiteral("UPDATE Omg SET ModerMat = 'Moder', TmSDel2 = '2011-020' WHERE Rnum = 1"));
+    plan.Conn().execute(
+        QStringLiteral("UPDATE Omg SET ModerMat = '', TmSDel2 = '' WHERE Rnum = 2"));
+    plan.Conn().execute(
+        QStringLiteral("UPDATE Omg SET ModerMat = NULL, TmSDel2 = NULL WHERE Rnum = 3"));
+    dm().ReadAccessData();
+    const struct {
+        int batch;
+        const char *text; // ModerMat and TmSDel2; none for a null
+    } turns[] = {{1, "Moder"}, {3, nullptr}, {2, ""}, {3, nullptr}, {1, "Moder"}, {2, ""}};
+    ReadPass pass(plan.Conn());
+    for (const auto &t : turns) {
+        SCOPED_TRACE(t.batch);
+        ASSERT_TRUE(dm().ReadOmgR(t.batch));
+        const QString period =
+            t.batch == 1 ? QStringLiteral("2011-020") : QString::fromUtf8(t.text);
+        EXPECT_EQ(CurrentBatch.ModerMat, QString::fromUtf8(t.text));
+        EXPECT_EQ(CurrentBatch.ModerMat.isNull(), t.text == nullptr);
+        EXPECT_EQ(CurrentBatch.TmSDel2, period);
+        if (!t.text) {
+            EXPECT_TRUE(CurrentBatch.TmSDel2.isNull());
+        }
+    }
 }
 
 // A batch's crop is read as the tables hold it now, without moving the row

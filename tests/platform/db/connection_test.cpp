@@ -208,6 +208,44 @@ TEST_F(ConnectionTest, AStatementKeptOverAChangeOfTheSchemaReadsTheNewColumns)
     }
 }
 
+// A text assigned over the same member row after row reads as AsString
+// reads it (trimmed when asked, cut to its room), whatever the row before
+// held: plain, Latin and Swedish letters, a middle dot, a sign of three
+// bytes, blanks of either kind around it, empty and null.
+TEST_F(ConnectionTest, TextsAssignedRowAfterRowReadAsAsStringReadsThem)
+{
+    conn.executeScript(
+        QStringLiteral("CREATE TABLE Notes(Nr INTEGER, Fixed VARCHAR(8), Note MEMO);"));
+    const char *const notes[] = {"ab   ", "  åäö·x ", "ab", "10 €  ", "", "\u00a0Öl\u00a0", "ROS"};
+    int nr = 0;
+    for (const char *note : notes)
+        conn.execute(QStringLiteral("INSERT INTO Notes VALUES (?, ?, ?)"),
+                     {++nr, QString::fromUtf8(note), QString::fromUtf8(note)});
+    conn.execute(QStringLiteral("INSERT INTO Notes VALUES (?, NULL, NULL)"), {++nr});
+    for (const bool trimmed : {false, true})
+        for (const qsizetype room : {3, 8}) {
+            Statement stmt =
+                conn.prepare(QStringLiteral("SELECT Fixed, Note FROM Notes ORDER BY Nr % 3, Nr"));
+            StatementRows rows(stmt);
+            QString fixed, note;
+            // Each row twice: over the row before and over itself.
+            while (rows.Next())
+                for (int again = 0; again < 2; ++again)
+                    for (const auto &[column, member] :
+                         {std::pair{0, &fixed}, std::pair{1, &note}}) {
+                        QString expected = rows.At(column).AsString();
+                        if (trimmed)
+                            expected = expected.trimmed();
+                        expected = expected.left(room);
+                        rows.At(column).AssignString(*member, room, trimmed);
+                        SCOPED_TRACE(testing::Message() << expected.toStdString() << " trimmed "
+                                                        << trimmed << " room " << room);
+                        EXPECT_EQ(*member, expected);
+                        EXPECT_EQ(member->isNull(), expected.isNull());
+                    }
+        }
+}
+
 TEST_F(ConnectionTest, TransactionRolledBackByException)
 {
     addHouse(1, QStringLiteral("A"));
