@@ -1995,7 +1995,7 @@ void WarnOfTooManyBatches(int Total)
 void TDataModule3::BuildBatchList(BatchListKind Kind)
 {
     const bool lane = Kind != BatchListKind::All;
-    IndexedArray<BatchListType, 0, MaxBatchEntries> &list = lane ? LaneBatchList : BatchList;
+    NameList<BatchListType> &list = lane ? LaneBatchList : BatchList;
     int &count = lane ? LaneBatchCount : BatchCount;
 
     const QString g = CurrentHouseGroup();
@@ -2089,7 +2089,7 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
     while (rows.Next()) {
         if (++total > BatchLimit)
             continue;
-        BatchListType &e = list[++i];
+        BatchListType &e = list.Fill(++i);
         ahead.Reach(&e + 1);
         e.Recnum = recnum.AsInteger();
         e.Rnum = rnum.AsInteger();
@@ -2123,7 +2123,7 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
     count = i;
     PutInBatchOrder(&list[1], count);
     for (i = 1; i <= count; ++i) {
-        BatchRowListType &batchRows = BatchRowList[i];
+        BatchRowListType &batchRows = BatchRowList.Fill(i);
         rowsAhead.Reach(&batchRows + 1);
         batchRows.Rnum = list[i].Rnum;
         batchRows.ID = list[i].ID;
@@ -2208,7 +2208,9 @@ void TDataModule3::LoadKltNames(bool)
                           namn = rows.Column(QStringLiteral("Namn")),
                           omgAnt = rows.Column(QStringLiteral("OmgAnt")),
                           vald = rows.Column(QStringLiteral("Vald"));
-    FillAhead ahead(&CropList[1], CropList.end());
+    // Backed ahead as far as the crops the load counted reach.
+    FillAhead ahead(&CropList[1],
+                    &CropList[std::clamp<int>(Gnd.GN[kGNCrops].N, 1, MaxBatchEntries)] + 1);
     // A crop's group and code are those its batches hold: the list shares
     // the batch list's texts of them.
     SharedTexts &shared = *texts_;
@@ -2217,7 +2219,7 @@ void TDataModule3::LoadKltNames(bool)
         // The count stays 0 when the plan has more crops than the list holds.
         if (i == MaxBatchEntries)
             throw ModelError(QStringLiteral("Fler än %1 kulturer").arg(MaxBatchEntries));
-        CropListType &c = CropList[++i];
+        CropListType &c = CropList.Fill(++i);
         ahead.Reach(&c + 1);
         c.Rnum = rnum.AsInteger();
         c.HGrupp = shared(hGrupp, 4).trimmed();
