@@ -61,6 +61,13 @@ constexpr std::size_t kMostSharedTexts = 100000;
 const QString kBatchRowSelect =
     QStringLiteral("SELECT OmgRnum, RadNr, RefRad, OmgNr, TmSTPkt, USkord FROM OmgRad");
 
+// The batch rows that Where (empty, or a condition on OmgRad) selects, in
+// the order of the batch-row query.
+QString BatchRowSql(const QString &Where)
+{
+    return kBatchRowSelect + Where + QStringLiteral(" ORDER BY ") + kBatchRowOrder;
+}
+
 // The member of a column-table entry, of the type its kind reads.
 template <class T, class Record> T Record::*MemberOf(const ColumnMember<Record> &c)
 {
@@ -1170,7 +1177,7 @@ void TDataModule3::ReadOmgRadRows()
 }
 
 void TDataModule3::ReadNameListRows(const IndexedArray<BatchListType, 0, MaxBatchEntries> &List,
-                                    int Count, const QString &Sql, const SqlParams &Params)
+                                    int Count, const QString &Where, const SqlParams &Params)
 {
     // The entries by the batch's Recnum (one block, no node per entry).
     std::vector<std::pair<int, int>> listIndex;
@@ -1180,7 +1187,8 @@ void TDataModule3::ReadNameListRows(const IndexedArray<BatchListType, 0, MaxBatc
     std::sort(listIndex.begin(), listIndex.end());
     // The statement gives each batch's rows together: as ReadOmgRadRows does
     // for one batch, a batch's rows are read from its row 1 on.
-    Statement stmt = QueryOmgRad.GetConnection()->prepare(Sql);
+    Connection &conn = *QueryOmgRad.GetConnection();
+    Statement stmt = conn.prepare(BatchRowSql(Where));
     stmt.bind(Params);
     StatementRows rows(stmt);
     const StatementColumn omgRnum = rows.Column(QStringLiteral("OmgRnum"));
@@ -1205,11 +1213,13 @@ void TDataModule3::ReadNameListRows(const IndexedArray<BatchListType, 0, MaxBatc
     block->clear();
     block->reserve(static_cast<std::size_t>(Count) * MaxRowNumber);
     // Backed ahead as far as the rows counted reach (rows numbered with gaps
-    // take a little more, backed as they are written).
+    // take a little more, backed as they are written). The rows are counted
+    // from the table's index alone: counting the ordered statement's rows
+    // would read every row of the table once more.
     const std::size_t expected = std::min<std::size_t>(
-        block->capacity(), static_cast<std::size_t>(CountRows(
-                               *QueryOmgRad.GetConnection(),
-                               QStringLiteral("SELECT COUNT(*) FROM (") + Sql + u')', Params)));
+        block->capacity(),
+        static_cast<std::size_t>(
+            CountRows(conn, QStringLiteral("SELECT COUNT(*) FROM OmgRad") + Where, Params)));
     FillAhead ahead(block->data(), block->data() + expected);
     std::size_t first = 0; // the current batch's run
     const auto share = [&block, &first, &index] {
@@ -2005,12 +2015,12 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
         "TmSSlut, TmSDel1, TmSDel2, TmSDel3, TmSDel4, TmSDel5, HVal FROM Omg");
     QString where;
     SqlParams params;
-    QString rowSql = kBatchRowSelect + QStringLiteral(" ORDER BY ") + kBatchRowOrder;
+    QString rowWhere;
     SqlParams rowParams;
     if (Kind == BatchListKind::Group && g != u"0") {
         where = QStringLiteral(" WHERE HGrupp=?");
         params.emplace_back(g);
-        rowSql = kBatchRowSelect + QStringLiteral(" WHERE HGrupp=? ORDER BY ") + kBatchRowOrder;
+        rowWhere = where;
         rowParams.emplace_back(g);
     } else if (Kind == BatchListKind::Nursery && g != u"0") {
         where = QStringLiteral(" WHERE HusVal1 LIKE ?");
@@ -2020,7 +2030,7 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
     // reads a batch's rows under; the list reads the rows with a statement
     // of its own.
     ReadCache &cache = *readCache_;
-    cache.Prepare(QueryOmgRad, rowSql, rowParams, u"OmgRad");
+    cache.Prepare(QueryOmgRad, BatchRowSql(rowWhere), rowParams, u"OmgRad");
     ShowStatus(QStringLiteral("Skapar sökfil"));
 
     // The list of every batch is built again only when what it shows may
@@ -2133,7 +2143,7 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
     // left out of the list.
     if (total >= BatchLimit)
         WarnOfTooManyBatches(total);
-    ReadNameListRows(list, count, rowSql, rowParams);
+    ReadNameListRows(list, count, rowWhere, rowParams);
     rowsOf_ = Kind;
     if (!lane) {
         built.total = total;
