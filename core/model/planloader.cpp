@@ -2122,7 +2122,9 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
         if (const std::optional<QByteArrayView> stored = hVal.StoredUtf8();
             !stored || !ReadPlainHouseChoice(*stored, e.HVal))
             ReadHouseChoiceText(hVal.AsString(), e.HVal);
-        OverforAllaHus(e.Till, e.HVal, e.TmSDel1, e.TmSDel2, e.TmSDel3, e.TmSDel4, e.TmSDel5);
+        // The used slots of every phase, as OverforAllaHus gives them (the
+        // move points take no part, so no text is made of them here).
+        e.Till = UsedSlots(e.HVal);
         if (classify) {
             if (lane)
                 SetLaneBatchRecStatus(e, bounds);
