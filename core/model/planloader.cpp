@@ -61,6 +61,13 @@ constexpr std::size_t kMostSharedTexts = 100000;
 const QString kBatchRowSelect =
     QStringLiteral("SELECT OmgRnum, RadNr, RefRad, OmgNr, TmSTPkt, USkord FROM OmgRad");
 
+// The batch rows that Where (empty, or a condition on OmgRad) selects, in
+// the order of the batch-row query.
+QString BatchRowSql(const QString &Where)
+{
+    return kBatchRowSelect + Where + QStringLiteral(" ORDER BY ") + kBatchRowOrder;
+}
+
 // The member of a column-table entry, of the type its kind reads.
 template <class T, class Record> T Record::*MemberOf(const ColumnMember<Record> &c)
 {
@@ -1241,7 +1248,7 @@ void TDataModule3::ReadOmgRadRows()
 }
 
 void TDataModule3::ReadNameListRows(const IndexedArray<BatchListType, 0, MaxBatchEntries> &List,
-                                    int Count, const QString &Sql, const SqlParams &Params)
+                                    int Count, const QString &Where, const SqlParams &Params)
 {
     // The entries by the batch's Recnum (one block, no node per entry).
     std::vector<std::pair<int, int>> listIndex;
@@ -1251,7 +1258,8 @@ void TDataModule3::ReadNameListRows(const IndexedArray<BatchListType, 0, MaxBatc
     std::sort(listIndex.begin(), listIndex.end());
     // The statement gives each batch's rows together: as ReadOmgRadRows does
     // for one batch, a batch's rows are read from its row 1 on.
-    Statement stmt = QueryOmgRad.GetConnection()->prepare(Sql);
+    Connection &conn = *QueryOmgRad.GetConnection();
+    Statement stmt = conn.prepare(BatchRowSql(Where));
     stmt.bind(Params);
     StatementRows rows(stmt);
     const StatementColumn omgRnum = rows.Column(QStringLiteral("OmgRnum"));
@@ -1276,11 +1284,13 @@ void TDataModule3::ReadNameListRows(const IndexedArray<BatchListType, 0, MaxBatc
     block->clear();
     block->reserve(static_cast<std::size_t>(Count) * MaxRowNumber);
     // Backed ahead as far as the rows counted reach (rows numbered with gaps
-    // take a little more, backed as they are written).
+    // take a little more, backed as they are written). The rows are counted
+    // from the table's index alone: counting the ordered statement's rows
+    // would read every row of the table once more.
     const std::size_t expected = std::min<std::size_t>(
-        block->capacity(), static_cast<std::size_t>(CountRows(
-                               *QueryOmgRad.GetConnection(),
-                               QStringLiteral("SELECT COUNT(*) FROM (") + Sql + u')', Params)));
+        block->capacity(),
+        static_cast<std::size_t>(
+            CountRows(conn, QStringLiteral("SELECT COUNT(*) FROM OmgRad") + Where, Params)));
     FillAhead ahead(block->data(), block->data() + expected);
     std::size_t first = 0; // the current batch's run
     const auto share = [&block, &first, &index] {
@@ -2067,7 +2077,7 @@ void WarnOfTooManyBatches(int Total)
 void TDataModule3::BuildBatchList(BatchListKind Kind)
 {
     const bool lane = Kind != BatchListKind::All;
-    IndexedArray<BatchListType, 0, MaxBatchEntries> &list = lane ? LaneBatchList : BatchList;
+    NameList<BatchListType> &list = lane ? LaneBatchList : BatchList;
     int &count = lane ? LaneBatchCount : BatchCount;
 
     const QString g = CurrentHouseGroup();
@@ -2077,12 +2087,12 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
         "TmSSlut, TmSDel1, TmSDel2, TmSDel3, TmSDel4, TmSDel5, HVal FROM Omg");
     QString where;
     SqlParams params;
-    QString rowSql = kBatchRowSelect + QStringLiteral(" ORDER BY ") + kBatchRowOrder;
+    QString rowWhere;
     SqlParams rowParams;
     if (Kind == BatchListKind::Group && g != u"0") {
         where = QStringLiteral(" WHERE HGrupp=?");
         params.emplace_back(g);
-        rowSql = kBatchRowSelect + QStringLiteral(" WHERE HGrupp=? ORDER BY ") + kBatchRowOrder;
+        rowWhere = where;
         rowParams.emplace_back(g);
     } else if (Kind == BatchListKind::Nursery && g != u"0") {
         where = QStringLiteral(" WHERE HusVal1 LIKE ?");
@@ -2092,7 +2102,7 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
     // reads a batch's rows under; the list reads the rows with a statement
     // of its own.
     ReadCache &cache = *readCache_;
-    cache.Prepare(QueryOmgRad, rowSql, rowParams, u"OmgRad");
+    cache.Prepare(QueryOmgRad, BatchRowSql(rowWhere), rowParams, u"OmgRad");
     ShowStatus(QStringLiteral("Skapar sökfil"));
 
     // The list of every batch is built again only when what it shows may
@@ -2161,7 +2171,7 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
     while (rows.Next()) {
         if (++total > BatchLimit)
             continue;
-        BatchListType &e = list[++i];
+        BatchListType &e = list.Fill(++i);
         ahead.Reach(&e + 1);
         e.Recnum = recnum.AsInteger();
         e.Rnum = rnum.AsInteger();
@@ -2184,7 +2194,9 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
         if (const std::optional<QByteArrayView> stored = hVal.StoredUtf8();
             !stored || !ReadPlainHouseChoice(*stored, e.HVal))
             ReadHouseChoiceText(hVal.AsString(), e.HVal);
-        OverforAllaHus(e.Till, e.HVal, e.TmSDel1, e.TmSDel2, e.TmSDel3, e.TmSDel4, e.TmSDel5);
+        // The used slots of every phase, as OverforAllaHus gives them (the
+        // move points take no part, so no text is made of them here).
+        e.Till = UsedSlots(e.HVal);
         if (classify) {
             if (lane)
                 SetLaneBatchRecStatus(e, bounds);
@@ -2195,7 +2207,7 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
     count = i;
     PutInBatchOrder(&list[1], count);
     for (i = 1; i <= count; ++i) {
-        BatchRowListType &batchRows = BatchRowList[i];
+        BatchRowListType &batchRows = BatchRowList.Fill(i);
         rowsAhead.Reach(&batchRows + 1);
         batchRows.Rnum = list[i].Rnum;
         batchRows.ID = list[i].ID;
@@ -2205,7 +2217,7 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
     // left out of the list.
     if (total >= BatchLimit)
         WarnOfTooManyBatches(total);
-    ReadNameListRows(list, count, rowSql, rowParams);
+    ReadNameListRows(list, count, rowWhere, rowParams);
     rowsOf_ = Kind;
     if (!lane) {
         built.total = total;
@@ -2280,7 +2292,9 @@ void TDataModule3::LoadKltNames(bool)
                           namn = rows.Column(QStringLiteral("Namn")),
                           omgAnt = rows.Column(QStringLiteral("OmgAnt")),
                           vald = rows.Column(QStringLiteral("Vald"));
-    FillAhead ahead(&CropList[1], CropList.end());
+    // Backed ahead as far as the crops the load counted reach.
+    FillAhead ahead(&CropList[1],
+                    &CropList[std::clamp<int>(Gnd.GN[kGNCrops].N, 1, MaxBatchEntries)] + 1);
     // A crop's group and code are those its batches hold: the list shares
     // the batch list's texts of them.
     SharedTexts &shared = *texts_;
@@ -2289,7 +2303,7 @@ void TDataModule3::LoadKltNames(bool)
         // The count stays 0 when the plan has more crops than the list holds.
         if (i == MaxBatchEntries)
             throw ModelError(QStringLiteral("Fler än %1 kulturer").arg(MaxBatchEntries));
-        CropListType &c = CropList[++i];
+        CropListType &c = CropList.Fill(++i);
         ahead.Reach(&c + 1);
         c.Rnum = rnum.AsInteger();
         c.HGrupp = shared(hGrupp, 4).trimmed();

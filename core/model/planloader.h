@@ -171,10 +171,10 @@ public:
     bool ReadOmgRecord(int Og);
     void ReadOmgRadRows();
     // The rows of the first Count batches of List into BatchRowList, in one
-    // pass over the batch rows that Sql with Params selects (in the order of
-    // the batch-row query).
+    // pass over the batch rows that Where (empty, or a condition on table
+    // OmgRad with Params) selects, in the order of the batch-row query.
     void ReadNameListRows(const IndexedArray<BatchListType, 0, MaxBatchEntries> &List, int Count,
-                          const QString &Sql, const SqlParams &Params);
+                          const QString &Where, const SqlParams &Params);
     void ReadKltRecord();
     // Written, when given, receives each work row written with its number.
     void ReadArbRadRows(const QString &IDK,

@@ -24,10 +24,10 @@ IndexedArray<TemplateRowType, 1, MaxRowNumber> CurrentTemplateRows;
 // The lists a load fills start on a huge page, so that all of each list
 // but its last part can be backed by huge pages (fillahead.h).
 constexpr std::size_t kListAlignment = std::size_t(2) << 20;
-IndexedArray<CropListType, 0, MaxBatchEntries> CropList;
-alignas(kListAlignment) IndexedArray<BatchListType, 0, MaxBatchEntries> BatchList;
-alignas(kListAlignment) IndexedArray<BatchListType, 0, MaxBatchEntries> LaneBatchList;
-alignas(kListAlignment) IndexedArray<BatchRowListType, 0, MaxBatchEntries> BatchRowList;
+NameList<CropListType> CropList;
+alignas(kListAlignment) NameList<BatchListType> BatchList;
+alignas(kListAlignment) NameList<BatchListType> LaneBatchList;
+alignas(kListAlignment) NameList<BatchRowListType> BatchRowList;
 int BatchCount = 0;
 int LaneBatchCount = 0;
 int CropCount = 0;
@@ -139,14 +139,19 @@ const BatchListType *ListedBatch(int Rnum)
 
 void ForgetNameLists(int RowEntries)
 {
-    // Each entry's own memory goes, then the table's pages: an entry of the
-    // batch lists reads as an empty one when all its bytes are zero.
+    // Each entry's own memory goes, then the pages of the entries emptied:
+    // an entry of the batch lists reads as an empty one when all its bytes
+    // are zero.
     const auto empty = [](auto &List, int &Count, bool ZeroIsEmpty) {
-        for (int i = 0; i <= std::min(Count, MaxBatchEntries); ++i)
-            List[i] = {};
+        const int last = std::max(List.filled, std::clamp(Count, 0, MaxBatchEntries));
         Count = 0;
+        List.filled = 0;
+        if (last == 0)
+            return;
+        for (int i = 0; i <= last; ++i)
+            List[i] = {};
         if (ZeroIsEmpty)
-            ZeroAndGiveBack(&List[0], sizeof(List[0]) * (MaxBatchEntries + 1));
+            ZeroAndGiveBack(&List[0], sizeof(List[0]) * static_cast<std::size_t>(last + 1));
     };
     empty(BatchRowList, RowEntries, true);
     empty(BatchList, BatchCount, true);
@@ -169,6 +174,7 @@ void ResetPlanModel()
     ResetTable(BatchList);
     ResetTable(LaneBatchList);
     ResetTable(BatchRowList);
+    CropList.filled = BatchList.filled = LaneBatchList.filled = BatchRowList.filled = 0;
     BatchCount = LaneBatchCount = CropCount = 0;
     CurrentBatch = {};
     CurrentCrop = {};

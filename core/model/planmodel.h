@@ -441,14 +441,29 @@ extern IndexedArray<std::uint16_t, 1, MaxCropBatchIndex> CropBatchIndex; // Gnd.
 extern IndexedArray<ProcPrisRowType, 0, MaxProcPrisRows> ProcPrisRows;   // Gnd.GN[14].N = rows + 1
 extern IndexedArray<TemplateRowType, 1, MaxRowNumber> CurrentTemplateRows; // Gnd.GNOdlRad.N
 
+// A name list's table. A load writes its entries through Fill, which notes
+// the highest entry written since the list was last forgotten: the entries
+// above it have not been touched since, so forgetting the list touches no
+// more of its table than loads have filled (in a fresh process, none of
+// it).
+template <class Entry> struct NameList : IndexedArray<Entry, 0, MaxBatchEntries> {
+    Entry &Fill(int i)
+    {
+        if (i > filled)
+            filled = i;
+        return (*this)[i];
+    }
+    int filled = 0;
+};
+
 // Name lists: entries from 1, slot 0 unused. BatchList is in the plan's
 // batch order: by Rnum, an Rnum that repeats by Recnum.
-extern IndexedArray<CropListType, 0, MaxBatchEntries> CropList;       // CropCount
-extern IndexedArray<BatchListType, 0, MaxBatchEntries> BatchList;     // BatchCount
-extern IndexedArray<BatchListType, 0, MaxBatchEntries> LaneBatchList; // LaneBatchCount
+extern NameList<CropListType> CropList;       // CropCount
+extern NameList<BatchListType> BatchList;     // BatchCount
+extern NameList<BatchListType> LaneBatchList; // LaneBatchCount
 // Entry i holds the batch rows of entry i of whichever of BatchList and
 // LaneBatchList was built last.
-extern IndexedArray<BatchRowListType, 0, MaxBatchEntries> BatchRowList;
+extern NameList<BatchRowListType> BatchRowList;
 extern int BatchCount;
 extern int LaneBatchCount;
 extern int CropCount;
@@ -481,7 +496,8 @@ const BatchListType *ListedBatch(int Rnum);
 
 // Empties the batch and crop name lists, and the batch rows of the first
 // RowEntries entries, and zeroes their counts: what a closed plan leaves of
-// them holds no memory.
+// them holds no memory. Every entry a load filled and every entry up to a
+// list's count is emptied; the rest of each table is not touched.
 void ForgetNameLists(int RowEntries);
 
 // Zeroes every table, record, counter and cache key above and the time axis

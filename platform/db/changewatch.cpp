@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sqlidentifier.h"
+#include "platform/db/transaction.h"
 
 #include <QStringList>
 
@@ -70,8 +71,13 @@ ChangeWatch::ChangeWatch(Connection &Conn, const QString &Name,
 {
     DefineFunction(conn_, function_, &changed_);
     try {
+        // The triggers are made in one transaction, not one each: a trigger
+        // the database refuses rolls back those made before it, and the
+        // watch is taken off.
+        Transaction tx(conn_);
         for (const WatchedTable &watched : Tables)
             Watch(watched);
+        tx.commit();
     } catch (...) {
         TakeOff();
         throw;

@@ -1210,6 +1210,26 @@ TEST_F(PlanLoaderTest, CalculationResultsDoNotOutliveTheirPlan)
     EXPECT_EQ(calc.OccupancyVector[500], 0);
 }
 
+TEST_F(PlanLoaderTest, ClosingThePlanLetsGoOfEntriesALongerListLeft)
+{
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET ID='B' || Recnum"));
+    dm().ReadAccessData();
+    dm().LoadOmgNames();
+    ASSERT_EQ(BatchCount, 4);
+    // The last entry's text held here, then the list built again one batch
+    // shorter: the entry stays above the count until the plan closes.
+    const QString held = BatchList[4].ID;
+    ASSERT_FALSE(held.isEmpty());
+    plan.Conn().execute(QStringLiteral("DELETE FROM Omg WHERE Recnum=?"), {BatchList[4].Recnum});
+    dm().LoadOmgNames();
+    ASSERT_EQ(BatchCount, 3);
+    EXPECT_FALSE(held.isDetached());
+
+    plan.Mast().CloseConn();
+    EXPECT_TRUE(held.isDetached()) << "the list still holds the text";
+    EXPECT_TRUE(BatchList[4].ID.isNull());
+}
+
 TEST_F(PlanLoaderTest, DisplayTrimsShowCodesWithoutBlanks)
 {
     plan.Insert(QStringLiteral("Klt"),

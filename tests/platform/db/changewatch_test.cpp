@@ -118,5 +118,27 @@ TEST_F(ChangeWatchTest, AWatchTakenOffTellsNothingMore)
     EXPECT_EQ(conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM sqlite_temp_master")).toInt(), 0);
 }
 
+TEST_F(ChangeWatchTest, AWatchTheDatabaseRefusesLeavesNothingBehind)
+{
+    // A trigger of the name the new watch gives its delete trigger is there
+    // already: the database refuses that one, after the insert trigger.
+    conn.execute(QStringLiteral("CREATE TEMP TRIGGER brumeo_watch_other_Hus_delete AFTER DELETE "
+                                "ON main.Hus BEGIN SELECT 1; END"));
+    const auto temp = [&] {
+        return conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM sqlite_temp_master")).toInt();
+    };
+    const int before = temp();
+    int told = 0;
+    EXPECT_THROW(ChangeWatch(conn, QStringLiteral("other"),
+                             std::vector<WatchedTable>{{QStringLiteral("Hus"), {}}},
+                             [&] { ++told; }),
+                 DbError);
+    EXPECT_EQ(temp(), before);
+    EXPECT_EQ(conn.transactionDepth(), 0);
+    conn.execute(QStringLiteral("INSERT INTO Hus(Nr, ID) VALUES (3, 'C')"));
+    EXPECT_EQ(told, 0);
+    EXPECT_EQ(changes, 1) << "the watch set before still tells";
+}
+
 } // namespace
 } // namespace brumeo::test
