@@ -806,6 +806,30 @@ const KeptStatement &BatchRowsFrom(bool InGroup)
 // The key of a batch and of its rows, in their statements above.
 static_assert(BatchColumns[0].column == "Recnum" && BatchColumns[1].column == "Rnum");
 constexpr int kBatchRowKeyColumn = 1 + static_cast<int>(std::size(BatchRowColumns));
+// The house choice in the batch statement.
+constexpr int kBatchHouseChoiceColumn = [] {
+    int i = 0;
+    while (BatchColumns[i].column != "HVal")
+        ++i;
+    return i;
+}();
+
+// Batch.HVal from the house choice of the batch statement's row, Batch read
+// from it: the form the program stores is read from the stored bytes where
+// they fit the member whole, any other text (a longer one cut) as the member
+// holds it. A batch without a house choice has no houses (never those of the
+// batch read before).
+void ReadBatchHouses(const StatementRows &Rows, OmgType &Batch)
+{
+    Batch.HVal = {};
+    if (const std::optional<QByteArrayView> stored =
+            Rows.At(kBatchHouseChoiceColumn).StoredUtf8();
+        stored && stored->size() <= BatchColumns[kBatchHouseChoiceColumn].capacity
+        && ReadPlainHouseChoice(*stored, Batch.HVal))
+        return;
+    Batch.HVal = {};
+    ReadHouseChoiceText(Batch.HValStr, Batch.HVal);
+}
 
 } // namespace
 
@@ -1185,8 +1209,10 @@ bool TDataModule3::ReadOmgRecord(int Og)
         const ForwardRows::Request request(batches);
         const bool found = batches.Seek(conn, at->recnum, group) && batches.Key() == at->recnum
                            && batches.Rows().At(1).AsInteger() == Og;
-        if (found)
+        if (found) {
             ReadRecordSharingTexts<BatchColumns>(batches.Rows(), 0, CurrentBatch, *texts_);
+            ReadBatchHouses(batches.Rows(), CurrentBatch);
+        }
         return found;
     };
     if (!readRecord()) {
@@ -1197,10 +1223,6 @@ bool TDataModule3::ReadOmgRecord(int Og)
             return false;
     }
     OmgType &b = CurrentBatch;
-    // A batch without a house choice has no houses (never those of the
-    // batch read before).
-    b.HVal = {};
-    ReadHouseChoiceText(b.HValStr, b.HVal);
     // Batches mostly use the slots the batch before used: the text read
     // last is kept with its slots (a copy of its characters, so that the
     // batch's own text is written over again at the next read).

@@ -645,6 +645,42 @@ TEST_F(PlanLoaderTest, ABatchsTextsAreItsOwnWhateverTheBatchBeforeHeld)
     }
 }
 
+// A batch's houses are those of its house choice as the batch holds it,
+// whatever form it is stored in: the plain stored form, other spacing, and
+// a choice too long for the batch's text, which counts as far as it is kept.
+TEST_F(PlanLoaderTest, ABatchsHousesAreThoseOfItsHouseChoiceAsHeld)
+{
+    const struct {
+        const char *stored;
+        std::uint16_t slot0, slot4, slot15;
+    } cases[] = {
+        {"1 2 0 0 3 0 0 0 0 0 0 0 0 0 0 7 ", 1, 3, 7},
+        {"1 2 0 0 3 0 0 0 0 0 0 0 0 0 0 7", 1, 3, 7},
+        {"  4 2 0 0 5 0 0 0 0 0 0 0 0 0 0 7", 4, 5, 7},
+        // Sixteen numbers of five digits: past the 64 characters kept, which
+        // end in the first four digits of the eleventh.
+        {"10001 10002 10003 10004 10005 10006 10007 10008 10009 10010 10011 10012 10013 "
+         "10014 10015 10016 ",
+         10001, 10005, 1001},
+        {"", 0, 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        plan.Conn().execute(QStringLiteral("UPDATE Omg SET HVal=? WHERE Rnum=1"),
+                            {QString::fromUtf8(c.stored)});
+        dm().ReadAccessData();
+        // The batch before holds another choice.
+        ASSERT_TRUE(dm().ReadOmgR(4));
+        ASSERT_TRUE(dm().ReadOmgR(1));
+        ValWeekNY held{};
+        ReadHouseChoiceText(CurrentBatch.HValStr, held);
+        EXPECT_EQ(CurrentBatch.HVal, held);
+        EXPECT_EQ(CurrentBatch.HVal[0], c.slot0);
+        EXPECT_EQ(CurrentBatch.HVal[4], c.slot4);
+        EXPECT_EQ(CurrentBatch.HVal[15], c.slot15);
+    }
+}
+
 // A batch's crop is read as the tables hold it now, without moving the row
 // of the crop query that a window may show: a crop changed since it was
 // read, and a crop whose code is stored in another case or with blanks
