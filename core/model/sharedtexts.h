@@ -68,10 +68,12 @@ private:
 
 // To = From, where To may already hold From's very text (from an earlier
 // read of the same texts): then it is left alone, without touching the
-// text's count of holders.
+// text's count of holders. A null text and an empty one share their
+// characters, so the one is not taken for the other.
 inline void AssignShared(QString &To, const QString &From)
 {
-    if (To.constData() != From.constData() || To.size() != From.size())
+    if (To.constData() != From.constData() || To.size() != From.size()
+        || To.isNull() != From.isNull())
         To = From;
 }
 

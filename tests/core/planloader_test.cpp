@@ -278,6 +278,67 @@ TEST_F(PlanLoaderTest, BatchNameListsAndTheirTimeClasses)
     EXPECT_EQ(LaneBatchCount, 4);
 }
 
+// Plans of different sizes opened one after another in one process: the
+// lists of the smaller hold no entry of the bigger past their own, and the
+// bigger reads back as it did the first time.
+TEST_F(PlanLoaderTest, NameListsHoldNothingOfThePlanOpenedBefore)
+{
+    const QString small = plan.DatabasePath() + QStringLiteral(".small");
+    plan.Conn().execute(QStringLiteral("VACUUM INTO '%1'").arg(small));
+    for (int b = 0; b < 30; ++b)
+        plan.AddBatch({.HGrupp = b % 2 == 0 ? "1" : "2",
+                       .IDK = "ROS",
+                       .TmSStart = "2011-030",
+                       .TmSSlut = "2011-060",
+                       .RowTimes = {"2011-030", "2011-040", "2011-060"}});
+    for (int c = 0; c < 5; ++c)
+        plan.AddCrop({.HGrupp = "2", .IDK = QStringLiteral("K%1").arg(c), .Namn = "Ny"});
+    const QString big = plan.DatabasePath();
+    struct Lists {
+        std::vector<std::pair<int, QString>> batches, lane, crops;
+        std::vector<QString> lastRows;
+        bool operator==(const Lists &) const = default;
+    };
+    const auto open = [this](const QString &Path) {
+        plan.Mast().OpenConn(Path);
+        SetGroup("2");
+        dm().ReadAccessData();
+        dm().LoadMarvoOmgNames();
+        dm().LoadOmgNames();
+        dm().LoadKltNames();
+        Lists l;
+        for (int i = 1; i <= BatchCount; ++i) {
+            l.batches.emplace_back(BatchList[i].Rnum, BatchList[i].ID);
+            l.lastRows.push_back(BatchRowList[i].Rows[3].TmSTPkt);
+        }
+        for (int i = 1; i <= LaneBatchCount; ++i)
+            l.lane.emplace_back(LaneBatchList[i].Rnum, LaneBatchList[i].ID);
+        for (int i = 1; i <= CropCount; ++i)
+            l.crops.emplace_back(CropList[i].Rnum, CropList[i].IDK);
+        return l;
+    };
+    const Lists first = open(big);
+    ASSERT_EQ(first.batches.size(), 34u);
+    ASSERT_EQ(first.crops.size(), 7u); // group 2's
+    const std::size_t laneEntries = first.lane.size();
+    const Lists smaller = open(small);
+    ASSERT_EQ(BatchCount, 4);
+    ASSERT_EQ(CropCount, 2);
+    for (int i = BatchCount + 1; i <= 34; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(BatchList[i].Rnum, 0);
+        EXPECT_TRUE(BatchList[i].ID.isNull());
+        EXPECT_EQ(BatchRowList[i].Rnum, 0);
+        EXPECT_TRUE(BatchRowList[i].Rows[1].TmSTPkt.isEmpty());
+    }
+    for (int i = LaneBatchCount + 1; i <= static_cast<int>(laneEntries); ++i)
+        EXPECT_EQ(LaneBatchList[i].Rnum, 0) << i;
+    for (int i = CropCount + 1; i <= 7; ++i)
+        EXPECT_TRUE(CropList[i].IDK.isNull()) << i;
+    EXPECT_EQ(smaller.batches.front(), first.batches.front());
+    EXPECT_TRUE(open(big) == first);
+}
+
 // The two lists share BatchRowList: before a calculation walks one of
 // them, it gets its own rows back, built again of the kind it was (the
 // nursery list stays the nursery list).

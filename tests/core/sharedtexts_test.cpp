@@ -94,5 +94,20 @@ TEST(SharedTextsTest, SharesTextsAcrossColumnsAndStatementsByTypeAndCapacity)
     EXPECT_EQ(others[2].constData(), codes[1].constData());
 }
 
+// A member assigned over what an earlier read left ends up with the text
+// given, a null and an empty text told apart (they share their characters).
+TEST(SharedTextsTest, AssignedTextIsTheOneGivenNullOrEmpty)
+{
+    const QString texts[] = {QString(), QString::fromUtf8(""), QStringLiteral("ab")};
+    for (const QString &before : texts)
+        for (const QString &given : texts) {
+            QString member = before;
+            AssignShared(member, given);
+            SCOPED_TRACE(testing::Message() << before.isNull() << " " << given.isNull());
+            EXPECT_EQ(member, given);
+            EXPECT_EQ(member.isNull(), given.isNull());
+        }
+}
+
 } // namespace
 } // namespace brumeo
