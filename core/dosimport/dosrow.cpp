@@ -7,6 +7,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/storedtext.h"
+#include "platform/text/characterhash.h"
 #include "platform/text/language.h"
 #include "platform/text/rounding.h"
 
@@ -59,13 +60,6 @@ struct DosRow::Columns {
     // INSERT statements by the set of columns they name.
     mutable std::map<std::vector<bool>, QString> inserts;
 
-    template <class Name> static std::size_t Hash(const Name &name)
-    {
-        std::size_t h = 2166136261u; // FNV-1a over the characters
-        for (qsizetype i = 0; i < name.size(); ++i)
-            h = (h ^ name[i].unicode()) * 16777619u;
-        return h;
-    }
     void Add(const Column &column)
     {
         list.push_back(column);
@@ -80,7 +74,7 @@ struct DosRow::Columns {
     void Place(int i)
     {
         const QString &name = list[static_cast<std::size_t>(i)].name;
-        std::size_t at = Hash(name) & (byHash.size() - 1);
+        std::size_t at = CharacterHash(name) & (byHash.size() - 1);
         while (byHash[at] != 0) {
             if (list[std::size_t(byHash[at] - 1)].name == name)
                 return; // the first of a name repeated stays
@@ -92,7 +86,7 @@ struct DosRow::Columns {
     // to case; -1 when there is none.
     template <class Name> int Find(const Name &name) const
     {
-        for (std::size_t at = Hash(name) & (byHash.size() - 1); byHash[at] != 0;
+        for (std::size_t at = CharacterHash(name) & (byHash.size() - 1); byHash[at] != 0;
              at = (at + 1) & (byHash.size() - 1))
             if (list[std::size_t(byHash[at] - 1)].name == name)
                 return byHash[at] - 1;

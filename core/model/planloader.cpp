@@ -20,6 +20,7 @@
 #include "platform/memory/fillahead.h"
 #include "platform/notify/commandscope.h"
 #include "platform/notify/usernotices.h"
+#include "platform/text/characterhash.h"
 #include "platform/text/keytext.h"
 #include "platform/text/language.h"
 
@@ -859,16 +860,7 @@ struct TDataModule3::ReadCache {
     QString cropStamp; // KltCacheKey as the readers left it
     // A crop's key hashed by its characters alone: a pass in time order
     // looks a crop up at almost every batch, by a key of a dozen characters.
-    struct CropKeyHash {
-        std::size_t operator()(const QString &Key) const noexcept
-        {
-            std::uint64_t h = 0xcbf29ce484222325ULL;
-            for (const QChar c : Key)
-                h = (h ^ c.unicode()) * 0x100000001b3ULL;
-            return static_cast<std::size_t>(h ^ (h >> 29));
-        }
-    };
-    using Crops = std::unordered_map<QString, std::unique_ptr<Crop>, CropKeyHash>;
+    using Crops = std::unordered_map<QString, std::unique_ptr<Crop>, CharacterHasher>;
     // By group and crop code; each entry on its own, so that a look-up
     // walks small nodes.
     Crops crops;

@@ -23,7 +23,7 @@ IndexedArray<TemplateRowType, 1, MaxRowNumber> CurrentTemplateRows;
 
 // The lists a load fills start on a huge page, so that all of each list
 // but its last part can be backed by huge pages (fillahead.h).
-constexpr std::size_t kListAlignment = std::size_t(2) << 20;
+constexpr std::size_t kListAlignment = kHugePageBytes;
 NameList<CropListType> CropList;
 alignas(kListAlignment) NameList<BatchListType> BatchList;
 alignas(kListAlignment) NameList<BatchListType> LaneBatchList;

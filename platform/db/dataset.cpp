@@ -1416,20 +1416,26 @@ void Dataset::loadColumns(Statement &stmt, Row &row, const std::vector<int> &Col
     row.recnum = row.vals[static_cast<std::size_t>(recnumColumn_)].i;
 }
 
+Statement Dataset::prepareRowByRecnum(detail::MemoHeadPlan &Heads) const
+{
+    const QString sql =
+        QStringLiteral("SELECT * FROM %1 WHERE Recnum=?").arg(quoteIdent(tableName_));
+    Heads = detail::PlanMemoHeads(*conn_, sql, tableName_);
+    return conn_->prepare(Heads.sql.isEmpty() ? sql : Heads.sql);
+}
+
 void Dataset::readWholeRow(const Row &row) const
 {
     if (!row.partial)
         return;
     auto &target = const_cast<Row &>(row);
     auto *self = const_cast<Dataset *>(this);
-    const QString sql =
-        QStringLiteral("SELECT * FROM %1 WHERE Recnum=?").arg(quoteIdent(tableName_));
-    const detail::MemoHeadPlan heads = detail::PlanMemoHeads(*conn_, sql, tableName_);
-    Statement stmt = conn_->prepare(heads.sql.isEmpty() ? sql : heads.sql);
+    detail::MemoHeadPlan heads;
+    Statement stmt = prepareRowByRecnum(heads);
     if (stmt.columnCount() != dataColumns_)
         throw DbError(QStringLiteral("The columns of %1 changed since %2 was read")
                           .arg(tableName_, Name),
-                      sql);
+                      stmt.sql());
     stmt.bindInt(1, row.recnum);
     Row whole;
     if (stmt.step()) {
@@ -1679,10 +1685,8 @@ bool Dataset::RefreshRow(Bookmark Recnum)
         return false;
 
     // Read by the counter, in the column order of the snapshot.
-    const QString sql =
-        QStringLiteral("SELECT * FROM %1 WHERE Recnum=?").arg(quoteIdent(tableName_));
-    const detail::MemoHeadPlan heads = detail::PlanMemoHeads(*conn_, sql, tableName_);
-    Statement stmt = conn_->prepare(heads.sql.isEmpty() ? sql : heads.sql);
+    detail::MemoHeadPlan heads;
+    Statement stmt = prepareRowByRecnum(heads);
     if (stmt.columnCount() != dataColumns_)
         return false;
     for (int i = 0; i < dataColumns_; ++i) {

@@ -408,6 +408,9 @@ private:
     // first), in their order; empty when every column is read.
     std::vector<int> columnsReadWithEveryRow() const;
     void loadColumns(Statement &stmt, detail::Row &row, const std::vector<int> &Columns);
+    // The statement reading one row of the table whole by its Recnum (bound
+    // as its one parameter), its memo columns by their heads as Heads plans.
+    Statement prepareRowByRecnum(detail::MemoHeadPlan &Heads) const;
     // Reads the columns of Row not read with it; nothing when it is whole.
     void readWholeRow(const detail::Row &row) const;
     void notifySources(void (DataSource::*notify)());
