@@ -1261,6 +1261,22 @@ void TDataModule3::ReadOmgRadRows()
     SetCounter(kGNBatchRows, last);
 }
 
+namespace {
+
+// The rows the block of every batch's rows reserves room for, Rows at least:
+// room of kHugePageWorthFrom bytes or more is made whole huge pages (only
+// reserved: what is not filled is never touched).
+std::size_t RowBlockRoom(std::size_t Rows)
+{
+    const std::size_t bytes = Rows * sizeof(BatchRowType);
+    if (bytes < kHugePageWorthFrom)
+        return Rows;
+    const std::size_t whole = (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
+    return whole / sizeof(BatchRowType);
+}
+
+} // namespace
+
 void TDataModule3::ReadNameListRows(const IndexedArray<BatchListType, 0, MaxBatchEntries> &List,
                                     int Count, const QString &Where, const SqlParams &Params)
 {
@@ -1286,7 +1302,8 @@ void TDataModule3::ReadNameListRows(const IndexedArray<BatchListType, 0, MaxBatc
     // The rows of every batch go into one block, each batch's rows a run of
     // it that its entry shares. A batch has at most MaxRowNumber rows, so the
     // room reserved is never outgrown (what of it is not used is never
-    // touched). The last list's block is read into again when nothing holds
+    // touched); room of kHugePageWorthFrom or more is whole huge pages, so
+    // that the huge page the rows end in is the block's own. The last list's block is read into again when nothing holds
     // it any more (its memory is backed already): the entries of this list
     // let go of it as the list was built, those past it let go here.
     for (int i = Count + 1; i <= rowBlockEntries_; ++i)
@@ -1296,7 +1313,7 @@ void TDataModule3::ReadNameListRows(const IndexedArray<BatchListType, 0, MaxBatc
     const std::shared_ptr<BatchRowSlots::Block> block = rowBlock_;
     rowBlockEntries_ = Count;
     block->clear();
-    block->reserve(static_cast<std::size_t>(Count) * MaxRowNumber);
+    block->reserve(RowBlockRoom(static_cast<std::size_t>(Count) * MaxRowNumber));
     // Backed ahead as far as the rows counted reach (rows numbered with gaps
     // take a little more, backed as they are written). The rows are counted
     // from the table's index alone: counting the ordered statement's rows
@@ -1305,7 +1322,7 @@ void TDataModule3::ReadNameListRows(const IndexedArray<BatchListType, 0, MaxBatc
         block->capacity(),
         static_cast<std::size_t>(
             CountRows(conn, QStringLiteral("SELECT COUNT(*) FROM OmgRad") + Where, Params)));
-    FillAhead ahead(block->data(), block->data() + expected);
+    FillAhead ahead(block->data(), block->data() + expected, block->data() + block->capacity());
     std::size_t first = 0; // the current batch's run
     const auto share = [&block, &first, &index] {
         if (index != 0)
@@ -2142,8 +2159,9 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
     count = 0;
     // Both tables are filled from their start: the system backs them ahead
     // (from their first entry, which starts on a huge page) as far as the
-    // batches counted reach, no further: a huge page is taken only where
-    // the entries fill it.
+    // batches counted reach, and the rest of the huge page they end in when
+    // they fill enough of it to be worth one (the table's own memory: it is
+    // given back whole when the list is forgotten).
     const int inTable = CountRows(conn, QStringLiteral("SELECT COUNT(*) FROM Omg") + where, params);
     const int expected = std::min(inTable, BatchLimit);
     // The table has no index by Rnum: the list is put in its order here
@@ -2180,8 +2198,8 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
     // only counted, for the message.
     int total = 0;
     int i = 0;
-    FillAhead ahead(&list[0], &list[expected] + 1);
-    FillAhead rowsAhead(&BatchRowList[0], &BatchRowList[expected] + 1);
+    FillAhead ahead(&list[0], &list[expected] + 1, list.end());
+    FillAhead rowsAhead(&BatchRowList[0], &BatchRowList[expected] + 1, BatchRowList.end());
     while (rows.Next()) {
         if (++total > BatchLimit)
             continue;

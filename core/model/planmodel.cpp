@@ -1,6 +1,7 @@
 #include "core/model/planmodel.h"
 
 #include "core/time/timeaxis.h"
+#include "platform/memory/fillahead.h"
 #include "platform/memory/zeropages.h"
 
 #include <algorithm>
@@ -150,8 +151,14 @@ void ForgetNameLists(int RowEntries)
             return;
         for (int i = 0; i <= last; ++i)
             List[i] = {};
-        if (ZeroIsEmpty)
-            ZeroAndGiveBack(&List[0], sizeof(List[0]) * static_cast<std::size_t>(last + 1));
+        if (!ZeroIsEmpty)
+            return;
+        // With the rest of the huge page a load's filling may have taken:
+        // its entries past the last filled are zero bytes already.
+        auto *begin = reinterpret_cast<unsigned char *>(&List[0]);
+        auto *end = static_cast<unsigned char *>(
+            BackedEnd(begin, &List[last] + 1, reinterpret_cast<unsigned char *>(List.end())));
+        ZeroAndGiveBack(begin, static_cast<std::size_t>(end - begin));
     };
     empty(BatchRowList, RowEntries, true);
     empty(BatchList, BatchCount, true);

@@ -321,6 +321,28 @@ QVariant Statement::columnValue(int col) const
 
 // --- Connection --------------------------------------------------------------
 
+namespace {
+
+// The database library's settings for the whole process, made before it
+// starts (the first database opened). Each connection's page cache takes its
+// pages one at a time as it reads them, not twenty at once when it reads its
+// first: the temporary database that holds the change watch's triggers
+// reads two or three pages, and the memory of the other eighteen was
+// written (and, in a fresh process, each page of it touched for the first
+// time) for nothing. A connection that reads more takes as many pages
+// either way. Refused, and nothing changed, when the library has started
+// already (a database opened by other code first).
+void SetUpDatabaseLibrary()
+{
+    static const bool done = [] {
+        sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+        return true;
+    }();
+    (void)done;
+}
+
+} // namespace
+
 Connection::Connection() = default;
 
 Connection::~Connection()
@@ -338,6 +360,7 @@ void Connection::open(const QString &fileName, OpenMode mode)
     const int flags = SQLITE_OPEN_NOMUTEX
                       | (mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE)
                       | (mode == OpenMode::Create ? SQLITE_OPEN_CREATE : 0);
+    SetUpDatabaseLibrary();
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(fileName.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {

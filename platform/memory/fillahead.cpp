@@ -72,18 +72,28 @@ bool HugePagesGiven()
     return system && prctl(PR_GET_THP_DISABLE, 0, 0, 0, 0) != 1;
 }
 
-FillAhead::FillAhead(void *Begin, void *End, std::size_t First)
-    : ready_(static_cast<char *>(Begin)), end_(static_cast<char *>(End)), stretch_(First),
+void *BackedEnd(void *Begin, void *End, void *Owned)
+{
+    if (!Owned || Owned <= End || !HugePagesGiven()
+        || static_cast<std::size_t>(static_cast<char *>(End) - static_cast<char *>(Begin))
+               < kHugePageWorthFrom)
+        return End;
+    // The huge page the filling ends in, when the table owns all of it.
+    const std::uintptr_t end = Up(End, kHugePage);
+    return end <= reinterpret_cast<std::uintptr_t>(Owned) ? reinterpret_cast<void *>(end) : End;
+}
+
+FillAhead::FillAhead(void *Begin, void *End, void *Owned)
+    : ready_(static_cast<char *>(Begin)), end_(static_cast<char *>(End)), stretch_(kSmallStretch),
       longest_(kLongestStretch)
 {
     // Without huge pages a stretch far ahead gains nothing and touches
     // pages the table may never fill.
     if (!HugePagesGiven()) {
-        stretch_ = kSmallStretch;
         longest_ = kSmallStretch;
         return;
     }
-    AdviseHugePages(Begin, End);
+    AdviseHugePages(Begin, BackedEnd(Begin, End, Owned));
 }
 
 void FillAhead::Extend(const char *At)

@@ -11,11 +11,19 @@
 // ahead of the filling: one call for sixteen pages instead of a fault for
 // each, and no more than sixteen pages past the filling's end. Huge pages
 // are asked for the table's own memory only: its whole huge pages, never
-// memory it shares a huge page with.
+// memory it shares a huge page with. The huge page a filling ends in is
+// taken too when the table owns all of it (its room reaches past the
+// filling) and the filling is long enough that one huge page costs less
+// than its small pages would (kHugePageWorthFrom bytes).
 
 #include <cstddef>
 
 namespace brumeo {
+
+// The length of a filling from which the huge page it ends in is worth
+// taking: on this kind of machine a huge page costs about what 32 small
+// pages do.
+inline constexpr std::size_t kHugePageWorthFrom = std::size_t(128) << 10;
 
 // Asks that the whole huge pages within Begin..End be backed by huge pages
 // when they are first touched.
@@ -26,12 +34,18 @@ void AdviseHugePages(void *Begin, void *End);
 // process).
 bool HugePagesGiven();
 
+// Where a filling of Begin..End in a table that owns its memory up to Owned
+// may have backed memory: End, or the end of the huge page it ends in (at
+// most Owned) when that huge page is taken (see above).
+void *BackedEnd(void *Begin, void *End, void *Owned);
+
 class FillAhead {
 public:
-    // The table spans Begin..End; where huge pages are given, it is backed
-    // First bytes ahead at first, twice as many the next time, up to 4 MB at
-    // a time; where none are, 64 KB at a time.
-    FillAhead(void *Begin, void *End, std::size_t First = std::size_t(64) << 10);
+    // The filling spans Begin..End of a table that owns its memory up to
+    // Owned (End when null); where huge pages are given, it is backed 64 KB
+    // ahead at first, twice as many the next time, up to 4 MB at a time;
+    // where none are, 64 KB at a time.
+    FillAhead(void *Begin, void *End, void *Owned = nullptr);
     // Backs the table up to At (and a stretch on) when it is not yet backed.
     void Reach(const void *At)
     {

@@ -13,6 +13,7 @@
 #include "platform/calendar/sun.h"
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
+#include "platform/memory/fillahead.h"
 #include "platform/notify/commandscope.h"
 #include "tests/support/fixtureplan.h"
 #include "tests/support/scriptedmessages.h"
@@ -20,6 +21,9 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <functional>
@@ -1325,6 +1329,37 @@ TEST_F(PlanLoaderTest, ClosingThePlanLetsGoOfEntriesALongerListLeft)
     plan.Mast().CloseConn();
     EXPECT_TRUE(held.isDetached()) << "the list still holds the text";
     EXPECT_TRUE(BatchList[4].ID.isNull());
+}
+
+// A batch list long enough to take the huge page it ends in (where the
+// system gives them) gives all of that huge page back when the plan closes,
+// not only the entries it filled: nothing of it stays held.
+TEST_F(PlanLoaderTest, ClosingThePlanGivesBackWhatTheListsTookWhole)
+{
+    {
+        Transaction tx(plan.Conn());
+        for (int b = 0; b < 900; ++b)
+            plan.AddBatch({.HGrupp = "2",
+                           .IDK = "TUL",
+                           .TmSStart = "2011-015",
+                           .TmSSlut = "2011-030",
+                           .HVal = kChoice,
+                           .RowTimes = {"2011-014", "2011-020"}});
+        tx.commit();
+    }
+    dm().ReadAccessData();
+    dm().LoadOmgNames();
+    ASSERT_GT(BatchCount, 900);
+    ASSERT_GE(sizeof(BatchListType) * static_cast<std::size_t>(BatchCount), kHugePageWorthFrom);
+    const auto held = [](void *Begin) {
+        std::vector<unsigned char> pages(kHugePageBytes / 4096);
+        EXPECT_EQ(mincore(Begin, kHugePageBytes, pages.data()), 0);
+        return std::count_if(pages.begin(), pages.end(), [](unsigned char p) { return p & 1; });
+    };
+    EXPECT_GT(held(&BatchList[0]), 0);
+
+    plan.Mast().CloseConn();
+    EXPECT_EQ(held(&BatchList[0]), 0);
 }
 
 TEST_F(PlanLoaderTest, DisplayTrimsShowCodesWithoutBlanks)

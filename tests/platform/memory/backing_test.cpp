@@ -1,5 +1,6 @@
 #include "platform/memory/fillahead.h"
 #include "platform/memory/hugepagealigned.h"
+#include "platform/memory/zeropages.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,67 @@ TEST(MemoryBacking, WithoutHugePagesLittleMoreThanThePagesFilledIsTouched)
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: pages past the filling were touched";
+}
+
+// The pages of Begin..Begin+Bytes the process holds.
+std::size_t ResidentPages(void *Begin, std::size_t Bytes)
+{
+    std::vector<unsigned char> resident(Bytes / 4096);
+    if (mincore(Begin, Bytes, resident.data()) != 0)
+        return SIZE_MAX;
+    std::size_t pages = 0;
+    for (const unsigned char r : resident)
+        pages += r & 1;
+    return pages;
+}
+
+// A filling long enough to be worth a huge page, in a table whose room
+// reaches past it, takes the whole huge page it ends in and nothing past
+// it; BackedEnd says so, and giving back up to there leaves nothing of the
+// table held. A short filling takes no more than its stretch ahead, and
+// one whose table ends within the huge page takes no huge page.
+TEST(MemoryBacking, AFillingWorthAHugePageTakesTheOneItEndsIn)
+{
+    if (!HugePagesGiven())
+        GTEST_SKIP() << "the system gives no huge pages";
+    constexpr std::size_t kPage = 4096, kHugePages = 3;
+    const struct {
+        std::size_t filled, owned;
+        bool huge;
+    } cases[] = {{kHugePageWorthFrom, kHugePages * kHugePage, true},
+                 {kHugePage + kHugePageWorthFrom, kHugePages * kHugePage, true},
+                 {kHugePageWorthFrom - kPage, kHugePages * kHugePage, false},
+                 {kHugePageWorthFrom, kHugePage - kPage, false}};
+    for (const auto &c : cases) {
+        // A table of its own, starting on a huge page.
+        void *mapped = mmap(nullptr, (kHugePages + 1) * kHugePage, PROT_READ | PROT_WRITE,
+                            MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        ASSERT_NE(mapped, MAP_FAILED);
+        auto *table = reinterpret_cast<unsigned char *>(
+            (reinterpret_cast<std::uintptr_t>(mapped) + kHugePage - 1) & ~(kHugePage - 1));
+        {
+            FillAhead ahead(table, table + c.filled, table + c.owned);
+            for (std::size_t i = 0; i < c.filled; i += 64) {
+                ahead.Reach(table + i + 64);
+                table[i] = 1;
+            }
+        }
+        const std::size_t filledPages = c.filled / kPage;
+        const std::size_t held = ResidentPages(table, kHugePages * kHugePage);
+        void *backed = BackedEnd(table, table + c.filled, table + c.owned);
+        if (c.huge) {
+            EXPECT_EQ(backed, table + (c.filled + kHugePage - 1) / kHugePage * kHugePage) << c.filled;
+            // The system may give small pages where it has no huge one free.
+            EXPECT_LE(held, (c.filled + kHugePage - 1) / kHugePage * kHugePage / kPage) << c.filled;
+        } else {
+            EXPECT_EQ(backed, table + c.filled) << c.filled << " " << c.owned;
+            EXPECT_LE(held, filledPages + 16) << c.filled << " " << c.owned;
+        }
+        EXPECT_GE(held, filledPages);
+        ZeroAndGiveBack(table, static_cast<std::size_t>(static_cast<unsigned char *>(backed) - table));
+        EXPECT_EQ(ResidentPages(table, kHugePages * kHugePage), 0u) << c.filled << " " << c.owned;
+        munmap(mapped, (kHugePages + 1) * kHugePage);
+    }
 }
 
 // A table of a huge page or more starts on a huge page (so that the whole
