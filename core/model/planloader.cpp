@@ -1272,7 +1272,8 @@ std::size_t RowBlockRoom(std::size_t Rows)
     if (bytes < kHugePageWorthFrom)
         return Rows;
     const std::size_t whole = (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
-    return whole / sizeof(BatchRowType);
+    // Rounded up: the room spans all of its last huge page.
+    return (whole + sizeof(BatchRowType) - 1) / sizeof(BatchRowType);
 }
 
 } // namespace
@@ -1303,9 +1304,10 @@ void TDataModule3::ReadNameListRows(const IndexedArray<BatchListType, 0, MaxBatc
     // it that its entry shares. A batch has at most MaxRowNumber rows, so the
     // room reserved is never outgrown (what of it is not used is never
     // touched); room of kHugePageWorthFrom or more is whole huge pages, so
-    // that the huge page the rows end in is the block's own. The last list's block is read into again when nothing holds
-    // it any more (its memory is backed already): the entries of this list
-    // let go of it as the list was built, those past it let go here.
+    // that the huge page the rows end in is the block's own. The last
+    // list's block is read into again when nothing holds it any more (its
+    // memory is backed already): the entries of this list let go of it as
+    // the list was built, those past it let go here.
     for (int i = Count + 1; i <= rowBlockEntries_; ++i)
         BatchRowList[i].Rows.clear();
     if (!rowBlock_ || rowBlock_.use_count() > 1)

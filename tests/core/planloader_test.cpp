@@ -1357,6 +1357,13 @@ TEST_F(PlanLoaderTest, ClosingThePlanGivesBackWhatTheListsTookWhole)
         return std::count_if(pages.begin(), pages.end(), [](unsigned char p) { return p & 1; });
     };
     EXPECT_GT(held(&BatchList[0]), 0);
+    // The batches' rows share one block, whose room starts on a huge page.
+    std::uintptr_t rowsStart = UINTPTR_MAX;
+    for (int i = 1; i <= BatchCount; ++i)
+        if (BatchRowList[i].Rows[1].RadNr == 1)
+            rowsStart =
+                std::min(rowsStart, reinterpret_cast<std::uintptr_t>(&BatchRowList[i].Rows[1]));
+    EXPECT_EQ(rowsStart % kHugePageBytes, 0u);
 
     plan.Mast().CloseConn();
     EXPECT_EQ(held(&BatchList[0]), 0);

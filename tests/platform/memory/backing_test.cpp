@@ -128,7 +128,8 @@ TEST(MemoryBacking, AFillingWorthAHugePageTakesTheOneItEndsIn)
         const std::size_t held = ResidentPages(table, kHugePages * kHugePage);
         void *backed = BackedEnd(table, table + c.filled, table + c.owned);
         if (c.huge) {
-            EXPECT_EQ(backed, table + (c.filled + kHugePage - 1) / kHugePage * kHugePage) << c.filled;
+            EXPECT_EQ(backed, table + (c.filled + kHugePage - 1) / kHugePage * kHugePage)
+                << c.filled;
             // The system may give small pages where it has no huge one free.
             EXPECT_LE(held, (c.filled + kHugePage - 1) / kHugePage * kHugePage / kPage) << c.filled;
         } else {
@@ -136,7 +137,8 @@ TEST(MemoryBacking, AFillingWorthAHugePageTakesTheOneItEndsIn)
             EXPECT_LE(held, filledPages + 16) << c.filled << " " << c.owned;
         }
         EXPECT_GE(held, filledPages);
-        ZeroAndGiveBack(table, static_cast<std::size_t>(static_cast<unsigned char *>(backed) - table));
+        ZeroAndGiveBack(table,
+                        static_cast<std::size_t>(static_cast<unsigned char *>(backed) - table));
         EXPECT_EQ(ResidentPages(table, kHugePages * kHugePage), 0u) << c.filled << " " << c.owned;
         munmap(mapped, (kHugePages + 1) * kHugePage);
     }
