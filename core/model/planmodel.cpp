@@ -153,11 +153,12 @@ void ForgetNameLists(int RowEntries)
             List[i] = {};
         if (!ZeroIsEmpty)
             return;
-        // With the rest of the huge page a load's filling may have taken:
+        // With the rest of the huge page the last entry is in, which this
+        // load's filling or an earlier, longer one may have taken whole:
         // its entries past the last filled are zero bytes already.
         auto *begin = reinterpret_cast<unsigned char *>(&List[0]);
         auto *end = static_cast<unsigned char *>(
-            BackedEnd(begin, &List[last] + 1, reinterpret_cast<unsigned char *>(List.end())));
+            HugePageEnd(&List[last] + 1, reinterpret_cast<unsigned char *>(List.end())));
         ZeroAndGiveBack(begin, static_cast<std::size_t>(end - begin));
     };
     empty(BatchRowList, RowEntries, true);

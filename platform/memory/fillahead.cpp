@@ -72,15 +72,20 @@ bool HugePagesGiven()
     return system && prctl(PR_GET_THP_DISABLE, 0, 0, 0, 0) != 1;
 }
 
-void *BackedEnd(void *Begin, void *End, void *Owned)
+void *HugePageEnd(void *End, void *Owned)
 {
-    if (!Owned || Owned <= End || !HugePagesGiven()
-        || static_cast<std::size_t>(static_cast<char *>(End) - static_cast<char *>(Begin))
-               < kHugePageWorthFrom)
+    if (!Owned || Owned <= End || !HugePagesGiven())
         return End;
-    // The huge page the filling ends in, when the table owns all of it.
     const std::uintptr_t end = Up(End, kHugePage);
     return end <= reinterpret_cast<std::uintptr_t>(Owned) ? reinterpret_cast<void *>(end) : End;
+}
+
+void *BackedEnd(void *Begin, void *End, void *Owned)
+{
+    if (static_cast<std::size_t>(static_cast<char *>(End) - static_cast<char *>(Begin))
+        < kHugePageWorthFrom)
+        return End;
+    return HugePageEnd(End, Owned);
 }
 
 FillAhead::FillAhead(void *Begin, void *End, void *Owned)

@@ -39,6 +39,13 @@ bool HugePagesGiven();
 // most Owned) when that huge page is taken (see above).
 void *BackedEnd(void *Begin, void *End, void *Owned);
 
+// The end of the huge page End lies in, when huge pages are given and the
+// table owns all of that huge page (up to Owned); End otherwise. Where
+// memory a table's entries up to End were written into may be backed: the
+// huge pages asked for a longer filling stay asked for, so a shorter one
+// filled into the same table later may take a whole huge page too.
+void *HugePageEnd(void *End, void *Owned);
+
 class FillAhead {
 public:
     // The filling spans Begin..End of a table that owns its memory up to

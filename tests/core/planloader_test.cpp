@@ -1331,32 +1331,50 @@ TEST_F(PlanLoaderTest, ClosingThePlanLetsGoOfEntriesALongerListLeft)
     EXPECT_TRUE(BatchList[4].ID.isNull());
 }
 
-// A batch list long enough to take the huge page it ends in (where the
-// system gives them) gives all of that huge page back when the plan closes,
-// not only the entries it filled: nothing of it stays held.
-TEST_F(PlanLoaderTest, ClosingThePlanGivesBackWhatTheListsTookWhole)
-{
+// The lists' memory where the system gives huge pages: a plan of 900
+// batches fills enough of each list for the huge page it ends in.
+class PlanLoaderHugePageTest : public PlanLoaderTest {
+protected:
+    void SetUp() override
     {
-        Transaction tx(plan.Conn());
-        for (int b = 0; b < 900; ++b)
-            plan.AddBatch({.HGrupp = "2",
-                           .IDK = "TUL",
-                           .TmSStart = "2011-015",
-                           .TmSSlut = "2011-030",
-                           .HVal = kChoice,
-                           .RowTimes = {"2011-014", "2011-020"}});
-        tx.commit();
+        if (!HugePagesGiven())
+            GTEST_SKIP() << "the system gives no huge pages";
+        PlanLoaderTest::SetUp();
     }
-    dm().ReadAccessData();
-    dm().LoadOmgNames();
-    ASSERT_GT(BatchCount, 900);
-    ASSERT_GE(sizeof(BatchListType) * static_cast<std::size_t>(BatchCount), kHugePageWorthFrom);
-    const auto held = [](void *Begin) {
+    void LoadLongList()
+    {
+        {
+            Transaction tx(plan.Conn());
+            for (int b = 0; b < 900; ++b)
+                plan.AddBatch({.HGrupp = "2",
+                               .IDK = "TUL",
+                               .TmSStart = "2011-015",
+                               .TmSSlut = "2011-030",
+                               .HVal = kChoice,
+                               .RowTimes = {"2011-014", "2011-020"}});
+            tx.commit();
+        }
+        dm().ReadAccessData();
+        dm().LoadOmgNames();
+        ASSERT_GT(BatchCount, 900);
+        ASSERT_GE(sizeof(BatchListType) * static_cast<std::size_t>(BatchCount), kHugePageWorthFrom);
+    }
+    // The pages held of the huge page from Begin on.
+    static std::ptrdiff_t Held(const void *Begin)
+    {
         std::vector<unsigned char> pages(kHugePageBytes / 4096);
-        EXPECT_EQ(mincore(Begin, kHugePageBytes, pages.data()), 0);
+        EXPECT_EQ(mincore(const_cast<void *>(Begin), kHugePageBytes, pages.data()), 0);
         return std::count_if(pages.begin(), pages.end(), [](unsigned char p) { return p & 1; });
-    };
-    EXPECT_GT(held(&BatchList[0]), 0);
+    }
+};
+
+// A batch list long enough to take the huge page it ends in gives all of
+// that huge page back when the plan closes, not only the entries it
+// filled: nothing of it stays held.
+TEST_F(PlanLoaderHugePageTest, ClosingThePlanGivesBackWhatTheListsTookWhole)
+{
+    LoadLongList();
+    EXPECT_GT(Held(&BatchList[0]), 0);
     // The batches' rows share one block, whose room starts on a huge page.
     std::uintptr_t rowsStart = UINTPTR_MAX;
     for (int i = 1; i <= BatchCount; ++i)
@@ -1366,7 +1384,25 @@ TEST_F(PlanLoaderTest, ClosingThePlanGivesBackWhatTheListsTookWhole)
     EXPECT_EQ(rowsStart % kHugePageBytes, 0u);
 
     plan.Mast().CloseConn();
-    EXPECT_EQ(held(&BatchList[0]), 0);
+    EXPECT_EQ(Held(&BatchList[0]), 0);
+}
+
+// A long list leaves its tables ready to take huge pages where it filled
+// them; a short list read into them later holds no more than the page its
+// last entry ends in once its plan is closed.
+TEST_F(PlanLoaderHugePageTest, AShortListAfterALongOneHoldsNothingOnceClosed)
+{
+    LoadLongList();
+    plan.Mast().CloseConn();
+    ASSERT_EQ(Held(&BatchList[0]), 0);
+
+    plan.Mast().OpenConn(plan.DatabasePath());
+    plan.Conn().execute(QStringLiteral("DELETE FROM Omg WHERE Recnum>4"));
+    dm().ReadAccessData();
+    dm().LoadOmgNames();
+    ASSERT_EQ(BatchCount, 4);
+    plan.Mast().CloseConn();
+    EXPECT_LE(Held(&BatchList[0]), 1);
 }
 
 TEST_F(PlanLoaderTest, DisplayTrimsShowCodesWithoutBlanks)

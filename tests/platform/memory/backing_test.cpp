@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace brumeo {
@@ -93,6 +95,16 @@ std::size_t ResidentPages(void *Begin, std::size_t Bytes)
     return pages;
 }
 
+// Whether the system gives huge pages only to memory they are asked for
+// (set to "always", it gives them to any memory first touched).
+bool HugePagesOnlyWhereAsked()
+{
+    std::ifstream setting("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string modes;
+    std::getline(setting, modes);
+    return modes.find("[madvise]") != std::string::npos;
+}
+
 // A filling long enough to be worth a huge page, in a table whose room
 // reaches past it, takes the whole huge page it ends in and nothing past
 // it; BackedEnd says so, and giving back up to there leaves nothing of the
@@ -110,7 +122,12 @@ TEST(MemoryBacking, AFillingWorthAHugePageTakesTheOneItEndsIn)
                  {kHugePage + kHugePageWorthFrom, kHugePages * kHugePage, true},
                  {kHugePageWorthFrom - kPage, kHugePages * kHugePage, false},
                  {kHugePageWorthFrom, kHugePage - kPage, false}};
+    const bool onlyWhereAsked = HugePagesOnlyWhereAsked();
     for (const auto &c : cases) {
+        // Where the system gives huge pages unasked, a filling takes one
+        // whether it is worth it or not.
+        if (!c.huge && !onlyWhereAsked)
+            continue;
         // A table of its own, starting on a huge page.
         void *mapped = mmap(nullptr, (kHugePages + 1) * kHugePage, PROT_READ | PROT_WRITE,
                             MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
