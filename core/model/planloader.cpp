@@ -828,7 +828,8 @@ void ReadBatchHouses(const StatementRows &Rows, OmgType &Batch)
         stored && stored->size() <= BatchColumns[kBatchHouseChoiceColumn].capacity
         && ReadPlainHouseChoice(*stored, Batch.HVal))
         return;
-    Batch.HVal = {};
+    // Read as text, every slot is written (a text of blanks alone, which
+    // the plain form cannot have begun to write, leaves the slots empty).
     ReadHouseChoiceText(Batch.HValStr, Batch.HVal);
 }
 

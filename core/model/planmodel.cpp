@@ -157,8 +157,7 @@ void ForgetNameLists(int RowEntries)
         // load's filling or an earlier, longer one may have taken whole:
         // its entries past the last filled are zero bytes already.
         auto *begin = reinterpret_cast<unsigned char *>(&List[0]);
-        auto *end = static_cast<unsigned char *>(
-            HugePageEnd(&List[last] + 1, reinterpret_cast<unsigned char *>(List.end())));
+        auto *end = static_cast<unsigned char *>(HugePageEnd(&List[last] + 1, List.end()));
         ZeroAndGiveBack(begin, static_cast<std::size_t>(end - begin));
     };
     empty(BatchRowList, RowEntries, true);
