@@ -69,16 +69,44 @@ QString ColumnDeclaration(FieldType type, int size, bool notNull)
     return decl;
 }
 
+namespace {
+
+bool IsBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
+}
+
+// The length a declaration gives in parentheses ("VARCHAR(8)", blanks
+// allowed around the number): the first parentheses that hold a number and
+// nothing else; 0 without them. Read by hand: it is asked for every column
+// of a statement's first read, often the first thing a process reads.
+int DeclaredLength(QStringView Declared)
+{
+    for (qsizetype open = Declared.indexOf(u'('); open >= 0;
+         open = Declared.indexOf(u'(', open + 1)) {
+        qsizetype at = open + 1;
+        const auto passBlanks = [&] {
+            while (at < Declared.size() && IsBlank(Declared[at]))
+                ++at;
+        };
+        passBlanks();
+        const qsizetype digits = at;
+        while (at < Declared.size() && Declared[at] >= u'0' && Declared[at] <= u'9')
+            ++at;
+        const QStringView number = Declared.sliced(digits, at - digits);
+        passBlanks();
+        if (!number.isEmpty() && at < Declared.size() && Declared[at] == u')')
+            return number.toInt();
+    }
+    return 0;
+}
+
+} // namespace
+
 FieldType FieldTypeFromDeclaration(const QString &declared, int *size)
 {
-    static const QRegularExpression sizePattern(QStringLiteral("\\(\\s*(\\d+)\\s*\\)"));
     const QString d = declared.trimmed().toUpper();
-    int length = 0;
-    if (d.contains(u'(')) {
-        const auto match = sizePattern.match(d);
-        if (match.hasMatch())
-            length = match.captured(1).toInt();
-    }
+    const int length = DeclaredLength(d);
     if (size)
         *size = 0;
     // The first word: up to the first blank or opening parenthesis.

@@ -530,6 +530,10 @@ TEST(ColumnTypeTest, ClassicTypesMapToSqliteDeclarations)
         {"CHAR (8)", "VARCHAR(8) COLLATE NOCASE", FieldType::String, 8},
         {"CHAR(12) NOT NULL", "VARCHAR(12) COLLATE NOCASE NOT NULL", FieldType::String, 12},
         {"TEXT(8)", "VARCHAR(8) COLLATE NOCASE", FieldType::String, 8},
+        {"CHAR( 20 )", "VARCHAR(20) COLLATE NOCASE", FieldType::String, 20},
+        // No parentheses holding a number alone: no length.
+        {"VARCHAR(8,2)", "VARCHAR COLLATE NOCASE", FieldType::String, 0},
+        {"CHAR()", "VARCHAR COLLATE NOCASE", FieldType::String, 0},
     };
     for (const Case &c : cases) {
         const QString sqlite = SqliteColumnType(QString::fromLatin1(c.classic));
