@@ -1057,13 +1057,11 @@ FieldCache &TDataModule3::Fields(Dataset &Q)
 void TDataModule3::ReadTidRows(StatementRows &Rows)
 {
     // None are due for an axis left unread.
-    SunTimesDue({}, 0, 0);
+    SunTimesDue(0, 0, 0);
     if (!Rows.Next())
         return;
     const std::vector<StatementColumn> columns = StatementColumnsOf(Rows, TimeAxisColumns);
     Gnd.AxisFirst = Rows.Column(QStringLiteral("W")).AsInteger();
-    std::vector<int> days;
-    days.reserve(MaxTimeAxisPeriods);
     // The axis is filled from its start: the system backs it ahead.
     FillAhead ahead(&TimeAxis[1], TimeAxis.data() + TimeAxis.size());
     int i = 0;
@@ -1081,14 +1079,11 @@ void TDataModule3::ReadTidRows(StatementRows &Rows)
         if (i > 1)
             AssignShared(t.TmSM, TimeAxis[i - 1].TmSM);
         ReadColumns(t, TimeAxisColumns, columns);
-        // The day of the period, for its sun times (worked out when first
-        // needed).
-        days.push_back(Period::OfPlanText(t.TmSW).RepresentativeDay().Number());
         Gnd.AxisLast = t.W;
     } while (Rows.Next());
     const int rows = i;
     SetTimeAxisCount(rows);
-    SunTimesDue(std::move(days), Gnd.Longitud - 15, Gnd.Latitud);
+    SunTimesDue(rows, Gnd.Longitud - 15, Gnd.Latitud);
     PlanStartIndex = PeriodCodeToIndex(Gnd.PlanStart);
     // The margins after the plan are lengths of time: as many months or
     // days as cover them on a plan of months or days.

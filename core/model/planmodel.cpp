@@ -195,7 +195,7 @@ void ResetPlanModel()
     ResetTable(BatchSortTable);
     ResetTable(TimeAxis);
     SetTimeAxisCount(0);
-    SunTimesDue({}, 0, 0); // none for the emptied axis
+    SunTimesDue(0, 0, 0); // none for the emptied axis
 }
 
 } // namespace brumeo

@@ -1,10 +1,10 @@
 #include "core/time/timeaxis.h"
 
 #include "core/planfile/planheader.h"
+#include "core/time/period.h"
 #include "platform/calendar/sun.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace brumeo {
 
@@ -22,12 +22,13 @@ void SetTimeAxisCount(int Count)
 
 namespace {
 
-// The axis read last whose sun times are not yet worked out, and the sun
-// times of the days asked for so far at its place (kept while the place
-// stays the same: a later load of the plan asks for the same days).
+// The axis read last whose sun times are not yet worked out (its periods
+// counted), and the sun times of the days asked for so far at its place
+// (kept while the place stays the same: a later load of the plan asks for
+// the same days).
 struct DueSunTimes {
     bool due = false;
-    std::vector<int> days;
+    int periods = 0;
     double longitude = 0, latitude = 0;
     SunDays sunDays;
 };
@@ -40,10 +41,10 @@ DueSunTimes &Due()
 
 } // namespace
 
-void SunTimesDue(std::vector<int> Days, double Longitude, double Latitude)
+void SunTimesDue(int Periods, double Longitude, double Latitude)
 {
     DueSunTimes &d = Due();
-    d.days = std::move(Days);
+    d.periods = std::clamp(Periods, 0, MaxTimeAxisPeriods);
     d.longitude = Longitude;
     d.latitude = Latitude;
     d.due = true;
@@ -55,12 +56,11 @@ void EnsureSunTimes()
     if (!d.due)
         return;
     d.due = false;
-    const int rows = std::min<int>(static_cast<int>(d.days.size()), MaxTimeAxisPeriods);
-    for (int i = 1; i <= rows; ++i) {
+    for (int i = 1; i <= d.periods; ++i) {
         TimeAxisType &t = TimeAxis[static_cast<std::size_t>(i)];
         double rise = 0, set = 0, length = 0;
-        d.sunDays.Get(d.days[static_cast<std::size_t>(i - 1)], d.longitude, d.latitude, rise, set,
-                      length);
+        d.sunDays.Get(Period::OfPlanText(t.TmSW).RepresentativeDay().Number(), d.longitude,
+                      d.latitude, rise, set, length);
         t.SolUpp = static_cast<float>(rise);
         t.SolNed = static_cast<float>(set);
         t.TempDag =

@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 namespace brumeo {
 
@@ -52,12 +51,12 @@ void SetTimeAxisCount(int Count);
 
 // Sunrise and sunset of each period (SolUpp, SolNed) and its day and night
 // temperatures (TempDag, TempNatt) follow from the period's day, its
-// temperatures and the plan's place. Reading the axis notes the day of each
-// period (Days[i - 1] that of slot i) and the place; the figures are worked
-// out for the whole axis when a calculation first asks for them, since most
-// loads of a plan lead to no calculation that does. Sunrise and sunset are
-// clock times of the zone one hour east of Greenwich.
-void SunTimesDue(std::vector<int> Days, double Longitude, double Latitude);
+// temperatures and the plan's place. Reading the axis notes how many
+// periods it holds and the place; the figures are worked out for the whole
+// axis, each period's day from its text, when a calculation first asks for
+// them, since most loads of a plan lead to no calculation that does.
+// Sunrise and sunset are clock times of the zone one hour east of Greenwich.
+void SunTimesDue(int Periods, double Longitude, double Latitude);
 // Works out the figures noted by SunTimesDue, once; nothing when they are
 // worked out already.
 void EnsureSunTimes();
