@@ -8,6 +8,7 @@
 
 #include <malloc.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -672,7 +673,12 @@ struct PairedTimes {
 
 // One pair: Program and Floor run once each, the order turned from the
 // pair before, each timed by the processor time it takes; Prepare, untimed,
-// before Program, and PrepareFloor before Floor. The program's time.
+// before Program, and PrepareFloor before Floor. Before each run, untimed,
+// the system writes out what the runs before it left unwritten: a floor
+// writes its files without syncing them, and the program, which syncs its
+// own, would otherwise write the floor's out with them when it runs next
+// (on this machine's file system a sync takes every file written since the
+// last one with it). The program's time.
 template <class ProgramFn, class FloorFn, class PrepareFn = void (*)(),
           class PrepareFloorFn = void (*)()>
 double RunPair(
@@ -681,6 +687,7 @@ double RunPair(
 {
     const auto timed = [](auto &prepare, auto &run) {
         prepare();
+        ::sync();
         const double start = ProcessCpuMs();
         run();
         return ProcessCpuMs() - start;
