@@ -5,6 +5,7 @@
 #include "core/messages.h"
 #include "core/model/plancaption.h"
 #include "core/model/planloader.h"
+#include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/budgetperiods.h"
 #include "core/time/periods.h"
