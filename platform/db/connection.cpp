@@ -556,6 +556,7 @@ void Connection::close()
     writes_.reset();
     fileName_.clear();
     txDepth_ = 0;
+    openTx_.clear();
     commitWork_.clear();
     known_ = {};
 }

@@ -308,6 +308,9 @@ private:
     std::vector<CommitWork> commitWork_;
     int txCounter_ = 0;
     int outerTx_ = 0; // txCounter_ of the outermost open transaction
+    // The txCounter_ of each open transaction, the outermost first; its
+    // place is the transaction's depth (txDepth_ is its size).
+    std::vector<int> openTx_;
     std::int64_t schemaStatements_ = 0;
     // The versions as asked inside the outermost transaction outerTx_,
     // after schemaStatements_ statements and the reverts so far.

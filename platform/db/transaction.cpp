@@ -14,10 +14,14 @@ Transaction::Transaction(Connection &conn) : conn_(conn)
 {
     if (!conn_.isOpen())
         throw DbError(QStringLiteral("The database is not open"));
-    name_ = QStringLiteral("brumeo_tx_%1").arg(++conn_.txCounter_);
-    conn_.executeScript(QStringLiteral("SAVEPOINT ") + name_);
-    if (++conn_.txDepth_ == 1)
-        conn_.outerTx_ = conn_.txCounter_;
+    depth_ = conn_.txDepth_ + 1;
+    name_ = QStringLiteral("brumeo_tx_%1").arg(depth_);
+    conn_.execute(QStringLiteral("SAVEPOINT ") + name_);
+    serial_ = ++conn_.txCounter_;
+    conn_.openTx_.push_back(serial_);
+    conn_.txDepth_ = depth_;
+    if (depth_ == 1)
+        conn_.outerTx_ = serial_;
     writesAtStart_ = conn_.writesSoFar();
 }
 
@@ -33,11 +37,25 @@ Transaction::~Transaction()
     }
 }
 
+bool Transaction::stillOpen() const
+{
+    const std::vector<int> &open = conn_.openTx_;
+    return conn_.isOpen() && static_cast<int>(open.size()) >= depth_
+           && open[static_cast<std::size_t>(depth_ - 1)] == serial_;
+}
+
+void Transaction::end()
+{
+    open_ = false;
+    conn_.openTx_.resize(static_cast<std::size_t>(depth_ - 1));
+    conn_.txDepth_ = depth_ - 1;
+}
+
 void Transaction::commit()
 {
-    if (!open_)
+    if (!open_ || !stillOpen())
         throw DbError(QStringLiteral("The transaction is already finished"));
-    const bool outermost = conn_.txDepth_ == 1;
+    const bool outermost = depth_ == 1;
     if (outermost) {
         for (const Connection::CommitWork &work : conn_.commitWork_)
             if (work.before)
@@ -46,9 +64,8 @@ void Transaction::commit()
         // lock).
         conn_.endForwardRows();
     }
-    conn_.executeScript(QStringLiteral("RELEASE ") + name_);
-    open_ = false;
-    --conn_.txDepth_;
+    conn_.execute(QStringLiteral("RELEASE ") + name_);
+    end();
     if (!outermost)
         return;
     const std::vector<Connection::CommitWork> committed = std::exchange(conn_.commitWork_, {});
@@ -70,12 +87,16 @@ void Transaction::rollback()
 {
     if (!open_)
         return;
-    open_ = false;
-    if (conn_.txDepth_ == 1) {
+    if (!stillOpen()) {
+        // Put back already, with the transaction it was begun in.
+        open_ = false;
+        return;
+    }
+    end();
+    if (depth_ == 1) {
         conn_.endForwardRows();
         conn_.commitWork_.clear();
     }
-    --conn_.txDepth_;
     // Rows written inside are put back: whoever read them since must not
     // take them for what the database holds.
     if (conn_.writesSoFar() != writesAtStart_)

@@ -14,7 +14,9 @@ class Connection;
 // Scope guard for a group of statements that must succeed or fail together.
 // commit() makes the work permanent; leaving the scope without commit() (for
 // example through an exception) rolls everything back. Guards nest: an inner
-// guard is a savepoint inside the outer one.
+// guard is a savepoint inside the outer one. A guard ended ends the guards
+// begun inside it that are still open: their commit then fails, their
+// rollback puts back nothing more.
 //
 // Datasets keep snapshots: after a rollback, requery the datasets that posted
 // inside the guard.
@@ -30,8 +32,18 @@ public:
     bool isOpen() const { return open_; }
 
 private:
+    // Whether this transaction's savepoint is still open on the connection.
+    bool stillOpen() const;
+    // Notes the end of this transaction and of those begun inside it.
+    void end();
+
     Connection &conn_;
+    // The savepoint is named by its depth, so that the same few statements
+    // are run again, prepared once; serial_ tells this transaction from
+    // another one later at the same depth.
     QString name_;
+    int depth_ = 0;
+    int serial_ = 0;
     std::int64_t writesAtStart_ = 0;
     bool open_ = true;
 };

@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 namespace brumeo::test {
@@ -279,6 +280,41 @@ TEST_F(ConnectionTest, NestedTransactionsCommitWithTheOuterOne)
     }
     EXPECT_EQ(conn.queryValue(QStringLiteral("SELECT group_concat(Nr) FROM Hus")).toString(),
               QStringLiteral("1,3"));
+}
+
+// An outer transaction ended while one begun inside it is still open ends
+// that one too: the inner one can no longer commit, and its rollback leaves
+// alone a transaction begun later at its depth.
+TEST_F(ConnectionTest, ATransactionEndedWithItsOuterOneTouchesNoLaterOne)
+{
+    for (const bool outerCommits : {true, false}) {
+        SCOPED_TRACE(outerCommits ? "outer committed" : "outer rolled back");
+        conn.execute(QStringLiteral("DELETE FROM Hus"));
+        auto outer = std::make_unique<Transaction>(conn);
+        auto inner = std::make_unique<Transaction>(conn);
+        addHouse(1, QStringLiteral("A"));
+        if (outerCommits)
+            outer->commit();
+        else
+            outer->rollback();
+        EXPECT_EQ(conn.transactionDepth(), 0);
+        EXPECT_THROW(inner->commit(), DbError);
+        {
+            Transaction later(conn);
+            {
+                Transaction second(conn);
+                addHouse(2, QStringLiteral("B"));
+                inner.reset(); // its rollback is left undone
+                EXPECT_EQ(conn.transactionDepth(), 2);
+                second.commit();
+            }
+            later.commit();
+        }
+        outer.reset();
+        EXPECT_EQ(conn.transactionDepth(), 0);
+        EXPECT_EQ(conn.queryValue(QStringLiteral("SELECT group_concat(Nr) FROM Hus")).toString(),
+                  outerCommits ? QStringLiteral("1,2") : QStringLiteral("2"));
+    }
 }
 
 // A stamp of some tables moves with every way their rows can change and
