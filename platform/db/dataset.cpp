@@ -603,6 +603,7 @@ Field *Dataset::FindField(const QString &name) const
 void Dataset::indexFieldNames()
 {
     fieldsByName_.clear();
+    fieldLists_.clear();
     for (Field *f : fields_) {
         fieldsByName_.emplace(f->name_.toLower(), f);
         fieldsByName_.emplace(f->name_, f);
@@ -660,10 +661,24 @@ Field &Dataset::AddLookupField(const QString &name, FieldType type, const QStrin
 
 std::vector<Field *> Dataset::fieldList(const QString &names) const
 {
-    std::vector<Field *> list;
-    for (const QString &n : splitNames(names))
-        list.push_back(&FieldByName(n));
+    const std::vector<Field *> &list = findFields(names);
+    if (std::find(list.begin(), list.end(), nullptr) != list.end())
+        for (const QString &n : splitNames(names))
+            FieldByName(n); // tells the first name not found
     return list;
+}
+
+const std::vector<Field *> &Dataset::findFields(const QString &names) const
+{
+    // Rules and details ask for the same few lists row after row.
+    auto it = fieldLists_.find(names);
+    if (it == fieldLists_.end()) {
+        std::vector<Field *> list;
+        for (const QString &n : splitNames(names))
+            list.push_back(FindField(n));
+        it = fieldLists_.emplace(names, std::move(list)).first;
+    }
+    return it->second;
 }
 
 // --- Cells ---------------------------------------------------------------------
@@ -1139,6 +1154,7 @@ void Dataset::bindFields(Statement &stmt)
     }
     fields_.clear();
     fieldsByName_.clear();
+    fieldLists_.clear();
     hasRecnum_ = false;
     recnumColumn_ = -1;
 
@@ -1617,6 +1633,7 @@ void Dataset::Close()
     }
     fields_.clear();
     fieldsByName_.clear();
+    fieldLists_.clear();
     bound_ = {};
     contentChanged();
     if (AfterClose)
@@ -1897,8 +1914,7 @@ bool Dataset::masterKey(std::vector<QVariant> &values) const
     const Row *row = m->activeRow();
     if (!row)
         return false;
-    for (const QString &n : splitNames(master_->masterFields)) {
-        const Field *f = m->FindField(n);
+    for (const Field *f : m->findFields(master_->masterFields)) {
         if (!f)
             return false;
         values.push_back(m->cellValue(*row, *f));
@@ -1913,12 +1929,11 @@ void Dataset::rebuildView()
     bool masterOk = masterKey(masterKey_);
     masterValid_ = masterOk;
     if (master_ && masterOk) {
-        for (const QString &n : splitNames(master_->detailFields)) {
-            Field *f = FindField(n);
-            if (!f)
-                throw DbError(QStringLiteral("Detail field '%1' not found").arg(n));
-            detailFields.push_back(f);
-        }
+        detailFields = findFields(master_->detailFields);
+        if (std::find(detailFields.begin(), detailFields.end(), nullptr) != detailFields.end())
+            for (const QString &n : splitNames(master_->detailFields))
+                if (!FindField(n))
+                    throw DbError(QStringLiteral("Detail field '%1' not found").arg(n));
         if (detailFields.size() != masterKey_.size())
             throw DbError(QStringLiteral("Master and detail fields do not pair up"));
     }

@@ -392,6 +392,9 @@ private:
     bool rowMatches(const detail::Row &row, const std::vector<Field *> &fields,
                     const std::vector<QVariant> &values, unsigned options) const;
     std::vector<Field *> fieldList(const QString &names) const;
+    // The fields of names (separated by ';'), null for a name not found;
+    // kept by the names until the fields change.
+    const std::vector<Field *> &findFields(const QString &names) const;
     QVariant cellValue(const detail::Row &row, const Field &field) const;
     detail::StoredValue storedValue(const detail::Row &row, const Field &field) const;
     // The field's value in the current record (the QVariant-free path of
@@ -442,6 +445,8 @@ private:
     std::vector<std::unique_ptr<Field>> ownedFields_; // never shrinks
     std::vector<Field *> fields_; // data columns, then calculated and lookup fields
     std::unordered_map<QString, Field *> fieldsByName_; // as written and lower-case
+    // findFields' lists by their names; emptied with fieldsByName_.
+    mutable std::unordered_map<QString, std::vector<Field *>> fieldLists_;
     int dataColumns_ = 0;
     int cellCount_ = 0; // data columns + calculated fields
     bool hasCalcFields_ = false;

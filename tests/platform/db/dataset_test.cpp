@@ -684,6 +684,30 @@ TEST_F(DatasetTest, LocateOnTwoFieldsAndLookup)
     EXPECT_EQ(houses.RecNo(), 3);
 }
 
+// A search by several fields finds them again after the dataset is opened
+// with other columns, and names one that is gone.
+TEST_F(DatasetTest, SearchFieldsFollowAReopenWithOtherColumns)
+{
+    openThree();
+    const QString byKey = QStringLiteral("ID;Nr");
+    const std::vector<QVariant> second = {QStringLiteral("B"), 2};
+    for (const char *sql : {"select ID, Namn, Nr from Hus order by Nr",
+                            "select Nr, ID from Hus order by Nr desc", "select Nr from Hus"}) {
+        SCOPED_TRACE(sql);
+        ASSERT_TRUE(houses.Locate(byKey, second));
+        houses.Close();
+        houses.SetSQL(QString::fromLatin1(sql));
+        houses.Open();
+        if (!houses.FindField(QStringLiteral("ID"))) {
+            EXPECT_THROW(houses.Locate(byKey, second), DbError);
+            continue;
+        }
+        ASSERT_TRUE(houses.Locate(byKey, second));
+        EXPECT_EQ(houses.FieldByName(QStringLiteral("Nr")).AsInteger(), 2);
+        EXPECT_EQ(houses.FieldByName(QStringLiteral("ID")).AsString(), QStringLiteral("B"));
+    }
+}
+
 TEST_F(DatasetTest, CalculatedAndLookupFields)
 {
     openThree();
