@@ -101,8 +101,23 @@ void Transaction::rollback()
     // take them for what the database holds.
     if (conn_.writesSoFar() != writesAtStart_)
         conn_.noteRevert();
-    conn_.executeScript(QStringLiteral("ROLLBACK TO ") + name_ + QStringLiteral("; RELEASE ")
-                        + name_);
+    const QString undo =
+        QStringLiteral("ROLLBACK TO ") + name_ + QStringLiteral("; RELEASE ") + name_;
+    if (depth_ > 1) {
+        conn_.executeScript(undo);
+        return;
+    }
+    try {
+        conn_.executeScript(undo);
+    } catch (const DbError &) {
+        // Releasing the outermost savepoint is a commit, which another
+        // connection's read can refuse even with nothing left to write: the
+        // transaction is then rolled back whole, so that the connection
+        // keeps no transaction (nor its lock) that its count does not show.
+        if (!conn_.isOpen() || sqlite3_get_autocommit(conn_.handle()))
+            throw;
+        conn_.executeScript(QStringLiteral("ROLLBACK"));
+    }
 }
 
 ReadPass::ReadPass(Connection &conn)

@@ -29,7 +29,7 @@ public:
 
     void commit();
     void rollback();
-    bool isOpen() const { return open_; }
+    bool isOpen() const { return open_ && stillOpen(); }
 
 private:
     // Whether this transaction's savepoint is still open on the connection.

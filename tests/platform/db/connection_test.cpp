@@ -298,6 +298,7 @@ TEST_F(ConnectionTest, ATransactionEndedWithItsOuterOneTouchesNoLaterOne)
         else
             outer->rollback();
         EXPECT_EQ(conn.transactionDepth(), 0);
+        EXPECT_FALSE(inner->isOpen());
         EXPECT_THROW(inner->commit(), DbError);
         {
             Transaction later(conn);
@@ -315,6 +316,85 @@ TEST_F(ConnectionTest, ATransactionEndedWithItsOuterOneTouchesNoLaterOne)
         EXPECT_EQ(conn.queryValue(QStringLiteral("SELECT group_concat(Nr) FROM Hus")).toString(),
                   outerCommits ? QStringLiteral("1,2") : QStringLiteral("2"));
     }
+}
+
+// While another connection reads, a commit is refused and leaves the
+// transaction open (to be committed again or rolled back), and a rollback
+// ends it whole: what is written next is committed.
+TEST_F(ConnectionTest, ATransactionEndsWholeWhileAnotherConnectionReads)
+{
+    conn.execute(QStringLiteral("PRAGMA busy_timeout = 0"));
+    Connection other;
+    other.open(conn.fileName());
+    other.execute(QStringLiteral("PRAGMA busy_timeout = 0"));
+    enum class End { CommitAgain, Drop, RollBack };
+    const struct {
+        const char *what;
+        End end;
+        const char *kept;
+    } cases[] = {
+        {"commit refused, committed again", End::CommitAgain, "1,2"},
+        {"commit refused, then dropped", End::Drop, "2"},
+        {"rolled back", End::RollBack, "2"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        conn.execute(QStringLiteral("DELETE FROM Hus"));
+        int committed = 0;
+        {
+            Transaction tx(conn);
+            addHouse(1, QStringLiteral("A"));
+            conn.atOuterCommit({}, [&committed] { ++committed; });
+            other.executeScript(QStringLiteral("BEGIN; SELECT count(*) FROM Hus;"));
+            if (c.end == End::RollBack) {
+                EXPECT_NO_THROW(tx.rollback());
+            } else {
+                EXPECT_THROW(tx.commit(), DbError);
+                EXPECT_EQ(conn.transactionDepth(), 1);
+            }
+            other.executeScript(QStringLiteral("ROLLBACK"));
+            if (c.end == End::CommitAgain)
+                tx.commit();
+        }
+        EXPECT_EQ(committed, c.end == End::CommitAgain ? 1 : 0);
+        EXPECT_EQ(conn.transactionDepth(), 0);
+        addHouse(2, QStringLiteral("B"));
+        // Read by the other connection: committed, and the lock given up.
+        QString kept;
+        try {
+            kept = other.queryValue(QStringLiteral("SELECT group_concat(Nr) FROM Hus")).toString();
+        } catch (const DbError &e) {
+            kept = e.message();
+        }
+        EXPECT_EQ(kept.toStdString(), c.kept);
+    }
+}
+
+// A transaction that outlives the closing of its connection touches
+// nothing of the next opening, at its depth or inside it.
+TEST_F(ConnectionTest, ATransactionOfAnEarlierOpeningTouchesNothingOfTheNext)
+{
+    const QString file = conn.fileName();
+    auto old = std::make_unique<Transaction>(conn);
+    auto oldInner = std::make_unique<Transaction>(conn);
+    addHouse(1, QStringLiteral("A"));
+    conn.close();
+    conn.open(file);
+    {
+        Transaction now(conn);
+        Transaction nowInner(conn);
+        addHouse(2, QStringLiteral("B"));
+        EXPECT_THROW(oldInner->commit(), DbError);
+        EXPECT_THROW(old->commit(), DbError);
+        oldInner.reset();
+        old.reset();
+        EXPECT_EQ(conn.transactionDepth(), 2);
+        nowInner.commit();
+        now.commit();
+    }
+    EXPECT_EQ(conn.transactionDepth(), 0);
+    EXPECT_EQ(conn.queryValue(QStringLiteral("SELECT group_concat(Nr) FROM Hus")).toString(),
+              QStringLiteral("2"));
 }
 
 // A stamp of some tables moves with every way their rows can change and
