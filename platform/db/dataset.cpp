@@ -988,6 +988,14 @@ void Dataset::calcCurrent()
     }
 }
 
+void Dataset::calcMovedTo()
+{
+    if (Row *row = activeRow(); row && row->calcGeneration != contentGeneration) {
+        Restore<int> posGuard(calcPos_, cur_);
+        calcRow(*row);
+    }
+}
+
 int Dataset::calcPosition() const
 {
     if (!calcRow_)
@@ -997,6 +1005,9 @@ int Dataset::calcPosition() const
     const int size = static_cast<int>(view_.size());
     if (calcPos_ >= 0 && calcPos_ < size && view_[static_cast<std::size_t>(calcPos_)] == calcRow_)
         return calcPos_;
+    // A row read when asked for is mostly the current one.
+    if (cur_ >= 0 && cur_ < size && view_[static_cast<std::size_t>(cur_)] == calcRow_)
+        return cur_;
     const auto it = std::find(view_.begin(), view_.end(), calcRow_);
     return it == view_.end() ? -1 : static_cast<int>(it - view_.begin());
 }
@@ -2198,8 +2209,10 @@ void Dataset::moveTo(int row, bool atStart, bool atEnd)
     bof_ = view_.empty() || atStart;
     eof_ = view_.empty() || atEnd;
     if (moved) {
-        calcCurrent();
+        // The details follow first: the row's calculation may read them,
+        // and their new rows would make one made before them out of date.
         fireScrolled();
+        calcMovedTo();
     }
     if (AfterScroll)
         AfterScroll(*this);
@@ -2246,8 +2259,9 @@ int Dataset::MoveBy(int distance)
     const int moved = target - cur_;
     cur_ = target;
     if (moved != 0) {
-        calcCurrent();
+        // As in moveTo: the details first.
         fireScrolled();
+        calcMovedTo();
     }
     if (AfterScroll)
         AfterScroll(*this);

@@ -379,6 +379,9 @@ private:
     void bindCell(Statement &stmt, int index, const detail::Row &row, int column) const;
     void calcRow(detail::Row &row) const;
     void calcCurrent();
+    // After a move: the current row calculated unless it already was in
+    // this generation of content (a move changes none).
+    void calcMovedTo();
     int calcPosition() const;
     const detail::Row *findInSnapshot(const std::vector<Field *> &fields,
                                       const std::vector<QVariant> &values) const;

@@ -708,6 +708,48 @@ TEST_F(DatasetTest, SearchFieldsFollowAReopenWithOtherColumns)
     }
 }
 
+// A move calculates the new row once, after its details have followed it:
+// a calculation that reads them sees the new row's, and their new rows do
+// not leave it to be made again when its fields are read.
+TEST_F(DatasetTest, AMoveCalculatesTheRowOnceAfterItsDetailsFollowed)
+{
+    conn.execute(QStringLiteral("INSERT INTO HusGrupp(ID, Namn) VALUES ('G1','Ett'), "
+                                "('G2','Tva'), ('G3','Tre')"));
+    conn.execute(QStringLiteral("INSERT INTO HusGHus(HusGID, HusNr) VALUES ('G1',1), "
+                                "('G3',1), ('G3',2), ('G3',3)"));
+    Field &count = groups.AddCalculatedField(QStringLiteral("Hus"), FieldType::Integer);
+    Field &place = groups.AddCalculatedField(QStringLiteral("Plats"), FieldType::Integer);
+    int calculations = 0;
+    groups.OnCalcFields = [&](Dataset &d) {
+        ++calculations;
+        count.SetAsInteger(members.RecordCount());
+        place.SetAsInteger(d.RecNo());
+    };
+    for (const bool readsMasterRowsOnly : {false, true}) {
+        SCOPED_TRACE(readsMasterRowsOnly ? "details read by key" : "details kept whole");
+        openGroupsAndMembers();
+        members.SetReadsMasterRowsOnly(readsMasterRowsOnly);
+        const int expected[] = {1, 0, 3};
+        groups.First();
+        for (int row = 0; row < 3; ++row) {
+            calculations = 0;
+            if (row > 0)
+                groups.Next();
+            EXPECT_EQ(count.AsInteger(), expected[row]);
+            EXPECT_EQ(place.AsInteger(), row + 1);
+            if (row > 0) {
+                EXPECT_EQ(calculations, 1) << "at row " << row + 1;
+            }
+        }
+        calculations = 0;
+        groups.Prior();
+        EXPECT_EQ(count.AsInteger(), 0);
+        EXPECT_EQ(calculations, 1);
+        members.Close();
+        groups.Close();
+    }
+}
+
 TEST_F(DatasetTest, CalculatedAndLookupFields)
 {
     openThree();
