@@ -243,8 +243,10 @@ public:
     // (its own RecNo, Bof and Eof). Calculated values are kept per row until
     // anything changes the order or the content of any dataset (open,
     // re-read, post, delete, insert, a typed value, sort, filter, master
-    // move); RecalculateFields() asks for it when the calculation reads
-    // something else (settings, values in memory).
+    // move); a move calculates the new current row only when it is not
+    // kept. RecalculateFields() asks for it when the calculation reads
+    // something else (settings, values in memory, the current row of a
+    // dataset other than its master).
     //
     // A lookup field searches the whole snapshot of its lookup dataset,
     // whatever rows that dataset shows at the moment (its master row and
