@@ -207,7 +207,7 @@ bool Statement::step()
     if (!sqlite3_stmt_busy(stmt_) && !sqlite3_stmt_readonly(stmt_)) {
         const char *sql = sqlite3_sql(stmt_);
         conn_->noteStatement(sql);
-        if (conn_->txDepth_ == 0 && Connection::IsRowWrite(sql))
+        if (conn_->openTx_.empty() && Connection::IsRowWrite(sql))
             return stepAlone();
     }
     return stepOnce();
@@ -500,9 +500,9 @@ void Connection::noteStatement(const char *sql)
 
 Connection::RunState Connection::runState() const
 {
-    if (!db_ || txDepth_ == 0)
+    if (!db_ || openTx_.empty())
         return {};
-    return {session_, outerTx_, writesSoFar(), reverts(), schemaStatements_};
+    return {session_, outerTx(), writesSoFar(), reverts(), schemaStatements_};
 }
 
 void Connection::endForwardRows()
@@ -514,8 +514,8 @@ void Connection::endForwardRows()
 
 Connection::Versions Connection::versions()
 {
-    if (txDepth_ > 0 && known_.outerTx == outerTx_ && known_.schemaStatements == schemaStatements_
-        && known_.reverts == reverts())
+    if (!openTx_.empty() && known_.outerTx == outerTx()
+        && known_.schemaStatements == schemaStatements_ && known_.reverts == reverts())
         return known_.versions;
     static const KeptStatement dataVersion(QStringLiteral("PRAGMA data_version"));
     static const KeptStatement schemaVersion(QStringLiteral("PRAGMA schema_version"));
@@ -527,8 +527,8 @@ Connection::Versions Connection::versions()
     // Asked inside a transaction, they hold until it ends: the first
     // statement of a transaction to read takes the lock that keeps other
     // connections from committing until it ends.
-    if (txDepth_ > 0)
-        known_ = {now, outerTx_, schemaStatements_, reverts()};
+    if (!openTx_.empty())
+        known_ = {now, outerTx(), schemaStatements_, reverts()};
     return now;
 }
 
@@ -555,7 +555,6 @@ void Connection::close()
     session_ = 0;
     writes_.reset();
     fileName_.clear();
-    txDepth_ = 0;
     openTx_.clear();
     commitWork_.clear();
     known_ = {};
@@ -563,7 +562,7 @@ void Connection::close()
 
 void Connection::atOuterCommit(std::function<void()> Before, std::function<void()> After)
 {
-    if (txDepth_ > 0)
+    if (!openTx_.empty())
         commitWork_.push_back({std::move(Before), std::move(After)});
 }
 

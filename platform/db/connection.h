@@ -203,7 +203,7 @@ public:
     std::vector<QString> tableColumns(const QString &table);
 
     // Nesting depth of open Transaction guards.
-    int transactionDepth() const { return txDepth_; }
+    int transactionDepth() const { return static_cast<int>(openTx_.size()); }
 
     // Work that belongs to the commit of the outermost transaction now open
     // (a file written together with the database): Before runs inside it
@@ -301,18 +301,18 @@ private:
     // Whether Sql writes rows (begins with INSERT, UPDATE, DELETE or
     // REPLACE).
     static bool IsRowWrite(const char *Sql);
-    int txDepth_ = 0;
     struct CommitWork {
         std::function<void()> before, after;
     };
     std::vector<CommitWork> commitWork_;
     int txCounter_ = 0;
-    int outerTx_ = 0; // txCounter_ of the outermost open transaction
     // The txCounter_ of each open transaction, the outermost first; its
-    // place is the transaction's depth (txDepth_ is its size).
+    // place is the transaction's depth.
     std::vector<int> openTx_;
+    // The txCounter_ of the outermost open transaction; 0 with none open.
+    int outerTx() const { return openTx_.empty() ? 0 : openTx_.front(); }
     std::int64_t schemaStatements_ = 0;
-    // The versions as asked inside the outermost transaction outerTx_,
+    // The versions as asked inside the outermost transaction outerTx(),
     // after schemaStatements_ statements and the reverts so far.
     struct KnownVersions {
         Versions versions;

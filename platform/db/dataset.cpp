@@ -990,10 +990,8 @@ void Dataset::calcCurrent()
 
 void Dataset::calcMovedTo()
 {
-    if (Row *row = activeRow(); row && row->calcGeneration != contentGeneration) {
-        Restore<int> posGuard(calcPos_, cur_);
-        calcRow(*row);
-    }
+    if (const Row *row = activeRow(); row && row->calcGeneration != contentGeneration)
+        calcCurrent();
 }
 
 int Dataset::calcPosition() const

@@ -14,14 +14,11 @@ Transaction::Transaction(Connection &conn) : conn_(conn)
 {
     if (!conn_.isOpen())
         throw DbError(QStringLiteral("The database is not open"));
-    depth_ = conn_.txDepth_ + 1;
+    depth_ = conn_.transactionDepth() + 1;
     name_ = QStringLiteral("brumeo_tx_%1").arg(depth_);
     conn_.execute(QStringLiteral("SAVEPOINT ") + name_);
     serial_ = ++conn_.txCounter_;
     conn_.openTx_.push_back(serial_);
-    conn_.txDepth_ = depth_;
-    if (depth_ == 1)
-        conn_.outerTx_ = serial_;
     writesAtStart_ = conn_.writesSoFar();
 }
 
@@ -48,12 +45,11 @@ void Transaction::end()
 {
     open_ = false;
     conn_.openTx_.resize(static_cast<std::size_t>(depth_ - 1));
-    conn_.txDepth_ = depth_ - 1;
 }
 
 void Transaction::commit()
 {
-    if (!open_ || !stillOpen())
+    if (!isOpen())
         throw DbError(QStringLiteral("The transaction is already finished"));
     const bool outermost = depth_ == 1;
     if (outermost) {
@@ -103,10 +99,6 @@ void Transaction::rollback()
         conn_.noteRevert();
     const QString undo =
         QStringLiteral("ROLLBACK TO ") + name_ + QStringLiteral("; RELEASE ") + name_;
-    if (depth_ > 1) {
-        conn_.executeScript(undo);
-        return;
-    }
     try {
         conn_.executeScript(undo);
     } catch (const DbError &) {
@@ -114,7 +106,7 @@ void Transaction::rollback()
         // connection's read can refuse even with nothing left to write: the
         // transaction is then rolled back whole, so that the connection
         // keeps no transaction (nor its lock) that its count does not show.
-        if (!conn_.isOpen() || sqlite3_get_autocommit(conn_.handle()))
+        if (depth_ > 1 || !conn_.isOpen() || sqlite3_get_autocommit(conn_.handle()))
             throw;
         conn_.executeScript(QStringLiteral("ROLLBACK"));
     }
