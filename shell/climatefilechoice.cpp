@@ -4,6 +4,7 @@
 #include "core/planfile/planheader.h"
 #include "core/time/climatefiles.h"
 #include "platform/ui/application.h"
+#include "platform/ui/waitcursor.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -60,7 +61,7 @@ void TValjNyTFil::FormShow()
     ComboBox1->clear();
     ComboBox1->addItems(ClimateFileNames(programDir_));
     ComboBox1->setEditText(QStringLiteral("LUND"));
-    StatusBar1->clearMessage();
+    ShowStatusOn(*StatusBar1, QString());
 }
 
 bool TValjNyTFil::FormCloseQuery()
@@ -73,11 +74,8 @@ void TValjNyTFil::Button1Click()
     if (!DataModule2)
         return;
     saved_ = ApplyClimateFile(DataModule2->Conn(), programDir_, ComboBox1->currentText(), true,
-                              [this](const QString &period) {
-                                  StatusBar1->showMessage(period);
-                                  StatusBar1->repaint();
-                              });
-    StatusBar1->clearMessage();
+                              [this](const QString &period) { ShowStatusOn(*StatusBar1, period); });
+    ShowStatusOn(*StatusBar1, QString());
 }
 
 } // namespace brumeo

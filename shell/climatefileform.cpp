@@ -5,6 +5,7 @@
 #include "core/planfile/planheader.h"
 #include "core/time/climatefiles.h"
 #include "platform/ui/application.h"
+#include "platform/ui/waitcursor.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -58,11 +59,8 @@ void TChTempForm::Button1Click()
     if (!DataModule2)
         return;
     ApplyClimateFile(DataModule2->Conn(), programDir_, GlobSettings.Temperaturfil.str(), false,
-                     [this](const QString &period) {
-                         StatusBar1->showMessage(period);
-                         StatusBar1->repaint();
-                     });
-    StatusBar1->clearMessage();
+                     [this](const QString &period) { ShowStatusOn(*StatusBar1, period); });
+    ShowStatusOn(*StatusBar1, QString());
     Label5->setText(Gnd.Temperaturfil.str());
 }
 

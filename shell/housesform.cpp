@@ -841,11 +841,9 @@ void TYtor::SettleHouse()
 void TYtor::FixaHusBet()
 {
     WaitCursor wait;
-    RebuildHouseRowTexts(MastData->ADOConn, [this](const QString &text) {
-        StatusBar1->showMessage(text);
-        StatusBar1->repaint();
-    });
-    StatusBar1->clearMessage();
+    RebuildHouseRowTexts(MastData->ADOConn,
+                         [this](const QString &text) { ShowStatusOn(*StatusBar1, text); });
+    ShowStatusOn(*StatusBar1, QString());
 }
 
 void TYtor::SetEnglishTexts(bool English)

@@ -1,8 +1,11 @@
 #include "platform/ui/waitcursor.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QStatusBar>
+
+#include <vector>
 
 namespace brumeo {
 
@@ -19,16 +22,80 @@ StatusLine &statusLine()
     return line;
 }
 
+constexpr qint64 kLongWorkPaintMs = 100;
+
+// What the status bars shown during long work still have to paint. A bar
+// keeps the time of its last paint and the text waiting for the next.
+struct StatusPaints {
+    int longWork = 0; // WaitCursor guards alive
+    std::vector<QPointer<QStatusBar>> waiting;
+};
+
+StatusPaints &statusPaints()
+{
+    static StatusPaints paints;
+    return paints;
+}
+
+const char *const kPaintedAt = "brumeoStatusPaintedAt";
+const char *const kWaitingText = "brumeoStatusWaitingText";
+
+qint64 Now()
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock.elapsed();
+}
+
+void Paint(QStatusBar &bar, const QString &text)
+{
+    bar.setProperty(kWaitingText, QVariant());
+    bar.setProperty(kPaintedAt, Now());
+    bar.showMessage(text);
+    bar.repaint();
+}
+
+void PaintWaiting()
+{
+    std::vector<QPointer<QStatusBar>> waiting;
+    waiting.swap(statusPaints().waiting);
+    for (const QPointer<QStatusBar> &bar : waiting) {
+        if (!bar)
+            continue;
+        const QVariant text = bar->property(kWaitingText);
+        if (text.isValid())
+            Paint(*bar, text.toString());
+    }
+}
+
 } // namespace
 
 WaitCursor::WaitCursor()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    ++statusPaints().longWork;
 }
 
 WaitCursor::~WaitCursor()
 {
+    if (--statusPaints().longWork == 0)
+        PaintWaiting();
     QApplication::restoreOverrideCursor();
+}
+
+void ShowStatusOn(QStatusBar &bar, const QString &text)
+{
+    StatusPaints &paints = statusPaints();
+    const QVariant paintedAt = bar.property(kPaintedAt);
+    if (paints.longWork == 0 || text.isEmpty() || !paintedAt.isValid()
+        || Now() - paintedAt.toLongLong() >= kLongWorkPaintMs) {
+        Paint(bar, text);
+        return;
+    }
+    if (!bar.property(kWaitingText).isValid())
+        paints.waiting.emplace_back(&bar);
+    bar.setProperty(kWaitingText, text);
 }
 
 void SetStatusLineWidget(QStatusBar *bar)
@@ -40,10 +107,8 @@ void SetStatusText(const QString &text)
 {
     StatusLine &line = statusLine();
     line.text = text;
-    if (line.bar) {
-        line.bar->showMessage(text);
-        line.bar->repaint();
-    }
+    if (line.bar)
+        ShowStatusOn(*line.bar, text);
 }
 
 QString StatusText()

@@ -170,5 +170,35 @@ TEST(StatusLine, TextReachesTheRegisteredBar)
     EXPECT_EQ(StatusText(), "");
 }
 
+// A loop naming each of thousands of batches must not repaint the bar (and
+// tell an accessibility tool of a new text) for each one, yet the bar ends
+// showing the text set last, and outside long work every text shows at once.
+TEST(StatusLine, LongWorkPaintsTheBarSeldomAndEndsOnTheLastText)
+{
+    QStatusBar bar;
+    int shown = 0;
+    QObject::connect(&bar, &QStatusBar::messageChanged, [&shown] { ++shown; });
+    {
+        WaitCursor work;
+        for (int batch = 1; batch <= 5000; ++batch)
+            ShowStatusOn(bar, QStringLiteral("Omgång %1").arg(batch));
+        EXPECT_EQ(bar.currentMessage(), "Omgång 1");
+    }
+    EXPECT_LT(shown, 50);
+    EXPECT_EQ(bar.currentMessage(), "Omgång 5000");
+
+    {
+        WaitCursor work;
+        ShowStatusOn(bar, QStringLiteral("Omgång 1"));
+        ShowStatusOn(bar, QString());
+        EXPECT_EQ(bar.currentMessage(), "") << "a clear shows at once";
+    }
+    EXPECT_EQ(bar.currentMessage(), "") << "and no earlier text comes back after it";
+
+    ShowStatusOn(bar, QStringLiteral("Klar"));
+    ShowStatusOn(bar, QStringLiteral("Klar igen"));
+    EXPECT_EQ(bar.currentMessage(), "Klar igen");
+}
+
 } // namespace
 } // namespace brumeo
