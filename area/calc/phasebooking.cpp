@@ -46,10 +46,9 @@ BatchPhases PhasesOfBatch(int FirstIdx, int LastIdx, const std::array<QString, 5
 
 QString PeriodTwiceText(const QString &Batch)
 {
-    return ProgramText("Omgång %1 bokas inte: dess flyttpunkter ligger i fel ordning, så att en "
-                       "period skulle bokas två gånger. Rätta flyttpunkterna.",
-                       "Batch %1 is not booked: its move points are out of order, so that a "
-                       "period would be booked twice. Correct the move points.")
+    return ProgramText("Flyttpunkterna i fel ordning: omgång %1 skulle boka en period två "
+                       "gånger.",
+                       "Move points out of order: batch %1 would book a period twice.")
         .arg(Batch);
 }
 

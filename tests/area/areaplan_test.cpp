@@ -266,6 +266,33 @@ TEST_F(AreaPlanningWindow, ARefusedValueKeepsItsFieldAndWhatIsTypedAfterGoesNowh
     }
 }
 
+// A batch stored with its moves out of order is not booked, and the status
+// bar names it and why, in either language.
+TEST_F(AreaPlanningWindow, ABatchWhoseMovesWouldBookAPeriodTwiceIsNamed)
+{
+    plan.Conn().execute(QStringLiteral(
+        "UPDATE Omg SET TmSDel1 = '2011-015', TmSDel2 = '2011-012', "
+        "HVal = '1 0 1 0 1 0 0 0 0 0 0 0 0 0 0 0 ', Till = '0 2 4' WHERE Rnum = 1"));
+    TAreaPlanning &w = *window;
+    for (const bool english : {false, true}) {
+        GlobSettings.EngelskText = english;
+        w.YtPlan();
+        GlobSettings.EngelskText = false;
+        EXPECT_FALSE(w.Planner().BatchPlaced());
+        const QString batch = QStringLiteral("K ") + CurrentBatch.ID.trimmed();
+        EXPECT_EQ(w.StatusText(3),
+                  english ? QStringLiteral("Move points out of order: batch %1 would book a "
+                                           "period twice.")
+                                .arg(batch)
+                          : QStringLiteral("Flyttpunkterna i fel ordning: omgång %1 skulle boka "
+                                           "en period två gånger.")
+                                .arg(batch));
+        for (int week = 10; week <= 20; ++week)
+            EXPECT_DOUBLE_EQ(state->HouseUsedArea[1][week - 1], 0) << week;
+        w.hide();
+    }
+}
+
 // A quantity typed over the batch's maximum is stored as typed (the batch
 // is refused); stepping back off the batch, or closing the window on it,
 // tells the grower which batch was left unbooked, and a run closed there
