@@ -7,6 +7,7 @@
 #include "core/messages.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/time/periods.h"
 #include "platform/db/connection.h"
 #include "platform/text/numformat.h"
 #include "platform/ui/maskedit.h"
@@ -212,7 +213,7 @@ TAreaPlanning::TAreaPlanning(CalcState &State, TDataModule3 &Loader, Connection 
     ExitValidator::Attach(MaskEdit10, [this] { return HouseRowExit(3, MaskEdit10); });
 
     planner_.On.Refused = [this](PlanRefusal why) { ShowRefusal(why); };
-    planner_.On.Redraw = [this](bool clearOld) { Redraw(clearOld); };
+    planner_.On.Redraw = [this](bool newRun) { Redraw(newRun); };
     planner_.On.Loaded = [this] {
         if (DiagramChoice)
             DiagramChoice->show();
@@ -425,11 +426,13 @@ void TAreaPlanning::AnnounceStoredRows()
         OnRowsStored();
 }
 
-QString TAreaPlanning::RefusalText(PlanRefusal Why) const
+QString TAreaPlanning::RefusalText(PlanRefusal Why, const QString &Batch) const
 {
     switch (Why) {
     case PlanRefusal::NoHouse:
         return ProgramText("Välj odlingsyta", "Choose a growing area");
+    case PlanRefusal::PeriodTwice:
+        return PeriodTwiceText(Batch);
     case PlanRefusal::NoHouseInPhase:
         return ProgramText("Fas %1 saknar odlingsyta. Välj odlingsyta för fasen!",
                            "Phase %1 has no growing area. Choose a growing area for the phase!")
@@ -441,8 +444,13 @@ QString TAreaPlanning::RefusalText(PlanRefusal Why) const
 
 void TAreaPlanning::ShowRefusal(PlanRefusal Why)
 {
-    SetStatus(StatusBar3, RefusalText(Why), kBoldRed);
+    SetStatus(StatusBar3, RefusalText(Why, CurrentBatchName()), kBoldRed);
     QApplication::beep();
+}
+
+QString TAreaPlanning::CurrentBatchName()
+{
+    return CurrentBatch.IDK.trimmed() + QLatin1Char(' ') + CurrentBatch.ID.trimmed();
 }
 
 std::optional<TAreaPlanning::RefusedBatch> TAreaPlanning::RefusedHere() const
@@ -452,7 +460,7 @@ std::optional<TAreaPlanning::RefusedBatch> TAreaPlanning::RefusedHere() const
     const OmgType &b = CurrentBatch;
     const PlanRefusal why =
         planner_.LastRefusal() == PlanRefusal::None ? PlanRefusal::NoSpace : planner_.LastRefusal();
-    return RefusedBatch{b.RNum, b.IDK.trimmed() + QLatin1Char(' ') + b.ID.trimmed(), b.Antal, why};
+    return RefusedBatch{b.RNum, CurrentBatchName(), b.Antal, why};
 }
 
 void TAreaPlanning::TellLeft(const std::optional<RefusedBatch> &Left)
@@ -466,7 +474,7 @@ void TAreaPlanning::TellLeft(const std::optional<RefusedBatch> &Left)
                              "It is stored so. The area planning is not done until the batch "
                              "fits.")
                      .arg(Left->Name, FloatToStr(Left->Antal),
-                          RefusalText(Left->Why)));
+                          RefusalText(Left->Why, Left->Name)));
 }
 
 void TAreaPlanning::ClearRefusal()
@@ -474,13 +482,13 @@ void TAreaPlanning::ClearRefusal()
     SetStatus(StatusBar3, QString());
 }
 
-void TAreaPlanning::Redraw(bool ClearOld)
+void TAreaPlanning::Redraw(bool NewRun)
 {
     if (!AllHouses)
         return;
     AllHouses->ReadData();
     const int chosen = DiagramChoice ? DiagramChoice->ChosenIndex() : -1;
-    AllHouses->Diagram->DrawIt(ClearOld ? -1 : chosen, ClearOld);
+    AllHouses->Diagram->DrawIt(NewRun ? -1 : chosen);
     PlotSelected();
 }
 
@@ -494,7 +502,18 @@ void TAreaPlanning::ToggleWindow(Form *window)
 
 // ---- The planner's changes -------------------------------------------------------------
 
+// Leaving the quantity field takes the quantity typed (it is stored); when
+// the batch does not fit with it, the field is kept to be mended and the
+// box says why.
 bool TAreaPlanning::QuantityExit()
+{
+    if (TakeQuantity())
+        return true;
+    ShowWarning(RefusalText(planner_.LastRefusal(), CurrentBatchName()));
+    return false;
+}
+
+bool TAreaPlanning::TakeQuantity()
 {
     if (!RunGoesOn())
         return true;
@@ -508,6 +527,9 @@ bool TAreaPlanning::QuantityExit()
     return placed;
 }
 
+// A move point the batch cannot take is refused where it is typed: the
+// field keeps the text typed, the move points stay as they were, and the
+// box and the status bar say between which periods it must lie.
 bool TAreaPlanning::MovePointExit(int Move, MaskEdit *field)
 {
     const size_t i = static_cast<size_t>(Move - 1);
@@ -515,8 +537,17 @@ bool TAreaPlanning::MovePointExit(int Move, MaskEdit *field)
     if (!running_ || text == enteredText_[i].left(5) || !RunGoesOn())
         return true;
     ClearRefusal();
-    if (planner_.ChangeMovePoint(Move, text) == MoveChange::Refused)
-        QApplication::beep();
+    if (planner_.ChangeMovePoint(Move, text) == MoveChange::Refused) {
+        const TAreaPlanner::MoveLimits &limits = planner_.RefusedMoveLimits();
+        const QString why =
+            ProgramText("Flyttpunkten %1 måste ligga efter %2 och får inte ligga efter %3.",
+                        "The move point %1 must lie after %2 and not after %3.")
+                .arg(text.trimmed(), PeriodTextToShort(limits.After),
+                     PeriodTextToShort(limits.NotAfter));
+        SetStatus(StatusBar3, why, kBoldRed);
+        ShowWarning(why);
+        return false;
+    }
     ShowFields();
     return true;
 }
@@ -534,8 +565,12 @@ bool TAreaPlanning::HouseRowExit(int Row, MaskEdit *field)
 
 bool TAreaPlanning::TakeOver(QWidget *field)
 {
-    if (field == OvcNumericField1)
-        return QuantityExit();
+    // The quantity is taken whether or not the batch fits with it: the
+    // step goes on (forward stepping stops on a batch that does not fit).
+    if (field == OvcNumericField1) {
+        TakeQuantity();
+        return true;
+    }
     if (field == MaskEdit5)
         return MovePointExit(1, MaskEdit5);
     if (field == MaskEdit8)
@@ -662,10 +697,15 @@ bool TAreaPlanning::FormKeyDown(QKeyEvent &event)
     if (key != Qt::Key_PageUp && key != Qt::Key_PageDown && key != Qt::Key_End
         && key != Qt::Key_Home)
         return false;
+    // A pending edit the field refuses keeps the field, and the key is
+    // refused with it: no step is made.
     QWidget *focused = focusWidget();
-    TakeOver(focused);
+    if (!TakeOver(focused)) {
+        KeepRefusedControl(*focused);
+        return true;
+    }
     if (key == Qt::Key_Home && focused != OvcNumericField1)
-        QuantityExit();
+        TakeQuantity();
     switch (key) {
     case Qt::Key_PageUp:
         PreviousBatch();

@@ -104,7 +104,9 @@ private:
     void ShowFields();
     // OnRowsStored, when the planner stored rows since it was last run.
     void AnnounceStoredRows();
-    QString RefusalText(PlanRefusal Why) const;
+    // The refusal's text; Batch names the batch refused ("crop batch").
+    QString RefusalText(PlanRefusal Why, const QString &Batch) const;
+    static QString CurrentBatchName();
     void ShowRefusal(PlanRefusal Why);
     // The current batch when the run stands on it refused (stored as the
     // planner left it, not booked); none otherwise.
@@ -120,12 +122,15 @@ private:
     // and the planning cannot count as done while it does not fit.
     void TellLeft(const std::optional<RefusedBatch> &Left);
     void ClearRefusal();
-    void Redraw(bool ClearOld);
+    void Redraw(bool NewRun);
     void ToggleWindow(Form *window);
     // The edit of a field taken over as when it is left; false when the
     // field keeps the focus.
     bool TakeOver(QWidget *field);
     bool QuantityExit();
+    // The quantity typed taken over; false when the batch does not fit
+    // with it.
+    bool TakeQuantity();
     bool MovePointExit(int Move, MaskEdit *field);
     bool HouseRowExit(int Row, MaskEdit *field);
 

@@ -495,10 +495,12 @@ bool TAllAreasPlot::isShown(int index) const
     return !data() || data()->HouseGroupScale(index + 1) != 0;
 }
 
-void TAllAreasPlot::DrawIt(int HighLgt, bool ClearOld)
+void TAllAreasPlot::DrawIt(int HighLgt)
 {
-    if (ClearOld)
-        Clear();
+    // The whole chart is drawn from its series: a band that holds less
+    // than it did (a batch unbooked, a quantity lowered) shows no trace of
+    // what it held.
+    Clear();
     ensureCanvas();
     fitLabelMargin();
     // Without houses there is no peak: the chart keeps just its axes.

@@ -236,8 +236,9 @@ public:
                   const std::vector<double> &LastValues, const std::vector<double> &LastLastValues,
                   int HouseSize, int Skala, bool StartInPlan, bool PredStartInPlan);
     void ClearSeries();
-    // Draws all houses; `HighLgt` is the series drawn highlighted (-1: none).
-    void DrawIt(int HighLgt, bool ClearOld);
+    // Draws all houses from their series on a cleared canvas; `HighLgt` is
+    // the series drawn highlighted (-1: none).
+    void DrawIt(int HighLgt);
     // Redraws the old highlighted band plain and band `index` highlighted.
     void HighLight(int index);
     // The series whose band holds pixel row `y`: the last one in list order

@@ -1,6 +1,7 @@
 #include "area/planning/areaplanner.h"
 
 #include "area/calc/areabooking.h"
+#include "area/calc/phasebooking.h"
 #include "area/calc/unbook.h"
 #include "core/model/calchelpers.h"
 #include "core/model/housechoice.h"
@@ -51,16 +52,6 @@ std::array<QString, 5> Compacted(const std::array<QString, 5> &Points)
         if (!p.isEmpty() && (n == 0 || out[n - 1] != p))
             out[n++] = p;
     return out;
-}
-
-// The first and last slot of phase p of n in the largest-quantity check:
-// with two phases or more the last phase reaches slot 9.
-PhaseSlotRange MaxSlots(const PhaseSlotsType &Slots, int p, int n)
-{
-    PhaseSlotRange r = Slots[p];
-    if (n >= 2 && p == n)
-        r.Last = 9;
-    return r;
 }
 
 // The house rows of the current house choice: each phase's houses by ID,
@@ -327,16 +318,12 @@ void TAreaPlanner::SetPhases()
 {
     const MovePoints del{moveText_[0], moveText_[1], moveText_[2], moveText_[3], moveText_[4]};
     PhaseSlots(phaseSlots_, phaseCount_, del);
+    phases_ = PhasesOfBatch(batchFirstIdx_, batchLastIdx_, phaseCount_, moveIdx_);
 }
 
-TAreaPlanner::Phase TAreaPlanner::PhaseAt(int p) const
+int TAreaPlanner::Column(int Relative) const
 {
-    Phase ph;
-    ph.First = p == 1 ? batchFirstIdx_ : moveIdx_[static_cast<size_t>(p - 2)];
-    ph.Last = p == phaseCount_ ? batchLastIdx_ : moveIdx_[static_cast<size_t>(p - 1)] - 1;
-    ph.SlotFirst = phaseSlots_[p].First;
-    ph.SlotLast = phaseSlots_[p].Last;
-    return ph;
+    return PhaseBookingColumn(Relative);
 }
 
 double TAreaPlanner::AreaPerUnit(int Offset) const
@@ -344,11 +331,6 @@ double TAreaPlanner::AreaPerUnit(int Offset) const
     return Offset >= GMSeries::low() && Offset <= GMSeries::high()
                ? state_.GMResult.BatchAreaSeries[Offset]
                : 0.0;
-}
-
-int TAreaPlanner::Column(int Relative) const
-{
-    return BookingColumn(Relative + PlanStartIndex, PlanStartIndex, Gnd.Linjar, Gnd.PlanLength);
 }
 
 double TAreaPlanner::FreeIn(int SlotFirst, int SlotLast, int Col) const
@@ -363,7 +345,7 @@ double TAreaPlanner::FreeIn(int SlotFirst, int SlotLast, int Col) const
     return free;
 }
 
-bool TAreaPlanner::HasHouse(const Phase &Ph) const
+bool TAreaPlanner::HasHouse(const BatchPhase &Ph) const
 {
     const int houses = LoadedHouses();
     for (int s = Ph.SlotFirst; s <= Ph.SlotLast; ++s) {
@@ -390,14 +372,13 @@ bool TAreaPlanner::CheckHouseChoice()
     return true;
 }
 
-// Every period of the phase is checked (a period before its first counts
-// when the phase has no periods of its own); a house that stands in two
-// slots of the phase offers its free area twice.
-bool TAreaPlanner::PhaseFits(const Phase &Ph) const
+// Every period of the phase is checked; a house that stands in two slots of
+// the phase offers its free area twice.
+bool TAreaPlanner::PhaseFits(const BatchPhase &Ph) const
 {
     const int from = std::max(Ph.First - PlanStartIndex, RlView::low());
-    const int to = std::max(from, std::min(Ph.Last - PlanStartIndex, RlView::high()));
-    for (int i = from; i <= to && i <= RlView::high(); ++i) {
+    const int to = std::min(Ph.Last - PlanStartIndex, RlView::high());
+    for (int i = from; i <= to; ++i) {
         const double need =
             CurrentBatch.Antal * AreaPerUnit(i + PlanStartIndex - state_.GMResult.FirstIdx);
         if (need > FreeIn(Ph.SlotFirst, Ph.SlotLast, Column(i)) + kFitTolerance)
@@ -406,13 +387,18 @@ bool TAreaPlanner::PhaseFits(const Phase &Ph) const
     return true;
 }
 
-// A phase that needs area but has no house of its own (its house deleted,
-// or never chosen) is refused for that, not for a lack of room: no quantity
-// would fit there until a house is chosen.
+// A batch whose move points would give a period to two phases is refused
+// for that: it is never booked. A phase that needs area but has no house of
+// its own (its house deleted, or never chosen) is refused for that, not for
+// a lack of room: no quantity would fit there until a house is chosen.
 bool TAreaPlanner::BatchFits()
 {
-    for (int p = 1; p <= phaseCount_; ++p) {
-        const Phase ph = PhaseAt(p);
+    if (phases_.HoldsPeriodTwice) {
+        Refuse(PlanRefusal::PeriodTwice);
+        return false;
+    }
+    for (int p = 1; p <= phases_.Count; ++p) {
+        const BatchPhase &ph = phases_[p];
         if (PhaseFits(ph))
             continue;
         if (HasHouse(ph)) {
@@ -426,39 +412,6 @@ bool TAreaPlanner::BatchFits()
     return true;
 }
 
-void TAreaPlanner::BookPhase(const Phase &Ph, std::vector<RlViewOmg> &Own)
-{
-    const int houses = LoadedHouses();
-    const int from = std::max(Ph.First - PlanStartIndex, RlView::low());
-    const int to = std::min(Ph.Last - PlanStartIndex, RlView::high());
-    for (int i = from; i <= to; ++i) {
-        const int k = i + PlanStartIndex - state_.GMResult.FirstIdx;
-        const int q = Column(i);
-        double need = CurrentBatch.Antal * AreaPerUnit(k);
-        // The first slot is visited even when nothing is needed.
-        int j = Ph.SlotFirst;
-        do {
-            const int h = CurrentBatch.HVal[static_cast<size_t>(j)];
-            if (h >= 1 && h <= houses) {
-                CurrentBatch.Till.include(j);
-                const double free = Houses[h].YtaN - state_.HouseUsedArea[h][q];
-                const double take = std::clamp(free, 0.0, std::max(need, 0.0));
-                if (take > 0) {
-                    state_.HouseUsedArea[h][q] += take;
-                    auto mine = std::find_if(Own.begin(), Own.end(),
-                                             [h](const RlViewOmg &v) { return v.RNum == h; });
-                    if (mine == Own.end())
-                        mine = Own.insert(Own.end(),
-                                          RlViewOmg{.RNum = h, .TmSStart = {}, .Antal = {}});
-                    mine->Antal[q] += take;
-                    need -= take;
-                }
-            }
-            ++j;
-        } while (j <= Ph.SlotLast && need > 0);
-    }
-}
-
 bool TAreaPlanner::PlaceBatch(bool Rita)
 {
     if (batchPlaced_)
@@ -468,8 +421,22 @@ bool TAreaPlanner::PlaceBatch(bool Rita)
         CurrentBatch.Till.clear();
         // Held per house while booking (RNum holds the house number).
         std::vector<RlViewOmg> own;
-        for (int p = 1; p <= phaseCount_; ++p)
-            BookPhase(PhaseAt(p), own);
+        PourBatchPhases(state_.HouseUsedArea, phases_, state_.GMResult.FirstIdx,
+                        state_.GMResult.BatchAreaSeries, CurrentBatch.Antal, CurrentBatch.HVal,
+                        [&own](const PourStep &s) {
+                            CurrentBatch.Till.include(s.Slot);
+                            if (s.Placed <= 0)
+                                return;
+                            auto mine = std::find_if(own.begin(), own.end(),
+                                                     [&s](const RlViewOmg &v) {
+                                                         return v.RNum == s.House;
+                                                     });
+                            if (mine == own.end())
+                                mine = own.insert(own.end(), RlViewOmg{.RNum = s.House,
+                                                                       .TmSStart = {},
+                                                                       .Antal = {}});
+                            mine->Antal[s.Period] += s.Placed;
+                        });
         std::sort(own.begin(), own.end(),
                   [](const RlViewOmg &a, const RlViewOmg &b) { return a.RNum < b.RNum; });
         for (RlViewOmg &v : own) {
@@ -552,7 +519,7 @@ void TAreaPlanner::WriteBack()
     userChanged_ = false;
 }
 
-double TAreaPlanner::PhaseMax(const Phase &Ph) const
+double TAreaPlanner::PhaseMax(const BatchPhase &Ph) const
 {
     const int from = std::max(Ph.First - PlanStartIndex, RlView::low());
     const int to = std::min(Ph.Last - PlanStartIndex, RlView::high());
@@ -568,11 +535,11 @@ double TAreaPlanner::PhaseMax(const Phase &Ph) const
 void TAreaPlanner::ShowMax()
 {
     double value = kNoLimit;
-    for (int p = 1; p <= phaseCount_; ++p) {
-        Phase ph = PhaseAt(p);
-        const PhaseSlotRange r = MaxSlots(phaseSlots_, p, phaseCount_);
-        ph.SlotFirst = r.First;
-        ph.SlotLast = r.Last;
+    for (int p = 1; p <= phases_.Count; ++p) {
+        BatchPhase ph = phases_[p];
+        // With two phases or more the last phase reaches slot 9.
+        if (phases_.Count >= 2 && p == phases_.Count)
+            ph.SlotLast = 9;
         value = std::min(value, PhaseMax(ph));
     }
     value = std::trunc(value * 1000 + 0.001) / 1000;
@@ -665,8 +632,10 @@ MoveChange TAreaPlanner::ChangeMovePoint(int Move, const QString &Typed)
         const QString &previous = Move == 1 ? batchFirstText_ : points[k - 1];
         const bool hasNext = Move < phaseCount_ - 1 && !points[k + 1].isEmpty();
         const QString &limit = hasNext ? points[k + 1] : batchLastText_;
-        if (!(text > previous) || text > limit)
+        if (!(text > previous) || text > limit) {
+            moveLimits_ = {previous.isEmpty() ? batchFirstText_ : previous, limit};
             return MoveChange::Refused;
+        }
     }
     points[k] = text;
     // No gap and no repeated point is left between the move points.
@@ -700,15 +669,15 @@ void TAreaPlanner::Refuse(PlanRefusal Why)
         On.Refused(Why);
 }
 
-void TAreaPlanner::Redraw(bool ClearOld)
+void TAreaPlanner::Redraw(bool NewRun)
 {
     if (redrawHold_ > 0) {
-        redrawPending_ = redrawPending_.value_or(false) || ClearOld;
+        redrawPending_ = redrawPending_.value_or(false) || NewRun;
         return;
     }
     redrawPending_.reset();
     if (On.Redraw)
-        On.Redraw(ClearOld);
+        On.Redraw(NewRun);
 }
 
 void TAreaPlanner::ReleaseRedraw()

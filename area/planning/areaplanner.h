@@ -12,7 +12,10 @@
 // the batch left, so the bookings in HouseBatchViews always form a stack in
 // position order. The current batch is either booked (its views are the
 // last of their house lists) or refused, in which case forward stepping
-// stops on it.
+// stops on it. A batch is booked, and checked for room, phase by phase
+// through the shared phase booking (area/calc/phasebooking.h), as the house
+// printouts book it: no period of it is booked twice, and a batch whose move
+// points would give a period to two phases is refused for that.
 //
 // The batch is computed by the plan source (the gross-margin engine with the
 // plan's average area routine), which leaves it in CurrentBatch and its span
@@ -21,6 +24,7 @@
 // transaction, whether it was booked or refused, so nothing the planner
 // typed is lost.
 
+#include "area/calc/phasebooking.h"
 #include "area/planning/batchpositions.h"
 #include "core/model/calcstate.h"
 #include "core/model/planmodel.h"
@@ -70,6 +74,7 @@ enum class PlanRefusal {
     NoHouse,        // "Välj odlingsyta": no house in slots 0..9
     NoHouseInPhase, // a phase that needs area has no house (RefusedPhase)
     NoSpace,        // "Det finns inte plats!"
+    PeriodTwice,    // its move points would give a period to two phases
 };
 
 // The outcome of a typed move point.
@@ -81,9 +86,10 @@ public:
     struct Events {
         // A refusal to show (bold red, with a beep).
         std::function<void(PlanRefusal)> Refused;
-        // The charts are to be redrawn after a placement; ClearOld: from an
-        // empty chart without highlight (a new run).
-        std::function<void(bool ClearOld)> Redraw;
+        // The charts are to be drawn anew from the bookings, after a
+        // placement or a step back; NewRun: a new run, drawn without
+        // highlight.
+        std::function<void(bool NewRun)> Redraw;
         // A new run has read the plan and emptied the tables; nothing is
         // booked yet.
         std::function<void()> Loaded;
@@ -159,7 +165,16 @@ public:
     bool ZeroQuantity();
     bool FillMax();
     // Move point 1 or 2 typed as a short period text (first 5 characters).
+    // A point that does not lie after the one before it (the batch's first
+    // period for move 1) or lies after the next one (the batch's last
+    // period when there is none) is refused: the move points stay as they
+    // were, and RefusedMoveLimits names the bounds.
     MoveChange ChangeMovePoint(int Move, const QString &Typed);
+    // The period texts a refused move point had to lie after and not after.
+    struct MoveLimits {
+        QString After, NotAfter;
+    };
+    const MoveLimits &RefusedMoveLimits() const { return moveLimits_; }
     // The houses of phase Row (1..3) typed as house IDs.
     bool ChangePhaseHouses(int Row, const QString &Text);
 
@@ -186,25 +201,19 @@ public:
     PlanRefusal LastRefusal() const { return lastRefusal_; }
 
 private:
-    struct Phase {
-        int First = 0, Last = 0;         // time-axis indexes
-        int SlotFirst = 0, SlotLast = 0; // house-choice slots
-    };
-    Phase PhaseAt(int p) const;
     double AreaPerUnit(int Offset) const;
     int Column(int Relative) const;
     double FreeIn(int SlotFirst, int SlotLast, int Column) const;
-    bool HasHouse(const Phase &Ph) const;
-    bool PhaseFits(const Phase &Ph) const;
-    void BookPhase(const Phase &Ph, std::vector<RlViewOmg> &Own);
-    double PhaseMax(const Phase &Ph) const;
+    bool HasHouse(const BatchPhase &Ph) const;
+    bool PhaseFits(const BatchPhase &Ph) const;
+    double PhaseMax(const BatchPhase &Ph) const;
     void WriteBack();
     void ClearTables();
     void Restart();
     void HoldRedraw() { ++redrawHold_; }
     void ReleaseRedraw();
     void Refuse(PlanRefusal Why);
-    void Redraw(bool ClearOld);
+    void Redraw(bool NewRun);
     void SetMoveTexts(const std::array<QString, 5> &Texts);
     bool Replace(const std::function<void()> &Change);
 
@@ -223,6 +232,7 @@ private:
     std::uint64_t tablesCleared_ = 0; // CalcState::AreaTablesCleared after the run cleared them
     std::uint8_t phaseCount_ = 1;
     PhaseSlotsType phaseSlots_{};
+    BatchPhases phases_; // the periods and slots of each phase, as booked
     QString batchFirstText_, batchLastText_;
     std::array<QString, 5> moveText_;
     int batchFirstIdx_ = 0, batchLastIdx_ = 0;
@@ -233,6 +243,7 @@ private:
     int redrawHold_ = 0;
     std::optional<bool> redrawPending_;
     PlanRefusal lastRefusal_ = PlanRefusal::None;
+    MoveLimits moveLimits_;
     int refusedPhase_ = 0;
 };
 

@@ -142,7 +142,7 @@ public:
         e_.RefreshDoc();
         form_.CloseVPEDoc(Mode, PrSetup);
         form_.CloseSettings();
-        NameBatchesWithoutPhase(skipped_);
+        NameBatchesNotPlaced(skipped_);
     }
 
 private:
@@ -190,7 +190,7 @@ private:
         if (b.Antal <= 0)
             return;
         const unsigned char glyph = BatchGlyph(b.ListIndex);
-        const bool whole = PourBatch(state_, b, [&](const PourStep &s) {
+        const bool placed = PourBatch(state_, b, [&](const PourStep &s) {
             if (s.Placed <= 0 || s.House > houses_ || !HasBand(s.House))
                 return;
             const HouseType &house = Houses[s.House];
@@ -208,7 +208,7 @@ private:
                     c = glyph;
             }
         });
-        if (!whole)
+        if (!placed)
             skipped_ << HouseUseName(b);
     }
 
@@ -676,7 +676,7 @@ private:
     double face_ = kChartFaceSize;
     double LH_ = 0;
     int page_ = 0;
-    QStringList skipped_;
+    QStringList skipped_; // batches not placed, named after the printout
 };
 
 } // namespace

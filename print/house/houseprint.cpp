@@ -63,7 +63,7 @@ public:
         {
             BusySpell busy;
             AreaPlanningSetAside aside(state_);
-            withoutPhase_ = BuildHouseUse(state_, c_.VBeg, c_.VEnd, c_.xHnr, *lists_,
+            notPlaced_ = BuildHouseUse(state_, c_.VBeg, c_.VEnd, c_.xHnr, *lists_,
                                           Source ? Source : EngineHouseUseSource(state_));
         }
         ShowStatus(QString());
@@ -80,7 +80,7 @@ public:
         e_.RefreshDoc();
         form_.CloseVPEDoc(c_.Mode, c_.PrSetup);
         form_.CloseSettings();
-        NameBatchesWithoutPhase(withoutPhase_);
+        NameBatchesNotPlaced(notPlaced_);
     }
 
 private:
@@ -379,7 +379,7 @@ private:
     int page_ = 0;
     int lines_ = 0;
     std::vector<double> sums_;
-    QStringList withoutPhase_;
+    QStringList notPlaced_;
 };
 
 } // namespace

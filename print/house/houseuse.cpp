@@ -20,16 +20,14 @@ namespace brumeo {
 
 namespace {
 
-constexpr int kHouseUseLow = -320;
-constexpr int kHouseUseHigh = 405;
-
 // Places one batch for the house-use lists: its area per house and the
 // periods in which it stands in the chosen house.
 class HouseUseBooking {
 public:
     HouseUseBooking(CalcState &State, int xHnr) : state_(State), xHnr_(xHnr) {}
 
-    // False when a phase was left out.
+    // False, nothing placed, when the batch's move points would give a
+    // period to two phases.
     bool Place(const HouseUseBatch &b)
     {
         // Only the houses the last batch was placed in hold any area.
@@ -39,7 +37,7 @@ public:
         }
         placedIn_.clear();
         std::fill(inHouse_.begin(), inHouse_.end(), std::uint8_t{0});
-        const bool whole = PourBatch(state_, b, [this](const PourStep &s) {
+        const bool placed = PourBatch(state_, b, [this](const PourStep &s) {
             if (s.House == xHnr_)
                 inHouse_[s.Period] = 1;
             if (s.Placed > 0) {
@@ -51,7 +49,7 @@ public:
             }
         });
         std::sort(placedIn_.begin(), placedIn_.end());
-        return whole;
+        return placed;
     }
 
     // The houses the batch was placed in, in order: every other house has
@@ -67,96 +65,6 @@ private:
     IndexedArray<bool, 1, MaxHouses> placed_{};
     std::vector<int> placedIn_;
     IndexedArray<std::uint8_t, -320, 405> inHouse_{};
-};
-
-// The pour of one batch: its phases in order, each over its periods.
-class BatchPour {
-public:
-    BatchPour(CalcState &State, const HouseUseBatch &b,
-              const std::function<void(const PourStep &)> &Visit)
-        : state_(State), b_(b), visit_(Visit)
-    {}
-
-    bool Run()
-    {
-        const OmgFaser f = HamtaOmgFaser(b_);
-        const int n = f.Count;
-        std::array<int, 7> bounds{};
-        bounds[0] = b_.FirstIdx;
-        for (int k = 1; k < n; ++k)
-            bounds[static_cast<std::size_t>(k)] =
-                PeriodTextToIndex(f.Del[static_cast<std::size_t>(k - 1)]);
-        bool whole = true;
-        for (int k = 0; k < n; ++k) {
-            const int from = bounds[static_cast<std::size_t>(k)];
-            const int to = k + 1 < n ? bounds[static_cast<std::size_t>(k + 1)] - 1 : b_.LastIdx;
-            // A move point off the axis (0) or outside the batch gives no
-            // phase: its periods would be read outside the series.
-            if (from < b_.FirstIdx || to > b_.LastIdx) {
-                whole = false;
-                continue;
-            }
-            if (to < from)
-                continue; // two moves in one period: an empty phase
-            const PhaseSlotRange r = PhaseSlotRangeOf(n, k + 1);
-            Phase(from, to, r.First, r.Last);
-        }
-        return whole;
-    }
-
-private:
-    void Phase(int PFrom, int PTo, int SlotFrom, int SlotTo)
-    {
-        const int From = std::max(PFrom - PlanStartIndex, kHouseUseLow);
-        const int To = std::min(PTo - PlanStartIndex, kHouseUseHigh);
-        k_ = From - 1;
-        const int L = Gnd.PlanLength;
-        if (Gnd.Linjar || L <= 0 || To < L)
-            Periods(From, To, SlotFrom, SlotTo);
-        else if (From < L) {
-            Periods(From, L - 1, SlotFrom, SlotTo);
-            Periods(0, To - L, SlotFrom, SlotTo);
-        } else
-            Periods(From - L, To - L, SlotFrom, SlotTo);
-    }
-
-    void Periods(int From, int To, int SlotFrom, int SlotTo)
-    {
-        for (int i = From; i <= To; ++i) {
-            ++k_;
-            const int h = k_ + PlanStartIndex - b_.FirstIdx;
-            if (i < kHouseUseLow || i > kHouseUseHigh || h < 0 || h > GMSeries::high())
-                continue;
-            double need = b_.Area[h] * b_.Antal;
-            int j = SlotFrom;
-            do {
-                const int H = b_.HVal[static_cast<std::size_t>(j)];
-                if (H >= 1 && H <= MaxHouses) {
-                    PourStep s;
-                    s.House = H;
-                    s.Period = i;
-                    s.Need = need;
-                    s.Free = Houses[H].YtaN - state_.HouseUsedArea[H][i];
-                    if (need > s.Free) {
-                        s.Placed = s.Free;
-                        need -= s.Free;
-                    } else {
-                        s.Placed = need;
-                        need = 0;
-                    }
-                    if (s.Placed > 0)
-                        state_.HouseUsedArea[H][i] += s.Placed;
-                    visit_(s);
-                }
-                ++j;
-            } while (j <= SlotTo && need > 0);
-        }
-    }
-
-    CalcState &state_;
-    const HouseUseBatch &b_;
-    const std::function<void(const PourStep &)> &visit_;
-    int k_ = 0;
 };
 
 } // namespace
@@ -186,15 +94,13 @@ OmgFaser HamtaOmgFaser(int FirstIdx, int LastIdx, const std::array<QString, 5> &
     return f;
 }
 
-OmgFaser HamtaOmgFaser(const HouseUseBatch &b)
-{
-    return HamtaOmgFaser(b.FirstIdx, b.LastIdx, {b.Del1, b.Del2, b.Del3, b.Del4, b.Del5});
-}
-
 bool PourBatch(CalcState &State, const HouseUseBatch &b,
                const std::function<void(const PourStep &)> &Visit)
 {
-    return BatchPour(State, b, Visit).Run();
+    const BatchPhases phases =
+        PhasesOfBatch(b.FirstIdx, b.LastIdx, {b.Del1, b.Del2, b.Del3, b.Del4, b.Del5});
+    PourBatchPhases(State.HouseUsedArea, phases, b.FirstIdx, b.Area, b.Antal, b.HVal, Visit);
+    return !phases.HoldsPeriodTwice;
 }
 
 PlanWindow WindowOf(const QString &VBeg, const QString &VEnd)
@@ -212,24 +118,20 @@ QString HouseUseName(const HouseUseBatch &b)
     return b.IDK.trimmed() + QLatin1Char(' ') + b.ID.trimmed();
 }
 
-void NameBatchesWithoutPhase(const QStringList &Names)
+void NameBatchesNotPlaced(const QStringList &Names)
 {
     if (Names.isEmpty())
         return;
     QStringList lines = Names.mid(0, 10);
     if (Names.size() > 10)
         lines << QStringLiteral("... (%1)").arg(Names.size());
-    ShowInfoText(ProgramText("Flyttpunkt utanför omgången eller tidsaxeln; den fasen är inte "
-                             "placerad i husen:\n",
-                             "Move point outside the batch or the time axis; that phase is not "
-                             "placed in the houses:\n")
-                 + lines.join(QLatin1Char('\n')));
+    ShowInfoText(PeriodTwiceListHead() + lines.join(QLatin1Char('\n')));
 }
 
 QStringList BuildHouseUse(CalcState &State, const QString &VBeg, const QString &VEnd, int xHnr,
                           HouseUseLists &Lists, const HouseUseSource &Source)
 {
-    QStringList withoutPhase;
+    QStringList notPlaced;
     ClearHouseAreaArrays(State);
     for (int h = 1; h <= MaxHouses; ++h)
         Lists[h].clear();
@@ -238,8 +140,10 @@ QStringList BuildHouseUse(CalcState &State, const QString &VBeg, const QString &
     Source([&](const HouseUseBatch &b) {
         if (b.Antal <= 0)
             return;
-        if (!booking->Place(b))
-            withoutPhase << HouseUseName(b);
+        if (!booking->Place(b)) {
+            notPlaced << HouseUseName(b);
+            return;
+        }
         double harvest = 0;
         for (const double v : b.Harvest)
             harvest += v;
@@ -264,7 +168,7 @@ QStringList BuildHouseUse(CalcState &State, const QString &VBeg, const QString &
             Lists[r].push_back(std::move(u));
         }
     });
-    return withoutPhase;
+    return notPlaced;
 }
 
 HouseUseSource EngineHouseUseSource(CalcState &State)

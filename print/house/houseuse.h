@@ -11,6 +11,7 @@
 // the flags and the area planning's result in memory are put back as they
 // were when the calculation ends.
 
+#include "area/calc/phasebooking.h"
 #include "core/model/calcstate.h"
 #include "core/model/gmresult.h"
 #include "core/model/planmodel.h"
@@ -65,25 +66,13 @@ struct OmgFaser {
     int Count = 1;
 };
 OmgFaser HamtaOmgFaser(int FirstIdx, int LastIdx, const std::array<QString, 5> &Dels);
-OmgFaser HamtaOmgFaser(const HouseUseBatch &b);
 
-// One house-choice slot visited while a batch's area is poured: the house
-// it names, the plan-relative period, the area still to place and the free
-// area of the house before this slot, and what the slot took.
-struct PourStep {
-    int House = 0;
-    int Period = 0;
-    double Need = 0;
-    double Free = 0;
-    double Placed = 0;
-};
-
-// Pours batch b phase by phase into State.HouseUsedArea: each phase's slots
-// in order, each house up to its net area, what no slot of the phase can
-// take is lost. Periods past the end of a circular plan fold back to its
-// start. Visit sees every visited slot that names a house. False when a
-// phase was left out because its move point is off the axis or outside the
-// batch (its periods would be read outside the batch's series).
+// Pours batch b phase by phase into State.HouseUsedArea (PourBatchPhases:
+// each phase's slots in order, each house up to its net area, what no slot
+// of the phase can take is lost; periods past the end of a circular plan
+// fold back to its start). Visit sees every visited slot that names a
+// house. False, nothing booked, when the batch's move points would give a
+// period to two phases.
 bool PourBatch(CalcState &State, const HouseUseBatch &b,
                const std::function<void(const PourStep &)> &Visit);
 
@@ -96,16 +85,16 @@ HouseUseSource EngineHouseUseSource(CalcState &State);
 
 // Clears State's house tables and fills Lists for the plan periods VBeg..VEnd
 // (period texts) and the chosen house xHnr from the batches of Source. The
-// names ("crop batch") of the batches placed without a phase whose move
-// point is off the axis or outside the batch.
+// names ("crop batch") of the batches not placed, their move points giving
+// a period to two phases.
 QStringList BuildHouseUse(CalcState &State, const QString &VBeg, const QString &VEnd, int xHnr,
                           HouseUseLists &Lists, const HouseUseSource &Source);
 
 // "crop batch" of a batch, as the printouts name it.
 QString HouseUseName(const HouseUseBatch &b);
-// Names the batches placed without a phase in one message (nothing when
-// there are none).
-void NameBatchesWithoutPhase(const QStringList &Names);
+// Names the batches not placed in one message (nothing when there are
+// none).
+void NameBatchesNotPlaced(const QStringList &Names);
 
 // The plan-relative window of a period range: from the plan start at the
 // earliest, to the screen horizon at the latest.

@@ -13,15 +13,21 @@
 #include "core/model/planloader.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "economy/calc/gmcalc.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/numericfield.h"
+#include "platform/ui/typeahead.h"
+#include "platform/ui/waitcursor.h"
+#include "tests/support/boxesonscreen.h"
 #include "tests/support/fixtureplan.h"
+#include "tests/support/inputahead.h"
 #include "tests/support/modalscript.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/swedishformat.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -31,9 +37,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
+#include <string>
 
 namespace brumeo {
 namespace {
@@ -45,10 +54,56 @@ QString Stored(Connection &conn, const QString &column, int rnum)
         .trimmed();
 }
 
+// The planning window with its chart windows, on the plan a test builds
+// (MakeWindows once the plan stands).
+class PlanningWindowTest : public ::testing::Test {
+protected:
+    void MakeWindows()
+    {
+        DataModule3->ReadAccessData();
+        state = std::make_unique<CalcState>();
+        choice = std::make_unique<TDiagramChoice>();
+        all = std::make_unique<TAllHouses>(*state);
+        plot = std::make_unique<TfrmPlotBatches>(*state);
+        chooser = std::make_unique<TValjPlanOmg>();
+        DiagramChoice = choice.get();
+        AllHouses = all.get();
+        frmPlotBatches = plot.get();
+        ValjPlanOmg = chooser.get();
+        window = std::make_unique<TAreaPlanning>(*state, plan.Mast().Loader(), plan.Conn());
+    }
+    void TearDown() override
+    {
+        window.reset();
+        DiagramChoice = nullptr;
+        AllHouses = nullptr;
+        frmPlotBatches = nullptr;
+        ValjPlanOmg = nullptr;
+    }
+
+    void Key(QWidget *field, Qt::Key key, const QString &text = QString())
+    {
+        field->setFocus();
+        if (auto *edit = qobject_cast<QLineEdit *>(field); edit && !text.isNull())
+            edit->setText(text);
+        QTest::keyClick(field, key);
+    }
+
+    test::SwedishFormatGuard swedish;
+    test::FixturePlan plan;
+    test::ScriptedMessages messages;
+    std::unique_ptr<CalcState> state;
+    std::unique_ptr<TDiagramChoice> choice;
+    std::unique_ptr<TAllHouses> all;
+    std::unique_ptr<TfrmPlotBatches> plot;
+    std::unique_ptr<TValjPlanOmg> chooser;
+    std::unique_ptr<TAreaPlanning> window;
+};
+
 // Houses A (500 m²) and B (300 m²); a crop that needs 1000 m² a unit over
 // its whole batch; three batches of 0.2 units in house A from weeks 10, 15
 // and 18 of 2011, the plan starting at week 1.
-class AreaPlanningWindow : public ::testing::Test {
+class AreaPlanningWindow : public PlanningWindowTest {
 protected:
     void SetUp() override
     {
@@ -70,50 +125,13 @@ protected:
                            .RowTimes = {W(from)}});
         SetCalcFlag(kAreaPlanDone);
         plan.WriteHeader();
-        DataModule3->ReadAccessData();
-
-        state = std::make_unique<CalcState>();
-        choice = std::make_unique<TDiagramChoice>();
-        all = std::make_unique<TAllHouses>(*state);
-        plot = std::make_unique<TfrmPlotBatches>(*state);
-        chooser = std::make_unique<TValjPlanOmg>();
-        DiagramChoice = choice.get();
-        AllHouses = all.get();
-        frmPlotBatches = plot.get();
-        ValjPlanOmg = chooser.get();
-        window = std::make_unique<TAreaPlanning>(*state, plan.Mast().Loader(), plan.Conn());
-    }
-    void TearDown() override
-    {
-        window.reset();
-        DiagramChoice = nullptr;
-        AllHouses = nullptr;
-        frmPlotBatches = nullptr;
-        ValjPlanOmg = nullptr;
+        MakeWindows();
     }
 
     static QString W(int week)
     {
         return QStringLiteral("2011-%1").arg(week, 3, 10, QLatin1Char('0'));
     }
-
-    void Key(QWidget *field, Qt::Key key, const QString &text = QString())
-    {
-        field->setFocus();
-        if (auto *edit = qobject_cast<QLineEdit *>(field); edit && !text.isNull())
-            edit->setText(text);
-        QTest::keyClick(field, key);
-    }
-
-    test::SwedishFormatGuard swedish;
-    test::FixturePlan plan;
-    test::ScriptedMessages messages;
-    std::unique_ptr<CalcState> state;
-    std::unique_ptr<TDiagramChoice> choice;
-    std::unique_ptr<TAllHouses> all;
-    std::unique_ptr<TfrmPlotBatches> plot;
-    std::unique_ptr<TValjPlanOmg> chooser;
-    std::unique_ptr<TAreaPlanning> window;
 };
 
 TEST_F(AreaPlanningWindow, StepsThroughThePlanAndWritesHousesAndMovesBack)
@@ -182,6 +200,97 @@ TEST_F(AreaPlanningWindow, StepsThroughThePlanAndWritesHousesAndMovesBack)
     Key(w.OvcNumericField1, Qt::Key_End);
     EXPECT_TRUE(w.Planner().BatchPlaced());
     EXPECT_EQ(w.Planner().PlanPos(), 3);
+}
+
+// A value the window refuses, typed on through the real event queue at a
+// grower's speed: the box says why, the field keeps the focus with the text
+// typed selected, and what was typed after the key that left it is used
+// nowhere: neither in the next field (a house typed after a refused move
+// point never reaches a house row, so the batch is not stored in that
+// house), nor as a step, nor as a button pressed.
+TEST_F(AreaPlanningWindow, ARefusedValueKeepsItsFieldAndWhatIsTypedAfterGoesNowhere)
+{
+    TAreaPlanning &w = *window;
+    struct Case {
+        const char *name;
+        bool english;
+        QLineEdit *field;
+        const char *typed;
+        Qt::Key leave;
+        const char *after;
+        const char *box;
+        const char *antal; // stored Antal of batch 1
+    } const cases[] = {
+        {"a move point after the batch, Tab, a house", false, w.MaskEdit5, "11025", Qt::Key_Tab,
+         "B", "Flyttpunkten 11025 måste ligga efter 11010 och får inte ligga efter 11020.",
+         "0.2"},
+        {"a move point before the batch, Page Down", false, w.MaskEdit5, "11009",
+         Qt::Key_PageDown, "B",
+         "Flyttpunkten 11009 måste ligga efter 11010 och får inte ligga efter 11020.", "0.2"},
+        {"in English", true, w.MaskEdit5, "11025", Qt::Key_Tab, "B",
+         "The move point 11025 must lie after 11010 and not after 11020.", "0.2"},
+        // The quantity is taken as typed; the batch does not fit with it.
+        // The space typed on would press "Antal = 0".
+        {"a quantity that does not fit, Tab, a space", false, w.OvcNumericField1, "0,6",
+         Qt::Key_Tab, " ", "Det finns inte plats!", "0.6"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        GlobSettings.EngelskText = c.english;
+        w.YtPlan();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        c.field->setFocus(Qt::TabFocusReason);
+        c.field->selectAll();
+        SetStatusText(QString());
+        test::BoxesOnScreen boxes(ModalResult::Ok);
+        boxes.AnswerAfter(300);
+        test::InputAhead grower;
+        grower.Type(QString::fromUtf8(c.typed)).Key(c.leave).Type(QString::fromUtf8(c.after));
+        grower.Key(Qt::Key_Tab);
+        ASSERT_TRUE(grower.Run());
+        const QString dropped = TypedAhead::DroppedText();
+        GlobSettings.EngelskText = false;
+        EXPECT_EQ(boxes.Asked(), QStringList{QString::fromUtf8(c.box)});
+        EXPECT_TRUE(c.field->hasFocus());
+        EXPECT_FALSE(c.field->text().isEmpty());
+        EXPECT_EQ(c.field->selectedText(), c.field->text());
+        EXPECT_EQ(StatusText(), dropped);
+        EXPECT_EQ(w.Planner().PlanPos(), 1) << "no step";
+        EXPECT_EQ(w.MaskEdit7->text().trimmed(), QString()) << "no house typed into phase 2";
+        EXPECT_EQ(Stored(plan.Conn(), QStringLiteral("HVal"), 1),
+                  QStringLiteral("1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"));
+        EXPECT_EQ(Stored(plan.Conn(), QStringLiteral("TmSDel1"), 1), QString());
+        EXPECT_EQ(Stored(plan.Conn(), QStringLiteral("Antal"), 1), QString::fromLatin1(c.antal));
+        w.hide();
+    }
+}
+
+// A batch stored with its moves out of order is not booked, and the status
+// bar names it and why, in either language.
+TEST_F(AreaPlanningWindow, ABatchWhoseMovesWouldBookAPeriodTwiceIsNamed)
+{
+    plan.Conn().execute(QStringLiteral(
+        "UPDATE Omg SET TmSDel1 = '2011-015', TmSDel2 = '2011-012', "
+        "HVal = '1 0 1 0 1 0 0 0 0 0 0 0 0 0 0 0 ', Till = '0 2 4' WHERE Rnum = 1"));
+    TAreaPlanning &w = *window;
+    for (const bool english : {false, true}) {
+        GlobSettings.EngelskText = english;
+        w.YtPlan();
+        GlobSettings.EngelskText = false;
+        EXPECT_FALSE(w.Planner().BatchPlaced());
+        const QString batch = QStringLiteral("K ") + CurrentBatch.ID.trimmed();
+        EXPECT_EQ(w.StatusText(3),
+                  english ? QStringLiteral("Move points out of order: batch %1 would book a "
+                                           "period twice.")
+                                .arg(batch)
+                          : QStringLiteral("Flyttpunkterna i fel ordning: omgång %1 skulle boka "
+                                           "en period två gånger.")
+                                .arg(batch));
+        for (int week = 10; week <= 20; ++week)
+            EXPECT_DOUBLE_EQ(state->HouseUsedArea[1][week - 1], 0) << week;
+        w.hide();
+    }
 }
 
 // A quantity typed over the batch's maximum is stored as typed (the batch
@@ -257,6 +366,147 @@ TEST_F(AreaPlanningWindow, ABatchLeftRefusedIsToldAndLeavesThePlanUnchecked)
         QStringLiteral("was left without being booked: There is not space for the batch!")));
     w.CloseForm();
 }
+
+// House A of 500 m² and three batches of 0.2 units of a crop that needs
+// 1000 m² a unit (200 m² each) around the new year 2026/27, on a plan of
+// weeks (2026 has 53), months or days. Counted by hand: the first two
+// batches share the periods from the second's start to the first's end
+// (400 m² there); the third would bring 600 m² into the last of them and
+// does not fit.
+struct NewYearPlan {
+    const char *name;
+    int perYear;
+    int first; // the axis runs from this period of 2026
+    const char *batches[3][2];
+    const char *shared;     // a period of the first two batches
+    const char *secondOnly; // a period of the second batch alone, in 2027
+};
+
+void PrintTo(const NewYearPlan &Plan, std::ostream *Out)
+{
+    *Out << Plan.name;
+}
+
+const NewYearPlan kNewYearPlans[] = {
+    {"weeks",
+     53,
+     40,
+     {{"2026-045", "2026-053"}, {"2026-050", "2027-005"}, {"2026-052", "2027-010"}},
+     "2026-050",
+     "2027-002"},
+    {"months",
+     12,
+     1,
+     {{"2026-009", "2026-012"}, {"2026-011", "2027-002"}, {"2026-012", "2027-004"}},
+     "2026-011",
+     "2027-001"},
+    {"days",
+     366,
+     340,
+     {{"2026-355", "2026-365"}, {"2026-360", "2027-005"}, {"2026-363", "2027-010"}},
+     "2026-361",
+     "2027-002"},
+};
+
+class AreaPlanningChart : public PlanningWindowTest,
+                          public ::testing::WithParamInterface<NewYearPlan> {
+protected:
+    void SetUp() override
+    {
+        const NewYearPlan &p = GetParam();
+        plan.AddTimeAxis(2026, p.first, 120, p.perYear);
+        plan.AddHouse({.ID = QStringLiteral("A"), .YtaN = 500});
+        plan.AddCrop({.IDK = QStringLiteral("K"), .KulturTyp = 2});
+        plan.AddWorkRow({.IDK = QStringLiteral("K")});
+        plan.AddEAPris(TimeAxis[1].TmSW, 0);
+        for (const auto &b : p.batches)
+            plan.AddBatch({.IDK = QStringLiteral("K"),
+                           .TmSStart = QString::fromLatin1(b[0]),
+                           .TmSSlut = QString::fromLatin1(b[1]),
+                           .HVal = QStringLiteral("1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "),
+                           .Till = QStringLiteral("0"),
+                           .Antal = 0.2,
+                           .RowTimes = {QString::fromLatin1(b[0])}});
+        MakeWindows();
+    }
+
+    // The relative period of a period text.
+    static int Rel(const char *Period)
+    {
+        return PeriodTextToIndex(QString::fromLatin1(Period)) - PeriodCodeToIndex(Gnd.PlanStart);
+    }
+    // What "All areas" holds for house A in the period, in m²: the value of
+    // its series and the height painted in its band, each pixel of the
+    // period's column above the band's base line that is not background.
+    std::pair<double, double> Shown(const char *Period) const
+    {
+        const TAllAreasPlot &d = *all->Diagram;
+        const TTimeSerie &band = d.DataArray.at(0);
+        const int q = Rel(Period);
+        const int step = static_cast<int>(std::nearbyint(d.HScale));
+        const int x = d.MarginLeft() + q * step + step / 2;
+        const int top = band.YLevel - static_cast<int>(std::nearbyint(band.UpperLimit * d.VScale));
+        int painted = 0;
+        for (int y = band.YLevel - 1; y > top; --y)
+            painted += d.Canvas().pixelColor(x, y) != d.ColorBack();
+        return {band.Values.at(static_cast<std::size_t>(q)), painted / d.VScale};
+    }
+    // The chart shows Shared m² in the shared period and SecondOnly in the
+    // second batch's own period, in its series and in its picture.
+    void ExpectShown(double Shared, double SecondOnly, const char *Step) const
+    {
+        SCOPED_TRACE(Step);
+        const double pixel = 1.5 / all->Diagram->VScale;
+        const auto [shared, sharedPainted] = Shown(GetParam().shared);
+        EXPECT_DOUBLE_EQ(shared, Shared);
+        EXPECT_NEAR(sharedPainted, Shared, pixel);
+        const auto [second, secondPainted] = Shown(GetParam().secondOnly);
+        EXPECT_DOUBLE_EQ(second, SecondOnly);
+        EXPECT_NEAR(secondPainted, SecondOnly, pixel);
+    }
+};
+
+// The chart is drawn from the bookings after every step, back and forth,
+// and after a lowered quantity: a band that holds less than before shows
+// no trace of what it held.
+TEST_P(AreaPlanningChart, ShowsTheBookingsAfterEveryStep)
+{
+    TAreaPlanning &w = *window;
+    w.YtPlan();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_EQ(w.Planner().PlanPos(), 1);
+    ExpectShown(200, 0, "the first batch");
+    Key(w.OvcNumericField1, Qt::Key_PageDown);
+    ExpectShown(400, 200, "Page Down: the second");
+    Key(w.OvcNumericField1, Qt::Key_PageDown);
+    ASSERT_FALSE(w.Planner().BatchPlaced()) << "the third does not fit";
+    ExpectShown(400, 200, "Page Down: the third refused");
+    Key(w.OvcNumericField1, Qt::Key_PageUp);
+    ASSERT_EQ(w.Planner().PlanPos(), 2);
+    ExpectShown(400, 200, "Page Up: the second");
+    Key(w.OvcNumericField1, Qt::Key_PageUp);
+    ASSERT_EQ(w.Planner().PlanPos(), 1);
+    ExpectShown(200, 0, "Page Up: the first");
+    Key(w.OvcNumericField1, Qt::Key_PageDown);
+    ExpectShown(400, 200, "Page Down: the second again");
+
+    w.OvcNumericField1->setFocus();
+    w.OvcNumericField1->selectAll();
+    QTest::keyClicks(w.OvcNumericField1, QStringLiteral("0,1"));
+    QTest::keyClick(w.OvcNumericField1, Qt::Key_Tab);
+    ASSERT_TRUE(w.Planner().BatchPlaced());
+    ExpectShown(300, 100, "the second's quantity lowered");
+    Key(w.OvcNumericField1, Qt::Key_Home);
+    ASSERT_EQ(w.Planner().PlanPos(), 1);
+    ExpectShown(200, 0, "Home");
+    w.hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(NewYear, AreaPlanningChart, ::testing::ValuesIn(kNewYearPlans),
+                         [](const ::testing::TestParamInfo<NewYearPlan> &Info) {
+                             return std::string(Info.param.name);
+                         });
 
 // A walk whose rows are stored together and that fails leaves every row as
 // it was, in the table and in the batch query the rows are read from.

@@ -341,6 +341,33 @@ TEST_F(AreaPlannerTest, ARefusedBatchKeepsWhatThePlannerTyped)
     EXPECT_DOUBLE_EQ(Used(b, 30), 40);
 }
 
+// A batch stored with its moves out of order (an old plan's): the phases
+// would both hold the periods between the moves. It is refused for that,
+// books nothing and is written as it stands; moves typed in order book it,
+// each period once.
+TEST_F(AreaPlannerTest, ABatchWhoseMovesWouldBookAPeriodTwiceIsRefused)
+{
+    const int a = House(1000), b = House(1000), c = House(1000);
+    Batch({.First = 30, .Last = 45, .Antal = 1, .Houses = {a, 0, b, 0, c}, .Area = 10,
+           .Del1 = 40, .Del2 = 35});
+    planner.Start();
+    EXPECT_FALSE(planner.BatchPlaced());
+    ASSERT_EQ(refusals, std::vector<PlanRefusal>{PlanRefusal::PeriodTwice});
+    for (int h : {a, b, c}) {
+        EXPECT_EQ(Views(h), 0);
+        for (int slot = 30; slot <= 45; ++slot)
+            EXPECT_DOUBLE_EQ(Used(h, slot), 0) << h << " " << slot;
+    }
+    EXPECT_EQ(source.Writes, 0) << "nothing typed, nothing written";
+
+    EXPECT_EQ(planner.ChangeMovePoint(2, QStringLiteral("11045")), MoveChange::Changed);
+    ASSERT_TRUE(planner.BatchPlaced());
+    for (int slot = 30; slot <= 45; ++slot)
+        EXPECT_DOUBLE_EQ(Used(a, slot) + Used(b, slot) + Used(c, slot), 10) << slot;
+    EXPECT_DOUBLE_EQ(Used(b, 44), 10);
+    EXPECT_DOUBLE_EQ(Used(c, 45), 10);
+}
+
 class AreaPlannerSteps : public AreaPlannerTest {
 protected:
     // One house of 100: an old batch of 20, then plannable ones of 20, 30

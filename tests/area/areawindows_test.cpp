@@ -200,7 +200,7 @@ TEST_F(AreaChoiceWindows, ClickOnABandChoosesItsHouseAndDrawsItsBatches)
     all_->show();
     plot_->show();
     all_->ReadData();
-    all_->Diagram->DrawIt(-1, true);
+    all_->Diagram->DrawIt(-1);
     const auto &series = all_->Diagram->DataArray;
     ASSERT_EQ(series.size(), 2u);
     // House 2's band stands on house 1's.
@@ -226,7 +226,7 @@ TEST_F(AreaChoiceWindows, NoHousesLeaveTheListEmptyAndNothingChosen)
     EXPECT_EQ(choice_->ChosenIndex(), -1);
     choice_->ListBox1Click();
     all_->ReadData();
-    all_->Diagram->DrawIt(-1, true);
+    all_->Diagram->DrawIt(-1);
     EXPECT_TRUE(all_->Diagram->DataArray.empty());
 }
 

@@ -294,7 +294,7 @@ protected:
 
 TEST_F(AllAreasPlotTest, HousesStackUpwardsAndOutsideHousesKeepTheirRoom)
 {
-    plot.DrawIt(-1, true);
+    plot.DrawIt(-1);
     EXPECT_DOUBLE_EQ(plot.PeakValue(), 100 + 0 + 100);
     EXPECT_EQ(plot.DataArray[0].YLevel, 410);
     EXPECT_EQ(plot.DataArray[1].YLevel, 410 - 200);
@@ -312,7 +312,7 @@ TEST_F(AllAreasPlotTest, HousesStackUpwardsAndOutsideHousesKeepTheirRoom)
 
 TEST_F(AllAreasPlotTest, HighlightRedrawsTwoBandsOnly)
 {
-    plot.DrawIt(0, true);
+    plot.DrawIt(0);
     EXPECT_EQ(plot.HLIndex, 0);
     const int x = plot.MarginLeft() + 2;
     EXPECT_EQ(plot.Canvas().pixelColor(x, 410 - 10), ColorFromBgr(0x000099));
@@ -321,13 +321,13 @@ TEST_F(AllAreasPlotTest, HighlightRedrawsTwoBandsOnly)
     EXPECT_EQ(plot.HLIndex, 2);
     EXPECT_EQ(plot.Canvas().pixelColor(x, 410 - 10), ColorFromBgr(0x444444));
     EXPECT_EQ(plot.Canvas().pixelColor(x, 210 - 150), QColor(Qt::red));
-    plot.DrawIt(-1, true);
+    plot.DrawIt(-1);
     EXPECT_EQ(plot.HLIndex, 2); // kept, though nothing is highlighted
 }
 
 TEST_F(AllAreasPlotTest, ClickReportsTheBandUnderIt)
 {
-    plot.DrawIt(-1, true);
+    plot.DrawIt(-1);
     std::vector<int> chosen;
     plot.OnMouseDown = [&](Qt::MouseButton, int, int y) { chosen.push_back(plot.SerieAt(y)); };
     const struct {
@@ -347,7 +347,7 @@ TEST_F(AllAreasPlotTest, TheLabelMarginHoldsTheWidestHouseLabel)
 {
     const QString name = QString::fromUtf8("Växthus Norra");
     data.houses[0].id = name;
-    plot.DrawIt(-1, true);
+    plot.DrawIt(-1);
     const QFontMetrics fm(plot.font());
     EXPECT_GE(plot.MarginLeft() - 5 - fm.horizontalAdvance(name), 0);
     EXPECT_EQ(plot.Canvas().pixelColor(plot.MarginLeft() + 2, 410 - 10), ColorFromBgr(0x444444));
@@ -356,7 +356,7 @@ TEST_F(AllAreasPlotTest, TheLabelMarginHoldsTheWidestHouseLabel)
 TEST_F(AllAreasPlotTest, NoHousesLeavesAnEmptyChart)
 {
     plot.ClearSeries();
-    plot.DrawIt(-1, true);
+    plot.DrawIt(-1);
     EXPECT_DOUBLE_EQ(plot.PeakValue(), 0.0);
     EXPECT_EQ(plot.SerieAt(100), -1);
 }

@@ -427,8 +427,8 @@ TEST_F(AreaChartLegend, TheHousesAndTheMoveOfATwoPhaseBatch)
 }
 
 // The flags the engine reads stay as they were, also when the printout
-// fails; its document is then closed, and a batch whose move point is off
-// the axis is drawn without that phase and named once.
+// fails; its document is then closed, and a batch whose move points would
+// give a period to two phases is drawn nowhere and named once.
 TEST_F(AreaChartTest, FlagsRestoredFailuresClosedAndBadMovesNamed)
 {
     AddHouse(QStringLiteral("H1"), 1000);
@@ -455,9 +455,11 @@ TEST_F(AreaChartTest, FlagsRestoredFailuresClosedAndBadMovesNamed)
 
     test::ScriptedMessages boxes;
     HouseUseBatch b = ChartBatch(1, kChartPlanStart, kChartPlanStart + 5, 500, {1, 0, 0, 0, 1});
-    b.Del1 = QStringLiteral("1999-001");
+    b.Del1 = AxisText(kChartPlanStart + 3);
+    b.Del2 = AxisText(kChartPlanStart + 1);
     Print({b, ChartBatch(2, kChartPlanStart, kChartPlanStart + 5, 100, {1})});
-    EXPECT_EQ(CountInColumn(Rows(), 1, QLatin1Char('A')), 0) << "no phase read outside the batch";
+    for (int c = 1; c <= 6; ++c)
+        EXPECT_EQ(CountInColumn(Rows(), c, QLatin1Char('A')), 0) << "moves out of order: column " << c;
     EXPECT_EQ(CountInColumn(Rows(), 1, QLatin1Char('B')), 13);
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_TRUE(boxes.Last().text.endsWith(QStringLiteral("\nROS B1"))) << boxes.Last().text.toStdString();

@@ -139,13 +139,25 @@ TEST_F(HouseUse, PhasesUseTheirOwnSlotsAndOtherHousesShowOnlyTheSharedPeriods)
     ASSERT_EQ((*lists)[2].size(), 1u);
     EXPECT_DOUBLE_EQ((*lists)[2][0].Yta[Rel(14)], 0) << "B shows only while the batch is in A";
     EXPECT_DOUBLE_EQ((*lists)[2][0].Yta[Rel(15)], 50);
-    // A move point off the axis skips its phase instead of reading outside
-    // the batch.
-    b.Del1 = QStringLiteral("1999-001");
+    // Moves out of order would give the periods between them to phases 1
+    // and 3: the batch is placed nowhere and named for the printout to
+    // report.
+    b.Del1 = AxisText(16);
+    b.Del2 = AxisText(14);
     EXPECT_EQ(BuildHouseUse(*state, AxisText(10), AxisText(29), 1, *lists, SourceOf({b})),
-              QStringList{QStringLiteral("ROS M")})
-        << "named for the printout to report";
+              QStringList{QStringLiteral("ROS M")});
     EXPECT_TRUE((*lists)[1].empty());
+    for (int h = 1; h <= 3; ++h)
+        EXPECT_DOUBLE_EQ(state->HouseUsedArea[h][Rel(15)], 0) << h;
+    // A move point off the axis gives the phase before it no period: the
+    // batch stands in the houses of the phase after it from its first
+    // period on, each period once.
+    b.Del1 = QStringLiteral("1999-001");
+    b.Del2 = QString();
+    EXPECT_TRUE(
+        BuildHouseUse(*state, AxisText(10), AxisText(29), 1, *lists, SourceOf({b})).isEmpty());
+    EXPECT_DOUBLE_EQ(state->HouseUsedArea[1][Rel(12)], 100);
+    EXPECT_DOUBLE_EQ(state->HouseUsedArea[2][Rel(12)], 50);
 }
 
 TEST_F(HouseUse, ACircularPlanFoldsPeriodsPastItsEndToItsStart)
