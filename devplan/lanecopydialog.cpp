@@ -128,18 +128,19 @@ void LaneCopyDialog::Button1Click()
     for (int i = 0; i < CopyTo->count(); ++i)
         if (CopyTo->item(i)->checkState() == Qt::Checked)
             request.Targets.push_back(CropOfItem(*CopyTo->item(i)));
-    QStringList messages;
+    Outcome outcome;
     try {
         WaitCursor wait;
-        messages = Run(MastData->ADOConn, request);
+        outcome = Run(MastData->ADOConn, request);
     } catch (const DbError &e) {
         ShowStatus(QString());
         ShowWarning(e.message());
         return;
     }
-    for (const QString &m : messages)
+    for (const QString &m : outcome.Messages)
         ShowInfoText(m);
-    SetModalResult(ModalResult::Ok);
+    if (outcome.Done)
+        SetModalResult(ModalResult::Ok);
 }
 
 } // namespace brumeo
