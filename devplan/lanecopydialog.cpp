@@ -80,11 +80,11 @@ LaneCopyDialog::LaneCopyDialog(LaneCommand Command, QWidget *parent)
 bool LaneCopyDialog::Ask(const LaneCopyOpening &Opening)
 {
     opening_ = Opening;
-    FormActivate();
+    SetUpOpening();
     return ShowModal() == ModalResult::Ok;
 }
 
-void LaneCopyDialog::FormActivate()
+void LaneCopyDialog::SetUpOpening()
 {
     const Texts t = DialogTexts();
     setWindowTitle(LaneDialogText(t.caption));

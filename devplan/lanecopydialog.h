@@ -69,7 +69,10 @@ protected:
     virtual Outcome Run(Connection &Conn, const LaneCopyRequest &Request) = 0;
 
 private:
-    void FormActivate();
+    // Fills the dialog for the opening: once per opening, never when a box
+    // shown by OK gives the window back, so that the range and the check
+    // marks stay as the grower left them.
+    void SetUpOpening();
 
     LaneCommand command_;
     LaneCopyOpening opening_;

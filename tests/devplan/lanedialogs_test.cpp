@@ -13,6 +13,7 @@
 #include "tests/support/modalscript.h"
 #include "tests/support/scriptedmessages.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -147,6 +148,14 @@ TEST_F(LaneDialogTest, TheBatchCopyDialogStaysOpenWhenTheCopiesDoNotFitThePlan)
             "Kopiera omgångar till andra banor: 1 av de 2 omgångar som skulle skrivas ryms inte")))
             << messages.Last().text.toStdString();
         EXPECT_EQ(Everything(), before);
+        // A box giving the window back leaves the range and the check
+        // marks as the grower left them.
+        form.CopyTo->item(0)->setCheckState(Qt::Unchecked);
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(&form, &activate);
+        EXPECT_EQ(form.TomOmg->currentText(), Period(22));
+        EXPECT_EQ(form.CopyTo->item(0)->checkState(), Qt::Unchecked);
+        form.CopyTo->item(0)->setCheckState(Qt::Checked);
         form.TomOmg->setEditText(Period(20));
         form.Button1Click();
     });
