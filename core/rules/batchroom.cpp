@@ -33,6 +33,11 @@ QString BatchRoomText(const QString &Command, const BatchRoom &Room)
         text = TextInLanguage("%1: omgången som skulle skrivas ryms inte i planen.",
                               "%1: the batch to be written does not fit in the plan.")
                    .arg(Command);
+    else if (over == Room.Adding)
+        text = TextInLanguage("%1: ingen av de %2 omgångar som skulle skrivas ryms i planen.",
+                              "%1: none of the %2 batches to be written fits in the plan.")
+                   .arg(Command)
+                   .arg(Room.Adding);
     else
         text = (over == 1 ? TextInLanguage("%1: %2 av de %3 omgångar som skulle skrivas ryms inte "
                                            "i planen.",

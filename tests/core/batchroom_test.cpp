@@ -24,6 +24,10 @@ TEST(BatchRoomTextTest, NamesTheCommandHowManyDoNotFitAndTheLimitInEitherLanguag
     EXPECT_EQ(BatchRoomText(QStringLiteral("Copy crop"), {.Held = 11998, .Adding = 3}),
               "Copy crop: 1 of the 3 batches to be written does not fit in the plan. The plan "
               "holds 11998 batches and can hold at most 12000.");
+    EXPECT_EQ(BatchRoomText(QStringLiteral("Fetch batches from another lane"),
+                            {.Held = 12000, .Adding = 2}),
+              "Fetch batches from another lane: none of the 2 batches to be written fits in the "
+              "plan. The plan holds 12000 batches and can hold at most 12000.");
     EXPECT_TRUE(
         BatchRoomRefusal(QStringLiteral("Copy crop"), {.Held = 11997, .Adding = 3}).isEmpty());
     GlobSettings.EngelskText = english;
