@@ -21,7 +21,7 @@ LaneCopyDialog::Texts TKopieraMallTillForm::DialogTexts() const
             {"i odlingsmallen är markerade.", " week are checked."}};
 }
 
-QStringList TKopieraMallTillForm::Run(Connection &Conn, const LaneCopyRequest &Request)
+LaneCopyDialog::Outcome TKopieraMallTillForm::Run(Connection &Conn, const LaneCopyRequest &Request)
 {
     KopieraMallTill(Conn, Request);
     return {};

@@ -21,9 +21,10 @@ LaneCopyDialog::Texts TKopieraTillForm::DialogTexts() const
             {"saknas är markerade.", "is missing are checked."}};
 }
 
-QStringList TKopieraTillForm::Run(Connection &Conn, const LaneCopyRequest &Request)
+LaneCopyDialog::Outcome TKopieraTillForm::Run(Connection &Conn, const LaneCopyRequest &Request)
 {
-    return KopieraOmgangarTill(Conn, Request).Skipped;
+    const BatchesToLanesResult result = KopieraOmgangarTill(Conn, Request);
+    return {result.Skipped, result.Done};
 }
 
 } // namespace brumeo

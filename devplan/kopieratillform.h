@@ -16,7 +16,7 @@ public:
 
 protected:
     Texts DialogTexts() const override;
-    QStringList Run(Connection &Conn, const LaneCopyRequest &Request) override;
+    Outcome Run(Connection &Conn, const LaneCopyRequest &Request) override;
 };
 
 extern FormInstance<TKopieraTillForm> KopieraTillForm;

@@ -80,11 +80,11 @@ LaneCopyDialog::LaneCopyDialog(LaneCommand Command, QWidget *parent)
 bool LaneCopyDialog::Ask(const LaneCopyOpening &Opening)
 {
     opening_ = Opening;
-    FormActivate();
+    SetUpOpening();
     return ShowModal() == ModalResult::Ok;
 }
 
-void LaneCopyDialog::FormActivate()
+void LaneCopyDialog::SetUpOpening()
 {
     const Texts t = DialogTexts();
     setWindowTitle(LaneDialogText(t.caption));
@@ -128,18 +128,19 @@ void LaneCopyDialog::Button1Click()
     for (int i = 0; i < CopyTo->count(); ++i)
         if (CopyTo->item(i)->checkState() == Qt::Checked)
             request.Targets.push_back(CropOfItem(*CopyTo->item(i)));
-    QStringList messages;
+    Outcome outcome;
     try {
         WaitCursor wait;
-        messages = Run(MastData->ADOConn, request);
+        outcome = Run(MastData->ADOConn, request);
     } catch (const DbError &e) {
         ShowStatus(QString());
         ShowWarning(e.message());
         return;
     }
-    for (const QString &m : messages)
+    for (const QString &m : outcome.Messages)
         ShowInfoText(m);
-    SetModalResult(ModalResult::Ok);
+    if (outcome.Done)
+        SetModalResult(ModalResult::Ok);
 }
 
 } // namespace brumeo

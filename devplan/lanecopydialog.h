@@ -7,7 +7,8 @@
 // to copy to, checked or not by what they hold at the current row, a hint
 // and a status line. Each opening reads the lists and check marks again;
 // OK runs the dialog's command on what is shown and closes, or, when the
-// database refuses, shows why and stays open with the plan unchanged.
+// command or the database refuses, shows why and stays open with the plan
+// unchanged.
 
 #include "crops/rules/croprows.h" // CropKey
 #include "devplan/rules/lanefamily.h"
@@ -58,11 +59,20 @@ protected:
         const char *hint8[2];
     };
     virtual Texts DialogTexts() const = 0;
-    // Runs the command; the messages to show afterwards.
-    virtual QStringList Run(Connection &Conn, const LaneCopyRequest &Request) = 0;
+    // What a run of the command leaves to tell: the messages to show
+    // afterwards, and whether it ran; a command refused (nothing changed,
+    // its messages say why) keeps the dialog open.
+    struct Outcome {
+        QStringList Messages;
+        bool Done = true;
+    };
+    virtual Outcome Run(Connection &Conn, const LaneCopyRequest &Request) = 0;
 
 private:
-    void FormActivate();
+    // Fills the dialog for the opening: once per opening, never when a box
+    // shown by OK gives the window back, so that the range and the check
+    // marks stay as the grower left them.
+    void SetUpOpening();
 
     LaneCommand command_;
     LaneCopyOpening opening_;

@@ -21,9 +21,9 @@ LaneCopyDialog::Texts TSammaAntalForm::DialogTexts() const
             {"saknas är markerade.", "is missing are checked."}};
 }
 
-QStringList TSammaAntalForm::Run(Connection &Conn, const LaneCopyRequest &Request)
+LaneCopyDialog::Outcome TSammaAntalForm::Run(Connection &Conn, const LaneCopyRequest &Request)
 {
-    return LaggSammaAntal(Conn, Request).Missing;
+    return {LaggSammaAntal(Conn, Request).Missing};
 }
 
 } // namespace brumeo

@@ -4,8 +4,10 @@
 #include "core/db/schemamodule.h"
 #include "core/dosimport/dosfolder.h"
 #include "core/dosimport/dosgnd.h"
+#include "core/dosimport/doslinereader.h"
 #include "core/dosimport/dosrowfiles.h"
 #include "core/planfile/planheader.h"
+#include "core/rules/batchroom.h"
 #include "platform/db/columntype.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
@@ -94,6 +96,18 @@ void ReadCropFiles(Connection &Conn, const DosFolder &Folder, QStringList &Skipp
     WriteArbRad(Conn, Folder);
 }
 
+// The batches the DOS plan brought must fit the plan's batch limit beside
+// those of the open plan that stay (of the Held it had, the import
+// replaced Freeing): otherwise the import reads nothing, naming how many
+// do not fit. Run inside the import's transaction, before it commits.
+void CheckDosBatchRoom(Connection &Conn, const DosFolder &Folder, const QString &Command, int Held,
+                       int Freeing)
+{
+    const BatchRoom room{Held, Freeing, PlanBatchCount(Conn) - (Held - Freeing)};
+    if (const QString text = BatchRoomText(Command, room); !text.isEmpty())
+        throw DosFileError(Folder.Find(QStringLiteral("OmgF.TXT")), 0, text);
+}
+
 // The status line while an import runs: the file read from, cleared when
 // the import ends, however it ends.
 class ImportStatus {
@@ -117,6 +131,7 @@ QStringList ReadDosData(TDataModule2 &Schema, const QString &GndPath, const QStr
     QStringList skipped;
     const ImportStatus status(GndPath);
     const QString unitBefore = ComparisonUnit;
+    const int held = PlanBatchCount(conn);
     try {
         ChangeDatabaseAndHeader(conn, [&] {
             Schema.CreateTableTidaxel();
@@ -129,6 +144,9 @@ QStringList ReadDosData(TDataModule2 &Schema, const QString &GndPath, const QStr
             WriteTidF(conn, folder);
             ConvPris(conn, folder);
             ReadCropFiles(conn, folder, skipped);
+            CheckDosBatchRoom(conn, folder,
+                              TextInLanguage("Importera Dosplan", "Import old dos-plan"), held,
+                              held);
             WriteEAPris(conn, folder);
         });
     } catch (...) {
@@ -143,8 +161,12 @@ QStringList ReadDosKultData(Connection &Conn, const QString &GndPath)
     const DosFolder folder(GndPath);
     QStringList skipped;
     const ImportStatus status(GndPath);
+    const int held = PlanBatchCount(Conn);
     Transaction transaction(Conn);
     ReadCropFiles(Conn, folder, skipped);
+    CheckDosBatchRoom(Conn, folder,
+                      TextInLanguage("Importera kulturdata från dos", "Import crop data from dos"),
+                      held, 0);
     transaction.commit();
     return skipped;
 }

@@ -16,7 +16,9 @@
 // possible house is passed over, and so is a batch with a time point that
 // the plan's time axis lacks (the full import's axis is the DOS plan's);
 // the import goes on, and the message of each record passed over (file,
-// line, problem) is returned.
+// line, problem) is returned. A DOS plan whose batches do not all fit the
+// plan's batch limit (beside the open plan's batches that stay) is not
+// read: a DosFileError naming "OmgF.TXT" says how many do not fit.
 
 #include <QString>
 #include <QStringList>

@@ -8,6 +8,7 @@
 #include "core/model/planmodel.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/rules/batchroom.h"
 #include "core/rules/ordernumbers.h"
 #include "core/time/periodmessages.h"
 #include "core/time/periods.h"
@@ -130,13 +131,27 @@ BatchSeriesResult MakeBatchSeries(TMastData &Mast, const BatchSeriesRequest &Req
                                  "Time axis MUST be be extended before copying can be made"));
         return result;
     }
+    const int passes = (iL - iF) / Request.Interval + 1;
+    // The whole series or nothing: every copy its passes make must fit.
+    int copies = 0;
+    for (int i = 0; i < passes; ++i)
+        copies += WeekdayChosen(Request.Weekdays,
+                                TimeAxis[static_cast<std::size_t>(iF + i * Request.Interval)].TmSW)
+                      ? 1
+                      : 0;
+    if (const QString refusal = BatchRoomRefusal(
+            ProgramText("Skapa omgångar för rullande kulturer", "Create batches of rolling crops"),
+            BatchRoomOf(conn, copies));
+        !refusal.isEmpty()) {
+        ShowInfoText(refusal);
+        return result;
+    }
     const bool templates = Gnd.MallTyp > 0;
     // The template of the source batch's own crop (its group and code),
     // whichever group is current.
     if (templates && !DataModule3->LoadOdl(crop, group))
         return result;
 
-    const int passes = (iL - iF) / Request.Interval + 1;
     int lastNr =
         conn.queryValue(QStringLiteral("SELECT MAX(OmgNr) FROM Omg WHERE HGrupp=? AND IDK=?"),
                         {group, crop})
@@ -166,8 +181,12 @@ BatchSeriesResult MakeBatchSeries(TMastData &Mast, const BatchSeriesRequest &Req
             const int t = iF + i * Request.Interval;
             if (!WeekdayChosen(Request.Weekdays, TimeAxis[static_cast<std::size_t>(t)].TmSW))
                 continue;
-            if (!InsertOmg(org, lastNr + 1))
+            // Refused at the limit (its message) all the same, the series
+            // is not left half made.
+            if (!InsertOmg(org, lastNr + 1)) {
+                abandoned = true;
                 break;
+            }
             ++lastNr;
             TKData &k = *KData;
             org = k.TbOmgK.FieldByName(QStringLiteral("Recnum")).AsInteger();

@@ -52,8 +52,9 @@ struct BatchSeriesResult {
 // not found, and a last copy that would
 // end fewer than 11 periods before the end of the axis ("Tidsaxeln MÅSTE
 // förlängas ..."). A copy the template cannot time, or that would leave the
-// axis, abandons the whole series (its message). At the batch limit the
-// series ends with the copies made so far (InsertOmg's message).
+// axis, abandons the whole series (its message). Copies that would not all
+// fit the plan's batch limit refuse the series before anything is written,
+// naming how many do not fit.
 BatchSeriesResult MakeBatchSeries(TMastData &Mast, const BatchSeriesRequest &Request);
 
 // Why a series from the period text First to Last makes nothing: Last, a

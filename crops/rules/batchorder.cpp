@@ -5,6 +5,7 @@
 #include "core/messages.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/planheader.h"
+#include "core/rules/batchroom.h"
 #include "core/rules/ordernumbers.h"
 #include "crops/rules/batchbuilder.h"
 #include "crops/rules/batchshift.h"
@@ -27,9 +28,7 @@ void PackaKltRnum()
 
 bool BatchLimitReached()
 {
-    const int planBatches =
-        MastData->ADOConn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Omg")).toInt();
-    if (Gnd.GN[kGNBatches].N >= BatchLimit || planBatches >= BatchLimit) {
+    if (Gnd.GN[kGNBatches].N >= BatchLimit || PlanBatchCount(MastData->ADOConn) >= BatchLimit) {
         ShowInfoText(MsgMaxOmgangar + QString::number(BatchLimit));
         return true;
     }

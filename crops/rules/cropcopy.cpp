@@ -5,8 +5,8 @@
 #include "core/db/planschema.h"
 #include "core/messages.h"
 #include "core/model/housechoice.h"
-#include "core/model/planmodel.h"
 #include "core/planfile/globsettings.h"
+#include "core/rules/batchroom.h"
 #include "crops/rules/batchshift.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -172,6 +172,18 @@ CropCopyResult CopyCrop(Connection &Conn, const CropCopyParams &Params)
                      + group + QStringLiteral("."));
         return {};
     }
+    // A copy with its batches is made whole or not at all.
+    if (Params.CopyBatches) {
+        const int batches =
+            Conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Omg WHERE ") + kOfCrop, source)
+                .toInt();
+        if (const QString refusal = BatchRoomRefusal(ProgramText("Kopiera kultur", "Copy crop"),
+                                                     BatchRoomOf(Conn, batches));
+            !refusal.isEmpty()) {
+            ShowInfoText(refusal);
+            return {};
+        }
+    }
     ShowStatus(QStringLiteral("Kopierar ") + Params.IDK.trimmed() + QStringLiteral(" till ")
                + code);
 
@@ -243,12 +255,8 @@ CropCopyResult CopyCrop(Connection &Conn, const CropCopyParams &Params)
         batches.Fixed.insert(batchHouses.begin(), batchHouses.end());
         for (const char *c : {"Kommentar", "LKommentar", "MKommentar"})
             batches.Expressions[QString::fromLatin1(c)] = BlankWhenEmpty(c);
-        std::vector<qint64> sources =
+        const std::vector<qint64> sources =
             batches.Sources(kOfCrop, source, QStringLiteral("Rnum, Recnum"));
-        const int planBatches = Conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Omg")).toInt();
-        const auto room = static_cast<std::size_t>(std::max(0, BatchLimit - planBatches));
-        if (sources.size() > room)
-            sources.resize(room);
         if (!sources.empty())
             Conn.execute(QStringLiteral("UPDATE Omg SET Rnum = Rnum + ? WHERE Rnum >= ?"),
                          {static_cast<qint64>(sources.size()), Params.BatchPlace});

@@ -46,11 +46,11 @@ struct CropCopyResult {
 // place, name and a blank comment; the template rows the copy's template;
 // the batches places BatchPlace, BatchPlace + 1, ... in the source's batch
 // order, numbers 1, 2, 3 ..., a blank for an empty comment, and their rows
-// the copy's own batch and number. Batches beyond the plan's batch limit are
-// not copied.
+// the copy's own batch and number.
 // Refused before anything is written, with a message: an empty code, a
 // code or name its column cannot hold (platform/db/storedtext.h), a code
-// that the house group already has, a source that does not exist.
+// that the house group already has, a source that does not exist, and
+// batches to copy that do not all fit the plan's batch limit.
 // A copied batch that the shift would move off the time axis refuses the
 // whole copy.
 CropCopyResult CopyCrop(Connection &Conn, const CropCopyParams &Params);

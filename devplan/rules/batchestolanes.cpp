@@ -1,7 +1,7 @@
 #include "devplan/rules/batchestolanes.h"
 
 #include "core/messages.h"
-#include "core/model/planmodel.h"
+#include "core/rules/batchroom.h"
 #include "core/rules/ordernumbers.h"
 #include "core/time/periodorder.h"
 #include "platform/db/connection.h"
@@ -95,9 +95,17 @@ BatchesToLanesResult KopieraOmgangarTill(Connection &Conn, const LaneCopyRequest
             sources.push_back({q.columnInt(0), q.columnText(1).trimmed(),
                                q.columnText(2).trimmed()});
     }
-    const QString insert = LaneCopyInsert(Conn);
     BatchesToLanesResult result;
-    Transaction tx(Conn);
+    // The lanes copied to, each with its lane pattern (its last batch by
+    // identifier), and the batches their ranges give up.
+    struct Target {
+        CropKey Crop;
+        QVariant Pattern;
+    };
+    std::vector<Target> targets;
+    int freed = 0;
+    const QString inRange =
+        QStringLiteral(" FROM Omg WHERE HGrupp=? AND IDK=? AND TmSSlut>=? AND TmSSlut<=?");
     for (const CropKey &t : Request.Targets) {
         const QVariant pattern = Conn.queryValue(
             QStringLiteral("SELECT Recnum FROM Omg WHERE HGrupp=? AND IDK=?"
@@ -109,14 +117,32 @@ BatchesToLanesResult KopieraOmgangarTill(Connection &Conn, const LaneCopyRequest
                 "There must be at least one batch on the target crop for the copy to be made");
             continue;
         }
+        targets.push_back({t, pattern});
+        freed += Conn.queryValue(QStringLiteral("SELECT COUNT(*)") + inRange,
+                                 {t.HGrupp, t.IDK, Request.From.trimmed(), Request.To.trimmed()})
+                     .toInt();
+    }
+    // All of it or nothing: the lanes' copies together must fit the plan
+    // once their ranges are gone.
+    if (const QString refusal = BatchRoomRefusal(
+            TextInLanguage("Kopiera omgångar till andra banor", "Copy batches to other lanes"),
+            BatchRoomOf(Conn, static_cast<int>(sources.size() * targets.size()), freed));
+        !refusal.isEmpty()) {
+        ShowInfoText(refusal);
+        result.Done = false;
+        result.Skipped.clear();
+        return result;
+    }
+    const QString insert = LaneCopyInsert(Conn);
+    Transaction tx(Conn);
+    for (const auto &[t, pattern] : targets) {
         // The pattern's values are kept apart while the range is deleted:
         // it may itself lie in the range.
         Conn.execute(QStringLiteral("DROP TABLE IF EXISTS temp.LanePattern"));
         Conn.execute(QStringLiteral("CREATE TEMP TABLE LanePattern AS SELECT * FROM Omg"
                                     " WHERE Recnum=?"),
                      {pattern});
-        Conn.execute(QStringLiteral("DELETE FROM Omg WHERE HGrupp=? AND IDK=? AND TmSSlut>=?"
-                                    " AND TmSSlut<=?"),
+        Conn.execute(QStringLiteral("DELETE") + inRange,
                      {t.HGrupp, t.IDK, Request.From.trimmed(), Request.To.trimmed()});
         // The copies continue the numbers of the target's batches left
         // outside the range: a number is its batch's within the crop.
@@ -128,10 +154,6 @@ BatchesToLanesResult KopieraOmgangarTill(Connection &Conn, const LaneCopyRequest
         if (!sources.empty())
             Conn.execute(QStringLiteral("UPDATE Omg SET Rnum = Rnum + 10000 WHERE Rnum > ?"), {j});
         for (const Source &s : sources) {
-            const int planBatches =
-                Conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Omg")).toInt();
-            if (planBatches >= BatchLimit)
-                continue;
             ShowStatus(QStringLiteral("Kopierar till ") + t.IDK + s.ID);
             ++k;
             ++j;

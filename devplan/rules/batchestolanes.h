@@ -12,9 +12,12 @@
 // batch numbers (one above the highest of its batches left outside the
 // range, then on), so no two batches of a crop share a number. The batch
 // order is made dense again afterwards.
-// A target without any batch is skipped with a message; batches beyond the
-// plan's batch limit are not copied. One transaction: a database error
-// leaves the plan as it was and passes on.
+// A target without any batch is skipped with a message. All or nothing:
+// when the copies of every lane together do not fit the plan's batch limit
+// (the batches of the ranges counted as freed), nothing is deleted or
+// copied and the refusal says so (its message, naming how many do not
+// fit). One transaction: a database error leaves
+// the plan as it was and passes on.
 
 #include "devplan/rules/lanefamily.h"
 
@@ -23,6 +26,7 @@
 namespace brumeo {
 
 struct BatchesToLanesResult {
+    bool Done = true; // false: refused at the batch limit, the plan unchanged
     int Copied = 0;
     QStringList Skipped; // a message for each target without batches
 };

@@ -1,9 +1,9 @@
 #include "devplan/rules/cropfilereader.h"
 
 #include "core/db/cropcodetaken.h"
-
 #include "core/model/housechoice.h"
 #include "core/model/planmodel.h"
+#include "core/rules/batchroom.h"
 #include "core/time/periods.h"
 #include "platform/db/connection.h"
 #include "platform/db/sqlidentifier.h"
@@ -388,13 +388,8 @@ QString CropFileRefusal(Connection &Conn, const CropFileContent &Content, const 
     if (CropCodeTaken(Conn, HGrupp, Content.IDK))
         return TextInLanguage("Kulturen %1 finns redan!", "The crop %1 already exists!")
             .arg(Content.IDK);
-    const qint64 batches = Conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Omg")).toLongLong();
-    if (batches + static_cast<qint64>(Content.Batches.size()) > BatchLimit)
-        return TextInLanguage("Planen rymmer inte filens %1 omgångar (högst %2 omgångar).",
-                              "The plan has no room for the file's %1 batches (at most %2).")
-            .arg(Content.Batches.size())
-            .arg(BatchLimit);
-    return {};
+    return BatchRoomRefusal(TextInLanguage("Läs från fil", "Read from file"),
+                            BatchRoomOf(Conn, static_cast<int>(Content.Batches.size())));
 }
 
 void ReadWinKultData(Connection &Conn, const CropFileLayout &L, const CropFileContent &C,

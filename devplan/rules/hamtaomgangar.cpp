@@ -1,11 +1,12 @@
 #include "devplan/rules/hamtaomgangar.h"
 
 #include "core/messages.h"
-#include "core/model/planmodel.h"
+#include "core/rules/batchroom.h"
 #include "devplan/rules/lanefamily.h"
 #include "platform/db/connection.h"
 #include "platform/db/sqlidentifier.h"
 #include "platform/db/transaction.h"
+#include "platform/text/language.h"
 
 namespace brumeo {
 
@@ -52,12 +53,16 @@ int HamtaOmgangar(Connection &Conn, const HamtaRequest &Request)
         while (q.step())
             sources.emplace_back(q.columnInt(0), q.columnText(1));
     }
-    const int room = std::max(
-        0, BatchLimit - Conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Omg")).toInt());
-    if (static_cast<int>(sources.size()) > room)
-        sources.resize(static_cast<std::size_t>(room));
     if (sources.empty())
         return 0;
+    // All of them or none.
+    if (const QString refusal = BatchRoomRefusal(
+            TextInLanguage("Hämta omgångar från annan bana", "Fetch batches from another lane"),
+            BatchRoomOf(Conn, static_cast<int>(sources.size())));
+        !refusal.isEmpty()) {
+        ShowInfoText(refusal);
+        return -1;
+    }
 
     // Every column from the source batch but these.
     QStringList names, values;

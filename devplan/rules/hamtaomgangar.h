@@ -8,8 +8,10 @@
 // highest + 1, + 2, ...), the house rows typed for phases 1..3 and (line
 // production) the house choice made of them; a blank for an empty
 // comment; every other value is the source batch's.
-// Batches beyond the plan's batch limit are not copied. One transaction: a
-// database error leaves the plan as it was and passes on.
+// All or nothing: when the copies do not all fit the plan's batch limit,
+// none is made and the refusal says so (its message, naming how many do
+// not fit). One transaction: a database error leaves the plan as it was
+// and passes on.
 
 #include "crops/rules/croprows.h" // CropKey
 
@@ -40,7 +42,7 @@ struct HamtaRequest {
     int Place = 1;                 // Rnum of the first copy
 };
 
-// Copies the batches; the number copied.
+// Copies the batches; the number copied, -1 when refused at the limit.
 int HamtaOmgangar(Connection &Conn, const HamtaRequest &Request);
 
 } // namespace brumeo

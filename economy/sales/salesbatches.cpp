@@ -7,6 +7,7 @@
 #include "core/model/planmodel.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/rules/batchroom.h"
 #include "core/time/periods.h"
 #include "crops/rules/batchbuilder.h"
 #include "crops/rules/batchorder.h"
@@ -130,6 +131,8 @@ SalesBatchResult MakeMissingBatches(TMastData &Mast, TKData &K, const std::vecto
     CropCursor crops(Mast.TbKlt);
     const int seqPos = OmgSeqPos;
     const bool templates = Gnd.MallTyp != 0;
+    const int held = PlanBatchCount(conn);
+    QString refusal; // why the batches made are not kept
     bool abandoned = false;
     try {
         ChangeDatabaseAndHeader(conn, [&] {
@@ -236,7 +239,7 @@ SalesBatchResult MakeMissingBatches(TMastData &Mast, TKData &K, const std::vecto
                     ++result.OffWeekday;
                     result.Report << code + id + QString::fromUtf8(" slutar ej på vald veckodag");
                 }
-                if (!usable || !dayAllowed || BatchLimitReached()) {
+                if (!usable || !dayAllowed) {
                     ShowStatus(BatchStatus(code, id));
                     continue;
                 }
@@ -291,6 +294,13 @@ SalesBatchResult MakeMissingBatches(TMastData &Mast, TKData &K, const std::vecto
                 result.Report << made;
                 ShowStatus(BatchStatus(code, id));
             }
+            // The batches the file lacks are made all or none: counted as
+            // they are made, they are given up together when they do not
+            // fit the plan.
+            refusal = BatchRoomRefusal(ProgramText("Skapa nya omgångar", "Create new batches"),
+                                       {held, 0, result.Made});
+            if (!refusal.isEmpty())
+                throw Abandoned{};
             if (result.Made > 0) {
                 PackaRnum();
                 MarkPlanQuantitiesChanged();
@@ -311,8 +321,11 @@ SalesBatchResult MakeMissingBatches(TMastData &Mast, TKData &K, const std::vecto
     OmgSeqPos = seqPos;
     K.TbOmgK.Close();
     ShowStatus(QString());
-    if (abandoned)
+    if (abandoned) {
+        if (!refusal.isEmpty())
+            ShowInfoText(refusal);
         return SalesBatchResult{};
+    }
     if (result.Made > 0)
         ReloadBatchList();
     result.Done = true;

@@ -28,7 +28,7 @@ struct NewSalesBatches {
 };
 
 struct SalesBatchResult {
-    bool Done = false; // false: abandoned by the user, nothing changed
+    bool Done = false; // false: abandoned, or refused at the limit; nothing changed
     int Made = 0;
     // Missing batches the template gives but the weekday choice passed over.
     int OffWeekday = 0;
@@ -75,7 +75,10 @@ QString SalesBatchStatus(const SalesBatchResult &Result, const NewSalesBatches &
 //   has. In a line-production plan of days only batches ending on a
 //   weekday of Choice.Weekdays are made (WeekdayChosen: a week or a month
 //   holds every weekday); the others are counted and reported " slutar ej
-//   på vald veckodag". At the batch limit none (the limit's message).
+//   på vald veckodag".
+// The missing batches are made all or none: when those the run would make
+// do not all fit the plan's batch limit, none is kept and the refusal says
+// how many do not fit (the result is then not done).
 // One transaction: the report is written into Folder ("Omg-Nya.txt") before
 // it commits, and a run abandoned or failing changes nothing. When batches
 // were made the area planning and the budget are marked out of date in the

@@ -3,6 +3,7 @@
 #include "core/db/schemamodule.h"
 #include "core/dosimport/doslinereader.h"
 #include "core/dosimport/dosrow.h"
+#include "core/model/planmodel.h"
 #include "core/planfile/globsettings.h"
 #include "platform/notify/usernotices.h"
 #include "tests/core/dossampleplan.h"
@@ -407,6 +408,30 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "OmgF.TXT", 7, "2010-050"}),
     [](const ::testing::TestParamInfo<OffAxisCase> &info) { return std::string(info.param.name); });
+
+// The DOS plan's two batches beside a plan one short of room for them:
+// nothing is read, the batch file named with how many do not fit; with room
+// for both the crops come in.
+TEST_F(DosPlanImportTest, CropImportWhoseBatchesDoNotAllFitThePlanWritesNothing)
+{
+    dos.Save(dir);
+    plan.AddBatchesBySql(QStringLiteral("0"), QStringLiteral("GML"), BatchLimit - 2 + 1);
+    const QStringList before = Snapshot();
+    try {
+        ReadDosKultData(plan.Conn(), Gnd());
+        ADD_FAILURE() << "the crop import did not refuse";
+    } catch (const DosFileError &error) {
+        EXPECT_EQ(error.message(),
+                  QString::fromUtf8("OmgF.TXT: Importera kulturdata från dos: 1 av de 2 omgångar "
+                                    "som skulle skrivas ryms inte i planen. Planen har 11999 "
+                                    "omgångar och rymmer högst 12000."));
+    }
+    EXPECT_EQ(Snapshot(), before);
+
+    plan.Conn().execute(QStringLiteral("DELETE FROM Omg WHERE Recnum = 1"));
+    EXPECT_EQ(ReadDosKultData(plan.Conn(), Gnd()), QStringList());
+    EXPECT_EQ(Column("SELECT count(*) FROM Omg"), QStringList{QString::number(BatchLimit)});
+}
 
 TEST_F(DosPlanImportTest, CropImportOfABadFileWritesNothing)
 {

@@ -77,12 +77,16 @@ TEST_F(LaneSeriesTest, ASeriesTooCloseToTheAxisEndIsRefused)
               QStringLiteral("Tidsaxeln MÅSTE förlängas. Kopieringen kan ej utföras"));
 }
 
-TEST_F(LaneSeriesTest, At11999BatchesTheSeriesMakesOneAndStopsWithTheLimit)
+// The house group's count of 11999 batches lets the series make one copy
+// and refuses the second: the series is not left half made.
+TEST_F(LaneSeriesTest, At11999BatchesInTheGroupTheSeriesIsRefusedWhole)
 {
     Gnd.GN[kGNBatches].N = 11999;
+    const QStringList before = LaneState("1");
     const BatchSeriesResult r = MakeBatchSeries(plan.Mast(), Series("2019-012", "2019-016"));
-    EXPECT_TRUE(r.Done);
-    EXPECT_EQ(r.Made, 1);
+    EXPECT_FALSE(r.Done);
+    EXPECT_EQ(r.Made, 0);
+    EXPECT_EQ(LaneState("1"), before);
     ASSERT_EQ(messages.Count(), 1);
     EXPECT_EQ(messages.Last().text, QStringLiteral("Max antal kulturomgångar är 12000"));
 }

@@ -4,6 +4,7 @@
 
 #include "core/db/maindatamodule.h"
 #include "core/model/planloader.h"
+#include "core/model/planmodel.h"
 #include "core/planfile/globsettings.h"
 #include "devplan/areafields.h"
 #include "devplan/hamtaomgform.h"
@@ -12,6 +13,7 @@
 #include "tests/support/modalscript.h"
 #include "tests/support/scriptedmessages.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -125,6 +127,40 @@ TEST_F(LaneDialogTest, TheBatchCopyDialogRunsOnWhatItShowsAndStaysOpenWhenTheDat
     EXPECT_EQ(ColumnTexts(Conn(), QStringLiteral("SELECT TmSSlut FROM Omg WHERE IDK='TOMAT-2S'"
                                                  " ORDER BY Rnum")),
               QStringList({Period(14), Period(20), Period(22), Period(24)}));
+}
+
+// Copies that do not fit the plan's batch limit: the refusal, the dialog
+// still open for a narrower range, the plan as it was; the one batch of a
+// range that fits is then copied.
+TEST_F(LaneDialogTest, TheBatchCopyDialogStaysOpenWhenTheCopiesDoNotFitThePlan)
+{
+    AddLaneCrop(QStringLiteral("09"), QStringLiteral("FYLL"), 1);
+    plan.AddBatchesBySql(QStringLiteral("09"), QStringLiteral("FYLL"), BatchLimit - 1 - 14);
+    TKopieraTillForm form;
+    const QStringList before = Everything();
+    test::ModalScript script;
+    script.Then([&](Dialog &) {
+        form.TomOmg->setEditText(Period(22));
+        form.Button1Click();
+        EXPECT_EQ(form.GetModalResult(), ModalResult::None);
+        ASSERT_EQ(messages.Count(), 1);
+        EXPECT_TRUE(messages.Last().text.startsWith(QStringLiteral(
+            "Kopiera omgångar till andra banor: 1 av de 2 omgångar som skulle skrivas ryms inte")))
+            << messages.Last().text.toStdString();
+        EXPECT_EQ(Everything(), before);
+        // A box giving the window back leaves the range and the check
+        // marks as the grower left them.
+        form.CopyTo->item(0)->setCheckState(Qt::Unchecked);
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(&form, &activate);
+        EXPECT_EQ(form.TomOmg->currentText(), Period(22));
+        EXPECT_EQ(form.CopyTo->item(0)->checkState(), Qt::Unchecked);
+        form.CopyTo->item(0)->setCheckState(Qt::Checked);
+        form.TomOmg->setEditText(Period(20));
+        form.Button1Click();
+    });
+    EXPECT_TRUE(form.Ask({tomat1, QStringLiteral("12,5"), Period(20), 3}));
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM Omg").toInt(), BatchLimit);
 }
 
 TEST_F(LaneDialogTest, TheFetchDialogOffersTheFamilyCropsWithNewerBatches)

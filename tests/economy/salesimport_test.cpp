@@ -574,6 +574,31 @@ TEST_F(SalesBatchesTest, LineProductionWeekdaysPickOnlyTheBatchesOfAPlanOfDays)
     GlobSettings.EngelskText = false;
 }
 
+// The batches a run makes are kept all or none: one too many for the plan
+// and none is, with the count of those that do not fit; just room enough
+// and all are.
+TEST_F(SalesBatchesTest, BatchesThatDoNotAllFitThePlanAreNotMadeAtAll)
+{
+    const std::initializer_list<QByteArray> lines = {"ROS;30;25;100;0;0;0;0;0",
+                                                     "ROS;40;35;100;0;0;0;0;0"};
+    plan.AddBatchesBySql(QStringLiteral("0"), QStringLiteral("LIL"), BatchLimit - 2 + 1 - 3);
+    const QStringList before = Snapshot();
+    EXPECT_FALSE(Make(lines).Done);
+    EXPECT_EQ(Snapshot(), before);
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_EQ(messages.Last().text,
+              QString::fromUtf8("Skapa nya omgångar: 1 av de 2 omgångar som skulle skrivas ryms "
+                                "inte i planen. Planen har 11999 omgångar och rymmer högst 12000. "
+                                "Ingenting har ändrats."));
+
+    Conn().execute(QStringLiteral("DELETE FROM Omg WHERE Recnum = (SELECT MAX(Recnum) FROM Omg)"));
+    messages.Clear();
+    const SalesBatchResult result = Make(lines);
+    EXPECT_TRUE(result.Done);
+    EXPECT_EQ(result.Made, 2);
+    EXPECT_EQ(Conn().queryValue(QStringLiteral("SELECT COUNT(*) FROM Omg")).toInt(), BatchLimit);
+}
+
 TEST_F(SalesBatchesTest, TheFirstBatchOfACropTakesThePlaceTheUserChooses)
 {
     Conn().execute(QStringLiteral("DELETE FROM Omg WHERE IDK='ROS'"));

@@ -242,6 +242,17 @@ int FixturePlan::AddBatch(const BatchSpec &batch)
     return recnum;
 }
 
+void FixturePlan::AddBatchesBySql(const QString &HGrupp, const QString &IDK, int Count)
+{
+    if (Count <= 0)
+        return;
+    Conn().execute(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n"
+                                  " WHERE x < ?) INSERT INTO Omg (HGrupp, IDK, Rnum, OmgNr, ID)"
+                                  " SELECT ?, ?, ? + x, x, printf('B%05d', x) FROM n"),
+                   {Count, HGrupp, IDK, batches_});
+    batches_ += Count;
+}
+
 void FixturePlan::AddProduct(const QString &Kod, const QString &Namn, bool Vald)
 {
     Insert(QStringLiteral("Produkter"),

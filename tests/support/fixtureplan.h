@@ -140,6 +140,11 @@ public:
                         int Tom1, int Vec1 = 1);
     // Returns the batch's Recnum; its rows get the batch's group and crop.
     int AddBatch(const BatchSpec &batch);
+    // Count batches of the crop HGrupp + IDK (added before), each with an
+    // identifier of its own and no rows, placed after the batches already
+    // added: one statement, so that a plan near the batch limit is built in
+    // a moment.
+    void AddBatchesBySql(const QString &HGrupp, const QString &IDK, int Count);
     void AddProduct(const QString &Kod, const QString &Namn = QString(), bool Vald = false);
     void AddPrice(const QString &ProduktKod, const QString &Period, double Pris1, double Pris2 = 0);
     void AddEAPris(const QString &Period, double Bransle);
