@@ -18,8 +18,8 @@ namespace brumeo {
 // 1", "the house groups 1, 2".
 QString LanesText(const QStringList &Groups, bool English);
 
-// "ROS (bana 02)": the code and its lane (LanesText in the program's
-// language), both trimmed.
+// "ROS (bana 02)": the code (or another text naming the crop, such as its
+// name) and its lane (LanesText in the program's language), both trimmed.
 QString CodeWithLane(const QString &HGrupp, const QString &IDK);
 
 // The names of crops (lane, code) in a list: the code alone, or with its

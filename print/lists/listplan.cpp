@@ -85,14 +85,19 @@ ListedCropNames::ListedCropNames()
 
 QString ListedCropNames::operator()(const QString &HGrupp, const QString &IDK) const
 {
+    return Named(HGrupp, IDK, IDK);
+}
+
+QString ListedCropNames::Named(const QString &HGrupp, const QString &IDK, const QString &Text) const
+{
     const auto found = lanesOfCode_.constFind(CropKeyText(QString(), IDK));
     if (found != lanesOfCode_.cend()) {
         const QString lane = CropKeyText(HGrupp, QString());
         for (const QString &other : *found)
             if (other != lane)
-                return CodeWithLane(HGrupp, IDK);
+                return CodeWithLane(HGrupp, Text);
     }
-    return IDK.trimmed();
+    return Text.trimmed();
 }
 
 PlanBatches::PlanBatches()

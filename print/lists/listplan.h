@@ -56,6 +56,9 @@ class ListedCropNames {
 public:
     ListedCropNames();
     QString operator()(const QString &HGrupp, const QString &IDK) const;
+    // Another text naming the crop (its name, "Rosor"), with the lane beside
+    // it in the same way ("Rosor (bana 1)").
+    QString Named(const QString &HGrupp, const QString &IDK, const QString &Text) const;
 
 private:
     // Each code of the name list (as keys compare) with the lanes holding it.
