@@ -27,4 +27,8 @@ QString CodeWithLane(const QString &HGrupp, const QString &IDK);
 // the plan compares keys).
 QStringList CropChoiceNames(const std::vector<std::pair<QString, QString>> &Crops);
 
+// For each crop (lane, code) of a list, whether another crop of the list has
+// the same code: the crops CropChoiceNames names with their lane.
+std::vector<bool> SharedCodes(const std::vector<std::pair<QString, QString>> &Crops);
+
 } // namespace brumeo

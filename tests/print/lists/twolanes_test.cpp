@@ -52,6 +52,7 @@ TEST_F(TwoLanesOneCode, EveryListCountsEachBatchOnceUnderItsOwnLane)
         std::function<void(TUtskrifter &)> run;
         int headings;
         QStringList body;
+        QString head = {}; // the column headings, where they name crops
     } lists[] = {
         {"inventory",
          [](TUtskrifter &f) { InventeringsLista(f, "2011-011", "2011-014", 0, true); },
@@ -84,11 +85,13 @@ TEST_F(TwoLanesOneCode, EveryListCountsEachBatchOnceUnderItsOwnLane)
         {"sowing plan per day",
          [](TUtskrifter &f) { PlanteringsLista2(f, "2011-011", "2011-011", 0, true); },
          1,
-         {"2011-011 mån v. 11 | 20 | 30 | 14 mars | a1 b2"}},
+         {"2011-011 mån v. 11 | 20 | 30 | 14 mars | a1 b2"},
+         "Sådag | ROS (husgrupp 1) | ROS (husgrupp 2) | Datum"},
         {"sowing plan of the whole plan",
          [](TUtskrifter &f) { PlanteringsLista3(f, "2011-011", "2011-011", 0, true); },
          1,
-         {"14 mars | mån v. 11 | 20 | 30"}},
+         {"14 mars | mån v. 11 | 20 | 30"},
+         "Sådag | ROS (husgrupp 1) | ROS (husgrupp 2)"},
         {"sales forecast",
          [](TUtskrifter &f) { MasterGronLista(f, "2011-010", "2011-014", 0, true); },
          2,
@@ -100,6 +103,9 @@ TEST_F(TwoLanesOneCode, EveryListCountsEachBatchOnceUnderItsOwnLane)
     };
     for (const auto &c : lists) {
         c.run(*l.f.form);
+        if (!c.head.isEmpty()) {
+            EXPECT_EQ(l.FlatRows().value(0), c.head) << c.name;
+        }
         EXPECT_EQ(l.FlatRows().mid(c.headings), c.body) << c.name;
         EXPECT_EQ(test::CutTexts(l.Doc()), QStringList()) << c.name;
         l.f.form->VPEngine1.CloseDoc();
