@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/installfile.h"
+#include "crops/rules/cropfilename.h"
 #include "crops/rules/lightingfile.h"
 #include "platform/db/dberror.h"
 #include "platform/files/wholefile.h"
@@ -51,7 +52,8 @@ void WriteLightingFile(QWidget *Parent)
     request.kind = FileDialogRequest::Kind::Save;
     request.title = TextInLanguage("Skriv till fil", "Write to file");
     request.startDir = StartDir;
-    request.fileName = QDir(StartDir).filePath(LightingFileName(crop.IDK));
+    request.fileName =
+        QDir(StartDir).filePath(CropFileName(MastData->ADOConn, crop, QStringLiteral(".bel")));
     request.filter = Filter();
     request.defaultSuffix = QStringLiteral("bel");
     request.confirmOverwrite = true;

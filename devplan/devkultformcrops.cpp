@@ -9,6 +9,7 @@
 #include "core/planfile/planheader.h"
 #include "crops/kltseqform.h"
 #include "crops/omgseqform.h"
+#include "crops/rules/cropfilename.h"
 #include "devplan/data/devdatamodule.h"
 #include "devplan/devkultform.h"
 #include "devplan/hamtaomgform.h"
@@ -217,18 +218,23 @@ void WriteCropFileClick(TDevKultForm &F)
     if (!KltToFilForm || !CropCmdSettle(F))
         return;
     const CropKey crop = CropCmdKey(F);
-    const QString path = QDir(StartDir).filePath(CropFileName(crop.IDK, QStringLiteral(".KLT")));
+    Connection &conn = F.Data.Conn();
+    const QString path = QDir(StartDir).filePath(CropFileName(conn, crop, QStringLiteral(".KLT")));
     const KltToFilAnswer answer = KltToFilForm->Ask(path);
     if (!answer.ok)
         return;
-    Connection &conn = F.Data.Conn();
     const CropFileForm form = F.LineProduction() ? CropFileForm::LineProduction : CropFileForm::Lp;
+    // The line-production form writes the batches into a file of their own.
+    const bool batchFile = form == CropFileForm::LineProduction && answer.WithBatches;
+    const QString batchPath =
+        QDir(StartDir).filePath(CropFileName(conn, crop, QStringLiteral(".OMG")));
+    if (!MayWriteCropFiles(conn, crop,
+                           batchFile ? QStringList{path, batchPath} : QStringList{path}))
+        return;
     CropCmdStatus(F, QStringLiteral("Kultur"));
-    if (CropCmdWriteFile(path, CropFileText(conn, crop, form, answer.WithBatches))
-        && form == CropFileForm::LineProduction && answer.WithBatches) {
+    if (CropCmdWriteFile(path, CropFileText(conn, crop, form, answer.WithBatches)) && batchFile) {
         CropCmdStatus(F, QStringLiteral("Omgångar"));
-        CropCmdWriteFile(QDir(StartDir).filePath(CropFileName(crop.IDK, QStringLiteral(".OMG"))),
-                       BatchFileText(conn, crop));
+        CropCmdWriteFile(batchPath, BatchFileText(conn, crop));
     }
     CropCmdStatus(F, QString());
 }

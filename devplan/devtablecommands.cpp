@@ -4,6 +4,7 @@
 #include "core/planfile/globsettings.h"
 #include "core/planfile/installfile.h"
 #include "core/planfile/planheader.h"
+#include "crops/rules/cropfilename.h"
 #include "devplan/batchrangecommands.h"
 #include "devplan/data/devdatamodule.h"
 #include "devplan/devkultform.h"
@@ -119,7 +120,10 @@ void WriteUtvFile(TDevKultForm &Form)
     CropKey crop;
     if (!DevTableCrop(d, crop))
         return;
-    const QString path = UtvFilePath(StartDir, crop.IDK);
+    const QString path =
+        QDir(StartDir).filePath(CropFileName(d.Conn(), crop, QStringLiteral(".utv")));
+    if (!MayWriteCropFiles(d.Conn(), crop, {path}))
+        return;
     if (const QString error =
             WriteWholeFile(path, UtvFileText(d.Conn(), crop, PlanStartWeekText()));
         !error.isEmpty()) {

@@ -31,15 +31,25 @@ QString CodeWithLane(const QString &HGrupp, const QString &IDK)
 
 QStringList CropChoiceNames(const std::vector<std::pair<QString, QString>> &Crops)
 {
+    const std::vector<bool> shared = SharedCodes(Crops);
+    QStringList names;
+    for (std::size_t i = 0; i < Crops.size(); ++i)
+        names << (shared[i] ? CodeWithLane(Crops[i].first, Crops[i].second)
+                            : Crops[i].second.trimmed());
+    return names;
+}
+
+std::vector<bool> SharedCodes(const std::vector<std::pair<QString, QString>> &Crops)
+{
     // One code under two keys: the key text of the empty group and the code.
     QHash<QString, int> seen;
     for (const auto &[group, code] : Crops)
         ++seen[CropKeyText(QString(), code)];
-    QStringList names;
+    std::vector<bool> shared;
+    shared.reserve(Crops.size());
     for (const auto &[group, code] : Crops)
-        names << (seen.value(CropKeyText(QString(), code)) > 1 ? CodeWithLane(group, code)
-                                                               : code.trimmed());
-    return names;
+        shared.push_back(seen.value(CropKeyText(QString(), code)) > 1);
+    return shared;
 }
 
 } // namespace brumeo

@@ -3,7 +3,6 @@
 #include "core/model/lightingrow.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
-#include "platform/files/codefilename.h"
 #include "platform/text/codepage.h"
 #include "platform/text/language.h"
 #include "platform/text/numformat.h"
@@ -64,11 +63,6 @@ QString ReadLine(const QString &line, LightingWeek &week)
 }
 
 } // namespace
-
-QString LightingFileName(const QString &IDK)
-{
-    return FileNameOfCode(IDK, QStringLiteral(".bel"));
-}
 
 QByteArray LightingFileText(Connection &Conn, const CropKey &Crop, const FormatSettings &Fs)
 {

@@ -36,10 +36,6 @@ struct LightingFileContent {
     bool Ok() const { return BadLine == 0; }
 };
 
-// The name proposed for a crop's file: the crop code + ".bel", as a name in
-// the folder (FileNameOfCode).
-QString LightingFileName(const QString &IDK);
-
 // The file text of the crop's weeks (empty for a crop without weeks).
 QByteArray LightingFileText(Connection &Conn, const CropKey &Crop,
                             const FormatSettings &Fs = CurrentFormatSettings());

@@ -3,7 +3,6 @@
 #include "devplan/rules/cropfilelayout.h"
 #include "platform/db/connection.h"
 #include "platform/db/sqlidentifier.h"
-#include "platform/files/codefilename.h"
 #include "platform/text/codepage.h"
 
 #include <QStringList>
@@ -96,11 +95,6 @@ void BatchLines(CropFileLines &Out, const CropFileLayout &L, const CropKey &Crop
 }
 
 } // namespace
-
-QString CropFileName(const QString &IDK, const QString &Extension)
-{
-    return FileNameOfCode(IDK, Extension);
-}
 
 QByteArray CropFileText(Connection &Conn, const CropKey &Crop, CropFileForm Form, bool WithBatches,
                         const FormatSettings &Fs)

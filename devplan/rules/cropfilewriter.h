@@ -26,12 +26,6 @@ namespace brumeo {
 
 class Connection;
 
-// The file name of a crop's file: the trimmed code with every character a
-// file name cannot hold safely ("/", "\", ":", control characters, a name
-// of dots alone) made "_", then Extension (".KLT", ".OMG"); it always
-// names a file in the folder it is joined to.
-QString CropFileName(const QString &IDK, const QString &Extension);
-
 enum class CropFileForm { LineProduction, Lp };
 
 // The crop file's text. WithBatches adds the batches (LP form only).

@@ -20,6 +20,8 @@
 #include "platform/db/transaction.h"
 #include "platform/notify/usernotices.h"
 
+#include <algorithm>
+
 namespace brumeo {
 
 namespace {
@@ -49,6 +51,24 @@ void Insert(Connection &Conn, const QString &Table,
     Conn.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                      .arg(Table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
                  params);
+}
+
+// The area types (digits 1..5, in order) of the growing houses (with a
+// gross area) that phase Phase of the house choice HVal names; empty when
+// they have none.
+QString GrowingAreaTypes(const ValWeekNY &HVal, std::uint8_t Phases, int Phase)
+{
+    const int loaded = std::clamp<int>(Gnd.GN[kGNHouses].N, 0, MaxHouses);
+    QString types;
+    for (const int h : HousesOfPhase(HVal, UsedSlots(HVal), Phases, Phase)) {
+        if (h < 1 || h > loaded || !(Houses[h].YtaB > 0))
+            continue;
+        for (const QChar c : Houses[h].Arealtyp)
+            if (c >= QLatin1Char('1') && c <= QLatin1Char('5') && !types.contains(c))
+                types += c;
+    }
+    std::sort(types.begin(), types.end());
+    return types;
 }
 
 } // namespace
@@ -175,6 +195,19 @@ void DevCropRules::BeforeInsert(Dataset &Klt)
 void DevCropRules::WriteNewCropChildren(const QString &Lane, const QString &Code)
 {
     Connection &conn = data_.Conn();
+    // The template's three phases (moves at work rows 2 and 3) in the
+    // lane's own houses.
+    const std::array<QString, 3> rowTexts = LaneHouseRows(conn, Lane);
+    constexpr int kMoveRows[] = {2, 3};
+    const MovePoints del{kMoveRows[0], kMoveRows[1], QVariant(), QVariant(), QVariant()};
+    PhaseSlotsType phaseSlots{};
+    std::uint8_t phases = 1;
+    PhaseSlots(phaseSlots, phases, del);
+    ValWeekNY hval{};
+    for (std::size_t phase = 0; phase < 3; ++phase)
+        HousesFromPhaseText(phases, phaseSlots, hval, 6 + static_cast<int>(phase), rowTexts[phase],
+                            del);
+
     struct WorkRow {
         const char *mom;
         int momTyp;
@@ -188,6 +221,11 @@ void DevCropRules::WriteNewCropChildren(const QString &Lane, const QString &Code
     int j = 0;
     for (const WorkRow &r : rows) {
         ++j;
+        // A row stands on the area type of the houses of its phase (the
+        // planting row in the gutter house), the table's where they have
+        // none.
+        const int phase = j < kMoveRows[0] ? 1 : j < kMoveRows[1] ? 2 : 3;
+        const QString houseTypes = GrowingAreaTypes(hval, phases, phase);
         std::vector<std::pair<const char *, QVariant>> values = {
             {"HGrupp", Lane},
             {"IDK", Code},
@@ -201,7 +239,7 @@ void DevCropRules::WriteNewCropChildren(const QString &Lane, const QString &Code
             {"Ettor", r.ettor},
             {"Timmar", r.timmar},
             {"SkPrest", r.skPrest},
-            {"ArealTyp", QString::fromLatin1(r.arealTyp)},
+            {"ArealTyp", houseTypes.isEmpty() ? QString::fromLatin1(r.arealTyp) : houseTypes},
             {"KostSats", QString()},
             {"Kommentar", QString()},
             {"ScreenBel", false},
@@ -213,22 +251,11 @@ void DevCropRules::WriteNewCropChildren(const QString &Lane, const QString &Code
         Insert(conn, QStringLiteral("ArbRad"), values);
     }
 
-    // The template's three phases (moves at work rows 2 and 3) in the
-    // lane's own houses.
-    const std::array<QString, 3> rowTexts = LaneHouseRows(conn, Lane);
-    const MovePoints del{2, 3, QVariant(), QVariant(), QVariant()};
-    PhaseSlotsType phaseSlots{};
-    std::uint8_t phases = 1;
-    PhaseSlots(phaseSlots, phases, del);
-    ValWeekNY hval{};
-    for (std::size_t phase = 0; phase < 3; ++phase)
-        HousesFromPhaseText(phases, phaseSlots, hval, 6 + static_cast<int>(phase),
-                            rowTexts[phase], del);
     std::vector<std::pair<const char *, QVariant>> odl = {
         {"HGrupp", Lane},        {"IDK", Code},          {"OmgNr", 1},
         {"IDP", QString()},      {"KNr", 0},             {"Start", 1},
         {"Slut", 4},             {"Bel1b", 2},           {"Bel1s", 4},
-        {"Del1", 2},             {"Del2", 3},            {"HVal", HouseChoiceText(hval)},
+        {"Del1", kMoveRows[0]},  {"Del2", kMoveRows[1]}, {"HVal", HouseChoiceText(hval)},
         {"HusVal0", rowTexts[0]}, {"HusVal1", rowTexts[1]}, {"HusVal2", rowTexts[2]},
         {"HusVal3", QString()},  {"HusVal4", QString()}, {"HusVal5", QString()},
         {"PlantSats", QString()}, {"RoyaltySats", QString()}, {"OmgDivSats", QString()},

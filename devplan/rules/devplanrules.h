@@ -25,10 +25,13 @@
 // transaction; the planning form's phase fields go into it on every post.
 //
 // Crops (line-production module): a new crop is placed by the crop-order
-// dialog and made with four work rows, a three-phase template and an empty
-// development-time header in one transaction; its code is never empty and
-// unique in its lane. A crop delete takes its rows and batches and closes
-// both orders in one transaction (both modules).
+// dialog and made with four work rows, a three-phase template in the lane's
+// own houses and an empty development-time header in one transaction; each
+// work row stands on the area type of the growing houses of its phase (the
+// planting and harvest rows on the gutter house's), where those houses have
+// one. Its code is never empty and unique in its lane. A crop delete takes
+// its rows and batches and closes both orders in one transaction (both
+// modules).
 
 namespace brumeo {
 

@@ -3,14 +3,11 @@
 #include "devplan/data/devtimerow.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
-#include "platform/files/codefilename.h"
 #include "platform/text/codepage.h"
 #include "platform/text/language.h"
 #include "platform/text/numformat.h"
 #include "platform/text/textexcerpt.h"
 #include "platform/text/textlines.h"
-
-#include <QDir>
 
 #include <cmath>
 #include <limits>
@@ -77,11 +74,6 @@ QString ReadUtvLine(const QString &Line, UtvFileRow &Row)
 }
 
 } // namespace
-
-QString UtvFilePath(const QString &Folder, const QString &IDK)
-{
-    return QDir(Folder).filePath(FileNameOfCode(IDK, QStringLiteral(".utv")));
-}
 
 QByteArray UtvFileText(Connection &Conn, const CropKey &Crop, const QString &FromWeek)
 {

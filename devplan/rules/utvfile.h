@@ -39,12 +39,6 @@ struct UtvFileContent {
     bool Ok() const { return BadLine == 0; }
 };
 
-// The file of crop IDK in Folder: Folder + "/" + the trimmed code +
-// ".utv", the characters of the code that a file name cannot hold or that
-// would lead out of the folder replaced by "_". Always a file directly in
-// Folder.
-QString UtvFilePath(const QString &Folder, const QString &IDK);
-
 // The file text of the crop's rows from week FromWeek on (empty without).
 QByteArray UtvFileText(Connection &Conn, const CropKey &Crop, const QString &FromWeek);
 

@@ -5,6 +5,7 @@
 #include "core/model/cropnames.h"
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
+#include "core/model/templateschedule.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/rules/batchroom.h"
@@ -83,6 +84,16 @@ QString SalesLanesText(const std::vector<SalesCrop> &Lanes)
     for (const SalesCrop &c : Lanes)
         groups << c.HGrupp;
     return LanesText(groups, false);
+}
+
+// Whether the crop's development-time table has a row for the harvest week
+// Week.
+bool LaneHasDevelopmentRow(Connection &Conn, const SalesCrop &Crop, const QString &Week)
+{
+    return !Conn.queryValue(QStringLiteral("SELECT 1 FROM UtvTidRad WHERE IDK=? AND HGrupp=?"
+                                           " AND TmSTPkt=? LIMIT 1"),
+                            {Crop.IDK, Crop.HGrupp, Week})
+                .isNull();
 }
 
 } // namespace
@@ -183,115 +194,155 @@ SalesBatchResult MakeMissingBatches(TMastData &Mast, TKData &K, const std::vecto
                     + QString::fromUtf8(exists ? " finns i plan men stämmer ej med mall"
                                                : " stämmer ej med mall")
                     + (nameLane ? QStringLiteral(" (%1)").arg(SalesLanesText(lanes)) : QString());
-                // The first lane whose template gives exactly the line's
-                // start and end. A period off the time axis is no batch a
-                // template can give: reported without asking one.
-                const SalesCrop *fitting = nullptr;
-                if (timedCode != 0 && !startText.isEmpty() && !endText.isEmpty())
-                    for (const SalesCrop &c : lanes) {
-                        takeCrop(c);
-                        if (K.KollaMallVardenK(timedText, startText, endText)) {
-                            fitting = &c;
-                            break;
-                        }
-                    }
-                if (!fitting) {
+                // A period off the time axis is no batch a template can give:
+                // reported without asking one.
+                if (timedCode == 0 || startText.isEmpty() || endText.isEmpty()) {
                     result.Report << notAsTemplate;
                     continue;
                 }
-                if (exists)
-                    continue;
-                const SalesCrop &crop = *fitting;
-                const QString made = code + id + QStringLiteral(" skapad")
-                                     + (nameLane ? QStringLiteral(" i ") + SalesLanesText({crop})
-                                                 : QString());
-
-                int place = 0;
-                const QVariant last = conn.queryValue(
-                    QStringLiteral("SELECT MAX(Rnum) FROM Omg WHERE HGrupp=? AND IDK=?"),
-                    {crop.HGrupp, crop.IDK});
-                if (last.isNull()) {
-                    const OrderAnswer answer = AskPlace ? AskPlace() : OrderAnswer{};
-                    if (!answer.ok || answer.Pos < 1)
-                        throw Abandoned{};
-                    place = answer.Pos;
-                } else {
-                    place = last.toInt() + 1;
-                }
-                const int omgNr =
-                    conn.queryValue(QStringLiteral("SELECT COALESCE(MAX(OmgNr), 0) FROM Omg"
-                                                   " WHERE HGrupp=? AND IDK=?"),
-                                    {crop.HGrupp, crop.IDK})
-                        .toInt()
-                    + 1;
-                ShowStatus(ProgramText("Omgång %1 %2 skapas. Vänta .....",
-                                       "Batch %1 %2 is being made. Wait .....")
-                               .arg(code, id));
-                bool usable = !templates;
-                if (templates) {
-                    // A message box between may have loaded another
-                    // template.
-                    takeCrop(crop);
-                    usable = templateLoaded;
+                // A development-time table gives a batch harvested in a week
+                // it has a row for: the lanes without one are passed over
+                // where another lane has it.
+                if (Gnd.MallTyp == 4) {
+                    std::vector<SalesCrop> timed = lanes;
+                    const QString week = HarvestWeekText(timedCode, Gnd.PeriodsPerYear);
+                    std::erase_if(timed, [&](const SalesCrop &c) {
+                        return !LaneHasDevelopmentRow(conn, c, week);
+                    });
+                    if (!timed.empty())
+                        lanes = std::move(timed);
                 }
                 const bool dayAllowed = WeekdayChosen(Choice.Weekdays, endText);
-                if (usable && !dayAllowed) {
-                    ++result.OffWeekday;
-                    result.Report << code + id + QString::fromUtf8(" slutar ej på vald veckodag");
-                }
-                if (!usable || !dayAllowed) {
-                    ShowStatus(BatchStatus(code, id));
-                    continue;
-                }
 
-                // The batch and its room in the order together: a batch the
-                // template cannot time after all, or times to other periods
-                // than the line's, leaves nothing behind.
-                Transaction batchTx(conn);
-                conn.execute(QStringLiteral("UPDATE Omg SET Rnum = Rnum + 1 WHERE Rnum >= ?"),
-                             {place});
-                OmgSeqPos = place;
-                K.OrgRecNum = 0;
-                K.NyOmgNr = omgNr;
-                K.PositionOn(0);
-                K.TbOmgK.Insert();
-                K.TbOmgK.FieldByName(QStringLiteral("HGrupp")).SetAsString(crop.HGrupp);
-                K.TbOmgK.FieldByName(QStringLiteral("IDK")).SetAsString(crop.IDK);
-                if (!templates) {
-                    K.TbOmgK.FieldByName(QStringLiteral("TmSStart")).SetAsString(startText);
-                    K.TbOmgK.FieldByName(QStringLiteral("TmSSlut")).SetAsString(endText);
-                    K.TbOmgK.FieldByName(QStringLiteral("Antal")).SetAsFloat(Choice.Antal);
-                }
-                K.TbOmgK.Post();
-                K.MakeDefaultOmgLines(crop.Sista);
-                // The dry run does not time every template (development
-                // times are not asked) and checks the start of row 1, not
-                // of the start row: the batch made must be the line's.
-                if ((templates
-                     && !K.HamtaMallVardenK(timedCode, true, Choice.Antal,
-                                            QStringLiteral("MastData")))
-                    || K.TbOmgK.FieldByName(QStringLiteral("ID")).AsString().trimmed() != id) {
-                    batchTx.rollback();
+                // Makes the line's batch in Crop's lane at Place in the batch
+                // order, timed by its template; true when the timing gives
+                // the line's identifier. The dry run does not time every
+                // template (development times are not asked) and checks the
+                // start of row 1, not of the start row: only the batch made
+                // tells which lane's template gives it.
+                const auto makeBatch = [&](const SalesCrop &Crop, int Place, int OmgNr) {
+                    conn.execute(QStringLiteral("UPDATE Omg SET Rnum = Rnum + 1 WHERE Rnum >= ?"),
+                                 {Place});
+                    OmgSeqPos = Place;
+                    K.OrgRecNum = 0;
+                    K.NyOmgNr = OmgNr;
+                    K.PositionOn(0);
+                    K.TbOmgK.Insert();
+                    K.TbOmgK.FieldByName(QStringLiteral("HGrupp")).SetAsString(Crop.HGrupp);
+                    K.TbOmgK.FieldByName(QStringLiteral("IDK")).SetAsString(Crop.IDK);
+                    if (!templates) {
+                        K.TbOmgK.FieldByName(QStringLiteral("TmSStart")).SetAsString(startText);
+                        K.TbOmgK.FieldByName(QStringLiteral("TmSSlut")).SetAsString(endText);
+                        K.TbOmgK.FieldByName(QStringLiteral("Antal")).SetAsFloat(Choice.Antal);
+                    }
+                    K.TbOmgK.Post();
+                    K.MakeDefaultOmgLines(Crop.Sista);
+                    return (!templates
+                            || K.HamtaMallVardenK(timedCode, true, Choice.Antal,
+                                                  QStringLiteral("MastData")))
+                           && K.TbOmgK.FieldByName(QStringLiteral("ID")).AsString().trimmed() == id;
+                };
+
+                // The lanes in turn, until one's template gives the batch:
+                // whether a dry run gave it (fits), a batch was made that
+                // the template timed otherwise (tried), and the batch made.
+                bool fits = false, tried = false;
+                int recnum = 0;
+                const SalesCrop *madeIn = nullptr;
+                for (const SalesCrop &c : lanes) {
+                    takeCrop(c);
+                    if (!K.KollaMallVardenK(timedText, startText, endText))
+                        continue;
+                    fits = true;
+                    if (exists)
+                        break;
+                    // A template that cannot be loaded is not used.
+                    if (templates && !templateLoaded)
+                        continue;
+                    if (!dayAllowed) {
+                        ++result.OffWeekday;
+                        result.Report
+                            << code + id + QString::fromUtf8(" slutar ej på vald veckodag");
+                        break;
+                    }
+                    ShowStatus(ProgramText("Omgång %1 %2 skapas. Vänta .....",
+                                           "Batch %1 %2 is being made. Wait .....")
+                                   .arg(code, id));
+                    const int omgNr =
+                        conn.queryValue(QStringLiteral("SELECT COALESCE(MAX(OmgNr), 0) FROM Omg"
+                                                       " WHERE HGrupp=? AND IDK=?"),
+                                        {c.HGrupp, c.IDK})
+                            .toInt()
+                        + 1;
+                    const QVariant last = conn.queryValue(
+                        QStringLiteral("SELECT MAX(Rnum) FROM Omg WHERE HGrupp=? AND IDK=?"),
+                        {c.HGrupp, c.IDK});
+                    int place = last.isNull() ? 0 : last.toInt() + 1;
+                    if (place == 0) {
+                        // The first batch of the crop: its place is asked only
+                        // of the lane that gives it. Where another lane is
+                        // left to try, the batch is made once after every
+                        // other to see whether this lane's template gives it.
+                        if (&c != &lanes.back()) {
+                            Transaction probe(conn);
+                            const bool gives = makeBatch(
+                                c,
+                                conn.queryValue(QStringLiteral("SELECT COALESCE(MAX(Rnum), 0) + 1"
+                                                               " FROM Omg"))
+                                    .toInt(),
+                                omgNr);
+                            probe.rollback();
+                            K.TbOmgK.Close();
+                            if (!gives) {
+                                tried = true;
+                                continue;
+                            }
+                        }
+                        const OrderAnswer answer = AskPlace ? AskPlace() : OrderAnswer{};
+                        if (!answer.ok || answer.Pos < 1)
+                            throw Abandoned{};
+                        place = answer.Pos;
+                        // A message box between may have loaded another
+                        // template.
+                        takeCrop(c);
+                    }
+                    // The batch and its room in the order together: a batch
+                    // the template cannot time after all, or times to other
+                    // periods than the line's, leaves nothing behind.
+                    Transaction batchTx(conn);
+                    if (!makeBatch(c, place, omgNr)) {
+                        batchTx.rollback();
+                        K.TbOmgK.Close();
+                        tried = true;
+                        continue;
+                    }
+                    recnum = K.TbOmgK.FieldByName(QStringLiteral("Recnum")).AsInteger();
+                    // Made from the sales file, the batch is one of its
+                    // batches: it carries the line's figures as an import
+                    // gives them.
+                    const GrownQuantity grown = GrownQuantityOf(line);
+                    conn.execute(
+                        QStringLiteral("UPDATE Omg SET ResR4=?, ResR5=?, ResStr1=? WHERE Recnum=?"),
+                        {grown.Thousands, static_cast<double>(line.Ordered) / 1000, grown.Status,
+                         recnum});
+                    batchTx.commit();
                     K.TbOmgK.Close();
-                    result.Report << notAsTemplate;
-                    continue;
+                    madeIn = &c;
+                    break;
                 }
-                const int recnum = K.TbOmgK.FieldByName(QStringLiteral("Recnum")).AsInteger();
-                // Made from the sales file, the batch is one of its batches:
-                // it carries the line's figures as an import gives them.
-                const GrownQuantity grown = GrownQuantityOf(line);
-                conn.execute(
-                    QStringLiteral("UPDATE Omg SET ResR4=?, ResR5=?, ResStr1=? WHERE Recnum=?"),
-                    {grown.Thousands, static_cast<double>(line.Ordered) / 1000, grown.Status,
-                     recnum});
-                batchTx.commit();
-                K.TbOmgK.Close();
-                if (templates)
-                    ++Gnd.GN[kGNBatches].L;
-                ++Gnd.GN[kGNBatches].N;
-                ++result.Made;
-                batches.Add(code, id, {recnum, crop.HGrupp});
-                result.Report << made;
+                if (!fits || (tried && !madeIn))
+                    result.Report << notAsTemplate;
+                if (madeIn) {
+                    if (templates)
+                        ++Gnd.GN[kGNBatches].L;
+                    ++Gnd.GN[kGNBatches].N;
+                    ++result.Made;
+                    batches.Add(code, id, {recnum, madeIn->HGrupp});
+                    result.Report << code + id + QStringLiteral(" skapad")
+                                         + (nameLane
+                                                ? QStringLiteral(" i ") + SalesLanesText({*madeIn})
+                                                : QString());
+                }
                 ShowStatus(BatchStatus(code, id));
             }
             // The batches the file lacks are made all or none: counted as

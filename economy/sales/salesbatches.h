@@ -46,11 +46,18 @@ QString SalesBatchStatus(const SalesBatchResult &Result, const NewSalesBatches &
 
 // Goes through the lines of a sales file ("today" being Today in the plan's
 // periods) and, for each whose code is a crop of the plan, forms the batch
-// ID (SalesBatchID) and asks the growing template of each lane's crop of
-// that code in turn (SalesCropsOf: the current house group's first), until
-// one gives exactly that start and end (KollaMallVardenK at the period the
-// template is timed from: the start where the template gives the start
-// week, Gnd.MallTyp 2, else the end); that lane's crop is the line's:
+// ID (SalesBatchID) and tries each lane's crop of that code in turn
+// (SalesCropsOf: the current house group's first), until one's own template
+// gives the batch; that lane's crop is the line's. A lane is tried when a
+// dry run of its template gives exactly that start and end
+// (KollaMallVardenK at the period the template is timed from: the start
+// where the template gives the start week, Gnd.MallTyp 2, else the end);
+// the dry run asks no development times and checks row 1 rather than the
+// start row, so the batch is then made in that lane, and a batch its
+// template times to another ID than the line's is dropped and the next
+// lane tried. Under development times (Gnd.MallTyp 4) the lanes whose table
+// has no row for the harvest week are not tried where another lane's has
+// one.
 // - when no lane's crop of the code has a template, "Mall saknas för
 //   kultur " + code is asked: Yes passes the line over, any other answer
 //   abandons the run;
@@ -61,14 +68,12 @@ QString SalesBatchStatus(const SalesBatchResult &Result, const NewSalesBatches &
 // - where the code is several lanes' or only another lane's than the
 //   current one, the report names the lanes tried (" (banorna 1, 2)") or
 //   the lane a batch was made in (" skapad i bana 2");
-// - a missing batch the template gives is made: after the crop's last batch
-//   in the batch order (a crop without batches asks AskPlace), with the
-//   crop's next batch number, its number of work rows as batch rows, timed
-//   by the template with Choice.Antal plants (without templates: the
-//   line's start and end and Choice.Antal), and reported " skapad". A batch
-//   the timing gives another ID than the line's (the dry run asks no
-//   development times, and checks row 1 rather than the start row) is not
-//   kept and is reported " stämmer ej med mall": the batch made is always
+// - a missing batch a lane's template gives is made: after the crop's last
+//   batch in the batch order (a crop without batches asks AskPlace, once
+//   the lane is known to give the batch), with the crop's next batch
+//   number, its number of work rows as batch rows, timed by the template
+//   with Choice.Antal plants (without templates: the line's start and end
+//   and Choice.Antal), and reported " skapad". The batch made is always
 //   the line's, and never a second batch of an ID the plan holds. A batch
 //   made carries the line's figures (ResR4, ResR5, ResStr1) as the import
 //   gives them, so that the plan updates take it for one the sales file

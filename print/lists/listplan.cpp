@@ -85,14 +85,29 @@ ListedCropNames::ListedCropNames()
 
 QString ListedCropNames::operator()(const QString &HGrupp, const QString &IDK) const
 {
+    return Named(HGrupp, IDK, IDK);
+}
+
+QString ListedCropNames::Named(const QString &HGrupp, const QString &IDK, const QString &Text) const
+{
+    return Shared(HGrupp, IDK) ? CodeWithLane(HGrupp, Text) : Text.trimmed();
+}
+
+QString ListedCropNames::Lane(const QString &HGrupp, const QString &IDK) const
+{
+    return Shared(HGrupp, IDK) ? CodeWithLane(HGrupp, QString()).trimmed() : QString();
+}
+
+bool ListedCropNames::Shared(const QString &HGrupp, const QString &IDK) const
+{
     const auto found = lanesOfCode_.constFind(CropKeyText(QString(), IDK));
-    if (found != lanesOfCode_.cend()) {
-        const QString lane = CropKeyText(HGrupp, QString());
-        for (const QString &other : *found)
-            if (other != lane)
-                return CodeWithLane(HGrupp, IDK);
-    }
-    return IDK.trimmed();
+    if (found == lanesOfCode_.cend())
+        return false;
+    const QString lane = CropKeyText(HGrupp, QString());
+    for (const QString &other : *found)
+        if (other != lane)
+            return true;
+    return false;
 }
 
 PlanBatches::PlanBatches()

@@ -56,8 +56,16 @@ class ListedCropNames {
 public:
     ListedCropNames();
     QString operator()(const QString &HGrupp, const QString &IDK) const;
+    // Another text naming the crop (its name, "Rosor"), with the lane beside
+    // it in the same way ("Rosor (bana 1)").
+    QString Named(const QString &HGrupp, const QString &IDK, const QString &Text) const;
+    // The lane as it stands beside the code ("(bana 1)"), empty where the
+    // code is named alone.
+    QString Lane(const QString &HGrupp, const QString &IDK) const;
 
 private:
+    bool Shared(const QString &HGrupp, const QString &IDK) const;
+
     // Each code of the name list (as keys compare) with the lanes holding it.
     QHash<QString, QStringList> lanesOfCode_;
 };

@@ -24,7 +24,9 @@ namespace {
 
 enum class ColumnKind { WeekSales, FourWeekSales, Planting };
 
-// One crop or product of the list with its values per plan position.
+// One crop or product of the list with its values per plan position: its
+// name (wide layout), pot type and code (narrow layout), a crop's with its
+// lane beside them where lanes share its code.
 struct ForecastRow {
     QString name;
     QString pot;
@@ -76,12 +78,15 @@ private:
         const int length = std::max(int(Gnd.PlanLength), 0);
         const PlanBatches planBatches;
         if (options_.Kultur) {
+            const ListedCropNames cropNames;
             for (const int j : ListedCrops(options_.Alla)) {
                 if (!DataModule3->ReadKlt(CropList[j].Rnum))
                     continue;
-                ForecastRow row{CurrentCrop.Namn.trimmed(), CurrentCrop.KrukTyp.trimmed(),
-                                CurrentCrop.ID.trimmed(), std::vector<double>(length + 1, 0.0)};
-                DataModule3->LoadArbRader(row.code);
+                const CropListType &crop = CropList[j];
+                ForecastRow row{cropNames.Named(crop.HGrupp, crop.IDK, CurrentCrop.Namn),
+                                CurrentCrop.KrukTyp.trimmed(), cropNames(crop.HGrupp, crop.IDK),
+                                std::vector<double>(length + 1, 0.0)};
+                DataModule3->LoadArbRader(CurrentCrop.ID.trimmed());
                 AddBatches(row, planBatches.OfCrop(CropList[j]), nullptr);
                 Keep(std::move(row));
             }

@@ -3,6 +3,7 @@
 #include "core/db/maindatamodule.h"
 #include "core/db/sqlhelpers.h"
 #include "core/messages.h"
+#include "core/model/cropnames.h"
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/fileerror.h"
@@ -31,9 +32,11 @@ constexpr int kSowingPlanNr = 17;
 constexpr int kSowingPerProductFlag = 17;
 
 // One crop (or product) column of a block: trays and the batch sown last
-// per day of the span (index 1..span).
+// per day of the span (index 1..span). A crop whose code another crop of
+// the list has carries its lane ("(bana 1)"), which its heading names.
 struct SowingColumn {
     QString name;
+    QString lane;
     std::vector<double> trays;
     std::vector<QString> ids;
 };
@@ -80,12 +83,13 @@ private:
     void CollectGroupCrops(bool Alla)
     {
         const PlanBatches planBatches;
+        const ListedCropNames names;
         for (const int j : ListedCrops(Alla)) {
             if (!DataModule3->ReadKlt(CropList[j].Rnum))
                 continue;
             const QString code = CurrentCrop.ID.trimmed();
             DataModule3->LoadArbRader(code);
-            SowingColumn column = NewColumn(code);
+            SowingColumn column = NewColumn(code, names.Lane(CropList[j].HGrupp, CropList[j].IDK));
             for (const int i : planBatches.OfCrop(CropList[j]))
                 if (ReadListBatch(i) && CurrentBatch.Antal > 0)
                     Book(column, CurrentBatch.TmSStart, CurrentBatch.ID, CurrentBatch.Antal,
@@ -115,7 +119,13 @@ private:
         Dataset &crops = form_.ADOQuery2;
         Dataset &batches = form_.ADOQuery1;
         OpenSQL(crops, QStringLiteral("SELECT Rnum, HGrupp, IDK, Vald, Namn FROM Klt ORDER BY Rnum"));
-        for (crops.First(); !crops.Eof(); crops.Next()) {
+        std::vector<std::pair<QString, QString>> keys;
+        for (crops.First(); !crops.Eof(); crops.Next())
+            keys.emplace_back(crops.FieldByName(QStringLiteral("HGrupp")).AsString(),
+                              crops.FieldByName(QStringLiteral("IDK")).AsString());
+        const std::vector<bool> shared = SharedCodes(keys);
+        std::size_t k = 0;
+        for (crops.First(); !crops.Eof(); crops.Next(), ++k) {
             const QString code = crops.FieldByName(QStringLiteral("IDK")).AsString().trimmed();
             OpenSQL(batches,
                     QStringLiteral("SELECT Omg.ID, Omg.TmSStart, Omg.Antal, Klt.AntPerBratt"
@@ -125,7 +135,8 @@ private:
                                    " AND Omg.TmSStart >= ? AND Omg.TmSStart <= ?"
                                    " AND Omg.Antal > 0 ORDER BY Omg.Rnum"),
                     {code, crops.FieldByName(QStringLiteral("HGrupp")).AsString(), VBeg_, VEnd_});
-            SowingColumn column = NewColumn(code);
+            SowingColumn column = NewColumn(
+                code, shared[k] ? CodeWithLane(keys[k].first, QString()).trimmed() : QString());
             for (batches.First(); !batches.Eof(); batches.Next())
                 Book(column, batches.FieldByName(QStringLiteral("TmSStart")).AsString(),
                      batches.FieldByName(QStringLiteral("ID")).AsString(),
@@ -137,9 +148,9 @@ private:
         crops.Close();
     }
 
-    SowingColumn NewColumn(const QString &name) const
+    SowingColumn NewColumn(const QString &name, const QString &lane = QString()) const
     {
-        return {name, std::vector<double>(std::size_t(span_) + 2, 0.0),
+        return {name, lane, std::vector<double>(std::size_t(span_) + 2, 0.0),
                 std::vector<QString>(std::size_t(span_) + 2)};
     }
 
@@ -192,9 +203,12 @@ private:
         e_.TextAlignment(wholePlan_ ? AlignCentred : AlignLeft);
         e_.WriteBox(PosLeftMargin, PosPrevBottom, -300, headH, QStringLiteral("\n\rSådag"));
         e_.TextAlignment(AlignCentred);
+        // The code on two lines of eight characters, or on the first with
+        // the lane on the second.
         for (const SowingColumn &c : columns_)
             e_.WriteBox(PosPrevRight, PosPrevTop, -150, PosPrevBottom,
-                        c.name.left(8) + QStringLiteral("\n\r") + c.name.mid(8, 8));
+                        c.name.left(8) + QStringLiteral("\n\r")
+                            + (c.lane.isEmpty() ? c.name.mid(8, 8) : c.lane));
         if (!wholePlan_)
             e_.WriteBox(PosPrevRight, PosPrevTop, -150, PosPrevBottom, QStringLiteral("\n\rDatum"));
         e_.RefreshDoc();

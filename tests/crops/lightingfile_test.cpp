@@ -58,7 +58,8 @@ TEST_F(LightingFileTest, ATableWrittenAndReadBackIsTheSame)
     const QStringList before = Weeks(QStringLiteral("1"));
     WriteLightingFile(nullptr);
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_TRUE(requests[0].fileName.endsWith(QStringLiteral("/ROS.bel")))
+    // Both house groups grow ROS: the proposal names the group.
+    EXPECT_TRUE(requests[0].fileName.endsWith(QStringLiteral("/ROS (husgrupp 1).bel")))
         << qPrintable(requests[0].fileName);
     QFile f(chosen);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -204,12 +205,6 @@ TEST_F(LightingFileTest, ATableTheCropCouldNotLoadIsRefusedWithNothingStored)
         EXPECT_LT(text.size(), 300) << "a bad text is quoted by its start";
         EXPECT_EQ(Weeks(QStringLiteral("1")), before);
     }
-}
-
-TEST(LightingFileName, TheProposalIsAFileInTheProgramFolderWhateverTheCode)
-{
-    EXPECT_EQ(LightingFileName(QStringLiteral(" ROS ")), QStringLiteral("ROS.bel"));
-    EXPECT_EQ(LightingFileName(QStringLiteral("../A/B")), QStringLiteral("_.._A_B.bel"));
 }
 
 TEST(LightingFileParse, ReadsWeeksAndNamesTheFirstBadLine)

@@ -12,9 +12,6 @@
 #include "tests/support/dbrows.h"
 #include "tests/support/tempdir.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 namespace brumeo {
 namespace {
 
@@ -445,18 +442,6 @@ TEST_F(CropFileTest, AValueOfEitherDecimalSeparatorOrNullIsRead)
     EXPECT_FALSE(ReadCropFileValue(QStringLiteral("2,5"), K::Integer, v));
     EXPECT_FALSE(ReadCropFileValue(QStringLiteral("Ja"), K::Bool, v));
     EXPECT_FALSE(ReadCropFileValue(QStringLiteral("1e999"), K::Real, v));
-}
-
-TEST(CropFileNameTest, TheNameStaysInTheFolderWhateverTheCodeHolds)
-{
-    const QString folder = QStringLiteral("/prog");
-    for (const char *code : {"../x", "..", "/etc/passwd", "a\\b", " TOMAT-1S ", "c:x"}) {
-        SCOPED_TRACE(code);
-        const QString path =
-            QDir(folder).filePath(CropFileName(QString::fromLatin1(code), QStringLiteral(".KLT")));
-        EXPECT_EQ(QFileInfo(QDir::cleanPath(path)).absolutePath(), folder);
-    }
-    EXPECT_EQ(CropFileName(QStringLiteral(" TOMAT-1S "), QStringLiteral(".OMG")), "TOMAT-1S.OMG");
 }
 
 TEST_F(CropFileTest, TheBatchListHoldsEveryBatchOfThePlanInItsOrder)

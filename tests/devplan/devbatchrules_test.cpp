@@ -558,15 +558,16 @@ TEST_F(LaneCropTest, FirstCropOfALaneStartsReadyToPlan)
 {
     plan.Header().AktHusGrupp = QStringLiteral("3");
     plan.WriteHeader();
-    // Lane 3's own houses: its nursery, gutter house and spill houses; the
-    // germination chamber GK is the plan's, in no lane.
-    plan.AddHouse({.ID = QStringLiteral("GK")});
+    // Lane 3's own houses: its nursery (area type 1), gutter house (2) and
+    // spill houses; the germination chamber GK is the plan's, in no lane,
+    // and has no area type.
+    plan.AddHouse({.ID = QStringLiteral("GK"), .Arealtyp = QString()});
     plan.AddHouseGroup(QStringLiteral("3"));
     for (const HouseSpec &h :
          {HouseSpec{.ID = QStringLiteral("3B"), .BrickorIBK = 300},
-          HouseSpec{.ID = QStringLiteral("BS"), .YtaB = 0},
-          HouseSpec{.ID = QStringLiteral("3R"), .RannAnt = 20},
-          HouseSpec{.ID = QStringLiteral("S"), .YtaB = 0}})
+          HouseSpec{.ID = QStringLiteral("BS"), .YtaB = 0, .Arealtyp = QStringLiteral("4")},
+          HouseSpec{.ID = QStringLiteral("3R"), .Arealtyp = QStringLiteral("2"), .RannAnt = 20},
+          HouseSpec{.ID = QStringLiteral("S"), .YtaB = 0, .Arealtyp = QStringLiteral("4")}})
         plan.AddGroupMember(QStringLiteral("3"), plan.AddHouse(h), 1);
     plan.Header().MaxFlytt = 2;
     plan.WriteHeader();
@@ -577,9 +578,12 @@ TEST_F(LaneCropTest, FirstCropOfALaneStartsReadyToPlan)
                      " FROM Klt WHERE HGrupp='3'"),
               QStringList({"2NY 1 3R 4"}));
     EXPECT_EQ(Column("SELECT Rnum FROM Klt WHERE HGrupp='1'"), QStringList({"1"}));
-    EXPECT_EQ(Column("SELECT Mom FROM ArbRad WHERE HGrupp='3' ORDER BY RadNr"),
-              QStringList({QString::fromUtf8("Sådd"), QString::fromUtf8("Utställning"),
-                           "Plantering", QString::fromUtf8("Skörd")}));
+    // Each row on the area type of its phase's growing house: planting
+    // and harvest in the gutter house; sowing, whose chamber has none,
+    // keeps its own.
+    EXPECT_EQ(Column("SELECT Mom || ' ' || ArealTyp FROM ArbRad WHERE HGrupp='3' ORDER BY RadNr"),
+              QStringList({QString::fromUtf8("Sådd 0"), QString::fromUtf8("Utställning 1"),
+                           "Plantering 2", QString::fromUtf8("Skörd 2")}));
     EXPECT_EQ(Column("SELECT HusVal0 || '|' || HusVal1 || '|' || HusVal2 || '|' || Start || Slut"
                      " || Del1 || Del2 || '|' || MarknMax FROM Odl WHERE HGrupp='3'"),
               QStringList({"GK|3B BS|3R S|1423|999.999"}));

@@ -1,14 +1,17 @@
 #include "core/planfile/planheader.h"
 #include "core/time/timeaxis.h"
+#include "crops/rules/cropfilename.h"
 #include "devplan/data/devtimeformulas.h"
 #include "devplan/rules/devtimetabletools.h"
 #include "devplan/rules/utvfile.h"
 
+#include "platform/files/wholefile.h"
 #include "platform/text/boundedfile.h"
 #include "platform/text/rounding.h"
 #include "tests/devplan/rangelanes_fixture.h"
 #include "tests/support/tempdir.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -127,7 +130,10 @@ TEST_F(UtvFileTest, ARoundTripKeepsEmptyFieldsAndTheFileNameItsLetters)
     const QByteArray text = UtvFileText(plan.Conn(), Lane1, QStringLiteral("2019-06"));
     EXPECT_EQ(text.left(34), QByteArray("2019-06;;;70;12;7;;28;;;\r\n2019-07;"));
     TempDir dir;
-    const QString path = UtvFilePath(dir.path(), QStringLiteral(" GRÖN "));
+    const QString path =
+        QDir(dir.path())
+            .filePath(CropFileName(plan.Conn(), {QStringLiteral("1"), QStringLiteral(" GRÖN ")},
+                                   QStringLiteral(".utv")));
     EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("GRÖN.utv"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -196,6 +202,38 @@ TEST_F(UtvFileTest, EveryRowTheGridStoresReadsBackEqual)
     EXPECT_EQ(UtvFileText(plan.Conn(), gron, QStringLiteral("2011-01")), text);
 }
 
+// Lanes 1 and 2 both grow ROS: each lane's development times go to a file
+// of its own, and each file read back into its lane gives that lane's rows.
+TEST_F(UtvFileTest, TwoLanesOfOneCodeEachWriteAndReadBackTheirOwnFile)
+{
+    TempDir dir;
+    const CropKey lane2{QStringLiteral("2"), QStringLiteral("ROS")};
+    const QStringList before1 = LaneState("1");
+    QStringList names;
+    for (const CropKey &crop : {Lane1, lane2}) {
+        const QString path =
+            QDir(dir.path()).filePath(CropFileName(plan.Conn(), crop, QStringLiteral(".utv")));
+        names << QFileInfo(path).fileName();
+        ASSERT_EQ(WriteWholeFile(path, UtvFileText(plan.Conn(), crop, QStringLiteral("2019-01"))),
+                  QString());
+    }
+    EXPECT_EQ(names, QStringList({"ROS (bana 1).utv", "ROS (bana 2).utv"}));
+    plan.Conn().execute(QStringLiteral("DELETE FROM UtvTidRad"));
+    for (const CropKey &crop : {Lane1, lane2}) {
+        QByteArray bytes;
+        QString problem;
+        ASSERT_TRUE(ReadBoundedFile(
+            QDir(dir.path()).filePath(CropFileName(plan.Conn(), crop, QStringLiteral(".utv"))),
+            kUtvFileLimit, bytes, problem));
+        const UtvFileContent content = ParseUtvFile(bytes);
+        ASSERT_TRUE(content.Ok()) << content.Problem.toStdString();
+        EXPECT_EQ(ReplaceDevRowsFrom(plan.Conn(), crop, QStringLiteral("2019-01"), content.Rows),
+                  QString());
+    }
+    EXPECT_EQ(LaneState("1"), before1);
+    // Lane 2's rows are checked as they were when the test ends.
+}
+
 TEST_F(UtvFileTest, ABadLineIsRefusedWithItsNumberAndTheTableStaysAsItWas)
 {
     struct Case {
@@ -242,18 +280,6 @@ TEST_F(UtvFileTest, ABadLineIsRefusedWithItsNumberAndTheTableStaysAsItWas)
     EXPECT_EQ(ReplaceDevRowsFrom(plan.Conn(), Lane1, QStringLiteral("2019-06"), clash.Rows),
               QStringLiteral("rad 2: vecka 2019-05 finns redan i tabellen"));
     EXPECT_EQ(LaneState("1"), before);
-}
-
-TEST_F(UtvFileTest, ACodeThatLeadsOutOfTheFolderStillNamesAFileInIt)
-{
-    TempDir dir;
-    for (const char *code : {"../x", "..", "a/../../b", "c:\\d", ""}) {
-        SCOPED_TRACE(code);
-        const QFileInfo file(UtvFilePath(dir.path(), QString::fromLatin1(code)));
-        EXPECT_EQ(file.absoluteDir(), QDir(dir.path()));
-        EXPECT_TRUE(file.fileName().endsWith(QStringLiteral(".utv")));
-        EXPECT_FALSE(file.fileName().startsWith(QLatin1Char('.')));
-    }
 }
 
 } // namespace

@@ -41,15 +41,17 @@
 #include "tests/support/tempdir.h"
 
 #include <QAction>
-#include <QFile>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QScrollArea>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTest>
 
@@ -1361,6 +1363,8 @@ TEST_F(LaneFormTest, FilesWrittenOnAFullDiskLeaveTheOldOnesAndSaySo)
     test::TempDir folder;
     const QString previousStartDir = StartDir;
     StartDir = folder.path();
+    // ROS is lane 02's alone: its files keep the code's name.
+    plan.Conn().execute(QStringLiteral("DELETE FROM Klt WHERE HGrupp='1' AND IDK='ROS'"));
     DevTable02({"2011-10"});
     for (int r = 1; r <= 4; ++r)
         plan.AddWorkRow({.HGrupp = QStringLiteral("02"), .IDK = QStringLiteral("ROS"), .RadNr = r});
@@ -1407,6 +1411,85 @@ TEST_F(LaneFormTest, FilesWrittenOnAFullDiskLeaveTheOldOnesAndSaySo)
             EXPECT_TRUE(ToldDiskFull(told, kind.files.front()));
         }
     }
+    KltToFilForm = nullptr;
+    StartDir = previousStartDir;
+}
+
+// Lanes 1 and 02 both grow ROS: the files the window writes for lane 02's
+// ROS name the lane, and a file of that name already there is replaced
+// only after a Yes, one question naming every file of the command.
+TEST_F(LaneFormTest, FilesOfACodeTwoLanesShareNameTheLaneAndAskBeforeReplacing)
+{
+    test::TempDir folder;
+    const QString previousStartDir = StartDir;
+    StartDir = folder.path();
+    DevTable02({"2011-10"});
+    Batch02(200, 250, 2.16);
+    ShowForm();
+    TKltToFilForm cropFileDialog;
+    KltToFilForm = &cropFileDialog;
+    const auto writeCropFiles = [&] {
+        ModalScript script;
+        ThenLook<TKltToFilForm>(script, [](TKltToFilForm &d) {
+            d.CheckBox1->setChecked(true);
+            d.PressButton(ModalResult::Ok);
+        });
+        WriteCropFileClick(*form);
+    };
+    const struct Kind {
+        const char *name;
+        QStringList files;
+        std::function<void()> write;
+    } kinds[] = {
+        {"development-time file",
+         {folder.file(QStringLiteral("ROS (bana 02).utv"))},
+         [&] { WriteUtvFile(*form); }},
+        {"crop and batch files",
+         {folder.file(QStringLiteral("ROS (bana 02).KLT")),
+          folder.file(QStringLiteral("ROS (bana 02).OMG"))},
+         writeCropFiles},
+    };
+    for (const Kind &kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        messages.Clear();
+        kind.write();
+        QByteArray written;
+        for (const QString &file : kind.files) {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+            written += f.readAll();
+            f.close();
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("gammal");
+        }
+        for (const MessageRequest &shown : messages.Shown())
+            EXPECT_FALSE(shown.text.contains(QStringLiteral("finns redan")))
+                << shown.text.toStdString();
+        // No keeps the files as they were; Yes replaces them all.
+        for (const ModalResult answer : {ModalResult::No, ModalResult::Yes}) {
+            messages.Clear();
+            messages.Answer(answer);
+            kind.write();
+            ASSERT_GE(messages.Count(), 1);
+            const QString asked = messages.Shown().front().text;
+            QByteArray now;
+            for (const QString &file : kind.files) {
+                EXPECT_TRUE(asked.contains(QDir::toNativeSeparators(file))) << asked.toStdString();
+                QFile f(file);
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                const QByteArray bytes = f.readAll();
+                if (answer == ModalResult::No) {
+                    EXPECT_EQ(bytes, QByteArray("gammal"));
+                }
+                now += bytes;
+            }
+            if (answer == ModalResult::Yes) {
+                EXPECT_EQ(now, written);
+            }
+        }
+    }
+    // Lane 1's files would take other names.
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("ROS.utv"))));
     KltToFilForm = nullptr;
     StartDir = previousStartDir;
 }

@@ -349,5 +349,86 @@ TEST(SalesLanesBatchesTest, EachLineIsMadeInTheLaneWhoseTemplateGivesIt)
     }
 }
 
+// "Skapa nya omgångar" in a day plan whose batches are timed by the lanes'
+// development-time tables (template use 4), on 30 December 2026, with BAS
+// in lanes 1 (42 days to harvest) and 2 (35 days), neither holding a batch.
+// Counted by hand: day 061 of 2027 is Tuesday 2 March, harvest week
+// 2027-09; 42 days before it is day 019, 35 days day 026. Only lane 2's
+// table has week 2027-10 (day 068, 9 March; 35 days before: day 033). Each
+// batch is made in the lane whose own table gives it, whichever lane is
+// current; the place in the batch order is asked once for each batch made,
+// of the lane that makes it.
+TEST(SalesLanesBatchesTest, EachLineIsMadeInTheLaneWhoseDevelopmentTableGivesIt)
+{
+    const QList<QByteArray> lines = {"BAS;061;026;0;0;1500;0;0;0", "BAS;061;019;0;0;1500;0;0;0",
+                                     "BAS;061;030;0;0;1500;0;0;0", "BAS;068;033;0;0;1500;0;0;0"};
+    const QStringList made = {"1 BAS 27019·27061 1", "2 BAS 27026·27061 1", "2 BAS 27033·27068 2"};
+    for (const char *current : {"1", "2"}) {
+        SCOPED_TRACE(current);
+        // The lanes tried are named in the order tried, the current first.
+        const QStringList report = {
+            "BAS27026·27061 skapad i bana 2", "BAS27019·27061 skapad i bana 1",
+            QStringLiteral("BAS27030·27061 stämmer ej med mall (banorna %1)")
+                .arg(QString::fromLatin1(current[0] == '1' ? "1, 2" : "2, 1")),
+            "BAS27033·27068 skapad i bana 2"};
+        test::SwedishFormatGuard swedish;
+        test::ScriptedMessages messages;
+        test::FixturePlan plan;
+        plan.AddTimeAxis(2026, 1, 600, 366);
+        plan.Header().Linjeproduktion = true;
+        plan.Header().AktHusGrupp = QString::fromLatin1(current);
+        plan.Header().MallTyp = 4;
+        plan.WriteHeader();
+        const auto addLane = [&](const QString &Lane, int Days, const QStringList &Weeks) {
+            plan.AddHouseGroup(Lane);
+            plan.AddCrop({.HGrupp = Lane, .IDK = QStringLiteral("BAS"), .Sista = 3});
+            const int odl =
+                plan.AddTemplate({.HGrupp = Lane, .IDK = QStringLiteral("BAS"), .Slut = 3});
+            for (int r = 1; r <= 3; ++r)
+                plan.AddTemplateRow(odl, Lane, QStringLiteral("BAS"), r, 1, 53, 1);
+            plan.Insert(QStringLiteral("UtvTid"),
+                        {{"HGrupp", Lane}, {"IDK", QStringLiteral("BAS")}});
+            for (const QString &week : Weeks)
+                plan.Insert(QStringLiteral("UtvTidRad"), {{"HGrupp", Lane},
+                                                          {"IDK", QStringLiteral("BAS")},
+                                                          {"TmSTPkt", week},
+                                                          {"UtvTid", Days},
+                                                          {"TidIGro", 7},
+                                                          {"UtvInnanRannor", 14}});
+        };
+        addLane(QStringLiteral("1"), 42, {QStringLiteral("2027-09")});
+        addLane(QStringLiteral("2"), 35, {QStringLiteral("2027-09"), QStringLiteral("2027-10")});
+        plan.Mast().TbKlt.Open();
+        TKData kdata(plan.Mast());
+        KData = &kdata;
+        test::TempDir folder;
+        const SalesFileContent content = ParseSalesFile(YearEndFile(lines), 366);
+        ASSERT_EQ(content.BadLine, 0) << content.Problem.toStdString();
+        int asked = 0;
+        const SalesBatchResult result = MakeMissingBatches(
+            plan.Mast(), kdata, content.Lines, kYearEnd,
+            {.Antal = 2, .Weekdays = QStringLiteral("0123456")},
+            [&] {
+                ++asked;
+                return OrderAnswer{true, 1};
+            },
+            folder.path());
+        KData = nullptr;
+        ASSERT_TRUE(result.Done);
+        EXPECT_EQ(result.Report, report);
+        EXPECT_EQ(test::ColumnTexts(plan.Conn(),
+                                    QStringLiteral("SELECT HGrupp||' '||IDK||' '||ID||' '||OmgNr"
+                                                   " FROM Omg ORDER BY HGrupp, IDK, ID")),
+                  made);
+        // Lane 1's and lane 2's first batch: one question each.
+        EXPECT_EQ(asked, 2);
+        EXPECT_EQ(messages.Count(), 0);
+        // The batch order stays dense.
+        EXPECT_EQ(
+            test::ColumnTexts(plan.Conn(), QStringLiteral("SELECT Rnum FROM Omg ORDER BY Rnum")),
+            QStringList({"1", "2", "3"}));
+    }
+}
+
 } // namespace
 } // namespace brumeo

@@ -1,7 +1,7 @@
 // Two lanes that each grow a crop of the code ROS, with every house group
 // current ("0"): each list that groups batches by crop lists each batch
-// once, under its own lane's crop named with its lane, and sums it there
-// alone.
+// once, under its own lane's crop named with its lane (its code or, on the
+// period lists' wide pages, its name), and sums it there alone.
 
 #include "print/lists/cropchart.h"
 #include "print/lists/inventorylist.h"
@@ -52,45 +52,89 @@ TEST_F(TwoLanesOneCode, EveryListCountsEachBatchOnceUnderItsOwnLane)
         std::function<void(TUtskrifter &)> run;
         int headings;
         QStringList body;
+        QString head = {}; // the column headings, where they name crops
     } lists[] = {
-        {"inventory", [](TUtskrifter &f) { InventeringsLista(f, "2011-011", "2011-014", 0, true); },
-         2, {"ROS (husgrupp 1) | 2,000 | st | Rosor", "a1 | 2,000",
-             "ROS (husgrupp 2) | 3,000 | st | Rosor", "b2 | 3,000"}},
-        {"planting", [](TUtskrifter &f) { StartPerCrop(f, "2011-011", "2011-014", 0, true); }, 1,
+        {"inventory",
+         [](TUtskrifter &f) { InventeringsLista(f, "2011-011", "2011-014", 0, true); },
+         2,
+         {"ROS (husgrupp 1) | 2,000 | st | Rosor", "a1 | 2,000",
+          "ROS (husgrupp 2) | 3,000 | st | Rosor", "b2 | 3,000"}},
+        {"planting",
+         [](TUtskrifter &f) { StartPerCrop(f, "2011-011", "2011-014", 0, true); },
+         1,
          {"ROS (husgrupp 1) | 2,000 | st | Rosor", "a1 | 2,000 | 2,000",
           "ROS (husgrupp 2) | 3,000 | st | Rosor", "b2 | 3,000 | 3,000"}},
         // 2 000 and 3 000 plants at 10,00: revenues of 20 000 and 30 000.
-        {"sales follow-up", [](TUtskrifter &f) { SalesPerCrop(f, "2011-011", "2011-012", 0, true); },
-         1, {"10,00 | 20 000", "ROS (husgrupp 1) | Rosor", "2011-011",
-             "2011-012 | 2 000 | 2 000 | 10,00 | 20 000", "10,00 | 30 000",
-             "ROS (husgrupp 2) | Rosor", "2011-011", "2011-012 | 3 000 | 3 000 | 10,00 | 30 000"}},
-        {"crop chart", [](TUtskrifter &f) { KulturDiagram(f, 2, 0, true); }, 3,
+        {"sales follow-up",
+         [](TUtskrifter &f) { SalesPerCrop(f, "2011-011", "2011-012", 0, true); },
+         1,
+         {"10,00 | 20 000", "ROS (husgrupp 1) | Rosor", "2011-011",
+          "2011-012 | 2 000 | 2 000 | 10,00 | 20 000", "10,00 | 30 000", "ROS (husgrupp 2) | Rosor",
+          "2011-011", "2011-012 | 3 000 | 3 000 | 10,00 | 30 000"}},
+        {"crop chart",
+         [](TUtskrifter &f) { KulturDiagram(f, 2, 0, true); },
+         3,
          {"³³SS ³ ³ ³ ³ | ROS (husgrupp 1) | a1 | 2 000 | 2 000",
-          "³³SS ³ ³ ³ ³ | ROS (husgrupp 2) | b2 | 3 000 | 3 000",
-          "ÀÁÄÄÄÄÁÄÄÄÄÁÄÄÄÄÁÄÄÄÄÙ", "10 20", "Teckenförklaring",
-          "H = till annat Hus F = Försäljning"}},
-        {"week sheet", [](TUtskrifter &f) { Veckoblad(f, "2011-012", 0, true); }, 2,
+          "³³SS ³ ³ ³ ³ | ROS (husgrupp 2) | b2 | 3 000 | 3 000", "ÀÁÄÄÄÄÁÄÄÄÄÁÄÄÄÄÁÄÄÄÄÙ", "10 20",
+          "Teckenförklaring", "H = till annat Hus F = Försäljning"}},
+        {"week sheet",
+         [](TUtskrifter &f) { Veckoblad(f, "2011-012", 0, true); },
+         2,
          {"ROS (husgrupp 1) a1 | 2 000", "ROS (husgrupp 2) b2 | 3 000"}},
         // 20 and 30 trays of 100 plants, sown in week 11 of 2011: Monday 14 March.
-        {"sowing plan per day", [](TUtskrifter &f) {
-             PlanteringsLista2(f, "2011-011", "2011-011", 0, true); }, 1,
-         {"2011-011 mån v. 11 | 20 | 30 | 14 mars | a1 b2"}},
-        {"sowing plan of the whole plan", [](TUtskrifter &f) {
-             PlanteringsLista3(f, "2011-011", "2011-011", 0, true); }, 1,
-         {"14 mars | mån v. 11 | 20 | 30"}},
-        {"sales forecast", [](TUtskrifter &f) { MasterGronLista(f, "2011-010", "2011-014", 0, true); },
-         2, {"Rosor | 2,000", "Rosor | 3,000"}},
-        {"sowing and planting list", [](TUtskrifter &f) {
-             PlanteringsLista(f, "2011-010", "2011-014", 0, true); }, 2,
-         {"Rosor | 2,000", "Rosor | 3,000"}},
+        {"sowing plan per day",
+         [](TUtskrifter &f) { PlanteringsLista2(f, "2011-011", "2011-011", 0, true); },
+         1,
+         {"2011-011 mån v. 11 | 20 | 30 | 14 mars | a1 b2"},
+         "Sådag | ROS (husgrupp 1) | ROS (husgrupp 2) | Datum"},
+        {"sowing plan of the whole plan",
+         [](TUtskrifter &f) { PlanteringsLista3(f, "2011-011", "2011-011", 0, true); },
+         1,
+         {"14 mars | mån v. 11 | 20 | 30"},
+         "Sådag | ROS (husgrupp 1) | ROS (husgrupp 2)"},
+        {"sales forecast",
+         [](TUtskrifter &f) { MasterGronLista(f, "2011-010", "2011-014", 0, true); },
+         2,
+         {"Rosor (husgrupp 1) | 2,000", "Rosor (husgrupp 2) | 3,000"}},
+        {"sowing and planting list",
+         [](TUtskrifter &f) { PlanteringsLista(f, "2011-010", "2011-014", 0, true); },
+         2,
+         {"Rosor (husgrupp 1) | 2,000", "Rosor (husgrupp 2) | 3,000"}},
     };
     for (const auto &c : lists) {
         c.run(*l.f.form);
+        if (!c.head.isEmpty()) {
+            EXPECT_EQ(l.FlatRows().value(0), c.head) << c.name;
+        }
         EXPECT_EQ(l.FlatRows().mid(c.headings), c.body) << c.name;
         EXPECT_EQ(test::CutTexts(l.Doc()), QStringList()) << c.name;
         l.f.form->VPEngine1.CloseDoc();
     }
     EXPECT_EQ(boxes.Count(), 0);
+}
+
+// Past the first span of periods the two period lists go on in portrait on
+// narrower pages, which name a crop by its code: the lane stands beside it.
+TEST_F(TwoLanesOneCode, TheNarrowPagesOfThePeriodListsNameTheLane)
+{
+    const struct {
+        const char *name;
+        std::function<void(TUtskrifter &)> run;
+    } lists[] = {
+        {"sales forecast",
+         [](TUtskrifter &f) { MasterGronLista(f, "2011-003", "2011-014", 0, true); }},
+        {"sowing and planting list",
+         [](TUtskrifter &f) { PlanteringsLista(f, "2011-003", "2011-014", 0, true); }},
+    };
+    for (const auto &c : lists) {
+        c.run(*l.f.form);
+        EXPECT_EQ(l.FlatRows(0).mid(2), QStringList({"Rosor (husgrupp 1)", "Rosor (husgrupp 2)"}))
+            << c.name;
+        EXPECT_EQ(l.FlatRows(1).mid(2),
+                  QStringList({"ROS (husgrupp 1) | 2,000", "ROS (husgrupp 2) | 3,000"}))
+            << c.name;
+        l.f.form->VPEngine1.CloseDoc();
+    }
 }
 
 // The sowing plan's text file gives each lane's column its own trays.
