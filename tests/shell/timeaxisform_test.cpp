@@ -250,6 +250,38 @@ TEST_F(AxisHistoryTest, TheBudgetStartMovesWithTheCutAndTheEmptyAreaFuelIsWorked
     TidDelForm = nullptr;
 }
 
+// The axis's first rows deleted in the window's grid, past the budget
+// start: hiding the window, which reads the axis again, moves the budget
+// start to the new first period and says so.
+TEST_F(AxisHistoryTest, FirstRowsDeletedInTheGridMoveTheBudgetStartWhenTheWindowHides)
+{
+    GndType &g = plan.Header();
+    g.MaxKulturLangd = 20;
+    g.BudStart = TimeAxis[2].W;
+    g.BudEnd = TimeAxis[20].W;
+    plan.WriteHeader();
+    TTidForm window;
+    window.show();
+    Dataset &tid = plan.Mast().TbTid;
+    tid.Open();
+    for (int i = 0; i < 3; ++i) {
+        tid.First();
+        tid.Delete();
+    }
+    EXPECT_EQ(messages.Count(), 0);
+    window.hide();
+    // (The short axis of the fixture is also told to be lengthened.)
+    int told = 0;
+    for (const MessageRequest &box : messages.Shown())
+        told += box.text
+                == QStringLiteral("Budgeten började 2011-002, före tidsaxelns början, och börjar "
+                                  "nu 2011-004. Beräkna budgeten på nytt (Budget > Budget > "
+                                  "Beräkna).");
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(PeriodCodeToText(ReadPlanHeaderFile(plan.HeaderPath()).BudStart),
+              QStringLiteral("2011-004"));
+}
+
 // A line-production plan of weeks or of months cut through period 5 from
 // the time-axis window: the weekly production rows go through the week that
 // holds the last day of week 5 or of May, the rows after it stay.
