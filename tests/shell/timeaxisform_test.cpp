@@ -107,6 +107,30 @@ protected:
                + Column(QStringLiteral("SELECT TmSVecka FROM VeckoProd"));
     }
 
+    // A budget from axis slot First to the last period, half of a longest
+    // crop of 20 before the plan start: a new start falls on the axis's
+    // first period.
+    void BudgetFrom(int First)
+    {
+        GndType &g = plan.Header();
+        g.MaxKulturLangd = 20;
+        g.BudStart = TimeAxis[First].W;
+        g.BudEnd = TimeAxis[20].W;
+        plan.WriteHeader();
+    }
+    // How many boxes said that the budget start moved from Before to Now.
+    int ToldMoved(const char *Before, const char *Now) const
+    {
+        const QString text =
+            QStringLiteral("Budgeten började %1, före tidsaxelns början, och börjar nu %2. Beräkna "
+                           "budgeten på nytt (Budget > Budget > Beräkna).")
+                .arg(QString::fromLatin1(Before), QString::fromLatin1(Now));
+        int told = 0;
+        for (const MessageRequest &box : messages.Shown())
+            told += box.text == text;
+        return told;
+    }
+
     test::FixturePlan plan;
     test::ScriptedMessages messages;
 };
@@ -216,11 +240,7 @@ TEST_F(AxisHistoryTest, TheCutCannotTakeThePlansStart)
 // axis stored.
 TEST_F(AxisHistoryTest, TheBudgetStartMovesWithTheCutAndTheEmptyAreaFuelIsWorkedOutAgain)
 {
-    GndType &g = plan.Header();
-    g.MaxKulturLangd = 20;
-    g.BudStart = TimeAxis[3].W;
-    g.BudEnd = TimeAxis[20].W;
-    plan.WriteHeader();
+    BudgetFrom(3);
     plan.Conn().execute(QStringLiteral("UPDATE TidAxel SET TomBransle = 99"));
     TTidDelForm dialog;
     TidDelForm = &dialog;
@@ -231,10 +251,7 @@ TEST_F(AxisHistoryTest, TheBudgetStartMovesWithTheCutAndTheEmptyAreaFuelIsWorked
     messages.Answer(ModalResult::Yes);
     plan.Mast().TbTid.Open();
     window.ButtonDelClick();
-    const QString moved =
-        QStringLiteral("Budgeten började 2011-003, före tidsaxelns början, och börjar nu "
-                       "2011-006. Beräkna budgeten på nytt (Budget > Budget > Beräkna).");
-    EXPECT_EQ(messages.Last().text, moved);
+    EXPECT_EQ(ToldMoved("2011-003", "2011-006"), 1);
     const GndType stored = ReadPlanHeaderFile(plan.HeaderPath());
     EXPECT_EQ(PeriodCodeToText(stored.BudStart), QStringLiteral("2011-006"));
     EXPECT_TRUE(stored.CalcFlags.contains(kBudgetMatrixDue));
@@ -243,23 +260,17 @@ TEST_F(AxisHistoryTest, TheBudgetStartMovesWithTheCutAndTheEmptyAreaFuelIsWorked
     for (int p = 1; p <= TimeAxisCount(); ++p)
         EXPECT_EQ(TimeAxis[p].TomBransle, 0) << TimeAxis[p].TmSW.toStdString();
     window.hide();
-    int told = 0;
-    for (const MessageRequest &box : messages.Shown())
-        told += box.text == moved;
-    EXPECT_EQ(told, 1) << "hiding the window moves nothing more";
+    EXPECT_EQ(ToldMoved("2011-003", "2011-006"), 1) << "hiding the window moves nothing more";
     TidDelForm = nullptr;
 }
 
 // The axis's first rows deleted in the window's grid, past the budget
 // start: hiding the window, which reads the axis again, moves the budget
-// start to the new first period and says so.
+// start to the new first period and says so (the short axis of the
+// fixture is also told to be lengthened).
 TEST_F(AxisHistoryTest, FirstRowsDeletedInTheGridMoveTheBudgetStartWhenTheWindowHides)
 {
-    GndType &g = plan.Header();
-    g.MaxKulturLangd = 20;
-    g.BudStart = TimeAxis[2].W;
-    g.BudEnd = TimeAxis[20].W;
-    plan.WriteHeader();
+    BudgetFrom(2);
     TTidForm window;
     window.show();
     Dataset &tid = plan.Mast().TbTid;
@@ -270,14 +281,7 @@ TEST_F(AxisHistoryTest, FirstRowsDeletedInTheGridMoveTheBudgetStartWhenTheWindow
     }
     EXPECT_EQ(messages.Count(), 0);
     window.hide();
-    // (The short axis of the fixture is also told to be lengthened.)
-    int told = 0;
-    for (const MessageRequest &box : messages.Shown())
-        told += box.text
-                == QStringLiteral("Budgeten började 2011-002, före tidsaxelns början, och börjar "
-                                  "nu 2011-004. Beräkna budgeten på nytt (Budget > Budget > "
-                                  "Beräkna).");
-    EXPECT_EQ(told, 1);
+    EXPECT_EQ(ToldMoved("2011-002", "2011-004"), 1);
     EXPECT_EQ(PeriodCodeToText(ReadPlanHeaderFile(plan.HeaderPath()).BudStart),
               QStringLiteral("2011-004"));
 }
