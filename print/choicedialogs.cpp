@@ -145,7 +145,7 @@ QLabel *TitleLabel(QGridLayout *grid)
 
 // ------------------------------------------------------------ RangeDialog
 
-RangeDialog::RangeDialog(QWidget *parent, RangeTexts Texts) : Dialog(parent)
+RangeDialog::RangeDialog(QWidget *parent, RangeTexts Texts) : Dialog(parent), texts_(Texts)
 {
     ComboBox1 = NewBox(Texts);
     ComboBox2 = NewBox(Texts);
@@ -182,6 +182,20 @@ void RangeDialog::FillRange(const QStringList &list, const QString &from, const 
 {
     SetList(ComboBox1, list, from);
     SetList(ComboBox2, list, to);
+}
+
+bool RangeDialog::FormCloseQuery()
+{
+    if (GetModalResult() != ModalResult::Ok)
+        return true;
+    const QString problem = RangeOrderProblem(ComboBox1->currentText(), ComboBox2->currentText(),
+                                              texts_ == RangeTexts::Weeks);
+    if (problem.isEmpty())
+        return true;
+    ShowInfo(0, problem);
+    ComboBox2->setFocus();
+    ComboBox2->lineEdit()->selectAll();
+    return false;
 }
 
 void RangeDialog::AddOkCancel(QGridLayout *grid, int row)
@@ -431,6 +445,8 @@ bool TSpecArbValForm::FormCloseQuery()
 {
     if (GetModalResult() != ModalResult::Ok)
         return true;
+    if (!RangeDialog::FormCloseQuery())
+        return false;
     TaskTypeSet types;
     QString bad;
     if (ParseTaskTypes(Edit1->text(), types, &bad))

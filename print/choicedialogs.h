@@ -40,6 +40,8 @@ enum class RangeTexts { Periods, Weeks };
 // Base of the dialogs with a From and a To box and step buttons beside
 // them: a step button carries a text as its caption, and a click exchanges
 // it with the box's text, so a second click brings the earlier one back.
+// OK is refused while To lies before From (RangeOrderProblem, naming
+// both), the dialog left open with To selected.
 class RangeDialog : public Dialog {
     Q_OBJECT
 public:
@@ -59,6 +61,11 @@ protected:
     void FillRange(const QStringList &list, const QString &from, const QString &to);
     QComboBox *NewBox(RangeTexts Texts);
     void AddOkCancel(QGridLayout *grid, int row);
+    // Derived dialogs that refuse more call this first.
+    bool FormCloseQuery() override;
+
+private:
+    RangeTexts texts_;
 };
 
 // "Välj period för utskrift": From and To for a printout.
@@ -132,7 +139,8 @@ public:
     Result Choose(const QString &title);
 
 protected:
-    // OK is refused while the task types hold a piece that is no number.
+    // OK is refused, after the range's own refusal, while the task types
+    // hold a piece that is no number.
     bool FormCloseQuery() override;
 };
 

@@ -99,8 +99,7 @@ void StartKeyFigures(TUtskrifter &form, const PrintoutCall &call)
 
 void StartFuelChart(TUtskrifter &form, const PrintoutCall &call)
 {
-    if (!RefreshFuelAxis())
-        return;
+    RefreshFuelAxis();
     BranslePlot(form, call.Mode, call.PrSetup, true);
 }
 

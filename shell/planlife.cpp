@@ -16,6 +16,7 @@
 #include "core/planfile/planheader.h"
 #include "core/rules/timeaxisrules.h"
 #include "core/time/axismargins.h"
+#include "core/time/budgetperiods.h"
 #include "core/time/climatefiles.h"
 #include "core/time/periods.h"
 #include "core/time/week53mend.h"
@@ -197,11 +198,30 @@ void MendPeriodTextsOfOlderPlan()
         ShowInfoText(MendedPeriodTextsText(mended));
 }
 
+// A plan whose time axis lost its beginning while its budget start stayed
+// there (cut by an earlier version, or the program ended between the cut
+// and the header's write) has the budget start moved onto the axis as it
+// is opened, and the grower told. A plan that cannot be written opens with
+// it moved in memory only.
+void MoveBudgetStartOntoAxis()
+{
+    const QString moved = BudgetStartFollowsAxis();
+    if (moved.isEmpty())
+        return;
+    try {
+        WritePlanHeader();
+    } catch (const FileError &) {
+        // The grower was told on opening that the plan cannot be written.
+    }
+    ShowInfoText(moved);
+}
+
 // Loads the plan just opened into memory and builds the name lists.
 void LoadOpenedPlan()
 {
     DataModule3->ReadAccessData();
     MendWeek53OfOlderPlan();
+    MoveBudgetStartOntoAxis();
     AddLookupIndexes(MastData->ADOConn);
     DataModule3->LoadPriNames(true);
     DataModule3->LoadKltNames(true);

@@ -6,6 +6,7 @@
 #include "core/planfile/planheader.h"
 #include "core/rules/olddatadeletion.h"
 #include "core/rules/timeaxisrules.h"
+#include "core/time/budgetperiods.h"
 #include "core/time/period.h"
 #include "core/time/periodorder.h"
 #include "core/time/periods.h"
@@ -237,9 +238,16 @@ void TTidForm::FormHide()
     SetTimeAxisCount(static_cast<int>(rows));
     // A window left open while its plan was closed has nothing to store.
     if (!PlanFile.isEmpty()) {
-        WritePlanHeader();
-        if (DataModule3)
+        // The axis as it now stands, its first rows perhaps deleted: the
+        // budget start follows it before the header is written.
+        QString moved;
+        if (DataModule3) {
             DataModule3->LoadTid();
+            moved = BudgetStartFollowsAxis();
+        }
+        WritePlanHeader();
+        if (!moved.isEmpty())
+            ShowInfo(0, moved);
     }
     if (MainForm)
         MainForm->HideForm(*this);
@@ -299,9 +307,18 @@ void TTidForm::ButtonDelClick()
         throw;
     }
     reopen();
-    // The plan model and the windows showing batches read what is left.
-    if (done)
+    if (done) {
+        // The plan model reads the axis that is left, the budget start
+        // follows its new beginning, and the windows showing batches read
+        // what is left of them.
+        DataModule3->LoadTid();
+        const QString moved = BudgetStartFollowsAxis();
+        if (!moved.isEmpty()) {
+            WritePlanHeader();
+            ShowInfo(0, moved);
+        }
         MastData->BatchesWritten();
+    }
     if (!done)
         ShowWarning(TextInLanguage(
             "Tidsaxeln kan bara kortas t.o.m. en period före dess sista.",

@@ -70,6 +70,12 @@ struct GMResultType {
     int FirstIdx = 0;        // time-axis index of the batch's first period
     int LastIdx = 0;         // and of its last
 
+    // The batch (its Rnum) whose calculation the block holds: set when a
+    // calculation has gone through, 0 from the start of the next one until
+    // it does, so 0 after a calculation that was refused (it said why) or
+    // found a time point off the axis.
+    int Rnum = 0;
+
     // Series 0..29 by their number, in the order above.
     GMSeries &Series(int Nr);
     const GMSeries &Series(int Nr) const;

@@ -6,6 +6,8 @@
 // whole months. They read the time axis in memory and never past its last
 // period.
 
+#include <QString>
+
 namespace brumeo {
 
 enum class BudgetPeriodResult {
@@ -30,6 +32,20 @@ enum class BudgetPeriodResult {
 // changes; without it the budget end is the axis's last period and the rest
 // is set.
 BudgetPeriodResult CalcBudgetPeriods(bool RefuseShortAxis);
+
+// The budget start follows the beginning of the time axis: when the axis's
+// first periods were deleted (the history cut, a first row deleted) and
+// Gnd.BudStart now lies before the axis, it and Gnd.EarliestStart are
+// worked out anew on the axis in memory by the rules above (the budget
+// then starts at the axis's first period, or later by the half longest
+// crop), and the budget is marked out of date (status bit 7): the months
+// it stored before are no longer its months. Returns, when it moved, the
+// text that tells the grower so and what to do ("Budgeten började
+// 2025-027, före tidsaxelns början, och börjar nu 2026-001. Beräkna
+// budgeten på nytt ..."); the caller writes the header and shows it.
+// Nothing changes, and the text is empty, while the plan start is off the
+// axis or the budget start lies on it.
+QString BudgetStartFollowsAxis();
 
 // The months of the plan: from the month of the plan start through the
 // month of its last planning period, as the budget printouts cover them

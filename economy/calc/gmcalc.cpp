@@ -64,6 +64,7 @@ void TGMCalc1::ReportOverfull()
 
 void TGMCalc1::CalcOne(int Og, bool Period, bool &TidOK, bool &PrisOK, bool &SkordOK)
 {
+    state_.GMResult.Rnum = 0; // until the calculation has gone through
     LoadBatch(Og);
     deferStartAnt_ = true; // stored with the results
     CalcAntIHus();
@@ -98,6 +99,7 @@ void TGMCalc1::CalcOne(int Og, bool Period, bool &TidOK, bool &PrisOK, bool &Sko
     SoldQuantities();
     SumResults(Period);
     WriteBack();
+    state_.GMResult.Rnum = Og;
 }
 
 void TGMCalc1::ForgetLoadedCrop()

@@ -365,6 +365,7 @@ GMDisplayView BuildGMDisplay(const GMResultType &GMResult, bool HasBatch, bool E
 {
     GMDisplayView view;
     view.HasBatch = HasBatch;
+    view.Calculated = HasBatch && GMResult.Rnum != 0 && GMResult.Rnum == CurrentBatch.RNum;
     view.Caption = GMDisplayCaption(IsCalcFlag(kAreaPlanDone), English);
     view.CalcRows = FillCalcRows(HasBatch, GMResult);
     FillTable(view, HasBatch, English);
@@ -379,6 +380,16 @@ GMDisplayView BuildGMDisplay(const GMResultType &GMResult, bool HasBatch, bool E
 QString NoBatchMessage(bool English)
 {
     return Text(English, "Ingen omgång finns i planen!", "There is no batch in the plan!");
+}
+
+QString NotCalculatedMessage(const QString &Batch, bool English)
+{
+    return Text(English,
+                "Bidragskalkylen för %1 kunde inte beräknas och skrivs inte ut. Rätta det som "
+                "sades när den beräknades och räkna om den.",
+                "The gross margin of %1 could not be calculated and is not printed. Mend what "
+                "was reported when it was calculated and calculate it again.")
+        .arg(Batch);
 }
 
 QString NoSalesMessage(bool English)

@@ -71,6 +71,10 @@ struct GMBar {
 // of column 0 and column 1.
 struct GMDisplayView {
     bool HasBatch = false;
+    // The engine's block holds the calculation of CurrentBatch (not one
+    // refused or off the axis, nor another batch's): the figures are the
+    // batch's as the plan stands.
+    bool Calculated = false;
     QString Caption;
     QString UnitHeading;
     std::vector<std::array<QString, 2>> Rows;
@@ -97,6 +101,10 @@ GMDisplayView BuildGMDisplay(const GMResultType &GMResult, bool HasBatch, bool E
 
 // Messages of the display.
 QString NoBatchMessage(bool English);
+// Why the gross-margin sheet of a batch that has no calculation of its own
+// in the engine's block prints nothing (its calculation was refused and
+// said why, or the batch was read since it was calculated).
+QString NotCalculatedMessage(const QString &Batch, bool English);
 QString NoSalesMessage(bool English);
 
 } // namespace brumeo

@@ -19,26 +19,6 @@ bool PeriodSums::AnyPlanned() const
     return false;
 }
 
-BatchSpan BatchSpanOfCurrent()
-{
-    BatchSpan span;
-    const int n = BatchRowCount();
-    if (n < 1)
-        return span;
-    span.first = PeriodTextToIndex(CurrentBatchRows[1].TmSTPkt);
-    const int s = PeriodTextToIndex(CurrentBatch.TmSStart);
-    if (s != 0 && s < span.first)
-        span.first = s;
-    int r = n;
-    while (r > 1 && PeriodTextToIndex(CurrentBatchRows[r].TmSTPkt) == 0)
-        --r;
-    span.last = PeriodTextToIndex(CurrentBatchRows[r].TmSTPkt);
-    const int e = PeriodTextToIndex(CurrentBatch.TmSSlut);
-    if (e != 0 && e > span.last)
-        span.last = e;
-    return span;
-}
-
 ProductSums::ProductSums(int AxisCount, int PlanStartSlot)
     : sums_(static_cast<std::size_t>(std::max(AxisCount, 0)) + 1), p0_(PlanStartSlot),
       first_(static_cast<int>(sums_.size()))

@@ -4,6 +4,8 @@
 // added up batch by batch from the batch in memory (CurrentBatch with its
 // rows, CurrentCrop with its work rows and the product's PriceRows).
 
+#include "economy/calc/batchsales.h"
+
 #include <vector>
 
 namespace brumeo {
@@ -18,15 +20,6 @@ struct PeriodSums {
     // stored planned values are replaced).
     bool AnyPlanned() const;
 };
-
-// Time-axis slots of a batch's periods: from the earlier of its first row
-// and its start, to the later of its last row on the axis and its end.
-// first is 0 when the first row is not on the axis.
-struct BatchSpan {
-    int first = 0;
-    int last = 0;
-};
-BatchSpan BatchSpanOfCurrent();
 
 class ProductSums {
 public:

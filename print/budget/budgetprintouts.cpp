@@ -7,6 +7,7 @@
 #include "core/planfile/planheader.h"
 #include "economy/calc/budgetcalc.h"
 #include "economy/calc/gmcalc.h"
+#include "platform/db/silentabort.h"
 #include "platform/notify/usernotices.h"
 #include "print/budget/budgetsheet.h"
 
@@ -21,43 +22,49 @@ void RefreshNameLists()
     DataModule3->LoadOmgNames(true);
 }
 
-enum class SheetState {
-    Printable,
-    NotLoaded, // the budget could not be loaded; its loader has said why
-    Outside,   // the printed months lie outside the loaded budget
-};
-
-// The budget brought up to date and the printed months checked against it.
-SheetState PrepareSheet(BudgetSheetOptions &o)
+// The budget brought up to date (a refusal stops the printout) and the
+// printed months checked against it: false when they lie outside it.
+bool PrepareSheet(BudgetSheetOptions &o)
 {
-    CalcState &calc = MastData->Calc();
-    BudgetCalc(calc).BudBer();
+    BudgetForPrintout(BudgetRun::Always);
     o.months = Gnd.BudPerioder;
     if (o.months == 0)
-        return SheetState::Printable;
-    if (calc.Budget.MonthCount == 0)
-        return SheetState::NotLoaded;
-    o.first = PrintedBudgetStart(calc.Budget, o.months);
-    return o.first != 0 ? SheetState::Printable : SheetState::Outside;
+        return true;
+    o.first = PrintedBudgetStart(MastData->Calc().Budget, o.months);
+    return o.first != 0;
 }
 
-// False, after the message when one is due, when the sheet cannot be
-// written.
-bool Printable(SheetState state)
+// False, after the message, when the printed months lie outside the
+// budget.
+bool Printable(bool within)
 {
-    if (state == SheetState::Outside)
+    if (!within)
         ShowInfo(0, BudgetMonthsOutsideText());
-    return state == SheetState::Printable;
+    return within;
 }
 
 } // namespace
 
+bool BudgetOutOfDate()
+{
+    return IsCalcFlag(kBudgetMatrixDue) || IsCalcFlag(kBudgetVatDue)
+           || IsCalcFlag(kBudgetLiquidityDue);
+}
+
+void BudgetForPrintout(BudgetRun run)
+{
+    if (run == BudgetRun::WhenDue && !BudgetOutOfDate())
+        return;
+    BudgetCalc budget(MastData->Calc());
+    budget.BudBer();
+    if (budget.Refused())
+        throw SilentAbort{};
+}
+
 void ReloadPlanAndOutdatedBudget()
 {
     DataModule3->ReadAccessData();
-    if (IsCalcFlag(kBudgetMatrixDue) || IsCalcFlag(kBudgetVatDue)
-        || IsCalcFlag(kBudgetLiquidityDue))
-        BudgetCalc(MastData->Calc()).BudBer();
+    BudgetForPrintout(BudgetRun::WhenDue);
 }
 
 int PrintedBudgetStart(BudgetType &budget, int Months)
@@ -79,15 +86,15 @@ QString BudgetMonthsOutsideText()
 void Operatingbudget(TUtskrifter &form, bool ResBudgTyp, int Mode, bool PrSetup)
 {
     BudgetSheetOptions o;
-    SheetState state = SheetState::NotLoaded;
+    bool within = false;
     {
         BusySpell busy;
         RefreshNameLists();
         if (Gnd.WholeMonths)
             TGMCalc1(MastData->Calc()).InKalk(true);
-        state = PrepareSheet(o);
+        within = PrepareSheet(o);
     }
-    if (!Printable(state))
+    if (!Printable(within))
         return;
     o.kind = BudgetSheetKind::Operating;
     o.accumulated = ResBudgTyp;
@@ -101,13 +108,13 @@ void Operatingbudget(TUtskrifter &form, bool ResBudgTyp, int Mode, bool PrSetup)
 void Likvidbudget(TUtskrifter &form, const QString &, bool, bool, bool, int Mode, bool PrSetup)
 {
     BudgetSheetOptions o;
-    SheetState state = SheetState::NotLoaded;
+    bool within = false;
     {
         BusySpell busy;
         RefreshNameLists();
-        state = PrepareSheet(o);
+        within = PrepareSheet(o);
     }
-    if (!Printable(state))
+    if (!Printable(within))
         return;
     o.kind = BudgetSheetKind::Liquidity;
     o.allAccounts = Gnd.LikvBudOanvanda;

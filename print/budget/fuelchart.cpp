@@ -9,8 +9,8 @@
 #include "core/time/periodlabels.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
-#include "economy/calc/budgetcalc.h"
 #include "platform/text/numformat.h"
+#include "print/budget/budgetprintouts.h"
 #include "print/budget/textchart.h"
 #include "print/core/utskrifter.h"
 #include "print/economic/csvtext.h"
@@ -192,13 +192,11 @@ void BranslePlot(TUtskrifter &form, int Mode, bool PrSetup, bool SkrivTillFil)
     ShowInfo(0, QStringLiteral("Bränsleberäkningen har skrivits till filen ") + path);
 }
 
-bool RefreshFuelAxis()
+void RefreshFuelAxis()
 {
     DataModule3->ReadAccessData();
     SetCalcFlag(kBudgetMatrixDue);
-    BudgetCalc budget(MastData->Calc());
-    budget.BudBer();
-    return !budget.Refused();
+    BudgetForPrintout(BudgetRun::Always);
 }
 
 } // namespace brumeo

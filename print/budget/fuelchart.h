@@ -33,11 +33,10 @@ QString FuelCsvPath(const QString &PlanFile);
 void BranslePlot(TUtskrifter &form, int Mode, bool PrSetup, bool SkrivTillFil);
 
 // What the menu does first: the plan reloaded and the budget computed,
-// which refills the fuel of the time axis over the budget periods. False
-// when the budget refused (the area planning not done, an account
-// missing), said to the grower: the time axis then holds no fuel of this
-// plan, and nothing is to be drawn or written.
-bool RefreshFuelAxis();
+// which refills the fuel of the time axis over the budget periods. A
+// budget that refuses stops the printout (BudgetForPrintout): the time
+// axis then holds no fuel of this plan, and nothing is drawn or written.
+void RefreshFuelAxis();
 
 // The message when the fuel's energy content or the heating efficiency is
 // 0: every volume is then 0.

@@ -9,6 +9,7 @@
 #include "economy/calc/gmcalc.h"
 #include "platform/notify/usernotices.h"
 #include "platform/text/numformat.h"
+#include "print/budget/budgetprintouts.h"
 #include "print/budget/textchart.h"
 #include "print/core/printoutrows.h"
 #include "print/core/utskrifter.h"
@@ -542,8 +543,7 @@ void SkrivNyckelTal(TUtskrifter &form, int Mode, bool PrSetup)
         in.periods = periods;
         o.AreaPlanningDone = IsCalcFlag(kAreaPlanDone);
         o.WholeMonths = Gnd.WholeMonths;
-        o.BudgetShown = !IsCalcFlag(kBudgetMatrixDue) && !IsCalcFlag(kBudgetVatDue)
-                        && !IsCalcFlag(kBudgetLiquidityDue) && Gnd.WholeMonths;
+        o.BudgetShown = !BudgetOutOfDate() && Gnd.WholeMonths;
         // Also refills the empty-area fuel of the time axis.
         const double emptyFuel = EmptyAreaFuelCost(calc);
         if (o.All)

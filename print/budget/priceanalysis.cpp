@@ -7,6 +7,7 @@
 #include "economy/calc/gmcalc.h"
 #include "platform/notify/usernotices.h"
 #include "platform/text/numformat.h"
+#include "print/budget/budgetprintouts.h"
 #include "print/budget/fittedcells.h"
 #include "print/core/printoutrows.h"
 #include "print/core/utskrifter.h"
@@ -498,8 +499,7 @@ PriceRates PlanPriceRates()
     for (int i = 0; i <= 4; ++i)
         r.K[i] = Gnd.TBKrav[i];
     const double used = UtnyttjadYtTid();
-    if (IsCalcFlag(kBudgetMatrixDue) || IsCalcFlag(kBudgetVatDue)
-        || IsCalcFlag(kBudgetLiquidityDue) || used == 0)
+    if (BudgetOutOfDate() || used == 0)
         return r;
     if (used > 0 && Gnd.TotBruttoYta != 0)
         r.areaRate = SumFastKost() * Gnd.TotNettoYta / (used * Gnd.TotBruttoYta);

@@ -1,5 +1,6 @@
 #include "print/core/periodchoice.h"
 
+#include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/period.h"
 #include "core/time/periods.h"
@@ -28,6 +29,21 @@ QString PreselectedFrom(const QString &planStart, const QString &planEnd, const 
     if (!planEnd.isEmpty() && planEnd < today)
         return planStart;
     return today;
+}
+
+QString RangeOrderProblem(const QString &From, const QString &To, bool Weeks)
+{
+    const QString from = From.trimmed(), to = To.trimmed();
+    if (from.isEmpty() || to.isEmpty() || !(to < from))
+        return {};
+    const QString text =
+        Weeks ? ProgramText("Den sista veckan %1 ligger före den första %2: utskriften blir tom.",
+                            "The last week %1 lies before the first %2: the printout would be "
+                            "empty.")
+              : ProgramText("Den sista perioden %1 ligger före den första %2: utskriften blir tom.",
+                            "The last period %1 lies before the first %2: the printout would be "
+                            "empty.");
+    return text.arg(to, from);
 }
 
 QString PeriodStepsAfter(const QString &Period, int Steps, const QString &Limit)

@@ -1,12 +1,14 @@
 #include "print/crop/kalkylutskrift.h"
 
 #include "core/db/sqlhelpers.h"
+#include "core/messages.h"
 #include "core/model/croptypes.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
 #include "economy/calc/gmdisplay.h"
 #include "platform/db/dataset.h"
+#include "platform/text/language.h"
 #include "platform/text/numformat.h"
 #include "print/core/utskrifter.h"
 #include "print/crop/cropcells.h"
@@ -446,6 +448,11 @@ private:
 
 void KalkylUtskrift(TUtskrifter &form, const GMDisplayView &View, int Mode, bool PrSetup)
 {
+    if (View.HasBatch && !View.Calculated) {
+        ShowInfo(0, NotCalculatedMessage(CurrentBatch.IDK.trimmed() + CurrentBatch.ID.trimmed(),
+                                         EnglishTexts()));
+        return;
+    }
     form.OpenVPEDoc(Mode, false);
     int page = 0;
     form.Headline(QStringLiteral("Kalkyl för ") + CurrentBatch.IDK.trimmed()

@@ -8,7 +8,10 @@
 //
 // It recalculates nothing: the figures are those of the batch the engine
 // computed last (CurrentBatch, CurrentCrop, CurrentWorkRows) and of the
-// display's view of it, whose texts follow the display's language.
+// display's view of it, whose texts follow the display's language. A batch
+// whose calculation is not in the engine's block (it was refused and said
+// why, or the batch was read again since) is not printed: what it holds is
+// of an earlier run; a message says so and nothing is written.
 
 namespace brumeo {
 

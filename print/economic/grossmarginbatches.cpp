@@ -139,15 +139,15 @@ CropFacts ReadCropFacts(Connection &conn)
 }
 
 // Reads the reported batches of the plan's batch list, each by its own
-// running number.
+// running number: as a run computed them (Run), else as stored.
 class ReportedBatches {
 public:
-    explicit ReportedBatches(const ComputedBatches &Computed)
-        : plan_(CurrentPlanSpan()), computed_(Computed), crops_(ReadCropFacts(MastData->ADOConn))
+    explicit ReportedBatches(const ComputedBatches *Run)
+        : plan_(CurrentPlanSpan()), run_(Run), crops_(ReadCropFacts(MastData->ADOConn))
     {}
 
     // The batch of BatchList entry i as a report line; false when the
-    // batch has no stored row.
+    // batch has no stored row, or the run did not compute it.
     bool Read(int i, GrossMarginBatch &out) const
     {
         const BatchListType &e = BatchList[i];
@@ -189,13 +189,15 @@ private:
         return std::max(last, PeriodTextToIndex(TmSSlut));
     }
 
-    // The batch as computed, else as stored (all stored rows are read the
-    // first time one is needed).
+    // The batch as the run computed it; without a run, as stored (all
+    // stored rows are read the first time one is needed). A batch the run
+    // refused has only what an earlier run stored: it is not found.
     const BatchResults *Find(int Rnum) const
     {
-        const auto computed = computed_.constFind(Rnum);
-        if (computed != computed_.constEnd())
-            return &*computed;
+        if (run_) {
+            const auto computed = run_->constFind(Rnum);
+            return computed != run_->constEnd() ? &*computed : nullptr;
+        }
         if (!stored_)
             stored_ = ReadStoredResults(MastData->ADOConn);
         const auto it = stored_->byRnum.constFind(Rnum);
@@ -203,7 +205,7 @@ private:
     }
 
     PlanSpan plan_;
-    const ComputedBatches &computed_;
+    const ComputedBatches *run_;
     mutable std::optional<StoredResults> stored_;
     CropFacts crops_;
 };
@@ -283,8 +285,10 @@ std::function<void(int ListIndex)> KeepComputedBatches(ComputedBatches &Into)
     };
 }
 
-GrossMarginReport GroupReportedBatches(GrossMarginKind kind, bool All, bool PerProduct,
-                                       const ComputedBatches &Computed)
+namespace {
+
+GrossMarginReport GroupBatches(GrossMarginKind kind, bool All, bool PerProduct,
+                               const ComputedBatches *Run)
 {
     GrossMarginReport r;
     r.Kind = kind;
@@ -306,7 +310,7 @@ GrossMarginReport GroupReportedBatches(GrossMarginKind kind, bool All, bool PerP
         if (Reported(e))
             byGroup[PerProduct ? e.IDP.trimmed() : CropKeyText(e.HGrupp, e.IDK)].push_back(i);
     }
-    const ReportedBatches batches(Computed);
+    const ReportedBatches batches(Run);
 
     if (PerProduct) {
         const int products = std::min<int>(Gnd.GN[kGNProducts].N, MaxProducts);
@@ -334,6 +338,19 @@ GrossMarginReport GroupReportedBatches(GrossMarginKind kind, bool All, bool PerP
             r.Groups.push_back(std::move(g));
     }
     return r;
+}
+
+} // namespace
+
+GrossMarginReport GroupReportedBatches(GrossMarginKind kind, bool All, bool PerProduct)
+{
+    return GroupBatches(kind, All, PerProduct, nullptr);
+}
+
+GrossMarginReport GroupReportedBatches(GrossMarginKind kind, bool All, bool PerProduct,
+                                       const ComputedBatches &Run)
+{
+    return GroupBatches(kind, All, PerProduct, &Run);
 }
 
 double EmptyAreaFuelCost(CalcState &Calc)

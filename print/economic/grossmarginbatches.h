@@ -60,10 +60,15 @@ std::function<void(int ListIndex)> KeepComputedBatches(ComputedBatches &Into);
 // The reported batches of the current house group, on the loaded plan and
 // name lists: those running at the plan start or starting within the plan,
 // grouped by the chosen (or All) crops or products, each group's batches in
-// running-number order. A batch in Computed is taken as computed; the
-// others are read by their own keys with their stored results.
+// running-number order, each read by its own keys with its stored results.
+GrossMarginReport GroupReportedBatches(GrossMarginKind kind, bool All, bool PerProduct);
+// The same after a run, with the batches as the run computed them (Run). A
+// batch the run did not compute (it refused it, or a time point of it is
+// off the time axis; the run's closing message named it) is left out: what
+// the plan stores of it is of an earlier run, no figure of the plan as it
+// stands.
 GrossMarginReport GroupReportedBatches(GrossMarginKind kind, bool All, bool PerProduct,
-                                       const ComputedBatches &Computed = {});
+                                       const ComputedBatches &Run);
 
 // Sum over the plan's periods of the fuel cost of empty house area, after
 // the empty-area calculation on the plan's calculation state; 0 when the

@@ -4,7 +4,6 @@
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/planheader.h"
-#include "economy/calc/productsums.h"
 #include "platform/text/numformat.h"
 
 #include <algorithm>
@@ -134,53 +133,6 @@ std::vector<int> PlanBatches::OfProduct(const QString &IDP) const
 bool ReadListBatch(int i)
 {
     return DataModule3->ReadOmgR(BatchList[i].Rnum);
-}
-
-double BatchSales::QuantityAt(int m) const
-{
-    const int k = m - first;
-    return first > 0 && k >= 0 && k < int(quantity.size()) ? quantity[std::size_t(k)] : 0;
-}
-
-double BatchSales::ValueAt(int m) const
-{
-    const int k = m - first;
-    return first > 0 && k >= 0 && k < int(value.size()) ? value[std::size_t(k)] : 0;
-}
-
-BatchSales SalesOfCurrentBatch()
-{
-    BatchSales s;
-    const BatchSpan span = BatchSpanOfCurrent();
-    if (span.first < 1 || span.last < span.first)
-        return s;
-    s.first = span.first;
-    s.last = span.last;
-    const OmgType &b = CurrentBatch;
-    const double factor =
-        CurrentCrop.KulturTyp == 8 ? (b.Utfall > 0 ? 100 / b.Utfall : 0.0) : 1.0;
-    // The series of one run hold 321 periods from its first: a longer batch
-    // is filled window by window, each run scaling its window as the whole
-    // batch (the scale is the batch's, whatever window is filled).
-    const std::size_t periods = std::size_t(s.last - s.first + 1);
-    s.quantity.assign(periods, 0.0);
-    s.value.assign(periods, 0.0);
-    constexpr int kWindow = AxisSeries::high() + 1;
-    for (int from = s.first; from <= s.last; from += kWindow) {
-        const int to = std::min(from + kWindow - 1, s.last);
-        double priceFirst = 0, priceSecond = 0, shareFirst = 0;
-        bool hasHarvest = false;
-        bool pricesOK = true;
-        AxisSeries value{}, valueFirst{}, quantity{}, quantityFirst{};
-        SalesValueOverAxis(18, false, true, priceFirst, priceSecond, shareFirst, factor, pricesOK,
-                           hasHarvest, value, valueFirst, quantity, quantityFirst, from, to);
-        s.pricesOK = s.pricesOK && pricesOK;
-        for (int m = from; m <= to; ++m) {
-            s.quantity[std::size_t(m - s.first)] = quantity[m - from];
-            s.value[std::size_t(m - s.first)] = value[m - from];
-        }
-    }
-    return s;
 }
 
 QString Whole(double v)

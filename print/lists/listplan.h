@@ -11,6 +11,7 @@
 
 #include "core/model/calchelpers.h"
 #include "core/model/planmodel.h"
+#include "economy/calc/batchsales.h"
 #include "print/core/printoutrows.h"
 #include "print/core/utskrifter.h"
 
@@ -88,24 +89,6 @@ private:
 // Reads the batch of BatchList entry i (by its Rnum) with its rows, crop
 // and price rows; false when it is not in the current group.
 bool ReadListBatch(int i);
-
-// The sales of CurrentBatch per time-axis slot: quantity and value per unit
-// of Antal, over slots first..last, however many periods the batch spans (a
-// day plan's batch may reach past the 321 periods of one AxisSeries). Crop
-// type 8 counts its quantities per started plant of the outcome. Empty
-// (first 0) when the batch has no row on the axis.
-struct BatchSales {
-    int first = 0;
-    int last = 0;
-    std::vector<double> quantity; // slot first + k at k
-    std::vector<double> value;
-    // Quantity and value at time-axis slot m; 0 outside the batch's span.
-    double QuantityAt(int m) const;
-    double ValueAt(int m) const;
-    // Whether the product has a price row for every harvest period.
-    bool pricesOK = true;
-};
-BatchSales SalesOfCurrentBatch();
 
 // Numbers of the lists, with the locale's digit grouping: "%.0n", "%.2n",
 // "%.3n".

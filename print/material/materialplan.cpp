@@ -2,13 +2,12 @@
 
 #include "core/db/maindatamodule.h"
 #include "core/messages.h"
-#include "core/model/calchelpers.h"
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/globsettings.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
-#include "economy/calc/productsums.h"
+#include "economy/calc/batchsales.h"
 #include "platform/db/transaction.h"
 #include "platform/notify/usernotices.h"
 #include "print/core/utskrifter.h"
@@ -244,23 +243,14 @@ void MaterialRows::SatsBehovBer(const QString &HGrupp, const QString &IDK, doubl
             continue;
         const OmgType &b = CurrentBatch;
         products.insert(b.IDP.trimmed());
-        const BatchSpan span = BatchSpanOfCurrent();
-        if (span.first < 1 || span.last < span.first)
-            continue;
-        const double factor =
-            CurrentCrop.KulturTyp == 8 ? (b.Utfall > 0 ? 100 / b.Utfall : 0) : 1.0;
-        double priceFirst = 0, priceSecond = 0, shareFirst = 0;
-        bool pricesOK = true, hasHarvest = false;
-        AxisSeries value, valueFirst, quantity, first;
-        SalesValueOverAxis(18, false, true, priceFirst, priceSecond, shareFirst, factor, pricesOK,
-                           hasHarvest, value, valueFirst, quantity, first, span.first, span.last);
-        const int last = std::min(span.last - span.first, AxisSeries::high());
-        for (int t = 0; t <= last; ++t) {
-            if (!(quantity[t] > 0))
+        // Every period of the batch, however long it is.
+        const BatchSales sales = SalesOfCurrentBatch();
+        for (int m = sales.first; m >= 1 && m <= sales.last; ++m) {
+            const double quantity = sales.QuantityAt(m);
+            if (!(quantity > 0))
                 continue;
-            if (MaterialPlanRow *row =
-                    At(TimeAxis[static_cast<std::size_t>(span.first + t)].TmSW))
-                row->Planbehov += quantity[t] * b.Antal * ArtAntal / 1000;
+            if (MaterialPlanRow *row = At(TimeAxis[static_cast<std::size_t>(m)].TmSW))
+                row->Planbehov += quantity * b.Antal * ArtAntal / 1000;
         }
     }
     for (const QString &product : products) {

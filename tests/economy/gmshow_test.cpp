@@ -2,6 +2,7 @@
 // average mode computes each batch alone; house mode books the old batches
 // first and the plannable ones as a stack, unbooking on the way back. Then
 // the window itself, offscreen.
+#include "economy/calc/gmdisplay.h"
 #include "economy/calc/gmstepping.h"
 #include "economy/choseklk.h"
 #include "economy/gmshow.h"
@@ -462,6 +463,39 @@ TEST_F(GMShowTest, PrintButtonPrintsTheSheetOfTheBatchShownInTheWindowsLanguage)
     }
     Utskrifter = previous;
     EXPECT_EQ(messages.Count(), 0);
+}
+
+// A batch whose calculation is refused (its end lies before its first row)
+// has no calculation of its own to print: "Skriv ut kalkyl" then prints
+// nothing of what the plan stored of it before and says why; back on a
+// batch the engine computes, the sheet prints again.
+TEST_F(GMShowTest, PrintButtonPrintsNothingOfABatchWhoseCalculationWasRefused)
+{
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET TmSSlut = ? WHERE Rnum = 2"), {T(50)});
+    TUtskrifter *const previous = Utskrifter;
+    auto recorder = std::make_shared<RecordingBackend>();
+    TUtskrifter printForm(plan.Conn(), recorder);
+    Utskrifter = &printForm;
+    Open();
+    form->DBNavigator1->BtnClick(NavigateBtn::Next);
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_TRUE(messages.Last().text.startsWith(QStringLiteral("Fel i omgång K")))
+        << messages.Last().text.toStdString();
+    EXPECT_EQ(CurrentBatch.RNum, 2);
+
+    form->BitBtn1->click();
+    EXPECT_EQ(recorder->Document(), nullptr);
+    ASSERT_EQ(messages.Count(), 2);
+    EXPECT_EQ(messages.Last().text,
+              NotCalculatedMessage(CurrentBatch.IDK.trimmed() + CurrentBatch.ID.trimmed(), false));
+
+    form->DBNavigator1->BtnClick(NavigateBtn::First);
+    ASSERT_EQ(Shown(), QStringLiteral("1"));
+    form->BitBtn1->click();
+    EXPECT_NE(recorder->Document(), nullptr);
+    EXPECT_EQ(messages.Count(), 2);
+    form->hide();
+    Utskrifter = previous;
 }
 
 // On a computer without a locale (C) the amounts follow the program's

@@ -149,10 +149,13 @@ TEST(BatchPrint, GuardRefusesRowsNineToEighteenUntilAreaPlanningIsDone)
                          .RowTimes = {QStringLiteral("2011-012")}});
     ClearCalcFlag(3);
     f.plan.WriteHeader();
+    // The budgets stand in too: the plan's budget is refused (its headings
+    // have no accounts), which would end the run at row 9.
     StandInPrintouts standIn{Printout::AreaPlan,           Printout::FreeAreas,
                              Printout::GrossMarginPer1000, Printout::GrossMarginPerBatch,
                              Printout::PriceAnalysis,      Printout::KeyFigures,
-                             Printout::LabourChart,        Printout::InventoryList,
+                             Printout::LabourChart,        Printout::OperatingBudget,
+                             Printout::CashFlowBudget,     Printout::InventoryList,
                              Printout::WeeklyWorkList};
     test::ScriptedMessages boxes;
     TUtskrValForm periods;

@@ -12,6 +12,7 @@
 #include "print/core/periodchoice.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/modalscript.h"
+#include "tests/support/scriptedmessages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +22,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 namespace brumeo {
 namespace {
@@ -94,6 +98,66 @@ TEST(PeriodDialog, LeavingALaterFromMovesToAlongAndStepButtonsExchange)
     });
     TUtskrValForm dialog;
     EXPECT_EQ(dialog.Choose(QStringLiteral("x")).To, QStringLiteral("2011-020"));
+}
+
+// Every range dialog refuses OK while To lies before From, naming both in
+// the program's language, and stays open with To to be mended; To equal to
+// From is taken.
+TEST(RangeDialogs, ToBeforeFromIsRefusedNamingBoth)
+{
+    PrintFixture f;
+    test::FixedClockGuard clock(QDate(2011, 3, 16));
+    test::ScriptedMessages messages;
+    struct Case {
+        const char *dialog;
+        QString from, to;
+        const char *swedish, *english;
+        std::function<bool()> choose; // shows the dialog, true when OK
+    };
+    const char *periods[] = {
+        "Den sista perioden %1 ligger före den första %2: utskriften blir tom.",
+        "The last period %1 lies before the first %2: the printout would be "
+        "empty."};
+    const char *weeks[] = {
+        "Den sista veckan %1 ligger före den första %2: utskriften blir tom.",
+        "The last week %1 lies before the first %2: the printout would be empty."};
+    const Case cases[] = {
+        {"period", QStringLiteral("2011-020"), QStringLiteral("2011-012"), periods[0], periods[1],
+         [] { return TUtskrValForm().Choose(QStringLiteral("Veckoarbetslista")).ok; }},
+        {"house", QStringLiteral("2011-020"), QStringLiteral("2011-012"), periods[0], periods[1],
+         [] { return THSkrValForm().Choose(QStringLiteral("Omgångar i hus"), true, false).ok; }},
+        {"special work list", QStringLiteral("2011-020"), QStringLiteral("2011-012"), periods[0],
+         periods[1], [] { return TSpecArbValForm().Choose(QStringLiteral("x")).ok; }},
+        {"weeks", QStringLiteral("2011-20"), QStringLiteral("2011-12"), weeks[0], weeks[1],
+         [] { return TUtskrVeckoValForm().Choose().ok; }},
+        {"lane weeks", QStringLiteral("2011-20"), QStringLiteral("2011-12"), weeks[0], weeks[1],
+         [] { return TVeckoBanValForm().Choose(QStringLiteral("0")).ok; }},
+        {"lane use", QStringLiteral("2011-20"), QStringLiteral("2011-12"), weeks[0], weeks[1],
+         [] { return TBanUseValForm().Choose().ok; }},
+    };
+    for (const bool english : {false, true}) {
+        GlobSettings.EngelskText = english;
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.dialog) + (english ? " english" : " swedish"));
+            messages.Clear();
+            test::ModalScript script;
+            script.Then([&](Dialog &d) {
+                auto &range = dynamic_cast<RangeDialog &>(d);
+                range.ComboBox1->setCurrentText(c.from);
+                range.ComboBox2->setCurrentText(c.to);
+                d.PressButton(ModalResult::Ok);
+                EXPECT_EQ(d.GetModalResult(), ModalResult::None) << "still open";
+                ASSERT_EQ(messages.Count(), 1);
+                EXPECT_EQ(messages.Last().text,
+                          QString::fromUtf8(english ? c.english : c.swedish).arg(c.to, c.from));
+                range.ComboBox2->setCurrentText(c.from);
+                d.PressButton(ModalResult::Ok);
+            });
+            EXPECT_TRUE(c.choose());
+            EXPECT_EQ(messages.Count(), 1);
+        }
+    }
+    GlobSettings.EngelskText = false;
 }
 
 // The calendar shows days; the box gets the plan's period of the day

@@ -8,6 +8,8 @@
 #include "core/model/planloader.h"
 #include "economy/calc/gmcalc.h"
 #include "print/economic/grossmarginbatches.h"
+#include "print/economic/grossmarginrun.h"
+#include "tests/support/scriptedmessages.h"
 
 #include <gtest/gtest.h>
 
@@ -188,6 +190,27 @@ TEST_F(GrossMarginPlan, AReportTakesTheBatchesAsTheRunComputedThem)
     const GrossMarginReport r = GroupReportedBatches(GrossMarginKind::PerBatch, true, false, computed);
     ASSERT_FALSE(r.Groups.empty());
     EXPECT_NE(r.Groups[0].Batches[0].TB, 12345);
+}
+
+// A batch the run does not compute (a time point of its rows is off the
+// time axis; the run's closing message names it) is left out of the
+// report: what the plan stored of it (its margin of 100) is of an earlier
+// run. Without a run the stored results are read as before.
+TEST_F(GrossMarginPlan, ABatchTheRunDoesNotComputeIsLeftOut)
+{
+    f.AddSettingsRows();
+    f.plan.Conn().execute(QStringLiteral(
+        "UPDATE OmgRad SET TmSTPkt = '2099-001' WHERE OmgRnum = (SELECT Recnum FROM Omg WHERE "
+        "ID = 'within')"));
+    test::ScriptedMessages messages;
+    const GrossMarginReport r = CollectGrossMarginReport(*f.form, GrossMarginKind::PerBatch);
+    ASSERT_FALSE(r.Groups.empty());
+    EXPECT_EQ(Ids(r.Groups[0]), (QStringList{"running", "nothing"}));
+    EXPECT_EQ(messages.Last().text, QStringLiteral("Tidpunkt saknas på omgång ROSwithin rad 1 ! "));
+
+    DataModule3->LoadOmgNames(true);
+    EXPECT_EQ(Ids(GroupReportedBatches(GrossMarginKind::PerBatch, true, false).Groups[0]),
+              (QStringList{"within", "running", "nothing"}));
 }
 
 } // namespace

@@ -40,6 +40,7 @@ protected:
         CurrentBatch = OmgType{};
         OmgType &b = CurrentBatch;
         b.Recnum = recnum;
+        b.RNum = 1;
         b.IDK = QStringLiteral("ROS");
         b.ID = QStringLiteral("11010");
         b.IDP = QStringLiteral("P1");
@@ -60,9 +61,17 @@ protected:
         b.EtikettKost = 900;
     }
 
+    // The engine's block as a calculation of the batch leaves it.
+    static GMResultType Calculated()
+    {
+        GMResultType g;
+        g.Rnum = CurrentBatch.RNum;
+        return g;
+    }
+
     void Print(bool english)
     {
-        view = BuildGMDisplay(GMResultType{}, true, english);
+        view = BuildGMDisplay(Calculated(), true, english);
         KalkylUtskrift(*f.form, view, 1, false);
     }
 
@@ -188,7 +197,7 @@ TEST_F(GrossMarginSheet, OwnPlantsPutThePlantCostRowInParenthesesInBothLanguages
     for (const Case &c : cases) {
         SCOPED_TRACE(c.row);
         CurrentBatch.EgnaPlant = c.own;
-        view = BuildGMDisplay(GMResultType{}, true, c.english);
+        view = BuildGMDisplay(Calculated(), true, c.english);
         view.CalcRows[12] = CalcRowType{QStringLiteral("Plantor"), 100, true, false};
         KalkylUtskrift(*f.form, view, 1, false);
         QString plants;

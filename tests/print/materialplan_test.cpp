@@ -10,7 +10,13 @@
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/swedishformat.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
+
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace brumeo {
 namespace {
@@ -207,6 +213,105 @@ TEST_F(MaterialPlanTest, GroupArticleWithoutOpeningStockStopsItBeforeAnything)
     EXPECT_FALSE(f.recorder->Document());
     ASSERT_EQ(messages.Shown().size(), 1u);
     EXPECT_EQ(messages.Shown().front().text, QStringLiteral("Ingående lager måste anges för BAND band"));
+}
+
+// Labels (two a plant) of 1000-plant pot-plant batches sold whole at their
+// last row, on plans of weeks, months and days from the start of 2026 (a
+// year of 53 ISO weeks): every batch's need of 2000 labels (2 thousand)
+// falls on its last period, a day plan's batch of 400 days (past the 321
+// periods one sales series holds) counted like the shorter ones. The
+// article's page prints the need on that period's row.
+TEST(MaterialPlanOverTheYear, EveryBatchNeedsItsLabelsOnItsLastPeriod)
+{
+    struct Case {
+        const char *plan;
+        test::PrintAxis axis;
+        std::vector<std::pair<const char *, const char *>> batches; // start, last period
+        QString VEnd;
+        std::map<QString, double> need; // by period, where not 0
+    };
+    const Case cases[] = {
+        {"weeks across the new year",
+         {.year = 2026,
+          .first = 1,
+          .count = 200,
+          .perYear = 53,
+          .planStartSlot = 1,
+          .planLength = 60},
+         {{"2026-050", "2027-002"}, {"2026-040", "2026-053"}},
+         QStringLiteral("2027-010"),
+         {{QStringLiteral("2026-053"), 2}, {QStringLiteral("2027-002"), 2}}},
+        {"months across the new year",
+         {.year = 2026,
+          .first = 1,
+          .count = 60,
+          .perYear = 12,
+          .planStartSlot = 1,
+          .planLength = 24},
+         {{"2026-011", "2027-002"}, {"2026-003", "2026-012"}},
+         QStringLiteral("2027-006"),
+         {{QStringLiteral("2026-012"), 2}, {QStringLiteral("2027-002"), 2}}},
+        {"days, batches of 100, 321 and 400 days",
+         {.year = 2026,
+          .first = 1,
+          .count = 800,
+          .perYear = 366,
+          .planStartSlot = 1,
+          .planLength = 405},
+         {{"2026-100", "2026-199"}, {"2026-001", "2026-321"}, {"2026-001", "2027-035"}},
+         QStringLiteral("2027-060"),
+         {{QStringLiteral("2026-199"), 2},
+          {QStringLiteral("2026-321"), 2},
+          {QStringLiteral("2027-035"), 2}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.plan);
+        test::PrintFixture f(c.axis);
+        test::ScriptedMessages messages;
+        f.AddSettingsRows();
+        f.plan.AddProduct(QStringLiteral("P"), QStringLiteral("Pelargon"), true);
+        f.plan.Insert(QStringLiteral("MaterialGrupp"), {{"GruppKod", QStringLiteral("G")}});
+        f.plan.Insert(QStringLiteral("MaterialArt"), {{"Kod", QStringLiteral("ETIK")},
+                                                      {"GruppKod", QStringLiteral("G")},
+                                                      {"InvDag", QStringLiteral("2026-001")},
+                                                      {"IngLager", 0.0}});
+        f.plan.Insert(QStringLiteral("MaterialSats"), {{"Kod", QStringLiteral("E")}});
+        f.plan.Insert(QStringLiteral("MaterialRad"), {{"SatsKod", QStringLiteral("E")},
+                                                      {"ArtKod", QStringLiteral("ETIK")},
+                                                      {"ArtAntal", 2.0}});
+        f.plan.AddCrop({.IDK = QStringLiteral("K"), .KulturTyp = 1, .Sista = 2});
+        f.plan.Conn().execute(QStringLiteral("UPDATE Klt SET EtikettSats = 'E' WHERE IDK = 'K'"));
+        f.plan.AddWorkRow({.IDK = QStringLiteral("K"), .RadNr = 1});
+        f.plan.AddWorkRow({.IDK = QStringLiteral("K"), .RadNr = 2, .Skord = 100, .Ettor = 100});
+        for (const auto &[start, last] : c.batches)
+            f.plan.AddBatch({.IDK = QStringLiteral("K"),
+                             .IDP = QStringLiteral("P"),
+                             .TmSStart = QString::fromLatin1(start),
+                             .TmSSlut = QString::fromLatin1(last),
+                             .RowTimes = {QString::fromLatin1(start), QString::fromLatin1(last)}});
+        DataModule3->ReadAccessData();
+        DataModule3->LoadPriNames(true);
+        DataModule3->LoadKltNames(true);
+        DataModule3->LoadOmgNames(true);
+
+        const QString VBeg = TimeAxis[1].TmSW;
+        std::map<QString, double> need;
+        for (const MaterialPlanRow &r :
+             MaterialPlanRows(VBeg, VBeg, c.VEnd, QStringLiteral("ETIK"), 0))
+            if (r.Planbehov != 0)
+                need[r.TmSW] = r.Planbehov;
+        EXPECT_EQ(need, c.need);
+
+        Material(*f.form, VBeg, VBeg, c.VEnd, QStringLiteral("ETIK"), 0, 0, 1, false);
+        const QStringList rows = test::AllCellRows(*f.recorder->Document());
+        for (const auto &[period, amount] : c.need) {
+            const QStringList row = rows.filter(QRegularExpression(QLatin1Char('^') + period));
+            ASSERT_EQ(row.size(), 1) << period.toStdString();
+            EXPECT_TRUE(row.front().startsWith(period + QStringLiteral(" | 2 | ")))
+                << row.front().toStdString();
+        }
+        EXPECT_EQ(messages.Count(), 0);
+    }
 }
 
 } // namespace

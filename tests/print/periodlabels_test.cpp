@@ -158,6 +158,15 @@ TEST_P(PeriodLabels, OperatingBudgetCaptionsNameTheMonthsPeriods)
     const KindCase &c = GetParam();
     f.plan.Insert(QStringLiteral("Kontoplan"),
                   {{"Konto", "5010"}, {"Namn", "Hyra"}, {"Inbetalning", false}});
+    // Everything the budget books goes to the one account: the budget is
+    // computed (a budget that refuses prints nothing).
+    GndType &g = f.plan.Header();
+    for (int i = 1; i <= 31; ++i)
+        g.KalkRubKonto[i] = QStringLiteral("5010");
+    for (ShortString<8> *account : {&g.KontoSkatt, &g.KontoSociala, &g.KontoUtgMoms,
+                                    &g.KontoIngMoms, &g.KontoMomsRed, &g.KontoRanta})
+        *account = QStringLiteral("5010");
+    f.plan.WriteHeader();
     DataModule3->SetBudStart();
     DataModule3->ReadAccessData();
     Operatingbudget(*f.form, false, 0, true);

@@ -8,6 +8,7 @@
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "devplan/data/devdatamodule.h"
+#include "economy/budform.h"
 #include "economy/calc/gmcalc.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
@@ -25,10 +26,13 @@
 #include "shell/settingsform.h"
 #include "shell/startup.h"
 #include "shell/systform.h"
+#include "shell/timeaxisdeletionform.h"
+#include "shell/timeaxisform.h"
 #include "shell/workstepform.h"
 #include "tests/shell/killedrun.h"
 #include "tests/shell/shellfixture.h"
 #include "tests/support/fixtureplan.h"
+#include "tests/support/modalscript.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -377,6 +381,73 @@ TEST_F(PlanLifeTest, AnOlderWeekPlansEmptyWeek53IsMendedOnceOnOpen)
         // Opened again, nothing is left to mend or to tell.
         reopen();
         EXPECT_EQ(mendsTold(), QStringList());
+        MainForm->CloseDBMenuChoiceClick();
+    }
+}
+
+// A new plan of the installed settings (weeks; the axis from 2025-001, the
+// plan from 2026-001, the budget from 2025-027, half a longest crop before
+// it) whose time axis is cut up to 2025-052 in the time-axis window: the
+// budget start moves with the axis to its first period, 2026-001, and the
+// grower is told; Budget > Budget > "Beräkna" then finds every budget
+// period on the axis, and the plan opened again agrees. A plan an earlier
+// version cut the same way is mended as it is opened.
+TEST_F(PlanLifeTest, TheBudgetStartFollowsACutOfTheTimeAxis)
+{
+    GlobSettings.AxisStart = QStringLiteral("2025-001");
+    GlobSettings.NewPlanStart = QStringLiteral("2026-001");
+    const QString moved = QStringLiteral(
+        "Budgeten började 2025-027, före tidsaxelns början, och börjar nu 2026-001. Beräkna "
+        "budgeten på nytt (Budget > Budget > Beräkna).");
+    for (const bool inWindow : {true, false}) {
+        SCOPED_TRACE(inWindow ? "cut in the window" : "cut by an earlier version");
+        messages_->Clear();
+        const QString plan =
+            NewPlan(File(inWindow ? QStringLiteral("Cut.teu") : QStringLiteral("OldCut.teu")));
+        ASSERT_EQ(PeriodCodeToText(Gnd.BudStart), QStringLiteral("2025-027"));
+        if (inWindow) {
+            MainForm->MenuItem(QStringLiteral("Tidsaxel1"))->trigger();
+            ASSERT_TRUE(TidForm->isVisible());
+            ModalScript script;
+            script.Then([](Dialog &d) {
+                static_cast<TTidDelForm &>(d).ComboBox1->setEditText(QStringLiteral("2025-052"));
+                d.PressButton(ModalResult::Ok);
+            });
+            messages_->Answer(ModalResult::Yes);
+            TidForm->ButtonDelClick();
+            ASSERT_EQ(messages_->Count(), 2) << "the question and the budget start moved";
+            EXPECT_EQ(messages_->Last().text, moved);
+        } else {
+            MastData->ADOConn.execute(
+                QStringLiteral("DELETE FROM TidAxel WHERE TmSW <= '2025-052'"));
+            Reopen(plan);
+            int told = 0;
+            for (const MessageRequest &box : messages_->Shown())
+                told += box.text == moved;
+            EXPECT_EQ(told, 1);
+        }
+        const GndType stored = ReadPlanHeaderFile(plan);
+        EXPECT_EQ(PeriodCodeToText(stored.BudStart), QStringLiteral("2026-001"));
+        EXPECT_TRUE(stored.CalcFlags.contains(kBudgetMatrixDue));
+
+        messages_->Clear();
+        MainForm->MenuItem(QStringLiteral("Budget1"))->trigger();
+        ASSERT_TRUE(BudForm->isVisible());
+        BudForm->Button1->click();
+        EXPECT_EQ(messages_->Count(), 0)
+            << (messages_->Count() ? messages_->Last().text.toStdString() : "");
+        BudForm->close();
+        if (inWindow)
+            TidForm->close();
+        EXPECT_EQ(messages_->Count(), 0);
+
+        Reopen(plan);
+        EXPECT_EQ(messages_->Count(), 0);
+        EXPECT_EQ(PeriodCodeToText(Gnd.BudStart), QStringLiteral("2026-001"));
+        MainForm->MenuItem(QStringLiteral("Budget1"))->trigger();
+        BudForm->Button1->click();
+        EXPECT_EQ(messages_->Count(), 0);
+        BudForm->close();
         MainForm->CloseDBMenuChoiceClick();
     }
 }

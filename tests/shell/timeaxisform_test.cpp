@@ -1,6 +1,7 @@
 #include "shell/timeaxisform.h"
 
 #include "core/db/maindatamodule.h"
+#include "core/model/calchelpers.h"
 #include "core/planfile/planheader.h"
 #include "core/time/climatefiles.h"
 #include "core/time/periods.h"
@@ -24,6 +25,15 @@
 
 namespace brumeo {
 namespace {
+
+// The deletion dialog's next showing chooses Period and presses OK.
+void ChooseCut(test::ModalScript &script, const char *Period)
+{
+    script.Then([Period](Dialog &d) {
+        static_cast<TTidDelForm &>(d).ComboBox1->setEditText(QString::fromLatin1(Period));
+        d.PressButton(ModalResult::Ok);
+    });
+}
 
 // A weekly axis 2011-001 .. 2011-020 with dated rows on both sides of the
 // cut-off 2011-005, the plan starting in 2011-010.
@@ -95,6 +105,30 @@ protected:
                    "SELECT MatKod, TmSTPkt FROM MaterialPris ORDER BY MatKod, TmSTPkt"))
                + " | " + Column(QStringLiteral("SELECT TPkt FROM Dagbok ORDER BY TPkt")) + " | "
                + Column(QStringLiteral("SELECT TmSVecka FROM VeckoProd"));
+    }
+
+    // A budget from axis slot First to the last period, half of a longest
+    // crop of 20 before the plan start: a new start falls on the axis's
+    // first period.
+    void BudgetFrom(int First)
+    {
+        GndType &g = plan.Header();
+        g.MaxKulturLangd = 20;
+        g.BudStart = TimeAxis[First].W;
+        g.BudEnd = TimeAxis[20].W;
+        plan.WriteHeader();
+    }
+    // How many boxes said that the budget start moved from Before to Now.
+    int ToldMoved(const char *Before, const char *Now) const
+    {
+        const QString text =
+            QStringLiteral("Budgeten började %1, före tidsaxelns början, och börjar nu %2. Beräkna "
+                           "budgeten på nytt (Budget > Budget > Beräkna).")
+                .arg(QString::fromLatin1(Before), QString::fromLatin1(Now));
+        int told = 0;
+        for (const MessageRequest &box : messages.Shown())
+            told += box.text == text;
+        return told;
     }
 
     test::FixturePlan plan;
@@ -199,6 +233,59 @@ TEST_F(AxisHistoryTest, TheCutCannotTakeThePlansStart)
     TidDelForm = nullptr;
 }
 
+// Cut past the budget start (2011-003), the budget start moves to the
+// axis's first period, the header says so with the budget marked out of
+// date, and the grower is told; the fuel of the empty house area is then
+// worked out over the budget periods again instead of keeping what the
+// axis stored.
+TEST_F(AxisHistoryTest, TheBudgetStartMovesWithTheCutAndTheEmptyAreaFuelIsWorkedOutAgain)
+{
+    BudgetFrom(3);
+    plan.Conn().execute(QStringLiteral("UPDATE TidAxel SET TomBransle = 99"));
+    TTidDelForm dialog;
+    TidDelForm = &dialog;
+    TTidForm window;
+    window.show();
+    test::ModalScript script;
+    ChooseCut(script, "2011-005");
+    messages.Answer(ModalResult::Yes);
+    plan.Mast().TbTid.Open();
+    window.ButtonDelClick();
+    EXPECT_EQ(ToldMoved("2011-003", "2011-006"), 1);
+    const GndType stored = ReadPlanHeaderFile(plan.HeaderPath());
+    EXPECT_EQ(PeriodCodeToText(stored.BudStart), QStringLiteral("2011-006"));
+    EXPECT_TRUE(stored.CalcFlags.contains(kBudgetMatrixDue));
+
+    CalcEmptyAreaFuel(plan.Mast().Calc());
+    for (int p = 1; p <= TimeAxisCount(); ++p)
+        EXPECT_EQ(TimeAxis[p].TomBransle, 0) << TimeAxis[p].TmSW.toStdString();
+    window.hide();
+    EXPECT_EQ(ToldMoved("2011-003", "2011-006"), 1) << "hiding the window moves nothing more";
+    TidDelForm = nullptr;
+}
+
+// The axis's first rows deleted in the window's grid, past the budget
+// start: hiding the window, which reads the axis again, moves the budget
+// start to the new first period and says so (the short axis of the
+// fixture is also told to be lengthened).
+TEST_F(AxisHistoryTest, FirstRowsDeletedInTheGridMoveTheBudgetStartWhenTheWindowHides)
+{
+    BudgetFrom(2);
+    TTidForm window;
+    window.show();
+    Dataset &tid = plan.Mast().TbTid;
+    tid.Open();
+    for (int i = 0; i < 3; ++i) {
+        tid.First();
+        tid.Delete();
+    }
+    EXPECT_EQ(messages.Count(), 0);
+    window.hide();
+    EXPECT_EQ(ToldMoved("2011-002", "2011-004"), 1);
+    EXPECT_EQ(PeriodCodeToText(ReadPlanHeaderFile(plan.HeaderPath()).BudStart),
+              QStringLiteral("2011-004"));
+}
+
 // A line-production plan of weeks or of months cut through period 5 from
 // the time-axis window: the weekly production rows go through the week that
 // holds the last day of week 5 or of May, the rows after it stay.
@@ -228,11 +315,7 @@ TEST(AxisHistoryOfWeeksAndMonths, TheCutIsReadInThePlansOwnPeriods)
         TTidForm window;
         window.show();
         test::ModalScript script;
-        script.Then([](Dialog &d) {
-            auto &form = static_cast<TTidDelForm &>(d);
-            form.ComboBox1->setEditText(QStringLiteral("2011-005"));
-            form.PressButton(ModalResult::Ok);
-        });
+        ChooseCut(script, "2011-005");
         messages.Answer(ModalResult::Yes);
         plan.Mast().TbTid.Open();
         window.ButtonDelClick();

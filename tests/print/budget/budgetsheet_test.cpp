@@ -13,13 +13,23 @@
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
+#include "platform/db/silentabort.h"
+#include "print/batchprint.h"
+#include "print/budget/fuelchart.h"
+#include "print/choicedialogs.h"
+#include "print/printoutentries.h"
 #include "tests/print/budget/sheetrows.h"
 #include "tests/print/printchecks.h"
 #include "tests/print/printfixture.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/swedishformat.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 namespace brumeo {
 namespace {
@@ -381,10 +391,67 @@ TEST_F(BudgetPrintouts, ABudgetThatCannotBeLoadedIsReportedOnce)
 {
     f.plan.Header().BudStart = 0; // off the time axis
     PlanLength(12);
-    Likvidbudget(*f.form, QStringLiteral("per omgång"), false, true, false, 0, true);
+    EXPECT_THROW(Likvidbudget(*f.form, QStringLiteral("per omgång"), false, true, false, 0, true),
+                 SilentAbort);
     EXPECT_EQ(f.recorder->OpenCount(), 0);
     ASSERT_EQ(messages.Count(), 1) << "the loader's refusal only";
     EXPECT_NE(messages.Last().text, BudgetMonthsOutsideText());
+}
+
+// With a batch in the plan the budget is built anew, and a calculation
+// heading without an account, or with one the chart of accounts lacks,
+// refuses it. Every printout that works from the budget then stops with
+// the budget's own message, from its menu entry and from the batch print
+// alike: nothing of the budget stored before (the rent of 300, 400 and 500
+// a month, the closing funds 470, 430, 380), of the time axis's labour and
+// fuel or of the plan totals is printed as the plan's.
+TEST_F(BudgetPrintouts, ARefusedBudgetStopsEveryPrintoutThatWorksFromIt)
+{
+    PlanLength(12);
+    f.AddSettingsRows({5, 6, 7, 9, 10});
+    f.plan.AddCrop({.IDK = QStringLiteral("K"), .KulturTyp = 1});
+    f.plan.AddWorkRow({.IDK = QStringLiteral("K"), .RadNr = 1});
+    f.plan.AddBatch({.IDK = QStringLiteral("K"),
+                     .TmSStart = TimeAxis[12].TmSW,
+                     .TmSSlut = TimeAxis[16].TmSW,
+                     .RowTimes = {TimeAxis[12].TmSW}});
+    const struct {
+        const char *account;
+        const char *message;
+    } refusals[] = {
+        {"", "Kalkylrubrik 1 () saknar konto."},
+        {"3999", "Konto nr 3999 saknas i kontoplanen."},
+    };
+    const Printout printouts[] = {Printout::OperatingBudget, Printout::CashFlowBudget,
+                                  Printout::LabourChart,     Printout::KeyFigures,
+                                  Printout::PriceAnalysis,   Printout::FuelChart};
+    for (const auto &refusal : refusals) {
+        GndType &g = f.plan.Header();
+        g.KalkRubKonto[1] = QString::fromLatin1(refusal.account);
+        g.KalkRubNamn[1] = QString();
+        SetCalcFlag(kBudgetMatrixDue);
+        f.plan.WriteHeader();
+        DataModule3->ReadAccessData();
+        const auto expectStopped = [&](const char *what, const std::function<void()> &start) {
+            SCOPED_TRACE(std::string(refusal.message) + " " + what);
+            messages.Clear();
+            const int opened = f.recorder->OpenCount();
+            EXPECT_THROW(start(), SilentAbort);
+            EXPECT_EQ(f.recorder->OpenCount(), opened) << "no document";
+            ASSERT_EQ(messages.Count(), 1);
+            EXPECT_EQ(messages.Last().text, QString::fromUtf8(refusal.message));
+            EXPECT_FALSE(QFile::exists(FuelCsvPath(PlanFile)));
+        };
+        for (const Printout p : printouts) {
+            PrintoutCall call;
+            call.nr = SettingsRowOf(p);
+            expectStopped(qPrintable(PrintoutLine(p)),
+                          [&] { f.form->RunPrintout([&] { StartOf(p).entry(*f.form, call); }); });
+        }
+        // The batch print ends at its first printout, the price analysis.
+        TUtskrValForm periods;
+        expectStopped("batch print", [&] { RunBatchPrint(*f.form, periods); });
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "core/planfile/planheader.h"
 #include "core/time/timeaxis.h"
+#include "platform/db/silentabort.h"
 #include "print/printoutentries.h"
 #include "tests/print/printchecks.h"
 #include "tests/print/printfixture.h"
@@ -185,7 +186,8 @@ TEST_F(TextCharts, FuelChartBarsTellTemperatureAndEmptyArea)
 
 // Started from its menu while the plan has two batches and the area
 // planning is not done, the budget refuses: the chart is neither drawn nor
-// written from what an earlier budget left, and nothing says it was.
+// written from what an earlier budget left; the budget's refusal is all
+// that is said.
 TEST_F(TextCharts, FuelChartRefusedByTheBudgetDrawsAndWritesNothing)
 {
     f.plan.AddCrop({.IDK = QStringLiteral("K")});
@@ -202,7 +204,8 @@ TEST_F(TextCharts, FuelChartRefusedByTheBudgetDrawsAndWritesNothing)
     test::ScriptedMessages messages;
     PrintoutCall call;
     call.PrSetup = true;
-    f.form->RunPrintout([&] { StartOf(Printout::FuelChart).entry(*f.form, call); });
+    EXPECT_THROW(f.form->RunPrintout([&] { StartOf(Printout::FuelChart).entry(*f.form, call); }),
+                 SilentAbort);
     ASSERT_EQ(messages.Count(), 1);
     EXPECT_EQ(messages.Last().text, QStringLiteral("Definiera hus och antal först!"));
     EXPECT_FALSE(QFile::exists(FuelCsvPath(PlanFile)));
