@@ -36,6 +36,7 @@
 #include "platform/ui/maskedit.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/newrecordfocus.h"
+#include "platform/ui/openedits.h"
 #include "platform/ui/pagecontrol.h"
 #include "platform/ui/proposedtext.h"
 #include "platform/ui/validateonexit.h"
@@ -48,6 +49,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -689,33 +691,22 @@ bool TDevKultForm::FormCloseQuery()
 bool TDevKultForm::SettleTypedRows()
 {
     // Closing the datasets would drop a row still being typed (a
-    // development-time row, a batch): the grower is asked about it first.
-    // An untouched new row is dropped unasked.
-    std::vector<Dataset *> typed;
-    for (Dataset *ds : Data.Datasets()) {
-        if (!ds->Active()
-            || (ds->State() != DatasetState::Edit && ds->State() != DatasetState::Insert))
-            continue;
-        if (ds->Modified())
-            typed.push_back(ds);
-        else
+    // development-time row, a batch) or a cell still open with a typed
+    // value: the grower is asked about them first. An untouched row is
+    // dropped unasked.
+    std::vector<Dataset *> typedInCells;
+    for (DbGrid *grid : findChildren<DbGrid *>())
+        if (grid->HasOpenCell())
+            typedInCells.push_back(grid->DataSet());
+    for (Dataset *ds : Data.Datasets())
+        if (ds->Active()
+            && (ds->State() == DatasetState::Edit || ds->State() == DatasetState::Insert)
+            && !ds->Modified() && std::ranges::find(typedInCells, ds) == typedInCells.end())
             ds->Cancel();
-    }
-    if (typed.empty())
-        return true;
-    const ModalResult answer = MessageDlg(
+    OpenEdits pending(Data.Datasets(), {this});
+    return pending.Settle(
         ProgramText("Det finns ändringar som inte är sparade. Ska de sparas innan fönstret stängs?",
-                    "There are changes that are not saved. Save them before the window closes?"),
-        MsgDlgType::Confirmation, {ModalResult::Yes, ModalResult::No, ModalResult::Cancel});
-    if (answer == ModalResult::Cancel)
-        return false;
-    for (Dataset *ds : typed) {
-        if (answer == ModalResult::Yes)
-            ds->Post();
-        else
-            ds->Cancel();
-    }
-    return true;
+                    "There are changes that are not saved. Save them before the window closes?"));
 }
 
 void TDevKultForm::FormClose()

@@ -17,6 +17,7 @@
 #include "lp/lpevents.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/openedits.h"
 #include "platform/ui/popupmenu.h"
 
 #include <QHBoxLayout>
@@ -44,6 +45,10 @@ void TDevKultForm::RequeryBatchViews()
 
 void TDevKultForm::ReadLPClick()
 {
+    // The window's batch views are read again afterwards, which would post
+    // an edit not stored: it is asked about first, and Cancel runs nothing.
+    if (!SettleOpenEdits())
+        return;
     // A solution read shows itself in every planning window
     // (ShowLpSolution); a refused one changed nothing.
     if (ReadLpSolution(false).End != LpImportEnd::Imported)
@@ -74,6 +79,11 @@ void TDevKultForm::ShowLpSolution()
 
 void TDevKultForm::TransferClick(PlanTransfer Kind)
 {
+    // As ReadLPClick: Cancel at the question about the edits not stored
+    // leaves the views unread, the edit unposted. Any answer to the
+    // transfer's own question reads them again.
+    if (!SettleOpenEdits())
+        return;
     TransferPlanVersion(Kind);
     RequeryBatchViews();
     if (LineProduction() && TransfersIntoAntal(Kind)) {

@@ -317,6 +317,16 @@ bool TInSaleForm::FormCloseQuery()
     return true;
 }
 
+// A quantity typed in the window's grid and not yet stored is asked about
+// with the other windows' edits before a command writes the plan: Cancel
+// stores nothing.
+std::vector<Dataset *> TInSaleForm::EditedDatasets()
+{
+    if (!InData)
+        return {};
+    return {&InData->TbOmgSold};
+}
+
 void TInSaleForm::FormClose()
 {
     InData->TbOmgSold.Close();
@@ -406,9 +416,9 @@ void TInSaleForm::Button6Click()
     const std::optional<std::vector<SalesLine>> lines = ChooseSalesFile();
     if (!lines)
         return;
-    InData->TbOmgSold.CheckBrowseMode();
     if (!SettleOpenEdits())
         return;
+    InData->TbOmgSold.CheckBrowseMode();
     InData->TbOmgSold.Close();
     SalesImportResult result;
     try {
@@ -507,9 +517,9 @@ void TInSaleForm::Button3Click()
     const std::optional<NewSalesBatches> choice = SalesBatchForm->Choose();
     if (!choice)
         return;
-    InData->TbOmgSold.CheckBrowseMode();
     if (!SettleOpenEdits())
         return;
+    InData->TbOmgSold.CheckBrowseMode();
     InData->TbOmgSold.Close();
     SalesBatchResult result;
     try {
@@ -538,9 +548,9 @@ void TInSaleForm::Button3Click()
 
 void TInSaleForm::PlanUpdate(SalesPlanUpdate Update)
 {
-    InData->TbOmgSold.CheckBrowseMode();
     if (!SettleOpenEdits())
         return;
+    InData->TbOmgSold.CheckBrowseMode();
     InData->TbOmgSold.Close();
     SalesUpdateCounts counts;
     try {

@@ -78,6 +78,7 @@ protected:
     void FormShow() override;
     void FormClose() override;
     bool FormCloseQuery() override;
+    std::vector<Dataset *> EditedDatasets() override;
 
 private:
     void SetLanguage();

@@ -435,10 +435,13 @@ bool TMainForm::CloseOtherWindows()
     // pictures) close here, each as the user would close it, before this
     // window is hidden: the end of the event loop would try them again,
     // and one refusing there (settings that cannot be stored) would leave
-    // the program running behind a hidden main window, the plan locked.
+    // the program running behind a hidden main window, the plan locked. A
+    // window gone from the screen without closing yet (a preview waiting
+    // for the command of its own cancelled dialog to return) has closed as
+    // far as the end goes.
     const QWidgetList windows = QApplication::topLevelWidgets();
     return std::ranges::all_of(windows, [this](QWidget *window) {
-        return window == this || !window->isVisible() || window->close();
+        return window == this || !window->isVisible() || window->close() || !window->isVisible();
     });
 }
 

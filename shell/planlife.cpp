@@ -514,17 +514,7 @@ bool TMainForm::SettlePendingEdits(const char *swedishQuestion, const char *engl
         windows.push_back(WindowList->Item(i));
     OpenEdits pending(
         MastData->ADOConn.isOpen() ? MastData->PendingEdits() : std::vector<Dataset *>{}, windows);
-    if (pending.Empty())
-        return true;
-    const ModalResult answer =
-        MessageDlg(TextInLanguage(swedishQuestion, englishQuestion), MsgDlgType::Confirmation,
-                   {ModalResult::Yes, ModalResult::No, ModalResult::Cancel});
-    if (answer == ModalResult::Cancel)
-        return false;
-    if (answer == ModalResult::Yes)
-        return pending.Post();
-    pending.Drop();
-    return true;
+    return pending.Settle(TextInLanguage(swedishQuestion, englishQuestion));
 }
 
 bool TMainForm::ClosePlanWindows()

@@ -38,7 +38,8 @@ std::vector<WatchedTable> AreaPlanData()
 // The mark as memory held it before a change cleared it, set again unless
 // the change committed: the transaction's work at its commit is dropped
 // unrun, and this with it, when the transaction rolls back (also when the
-// header could not be written beside).
+// header could not be written beside), or the savepoint the change was
+// made in inside a larger one.
 struct MarkBack {
     explicit MarkBack(bool Set) : Set(Set) {}
     ~MarkBack()
@@ -67,14 +68,15 @@ public:
             return;
         if (conn_.transactionDepth() == 0)
             throw std::logic_error("the plan's data changed outside a transaction");
-        // Once a transaction: its other rows find the header due already.
-        const Connection::RunState now = conn_.runState();
-        if (now.Session == clearedIn_.Session && now.OuterTransaction == clearedIn_.OuterTransaction)
+        // Once while a change's clearing is due: the transaction's other rows
+        // find the header due already. Dropped with a savepoint rolled back,
+        // it is due again at the next change.
+        if (!due_.expired())
             return;
-        clearedIn_ = now;
         // A change rolled back has changed nothing: the mark in memory is
         // given back, as the header file still holds it.
         const auto back = std::make_shared<MarkBack>(IsCalcFlag(kAreaPlanDone));
+        due_ = back;
         ClearCalcFlag(kAreaPlanDone);
         WritePlanHeader();
         conn_.atOuterCommit({}, [back, unchecked = unchecked_] {
@@ -86,7 +88,8 @@ public:
 private:
     Connection &conn_;
     std::function<void()> unchecked_;
-    Connection::RunState clearedIn_;
+    // The clearing due at the commit, while it is.
+    std::weak_ptr<MarkBack> due_;
 };
 
 } // namespace

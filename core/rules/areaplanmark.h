@@ -12,7 +12,9 @@
 // mark was set clears it and writes the header with that change: inside
 // the change's transaction, so that the header is written with its commit
 // (and not at all when it rolls back, which gives the plan in memory its
-// mark back), once however many rows it writes.
+// mark back), once however many rows it writes. A step of a larger change
+// rolled back alone (its savepoint) is undone as a whole transaction is:
+// the mark is as it was before the step, the rest of the change decides.
 // A change also clears a mark the header file still holds while the plan
 // in memory has put it aside (a run that started over the batches).
 //

@@ -272,10 +272,12 @@ void TVeckoProdForm::showStatus(const QString &Text)
 
 bool TVeckoProdForm::readyToCompute()
 {
-    data_.TBVeckoProd.CheckBrowseMode();
-    data_.TbProd.CheckBrowseMode();
+    // The window's own rows are among the edits asked about: Cancel
+    // stores none of them.
     if (!SettleOpenEdits())
         return false;
+    data_.TBVeckoProd.CheckBrowseMode();
+    data_.TbProd.CheckBrowseMode();
     return !currentProduct().isEmpty();
 }
 

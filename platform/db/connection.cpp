@@ -563,7 +563,7 @@ void Connection::close()
 void Connection::atOuterCommit(std::function<void()> Before, std::function<void()> After)
 {
     if (!openTx_.empty())
-        commitWork_.push_back({std::move(Before), std::move(After)});
+        commitWork_.push_back({std::move(Before), std::move(After), transactionDepth()});
 }
 
 void Connection::fail(const QString &sql) const

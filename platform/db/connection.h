@@ -209,9 +209,12 @@ public:
     // (a file written together with the database): Before runs inside it
     // just before it commits, and an exception there leaves it to be rolled
     // back and passes on; After runs once it has committed, and an
-    // exception there passes on from the commit. Both are dropped unrun
-    // when the transaction rolls back or the connection closes. Nothing is
-    // kept when no transaction is open.
+    // exception there passes on from the commit. Both belong to the
+    // innermost transaction open when they are given, and are dropped unrun
+    // when that one rolls back (a savepoint inside a larger transaction
+    // too: what it wrote is put back, the rest commits) or the connection
+    // closes; a savepoint released hands them on to the transaction around
+    // it. Nothing is kept when no transaction is open.
     void atOuterCommit(std::function<void()> Before, std::function<void()> After);
 
     // The database's versions: its data version (PRAGMA data_version, which
@@ -303,6 +306,7 @@ private:
     static bool IsRowWrite(const char *Sql);
     struct CommitWork {
         std::function<void()> before, after;
+        int depth = 0; // of the transaction the work belongs to
     };
     std::vector<CommitWork> commitWork_;
     int txCounter_ = 0;

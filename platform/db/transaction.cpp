@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -62,8 +63,13 @@ void Transaction::commit()
     }
     conn_.execute(QStringLiteral("RELEASE ") + name_);
     end();
-    if (!outermost)
+    if (!outermost) {
+        // What the savepoint's writes set due stays due, now with the
+        // transaction around it.
+        for (Connection::CommitWork &work : conn_.commitWork_)
+            work.depth = std::min(work.depth, depth_ - 1);
         return;
+    }
     const std::vector<Connection::CommitWork> committed = std::exchange(conn_.commitWork_, {});
     std::exception_ptr failure;
     for (const Connection::CommitWork &work : committed) {
@@ -89,10 +95,13 @@ void Transaction::rollback()
         return;
     }
     end();
-    if (depth_ == 1) {
+    if (depth_ == 1)
         conn_.endForwardRows();
-        conn_.commitWork_.clear();
-    }
+    // What the rows put back set due is dropped with them: the header of a
+    // change undone is not written, the marks it cleared come back. What
+    // the transactions around it set due stays.
+    std::erase_if(conn_.commitWork_,
+                  [this](const Connection::CommitWork &work) { return work.depth >= depth_; });
     // Rows written inside are put back: whoever read them since must not
     // take them for what the database holds.
     if (conn_.writesSoFar() != writesAtStart_)

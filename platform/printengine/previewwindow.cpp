@@ -258,13 +258,15 @@ void PreviewWindow::closeEvent(QCloseEvent *event)
 {
     if (ownDialogCommands_ > 0) {
         // Destroyed now, the window would take the open dialogs with it
-        // from under the commands that show them. They are cancelled, and
-        // the window closes once those commands have returned.
+        // from under the commands that show them. They are cancelled, the
+        // window is hidden at once, as closed for the grower and for the
+        // program's end, and it closes once those commands have returned.
         event->ignore();
         closeWaiting_ = true;
         for (QDialog *dialog : findChildren<QDialog *>())
             if (dialog->isVisible())
                 dialog->reject();
+        hide();
         return;
     }
     event->accept();

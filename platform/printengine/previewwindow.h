@@ -8,8 +8,9 @@
 // print dialog, the boxes they raise) are its children and live on the
 // stack of the command that opened them, so the window must outlive them:
 // a close asked while one is open (its close button reached through the
-// accessibility interface, another printout closing this one's document)
-// cancels them and is carried out once that command has returned.
+// accessibility interface, another printout closing this one's document,
+// the program's end) cancels them and hides the window at once; the close
+// itself is carried out once that command has returned.
 
 #include "platform/printengine/printbackend.h"
 #include "platform/printengine/printdocument.h"

@@ -3,6 +3,7 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/form.h"
+#include "platform/ui/messagebox.h"
 
 #include <QWidget>
 
@@ -58,6 +59,20 @@ OpenEdits::OpenEdits(const std::vector<Dataset *> &Rows, const std::vector<QWidg
             if (grid->HasOpenCell() && std::ranges::find(cells_, grid) == cells_.end())
                 cells_.push_back(grid);
     }
+}
+
+bool OpenEdits::Settle(const QString &Question)
+{
+    if (Empty())
+        return true;
+    const ModalResult answer = MessageDlg(
+        Question, MsgDlgType::Confirmation, {ModalResult::Yes, ModalResult::No, ModalResult::Cancel});
+    if (answer == ModalResult::Cancel)
+        return false;
+    if (answer == ModalResult::Yes)
+        return Post();
+    Drop();
+    return true;
 }
 
 bool OpenEdits::Post()

@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+class QString;
 class QWidget;
 
 namespace brumeo {
@@ -35,6 +36,10 @@ public:
     OpenEdits(const std::vector<Dataset *> &Rows, const std::vector<QWidget *> &Windows);
 
     bool Empty() const { return rows_.empty() && cells_.empty(); }
+    // Asks Question, with Yes, No and Cancel, when there is anything to
+    // settle: Yes posts, No drops. False after Cancel (nothing is touched)
+    // or when a post is refused; true with nothing to ask about.
+    bool Settle(const QString &Question);
     // Takes the open cells' texts into their rows and posts every row. A
     // cell whose field cannot take its text stops it all, after the message,
     // with that cell open; a refused post throws as the dataset does.

@@ -131,13 +131,49 @@ TEST_F(AreaPlanMarkTest, AChangeRolledBackLeavesTheMarkAsItWasInMemoryAndFile)
     EXPECT_TRUE(IsCalcFlag(kAreaPlanDone)) << "memory agrees with the file again";
     EXPECT_TRUE(MarkInFile());
     EXPECT_EQ(headerWrites, 0);
-    // A step of a larger change rolled back alone: the rest commits, and
-    // with it the mark cleared.
+    // A step of a larger change rolled back alone: what stays written
+    // decides. Nothing of the step stays; a change made before it, or after
+    // it, clears the mark with the commit.
+    const struct {
+        const char *what;
+        const char *before, *after;
+        bool cleared;
+    } steps[] = {
+        {"only the step", nullptr, nullptr, false},
+        {"a comment beside it", "UPDATE Omg SET Kommentar = 'x'", nullptr, false},
+        {"a quantity before it", "UPDATE Omg SET Antal = 55", nullptr, true},
+        {"a quantity after it", nullptr, "UPDATE Omg SET Antal = 65", true},
+    };
+    for (const auto &c : steps) {
+        SCOPED_TRACE(c.what);
+        SetMark();
+        {
+            Transaction tx(plan.Conn());
+            if (c.before)
+                Run(QString::fromUtf8(c.before));
+            const bool beforeStep = IsCalcFlag(kAreaPlanDone);
+            {
+                Transaction step(plan.Conn());
+                Run(QStringLiteral("UPDATE Omg SET Antal = 60"));
+                EXPECT_FALSE(IsCalcFlag(kAreaPlanDone));
+            }
+            EXPECT_EQ(IsCalcFlag(kAreaPlanDone), beforeStep) << "memory follows the step undone";
+            if (c.after)
+                Run(QString::fromUtf8(c.after));
+            tx.commit();
+        }
+        EXPECT_EQ(IsCalcFlag(kAreaPlanDone), !c.cleared);
+        EXPECT_EQ(MarkInFile(), !c.cleared);
+        EXPECT_EQ(headerWrites, c.cleared ? 1 : 0);
+    }
+    // A step committed inside the larger change is part of it.
+    SetMark();
     {
         Transaction tx(plan.Conn());
         {
             Transaction step(plan.Conn());
-            Run(QStringLiteral("UPDATE Omg SET Antal = 60"));
+            Run(QStringLiteral("UPDATE Omg SET Antal = 75"));
+            step.commit();
         }
         tx.commit();
     }

@@ -206,6 +206,16 @@ protected:
 
     Dataset &View() { return data->TBHusOmg; }
 
+    // The window manager's close request; whether the window closed.
+    bool CloseRequest()
+    {
+        QCloseEvent request;
+        QApplication::sendEvent(form.get(), &request);
+        if (request.isAccepted())
+            form->hide();
+        return request.isAccepted();
+    }
+
     // The planning grid's popup item with the text Text; none when missing.
     QAction *PopupItem(const char *Text)
     {
@@ -2406,15 +2416,8 @@ TEST_F(LaneFormTest, CloseRequestAsksAboutATypedRowAndClosesTheWindow)
     Dataset &lane = View();
     lane.Edit();
     lane.FieldByName(QStringLiteral("Antal")).SetAsFloat(2.16);
-    const auto closeRequest = [this] {
-        QCloseEvent request;
-        QApplication::sendEvent(form.get(), &request);
-        if (request.isAccepted())
-            form->hide();
-        return request.isAccepted();
-    };
     messages.Answer(ModalResult::Cancel);
-    EXPECT_FALSE(closeRequest());
+    EXPECT_FALSE(CloseRequest());
     ASSERT_EQ(messages.Count(), 1);
     EXPECT_EQ(messages.Last().text,
               QStringLiteral("Det finns ändringar som inte är sparade. Ska de sparas innan "
@@ -2423,15 +2426,61 @@ TEST_F(LaneFormTest, CloseRequestAsksAboutATypedRowAndClosesTheWindow)
     EXPECT_EQ(lane.State(), DatasetState::Edit);
 
     messages.Answer(ModalResult::Yes);
-    EXPECT_TRUE(closeRequest());
+    EXPECT_TRUE(CloseRequest());
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(Column("SELECT Antal FROM Omg"), QStringList({QStringLiteral("2.16")}));
 
     // Nothing typed: it closes without a word.
     messages.Clear();
     form->show();
-    EXPECT_TRUE(closeRequest());
+    EXPECT_TRUE(CloseRequest());
     EXPECT_EQ(messages.Count(), 0);
+}
+
+// Trays still open in their cell of the planning grid count as a typed
+// row when the window is closed: Cancel keeps the window with the cell as
+// it was, No drops the trays, Yes stores them.
+TEST_F(LaneFormTest, CloseRequestAsksAboutTraysStillOpenInTheirCell)
+{
+    Batch02(100, 150, 1.08);
+    ShowActiveForm();
+    const struct {
+        ModalResult answer;
+        bool closes;
+        const char *stored;
+    } cases[] = {{ModalResult::Cancel, false, "1.08"},
+                 {ModalResult::No, true, "1.08"},
+                 {ModalResult::Yes, true, "2.16"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        if (!form->isVisible()) {
+            form->show();
+            QApplication::setActiveWindow(form.get());
+            ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        }
+        form->PageControl1->SetActivePage(form->PlanningPage);
+        DbGrid &grid = *form->DBGrid7;
+        grid.setFocus();
+        grid.setCurrentIndex(grid.model()->index(0, kPlanAntal));
+        QTest::keyClicks(&grid, QStringLiteral("4"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0"));
+        ASSERT_TRUE(grid.HasOpenCell());
+        messages.Clear();
+        messages.Answer(c.answer);
+        EXPECT_EQ(CloseRequest(), c.closes);
+        ASSERT_EQ(messages.Count(), 1);
+        EXPECT_EQ(messages.Last().text,
+                  QStringLiteral("Det finns ändringar som inte är sparade. Ska de sparas innan "
+                                 "fönstret stängs?"));
+        EXPECT_EQ(Column("SELECT Antal FROM Omg"), QStringList({QString::fromLatin1(c.stored)}));
+        if (!c.closes) {
+            auto *cell = qobject_cast<QLineEdit *>(grid.indexWidget(grid.currentIndex()));
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->text(), QStringLiteral("40"));
+            grid.DropOpenCell();
+            View().Cancel();
+        }
+    }
 }
 
 // A new batch inserted while the window shows its batch page puts the

@@ -675,6 +675,8 @@ TEST_F(SalesBatchesTest, MadeBatchesKeepTheFilesFiguresWhenThePlanIsSynchronised
 // 53). A template that times the batch to other periods than the line's
 // (here one whose start row is not row 1, which the dry run does not look
 // at) makes none, and never a second batch of an identifier the plan holds.
+// The batch made and rolled back inside the command leaves the mark "area
+// planning done" as it was, in memory and in the header file.
 TEST(SalesBatchIDTest, TheBatchMadeIsTheOneTheLineNamesOnPlansOfEveryKind)
 {
     const struct Case {
@@ -789,12 +791,17 @@ TEST(SalesBatchIDTest, TheBatchMadeIsTheOneTheLineNamesOnPlansOfEveryKind)
         test::TempDir folder;
         const SalesFileContent content = ParseSalesFile(SalesFile({c.line}), c.perYear);
         ASSERT_EQ(content.BadLine, 0) << content.Problem.toStdString();
+        SetCalcFlag(kAreaPlanDone);
+        plan.WriteHeader();
         const SalesBatchResult result =
             MakeMissingBatches(plan.Mast(), kdata, content.Lines, c.today,
                                {.Antal = 2, .Weekdays = {}}, {}, folder.path());
         KData = nullptr;
         ASSERT_TRUE(result.Done);
         EXPECT_EQ(result.Report, QStringList({QString::fromUtf8(c.report)}));
+        EXPECT_EQ(IsCalcFlag(kAreaPlanDone), c.rows.isEmpty());
+        EXPECT_EQ(ReadPlanHeaderFile(plan.HeaderPath()).CalcFlags.contains(kAreaPlanDone),
+                  c.rows.isEmpty());
         const QStringList ids =
             test::ColumnTexts(plan.Conn(), QStringLiteral("SELECT ID FROM Omg ORDER BY Recnum"));
         EXPECT_EQ(ids.size(), c.rows.isEmpty() ? 1 : 2);

@@ -13,6 +13,7 @@
 #include "crops/omgflyttform.h"
 #include "crops/startform.h"
 #include "economy/insaleform.h"
+#include "economy/sales/indata.h"
 #include "platform/ui/numericfield.h"
 #include "platform/ui/pagecontrol.h"
 #include "shell/timeaxisdeletionform.h"
@@ -112,6 +113,31 @@ TEST_F(BatchRefreshTest, AnEditOfTheCropFormIsAskedAboutBeforeTheSalesWindowWrit
     EXPECT_EQ(Batch().State(), DatasetState::Browse);
     EXPECT_EQ(Shown("Antal"), 250);
     EXPECT_EQ(Shown("Utfall"), 80);
+}
+
+// A quantity typed in the sales window's own grid and not yet stored is
+// one of the edits asked about before its commands write: Cancel stores it
+// not and runs nothing, Yes stores it and the command runs.
+TEST_F(BatchRefreshTest, AQuantityTypedInTheSalesWindowIsAskedAboutFirst)
+{
+    Dataset &sold = InData->TbOmgSold;
+    ASSERT_TRUE(sold.Locate(QStringLiteral("ID"), QStringLiteral("B2")));
+    sold.Edit();
+    sold.FieldByName(QStringLiteral("Antal")).SetAsFloat(300);
+    messages_->Answer(ModalResult::Cancel);
+    InSaleForm->Button10Click(); // "Nollställ inläsningsdata"
+    ASSERT_EQ(messages_->Count(), 1) << Boxes();
+    EXPECT_EQ(messages_->Last().text,
+              QStringLiteral("Det finns ändringar som inte är sparade. Ska de sparas först?"));
+    EXPECT_EQ(Stored("Antal"), 200);
+    EXPECT_EQ(Stored("ResR4"), 250) << "the command ran";
+    EXPECT_EQ(sold.State(), DatasetState::Edit);
+
+    messages_->Answer(ModalResult::Yes);
+    InSaleForm->Button10Click();
+    EXPECT_EQ(Stored("Antal"), 300) << Boxes();
+    EXPECT_EQ(Stored("ResR4"), 0);
+    EXPECT_EQ(messages_->UnusedAnswers(), 0) << Boxes();
 }
 
 // "Flytta alla omgångar i planen tidsmässigt" asks about the edit in the

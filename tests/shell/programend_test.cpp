@@ -7,6 +7,7 @@
 #include "core/time/periods.h"
 #include "crops/kultform.h"
 #include "platform/notify/usernotices.h"
+#include "platform/printengine/previewwindow.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialog.h"
@@ -14,6 +15,7 @@
 #include "tests/shell/endtoendfixture.h"
 
 #include <QCloseEvent>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -186,6 +188,91 @@ TEST_F(ProgramEndTest, ClosingTheMainWindowEndsTheProgramOrKeepsItWhole)
     EXPECT_EQ(QApplication::exec(), 0) << "the event loop did not end\n" << Boxes();
     EXPECT_FALSE(MainForm->isVisible());
     EXPECT_FALSE(Ytor->isVisible());
+}
+
+// The preview shown now, or null.
+PreviewWindow *ShownPreview()
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *preview = qobject_cast<PreviewWindow *>(window); preview && preview->isVisible())
+            return preview;
+    return nullptr;
+}
+
+// File > Exit, or the window manager's close of the main window, while a
+// preview's own dialog waits in its event loop ("Spara som PDF", "Skriv
+// ut"), also after the next printout was asked for meanwhile: one Exit ends
+// the program, its event loop returns, no window stays.
+TEST_F(ProgramEndTest, ExitWithADialogOfAPreviewOpenEndsTheProgram)
+{
+    const QString plan = MenuNewPlan(QStringLiteral("Förhandsgranskning.teu"));
+    ASSERT_EQ(PlanFile, plan) << Boxes();
+    AddCropWithBatch();
+    const auto closeAsTheWindowManager = [] {
+        QCloseEvent request;
+        QCoreApplication::sendEvent(MainForm->windowHandle(), &request);
+    };
+    const struct {
+        const char *name;
+        const char *dialog; // the preview's tool button that opens it
+        bool nextPrintout;
+        bool byWindowManager;
+    } cases[] = {
+        {"save dialog, File > Exit", "Spara som PDF", false, false},
+        {"print dialog, File > Exit", "Skriv ut", false, false},
+        {"save dialog, next printout, File > Exit", "Spara som PDF", true, false},
+        {"print dialog, next printout, File > Exit", "Skriv ut", true, false},
+        {"save dialog, the main window closed", "Spara som PDF", false, true},
+        {"print dialog, the main window closed", "Skriv ut", false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (PlanFile.isEmpty())
+            MainForm->RecentList[0]->trigger();
+        ASSERT_EQ(PlanFile, plan) << Boxes();
+        messages_->Clear();
+        Menu("Arealplan1");
+        PreviewWindow *preview = ShownPreview();
+        ASSERT_NE(preview, nullptr) << Boxes();
+        QAction *open = nullptr;
+        for (QAction *a : preview->findChildren<QAction *>())
+            if (a->text() == QString::fromUtf8(c.dialog))
+                open = a;
+        ASSERT_NE(open, nullptr);
+        bool dialogShown = false;
+        // Once the dialog waits, the exit is asked from inside its loop.
+        std::function<void()> whenOpen = [&] {
+            if (!qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                QTimer::singleShot(10, whenOpen);
+                return;
+            }
+            dialogShown = true;
+            if (c.nextPrintout) {
+                messages_->Answer(ModalResult::Yes); // close the previous preview
+                Menu("Arealplan1");
+            }
+            if (c.byWindowManager)
+                closeAsTheWindowManager();
+            else
+                Menu("FileExit");
+        };
+        QTimer::singleShot(0, [&] {
+            QTimer::singleShot(0, whenOpen);
+            open->trigger();
+        });
+        // Only a guard against a program that does not end.
+        QTimer hung;
+        hung.setSingleShot(true);
+        QObject::connect(&hung, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        hung.start(60000);
+        EXPECT_EQ(QApplication::exec(), 0) << "the event loop did not end\n" << Boxes();
+        EXPECT_TRUE(dialogShown);
+        EXPECT_FALSE(MainForm->isVisible()) << Boxes();
+        EXPECT_EQ(ShownPreview(), nullptr);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Restart();
+    }
 }
 
 // An area planning run to its last batch is kept in the plan: after File >

@@ -4,6 +4,7 @@
 // it, Yes stores it.
 #include "area/areaplan.h"
 #include "core/messages.h"
+#include "core/model/planloader.h"
 #include "crops/kultform.h"
 #include "devplan/data/devdatamodule.h"
 #include "devplan/devkultform.h"
@@ -11,14 +12,18 @@
 #include "economy/gmshow.h"
 #include "economy/kplform.h"
 #include "economy/prodformquorvel.h"
+#include "devplan/rules/planninggrid.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/pagecontrol.h"
+#include "platform/ui/popupmenu.h"
 #include "print/core/utskrifter.h"
 #include "shell/priceform.h"
 #include "shell/rateform.h"
 #include "tests/shell/endtoendfixture.h"
 
+#include <QAction>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QPushButton>
 
 #include <functional>
@@ -262,6 +267,120 @@ TEST_F(UnsavedEditsTest, CommandsReadingThePlanSettleTheOpenEditsFirst)
         EXPECT_EQ(messages_->UnusedAnswers(), 0) << Boxes();
         if (AreaPlanning.Made())
             AreaPlanning->hide();
+    }
+}
+
+// A quantity typed in the planning grid, then a command: a button of the
+// window clicked (the cell gives its text to the row as the button takes
+// the focus), an item of the grid's popup menu, or a main menu item (the
+// cell waits open). Avbryt at the question about the edits not stored runs
+// nothing and stores nothing, and no other box comes: the typed quantity
+// waits where it was, in its cell or its row.
+TEST_F(UnsavedEditsTest, CancelAtTheQuestionRunsNothingAndStoresNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenLpPlanning());
+    TLpKultForm &form = *LpKultForm;
+    Connection &db = MastData->ADOConn;
+    db.execute(QStringLiteral("UPDATE Omg SET LPAntal = 5, OrgAntal = 6, SimAntal = 8"));
+    DataModule3->ReadAccessData(); // the plan in memory knows the batch written behind it
+    form.Data.TbOmg.Requery();
+    form.Data.TBHusOmg.Requery();
+    form.PageControl1->setCurrentWidget(form.PlanningPage);
+    DbGrid &grid = *form.DBGrid7;
+    const auto click = [&form](const char *name) {
+        return [&form, name] {
+            auto *button = form.findChild<QPushButton *>(QString::fromLatin1(name));
+            ASSERT_NE(button, nullptr) << name;
+            form.Contents->ensureWidgetVisible(button);
+            QTest::mouseClick(button, Qt::LeftButton);
+        };
+    };
+    const auto popup = [&form](const char *text) {
+        return [&form, text] {
+            for (QAction *a : form.PopupMenu1->actions())
+                if (a->text() == QString::fromUtf8(text))
+                    return a->trigger();
+            ADD_FAILURE() << "no popup item " << text;
+        };
+    };
+    const auto menu = [this](const char *item) { return [this, item] { Menu(item); }; };
+    const struct {
+        const char *name;
+        std::function<void()> run;
+    } cases[] = {
+        {"button LP --> Plan", click("Button16")},
+        {"button Plan --> Arkiv", click("Button19")},
+        {"button Arkiv --> Plan", click("Button20")},
+        {"button Läs LP-lösning", click("Button31")},
+        {"button Kör LP", click("Button15")},
+        {"popup LP --> Plan", popup("LP --> Plan")},
+        {"popup Plan --> Arkiv", popup("Plan --> Arkiv")},
+        {"popup Arkiv --> Plan", popup("Arkiv --> Plan")},
+        {"popup LP --> Arkiv", popup("LP --> Arkiv")},
+        {"popup Läs LP-lösning", popup("Läs LP-lösning")},
+        {"popup Kör LP", popup("Kör LP")},
+        {"LP menu Aktuell plan -> Arkiv", menu("AktuelltantalArkiv1")},
+        {"LP menu Arkiv -> Aktuell plan", menu("ArkivAktuellplan1")},
+        {"LP menu LP-antal -> Aktuell plan", menu("LPantalAktuellplan1")},
+        {"LP menu LP-utgångsplan -> Aktuell plan", menu("LPutgngsplanAktuelltantal1")},
+        {"LP menu Lägg in LP-utgångsplan", menu("LPutg")},
+        {"LP menu Optimering", menu("Optimering")},
+        {"LP menu Läs LP-lösning", menu("LsLPlsning1")},
+        {"LP menu Läs LP-lösning och spara", menu("LsLPlsningochsparaaktantal1")},
+        {"printout", menu("Arealplan1")},
+        {"area planning", menu("Ytplanering1")},
+        {"gross-margin run", menu("Datornssnabbhet1")},
+        {"csv file", menu("Bidragskalkylperodlatantal1")},
+        {"copy of the plan",
+         [this] {
+             AnswerFileDialogs({File(QStringLiteral("Kopia.teu"))});
+             Menu("FileSaveAs");
+         }},
+        {"Stäng alla", menu("MenuCloseAllWindows")},
+        {"plan closed", menu("CloseDBMenuChoice")},
+        {"Exit", menu("FileExit")},
+    };
+    // What a command leaves: the batch's versions and results as stored,
+    // the files written, the printout shown, the windows and runs started.
+    const auto left = [this, &db] {
+        QStringList trace;
+        trace << db.queryValue(QStringLiteral("SELECT group_concat(Antal||'|'||LPAntal||'|'||"
+                                              "OrgAntal||'|'||SimAntal||'|'||IFNULL(TB, '-')) "
+                                              "FROM Omg"))
+                     .toString();
+        for (const char *file : {"LPPLAN.LTX", "Kopia.mdb", "marginaler.csv"})
+            trace << QString::number(QFile::exists(File(QString::fromLatin1(file))));
+        trace << QString::number(AreaPlanning.Made() && AreaPlanning->isVisible())
+              << MainForm->Button2->text() << PlanFile;
+        return trace.join(QLatin1Char(' ')).toStdString();
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        grid.setFocus();
+        grid.setCurrentIndex(grid.model()->index(0, kPlanAntal));
+        QTest::keyClicks(&grid, QStringLiteral("7"));
+        ASSERT_NE(grid.indexWidget(grid.currentIndex()), nullptr);
+        const std::string before = left();
+        const auto shown = Utskrifter->VPEngine1.Document();
+        messages_->Clear();
+        messages_->Answer(ModalResult::Cancel);
+        c.run();
+        ASSERT_EQ(messages_->Count(), 1) << Boxes();
+        EXPECT_TRUE(messages_->Last().text.startsWith(
+            QStringLiteral("Det finns ändringar som inte är sparade.")))
+            << Boxes();
+        EXPECT_EQ(left(), before);
+        EXPECT_EQ(Utskrifter->VPEngine1.Document(), shown);
+        EXPECT_TRUE(MainForm->isVisible());
+        EXPECT_TRUE(form.isVisible());
+        // The quantity waits as typed.
+        if (auto *cell = qobject_cast<QLineEdit *>(grid.indexWidget(grid.currentIndex())))
+            EXPECT_EQ(cell->text(), QStringLiteral("7"));
+        else
+            EXPECT_EQ(form.Data.TBHusOmg.FieldByName(QStringLiteral("Antal")).AsFloat(), 7);
+        grid.DropOpenCell();
+        for (Dataset *ds : {&form.Data.TBHusOmg, &form.Data.TbOmg})
+            ds->Cancel();
     }
 }
 

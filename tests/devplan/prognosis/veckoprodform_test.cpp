@@ -80,10 +80,21 @@ protected:
 
 TEST_F(VeckoProdFormTest, ComputingTheProductionShowsItAndClearsTheNotComputedLabel)
 {
-    // A cancelled settling of the other windows' edits computes nothing.
+    // A cancelled settling of the open windows' edits computes nothing and
+    // stores nothing: a product name typed here stays unstored.
     const auto settler = SetOpenEditsSettler([] { return false; });
+    Dataset &product = data->TbProd;
+    ASSERT_TRUE(product.Active());
+    product.Edit();
+    product.FieldByName(QStringLiteral("ProduktNamn")).SetAsString(QStringLiteral("Rosor"));
     form->Button2->click();
     EXPECT_EQ(data->TBVeckoProd.RecordCount(), 0);
+    EXPECT_EQ(product.State(), DatasetState::Edit);
+    EXPECT_TRUE(plan.Conn()
+                    .queryValue(QStringLiteral("SELECT ProduktNamn FROM Produkter"))
+                    .toString()
+                    .isEmpty());
+    product.Cancel();
 
     SetOpenEditsSettler(settler);
     int announced = 0;

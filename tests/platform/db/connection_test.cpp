@@ -261,25 +261,53 @@ TEST_F(ConnectionTest, TransactionRolledBackByException)
     EXPECT_EQ(conn.transactionDepth(), 0);
 }
 
+// The work set due at the commit goes with the writes it belongs to: that
+// of a savepoint rolled back is dropped unrun with its rows, that of one
+// released is done with the outer commit.
 TEST_F(ConnectionTest, NestedTransactionsCommitWithTheOuterOne)
 {
+    QStringList done, dropped;
+    // Work that tells when it is done, or dropped unrun.
+    const auto due = [&](const QString &Name) {
+        const auto ran = std::make_shared<bool>(false);
+        const std::shared_ptr<void> unrun(nullptr, [&dropped, Name, ran](void *) {
+            if (!*ran)
+                dropped << Name;
+        });
+        conn.atOuterCommit({}, [&done, Name, unrun, ran] {
+            done << Name;
+            *ran = true;
+        });
+    };
     {
         Transaction outer(conn);
         addHouse(1, QStringLiteral("A"));
+        due(QStringLiteral("1"));
         {
             Transaction inner(conn);
             addHouse(2, QStringLiteral("B"));
+            due(QStringLiteral("2"));
+            {
+                Transaction innermost(conn);
+                due(QStringLiteral("2b"));
+                innermost.commit();
+            }
             // inner rolls back: house 2 is undone, house 1 stays
         }
+        EXPECT_EQ(dropped, QStringList({"2", "2b"}));
         {
             Transaction inner(conn);
             addHouse(3, QStringLiteral("C"));
+            due(QStringLiteral("3"));
             inner.commit();
         }
+        EXPECT_TRUE(done.isEmpty());
         outer.commit();
     }
     EXPECT_EQ(conn.queryValue(QStringLiteral("SELECT group_concat(Nr) FROM Hus")).toString(),
               QStringLiteral("1,3"));
+    EXPECT_EQ(done, QStringList({"1", "3"}));
+    EXPECT_EQ(dropped, QStringList({"2", "2b"}));
 }
 
 // An outer transaction ended while one begun inside it is still open ends
