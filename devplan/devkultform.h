@@ -339,6 +339,10 @@ private:
     // turns to the development-time page, where the box names the code the
     // grower gave, not the proposed one about to be typed over.
     void ReleaseHeldMatrix();
+    // Whether the recomputations of the matrix that come with other work
+    // (the lane's area, the minimal-use chart) tell what keeps the shown
+    // crop from having one: not for a crop being made, nor for one held.
+    bool TellsCropMatrix() const;
 
     QString lastMatrixCrop_;
     Bookmark heldMatrixCrop_ = 0; // the new crop whose matrix waits; 0: none

@@ -155,7 +155,7 @@ void TDevKultForm::RedrawMinimalUseChart()
 {
     if (!LineProduction() || !KultFormChartVisible(LPDiag))
         return;
-    CalcUtvMat(Data, false);
+    CalcUtvMat(Data, false, TellsCropMatrix());
     DrawMinimalUseChart(Data);
 }
 

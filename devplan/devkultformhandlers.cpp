@@ -666,6 +666,12 @@ void TDevKultForm::CalcShownCropMatrix()
     CalcUtvMat(Data, true);
 }
 
+bool TDevKultForm::TellsCropMatrix() const
+{
+    return !Data.MakingCrop
+           && !(HasRow(Data.TbKlt) && Data.TbKlt.GetBookmark() == heldMatrixCrop_);
+}
+
 void TDevKultForm::ReleaseHeldMatrix()
 {
     // Held while its code is still being typed, or not stored.
@@ -781,7 +787,7 @@ void TDevKultForm::UsedYtaSnabb(bool Asked)
 {
     TDataModule3 &loader = Data.Mast().Loader();
     if (LineProduction())
-        CalcUtvMat(Data, false);
+        CalcUtvMat(Data, false, TellsCropMatrix());
     loader.LoadKltNames(true);
     // The line-production rules keep the lane's batch list current (the
     // "1BK" button puts the nursery batches there for one run); the LP

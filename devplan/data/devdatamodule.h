@@ -121,6 +121,9 @@ public:
     // insert consumes it. Without it an insert from the batch grid (by
     // keyboard) is refused.
     bool NavigatorInsert = false;
+    // A new crop is being stored with its rows (its after-insert rule runs):
+    // nothing is told of it while it is being made.
+    bool MakingCrop = false;
     // Quantities a planning command (a tray step, a copy to the next row)
     // put into the batch being edited, by field: they are thousands of
     // plants already, so its post turns none of them from trays into

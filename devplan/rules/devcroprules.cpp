@@ -20,6 +20,8 @@
 #include "platform/db/transaction.h"
 #include "platform/notify/usernotices.h"
 
+#include <QScopedValueRollback>
+
 #include <algorithm>
 
 namespace brumeo {
@@ -285,6 +287,7 @@ void DevCropRules::AfterInsert(Dataset &Klt)
 {
     if (!new_.Ready)
         return;
+    const QScopedValueRollback making(data_.MakingCrop, true);
     Set(Klt, "Rnum", new_.Rnum);
     Set(Klt, "HGrupp", new_.HGrupp);
     Set(Klt, "IDK", new_.IDK);

@@ -90,6 +90,15 @@ bool isModifierKey(int key)
     }
 }
 
+// A key that types a character into a cell: one with a printable text,
+// without Ctrl, Alt or Meta (a capital, with Shift, or a character of the
+// third level counts as any other).
+bool typesText(const QKeyEvent &event)
+{
+    return !event.text().isEmpty() && event.text().front().isPrint()
+           && !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
 // The focus went from the control's window elsewhere: to a box, a popup or
 // a menu, to another window of the program or to another program. The
 // window keeps the control as its focus and gives it back when the grower
@@ -264,8 +273,10 @@ public:
         }
         if (role != Qt::EditRole)
             return false;
+        // A cell left as it shows its value writes nothing: the shown text
+        // written back could round what is stored.
         const QString text = value.toString();
-        if (!isEditing(ds) && text == field->Text())
+        if (text == field->Text())
             return true;
         if (field->Kind() == FieldKind::Lookup) {
             const LookupChoice choice = LookupChoiceOf(*field);
@@ -1107,18 +1118,18 @@ bool DbGrid::refuseOpenText(const QModelIndex &index)
     const std::optional<QString> text = openEditorText(index);
     if (!text || entryProblem(index.column(), *text).isEmpty())
         return false;
-    QTableView &view = viewOf(index.column());
-    QWidget *editor = view.indexWidget(index);
-    // The stored value comes back before the message shows: whatever
-    // happens while it shows, the refused text is taken nowhere.
-    view.itemDelegate()->setEditorData(editor, index);
-    if (QLineEdit *edit = Delegate::TextOf(editor))
-        edit->selectAll();
+    // The refused text goes before the message shows: whatever happens
+    // while it shows, it is taken nowhere. The cell shows its stored value
+    // as it is stored, its editor closed, so that nothing of the refused
+    // text or of a shown value is written back, and what is typed next is
+    // a new value (never typed into the shown one where a click put the
+    // cursor).
+    dropOpenEditor();
     complainAbout(index.column(), *text);
     // The cell keeps the focus (the window gives it back once the box is
     // answered), for the value to be typed anew.
-    if (editor == viewOf(index.column()).indexWidget(index))
-        editor->setFocus(Qt::OtherFocusReason);
+    if (isVisible())
+        setFocus(Qt::OtherFocusReason);
     return true;
 }
 
@@ -1141,10 +1152,7 @@ void DbGrid::keyboardSearch(const QString &)
 void DbGrid::typedOnReadOnlyCell(const QKeyEvent &event)
 {
     const QModelIndex cell = currentIndex();
-    const bool typing = !event.text().isEmpty() && event.text().front().isPrint()
-                        && !(event.modifiers()
-                             & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (!typing || !cell.isValid() || model_->CellEditable(cell.column())
+    if (!typesText(event) || !cell.isValid() || model_->CellEditable(cell.column())
         || model_->shown[static_cast<size_t>(cell.column())].Hint.isEmpty()
         || hintShownFor_ == cell)
         return;
@@ -1238,15 +1246,9 @@ void DbGrid::noteClickEdit(const QModelIndex &index, EditTrigger trigger, bool a
 bool DbGrid::openClickedCell(QKeyEvent &event)
 {
     const QModelIndex cell = currentIndex();
-    // Typing is a key with text and without Ctrl, Alt or Meta: a capital
-    // (Shift) or a character of the third level counts as any other.
-    const bool command =
-        event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (!clickEditPending_ || !cell.isValid() || command)
-        return false;
-    const bool f2 = event.key() == Qt::Key_F2;
-    const QString text = event.text();
-    if (!f2 && (text.isEmpty() || !text.front().isPrint()))
+    const bool f2 = event.key() == Qt::Key_F2
+                    && !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (!clickEditPending_ || !cell.isValid() || !(f2 || typesText(event)))
         return false;
     clickEditPending_ = false;
     // Typing starts the record's edit, as any typing into a cell does.
@@ -1376,6 +1378,14 @@ void DbGrid::keyPressEvent(QKeyEvent *event)
         && !(ds->State() == DatasetState::Insert && !ds->Modified())) {
         keepingFocus([&] { ds->Append(); });
         return;
+    }
+    // Typing into a grid without rows begins its first row, the key the
+    // first of its first cell that takes typing; a refused row takes it
+    // nowhere.
+    if (ds->IsEmpty() && typesText(*event) && hasTypingColumn()) {
+        keepingFocus([&] { ds->Append(); });
+        if (!currentIndex().isValid())
+            return;
     }
     if (openClickedCell(*event))
         return;
@@ -1528,6 +1538,14 @@ void DbGrid::enterTypingCell(bool rowStart)
             return;
         }
     }
+}
+
+bool DbGrid::hasTypingColumn() const
+{
+    for (int column = 0; column < ColumnCount(); ++column)
+        if (!isColumnHidden(column) && model_->CellEditable(column))
+            return true;
+    return false;
 }
 
 void DbGrid::enterNewRow()

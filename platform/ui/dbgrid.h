@@ -48,14 +48,16 @@ struct DbGridCellColors {
 // of the grid), Escape cancels the cell and then the record and goes no
 // further (a grid that only shows rows leaves it to its window), Insert inserts
 // a record, Ctrl+Delete deletes (after a confirmation when ConfirmDelete),
-// Down on the last row appends one; a record begun in the grid is typed from
-// its first cell that takes typing. A typed value the field or the column's
+// Down on the last row appends one, and typing into a grid without rows
+// begins its first; a record begun in the grid is typed from its first cell
+// that takes typing. A typed value the field or the column's
 // check cannot take (not a number, longer than the column, no house) is
 // refused with a message naming the column's title: the cell keeps the
-// focus and shows its stored value again, selected, and the key or click
-// that would have left it is refused with the text (what was typed after it
-// is used nowhere, platform/ui/typeahead.h). A post asked for while the
-// cell holds such a text stops there, the cell open with its stored value.
+// focus and shows its stored value again, exactly as stored, its editor
+// closed (what is typed next is a new value), and the key or click that
+// would have left it is refused with the text (what was typed after it is
+// used nowhere, platform/ui/typeahead.h). A post asked for while the cell
+// holds such a text stops there, the cell showing its stored value.
 // Entering the grid on a cell that takes no typing moves on to the row's
 // first one that does; typing on a cell that takes none changes nothing and
 // shows the column's hint, once, when it has one.
@@ -106,8 +108,9 @@ public:
 
     // The current cell's open editor, when it holds text its record has
     // not taken yet. TakeOpenCell puts the text into the record (false,
-    // after the message and with the cell still open, when the field cannot
-    // take it); DropOpenCell closes the editor without taking it.
+    // after the message and with the cell showing its stored value, when
+    // the field cannot take it); DropOpenCell closes the editor without
+    // taking it.
     bool HasOpenCell();
     bool TakeOpenCell();
     void DropOpenCell();
@@ -201,9 +204,8 @@ private:
     // many events ask while the message shows); false when it can.
     bool complainAbout(int column, const QString &text);
     // Refuses the text the open editor of the cell holds when the field
-    // cannot take it: the message, and the editor shows the stored value
-    // again (selected, so that typing replaces it) and keeps the focus.
-    // False when it can.
+    // cannot take it: the editor closes, the message shows, and the cell,
+    // showing its stored value, keeps the focus. False when it can.
     bool refuseOpenText(const QModelIndex &index);
     // The click that took the focus from a cell whose text was refused is
     // refused too: it reaches the grid next and moves nowhere.
@@ -219,6 +221,8 @@ private:
     // cell on when it takes none, or (rowStart) from the row's start.
     void enterTypingCell(bool rowStart);
     void enterNewRow();
+    // Whether a shown column takes typing (an empty grid's rows can).
+    bool hasTypingColumn() const;
     bool canModify() const;
     void deleteRecord();
     // A click on the current cell opens its editor only once no double

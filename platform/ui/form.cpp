@@ -8,6 +8,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/dbnavigator.h"
 #include "platform/ui/screenfit.h"
 #include "platform/ui/typeahead.h"
 
@@ -121,47 +122,41 @@ void Form::keyPressEvent(QKeyEvent *event)
 
 // What Escape does when no control takes it, as the window's closing after
 // Stäng would: a row being edited in the window's data-aware controls is
-// posted first, then the window closes as its close button closes it. A
-// new row nothing was typed into (a "+" pressed by the way) is only left:
-// it is dropped and the window stays open, as Escape drops a new row in a
-// grid. A post the rules refuse keeps the window open on that row. A new
-// row refused so (also a new record its insert stored, in its first edit)
-// stays the grower's to correct; Escape again, the row as the refusal left
-// it, drops it (the window stays open): otherwise only the navigator's
-// cancel would get out of a row the rules never take.
+// posted first, then the window closes as its close button closes it; a
+// post the rules refuse keeps the window open on that row. A new record the
+// grower is making (a row inserted, or one its insert stored at once with
+// rows of its own, in its first edit) is given up instead, as the
+// navigator's cancel gives it up, and the window stays open: Escape never
+// closes a window over a new record, nor leaves half of one behind.
 void Form::closeByEscape()
 {
     const std::vector<Dataset *> shown = shownDatasets(*this);
-    bool leftNewRow = false;
+    bool gaveUp = false;
     for (Dataset *ds : shown)
-        if (ds->Active() && ds->State() == DatasetState::Insert && !ds->Modified()) {
-            leftNewRow = true;
-            RunReported([ds] { ds->Cancel(); });
+        if (ds->Active() && ds->EditingNewRow()) {
+            gaveUp = true;
+            GiveUpNewRecord(*ds);
         }
-    if (leftNewRow)
+    if (gaveUp)
         return;
-    Dataset *const refused = std::exchange(escapeRefused_, nullptr);
-    if (refused && std::ranges::find(shown, refused) != shown.end() && refused->EditingNewRow()
-        && refused->RowValues() == escapeRefusedRow_) {
-        RunReported([refused] { refused->Cancel(); });
-        return;
-    }
-    Dataset *posting = nullptr;
     const bool settled = RunReported([&] {
         for (Dataset *ds : shown)
-            if (editing(*ds)) {
-                posting = ds;
+            if (editing(*ds))
                 ds->CheckBrowseMode();
-            }
     });
-    if (settled) {
+    if (settled)
         CloseForm();
-        return;
-    }
-    if (posting && posting->Active() && posting->EditingNewRow()) {
-        escapeRefused_ = posting;
-        escapeRefusedRow_ = posting->RowValues();
-    }
+}
+
+void Form::GiveUpNewRecord(Dataset &Record)
+{
+    for (DbNavigator *navigator : findChildren<DbNavigator *>())
+        if (navigator->window() == this && navigator->GetDataSource()
+            && navigator->GetDataSource()->DataSet() == &Record) {
+            navigator->BtnClick(NavigateBtn::Cancel);
+            return;
+        }
+    RunReported([&Record] { Record.Cancel(); });
 }
 
 bool Form::eventFilter(QObject *watched, QEvent *event)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QVariant>
 #include <QWidget>
 
 #include <vector>
@@ -86,6 +85,11 @@ private:
     bool KeyTaken(QKeyEvent &event);
     void GiveBackWindowWhenWaiting();
     void closeByEscape();
+    // Gives up a new record the grower is making in the window as the
+    // navigator's cancel over it does (its before-action runs), or as the
+    // dataset's cancel does where no navigator shows it: nothing of it
+    // stays.
+    void GiveUpNewRecord(Dataset &Record);
 
     bool inWindowList_ = true;
     bool planBound_ = true;
@@ -93,10 +97,6 @@ private:
     bool leftForModal_ = false;
     bool backFromModal_ = false;
     bool activateErrorShown_ = false;
-    // The new row whose post the last Escape saw refused, and its values
-    // then.
-    Dataset *escapeRefused_ = nullptr;
-    QVariantList escapeRefusedRow_;
 };
 
 // The one source of the window-list announcements: every form that is in

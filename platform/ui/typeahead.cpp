@@ -8,13 +8,16 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace brumeo {
 
@@ -32,6 +35,9 @@ struct HeldInput {
 // a little later), in steps of kFocusWaitStepMs.
 constexpr int kFocusWaitStepMs = 20;
 constexpr int kFocusWaitSteps = 50;
+// How often a close request that came while a box came up asks whether the
+// command has ended.
+constexpr int kCloseWaitStepMs = 20;
 
 bool IsKey(QEvent::Type type)
 {
@@ -51,7 +57,16 @@ struct State {
     // dropped, and so far this many keys and clicks were.
     bool refused = false;
     int dropped = 0;
+    // Keys and clicks held for a window that has gone (hidden or closed)
+    // and that no other window was there to take.
+    int lost = 0;
     int handingOn = 0;
+    // For each input being handed on, the innermost last: the window the
+    // input went to when it was sent.
+    std::vector<QPointer<QWidget>> sentTo;
+    // A window the input handed on opened: the keys after it are typed
+    // there once it has the focus.
+    QPointer<QWidget> opened;
     bool draining = false;
     // The keys paused since the innermost box opened: it takes keys now.
     bool armed = false;
@@ -63,6 +78,13 @@ struct State {
     // The window active when the outermost box opened: held keys go to its
     // focus control when no control has the focus once the box is gone.
     QPointer<QWidget> windowBelow;
+    // Close requests that came while a box came up, and the event loop
+    // level of the command that raised the box: they are carried out once
+    // control is back below that command.
+    std::vector<QPointer<QWindow>> closes;
+    int commandLevel = 0;
+    int drainLevel = 0;
+    bool closesScheduled = false;
 };
 
 State &state()
@@ -86,15 +108,88 @@ bool TypedBeforeBoxRead(State &s, bool made)
     return true;
 }
 
+bool Made(QEvent::Type type)
+{
+    return type == QEvent::KeyPress || type == QEvent::MouseButtonPress;
+}
+
 // Drops the held input, counting the keys and clicks made.
 void DropHeld(State &s)
 {
-    for (const HeldInput &input : s.held) {
-        const QEvent::Type type = input.event->type();
-        if (type == QEvent::KeyPress || type == QEvent::MouseButtonPress)
+    for (const HeldInput &input : s.held)
+        if (Made(input.event->type()))
             ++s.dropped;
-    }
     s.held.clear();
+}
+
+// Whether a modal window other than the window (and its own) blocks it.
+bool Blocked(const QWindow *window)
+{
+    const QWindow *modal = QGuiApplication::modalWindow();
+    return window && modal && modal != window
+           && !modal->isAncestorOf(window, QWindow::IncludeTransients);
+}
+
+// Whether a window is shown and not blocked by a modal window above it.
+bool TakesInput(const QWidget *window)
+{
+    return window && window->isVisible() && !Blocked(window->windowHandle());
+}
+
+// The window where input goes now, by what the toolkit knows: a popup, the
+// topmost modal window, or the active window.
+QWidget *FrontWindow()
+{
+    if (QWidget *popup = QApplication::activePopupWidget())
+        return popup;
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+// The window a key handed on now was typed for: the front window, or the
+// window the input handed on opened while it waits to become active.
+QWidget *KeyWindow(const State &s)
+{
+    if (QApplication::activePopupWidget() || QApplication::activeModalWidget())
+        return FrontWindow();
+    if (s.opened && s.opened->isVisible())
+        return s.opened;
+    return QApplication::activeWindow();
+}
+
+// The control a key handed on goes to now: the focus control of the key's
+// window, once that window has the focus; none while it has not.
+QObject *KeyTarget(const State &s)
+{
+    QWidget *window = KeyWindow(s);
+    if (!TakesInput(window))
+        return nullptr;
+    // A menu takes the keys itself, whatever control has the focus.
+    if (window == QApplication::activePopupWidget())
+        return window->focusWidget() ? window->focusWidget() : window;
+    QWidget *focus = QApplication::focusWidget();
+    if (focus)
+        return focus->window() == window ? focus : nullptr;
+    return QApplication::activeWindow() == window ? window : nullptr;
+}
+
+// Where a key goes when no window took the focus in time: the window it
+// was typed for, or the window below the box, whichever is still shown
+// and open to input; none when neither is.
+QObject *KeyTargetAfterWaiting(const State &s)
+{
+    for (QWidget *window : {KeyWindow(s), static_cast<QWidget *>(s.windowBelow.data())})
+        if (TakesInput(window))
+            return window->focusWidget() ? window->focusWidget() : window;
+    return nullptr;
+}
+
+// The window a held click was made in, while it still takes input.
+QObject *ClickTarget(const HeldInput &input)
+{
+    auto *window = qobject_cast<QWindow *>(input.window.data());
+    return window && window->isVisible() && !Blocked(window) ? window : nullptr;
 }
 
 // The boxes of a refusal are answered: what was held is dropped, and the
@@ -104,6 +199,7 @@ void EndRefusal(State &s)
     DropHeld(s);
     s.refused = false;
     s.focusWaits = 0;
+    s.opened = nullptr;
     if (std::exchange(s.dropped, 0) > 0)
         SetStatusText(TypedAhead::DroppedText());
 }
@@ -130,7 +226,8 @@ void TypedAhead::Watch()
 
 bool TypedAhead::Pending()
 {
-    return !state().held.empty();
+    const State &s = state();
+    return !s.held.empty() || !s.closes.empty();
 }
 
 bool TypedAhead::BoxIsOpen()
@@ -167,6 +264,12 @@ QString TypedAhead::DroppedText()
                           "What was typed after the refusal was not used.");
 }
 
+QString TypedAhead::LostText()
+{
+    return TextInLanguage("Det som skrevs för ett fönster som har stängts har inte använts.",
+                          "What was typed for a window that has closed was not used.");
+}
+
 void TypedAhead::KeyTakenFromBlockedWindow()
 {
     State &s = state();
@@ -189,14 +292,16 @@ TypedAhead::BoxOpen::BoxOpen()
     State &s = state();
     if (s.boxes == 0)
         s.windowBelow = QApplication::activeWindow();
-    // What is queued now was made before the box could be seen: it is taken
-    // in before the box shows (once the box blocks the window below, the
-    // toolkit would throw away the keys sent there).
-    {
-        const bool drainingBefore = s.draining;
+    // The input queued now was made before the box could be seen: it is
+    // taken in before the box shows (once the box blocks the window below,
+    // the toolkit would throw away the keys sent there). Only the input:
+    // timers wait, and a close request (the window manager's, for a window
+    // of the command still at work) is held until the command has ended.
+    if (!s.draining) {
         s.draining = true;
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        s.draining = drainingBefore;
+        s.drainLevel = QThread::currentThread()->loopLevel();
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers);
+        s.draining = false;
     }
     ++s.boxes;
     armedBefore_ = s.armed;
@@ -215,14 +320,31 @@ TypedAhead::BoxOpen::~BoxOpen()
 
 bool TypedAhead::eventFilter(QObject *watched, QEvent *event)
 {
+    const QEvent::Type type = event->type();
+    State &s = state();
+    if (type == QEvent::Close && s.draining && watched->isWindowType()) {
+        s.commandLevel = s.closes.empty() ? s.drainLevel : std::min(s.commandLevel, s.drainLevel);
+        s.closes.emplace_back(static_cast<QWindow *>(watched));
+        closeWhenCommandEnded();
+        return true;
+    }
+    // A window that input handed on opens takes the keys typed after it.
+    if (type == QEvent::Show && s.handingOn > 0 && s.boxes == 0 && watched->isWidgetType()) {
+        auto *widget = static_cast<QWidget *>(watched);
+        const Qt::WindowType kind = widget->windowType();
+        if (widget->isWindow() && kind != Qt::ToolTip && kind != Qt::Popup) {
+            s.opened = widget;
+            if (!s.held.empty())
+                schedule();
+        }
+        return false;
+    }
     // The toolkit hands the input of the window system to a window first,
     // then to the control in it; what it sends itself (and what is handed on
     // here) is not the grower's.
-    const QEvent::Type type = event->type();
     if (!event->spontaneous() || !watched->isWindowType() || !(IsKey(type) || IsClick(type)))
         return false;
-    State &s = state();
-    const bool made = type == QEvent::KeyPress || type == QEvent::MouseButtonPress;
+    const bool made = Made(type);
     if (s.draining) {
         hold(watched, *event);
         return true;
@@ -242,8 +364,9 @@ bool TypedAhead::eventFilter(QObject *watched, QEvent *event)
     }
     if (made)
         s.sinceInput.restart();
-    // Input made while held input waits comes after it.
-    if (!s.held.empty() && s.handingOn == 0) {
+    // Input made while held input waits comes after it, also while a
+    // dialog that the input handed on opened waits for it.
+    if (!s.held.empty()) {
         hold(watched, *event);
         schedule();
         return true;
@@ -265,14 +388,47 @@ void TypedAhead::schedule()
     QTimer::singleShot(s.focusWaits > 0 ? kFocusWaitStepMs : 0, this, [this] { handOn(); });
 }
 
+void TypedAhead::closeWhenCommandEnded()
+{
+    State &s = state();
+    if (s.closesScheduled)
+        return;
+    s.closesScheduled = true;
+    QTimer::singleShot(kCloseWaitStepMs, this, [this] {
+        State &s = state();
+        s.closesScheduled = false;
+        // A box or dialog of the command still waits for an answer, or the
+        // command goes on: the close waits.
+        if (s.boxes > 0 || s.draining || QThread::currentThread()->loopLevel() > s.commandLevel) {
+            closeWhenCommandEnded();
+            return;
+        }
+        // As the window system's own request would: a window a modal
+        // window blocks by then is not closed.
+        for (const QPointer<QWindow> &window : std::exchange(s.closes, {}))
+            if (window && window->isVisible() && !Blocked(window))
+                window->close();
+    });
+}
+
 void TypedAhead::handOn()
 {
     State &s = state();
     s.scheduled = false;
-    // A box (or the input handed on before) still at work, or about to
-    // show: its end hands on the rest.
-    if (s.boxes > 0 || s.handingOn > 0 || s.draining)
+    // A box still at work, or about to show: its end hands on the rest.
+    if (s.boxes > 0 || s.draining)
         return;
+    // The work of a key handed on goes on: the rest waits for it, unless it
+    // opened a dialog or a menu (with an event loop of its own) that the
+    // rest was typed for. There one key goes at a time, so that a key that
+    // ends the dialog leaves the rest to what comes after it.
+    const bool inOpenedDialog = s.handingOn > 0;
+    if (inOpenedDialog) {
+        QWidget *front = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                           : QApplication::activeModalWidget();
+        if (!front || front == s.sentTo.back())
+            return;
+    }
     if (s.refused) {
         EndRefusal(s);
         return;
@@ -281,32 +437,44 @@ void TypedAhead::handOn()
         HeldInput &next = s.held.front();
         QObject *target = nullptr;
         if (IsKey(next.event->type())) {
-            target = QApplication::focusWidget();
+            target = KeyTarget(s);
             if (!target && s.focusWaits < kFocusWaitSteps) {
                 ++s.focusWaits;
                 schedule();
                 return;
             }
-            if (!target && s.windowBelow)
-                target = s.windowBelow->focusWidget() ? s.windowBelow->focusWidget()
-                                                      : s.windowBelow.data();
+            if (!target)
+                target = KeyTargetAfterWaiting(s);
         } else {
-            target = next.window;
+            target = ClickTarget(next);
         }
         s.focusWaits = 0;
         const std::unique_ptr<QEvent> event = std::move(next.event);
         s.held.pop_front();
-        if (!target)
+        if (!target) {
+            if (Made(event->type()))
+                ++s.lost;
             continue;
+        }
+        s.sentTo.emplace_back(FrontWindow());
         ++s.handingOn;
         QCoreApplication::sendEvent(target, event.get());
         --s.handingOn;
+        s.sentTo.pop_back();
         // A key handed on was refused: the rest were typed after it.
         if (s.refused) {
             EndRefusal(s);
             return;
         }
+        if (inOpenedDialog) {
+            if (!s.held.empty())
+                schedule();
+            return;
+        }
     }
+    s.opened = nullptr;
+    if (std::exchange(s.lost, 0) > 0)
+        SetStatusText(LostText());
 }
 
 } // namespace brumeo

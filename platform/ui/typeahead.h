@@ -27,6 +27,12 @@ namespace brumeo {
 //   the next control, row or column lands in it; a box that the handing on
 //   raises holds the rest again. Input made while held input waits joins
 //   the end of it.
+//   A key handed on that opens a dialog or a window hands the keys after
+//   it to that dialog or window, in order, once it has the focus (input
+//   made meanwhile joins the end); a key that closes it leaves the rest to
+//   what comes after it. Input is never handed to a window that is hidden,
+//   closed or blocked by a dialog by then: when no window is there to take
+//   it, it is used nowhere and the status line says so (LostText).
 // - It is refused (Refused: the box said why a value or a row cannot be
 //   stored, and the field or row stays to be mended): the keys typed after
 //   the refused one were meant for a field, row or column the grower never
@@ -39,6 +45,11 @@ namespace brumeo {
 // (RunReported: an action that raised a box and then failed was refused),
 // the exit checks of fields (ExitValidator) and the cells of grids
 // (DbGrid).
+//
+// A box takes in only the input queued when it comes up: timers wait, and
+// a close request that comes then (a window manager's, for a window whose
+// command is still at work) is carried out once the command has ended, as
+// it would have been without the box.
 //
 // The application object watches the input from the start; the first box
 // starts the watch where it has not.
@@ -79,7 +90,8 @@ public:
 
     // Starts watching the program's input (once).
     static void Watch();
-    // Whether held input waits to be handed on.
+    // Whether held input waits to be handed on (or a close request held
+    // while a box came up waits for its command to end).
     static bool Pending();
     // Whether a box is open.
     static bool BoxIsOpen();
@@ -89,6 +101,9 @@ public:
     // What the status line says when input typed after a refusal was
     // dropped, in the program's language.
     static QString DroppedText();
+    // What the status line says when input was held for a window that has
+    // gone, and no window was there to take it.
+    static QString LostText();
     // A key the window system sent to a window the box blocks, taken off
     // before the toolkit dropped it (BlockedKeys): it counts as made now.
     static void KeyTakenFromBlockedWindow();
@@ -106,6 +121,7 @@ private:
     void hold(QObject *window, const QEvent &event);
     void schedule();
     void handOn();
+    void closeWhenCommandEnded();
 };
 
 } // namespace brumeo

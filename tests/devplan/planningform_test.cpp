@@ -916,8 +916,8 @@ TEST_F(LaneFormTest, QuantitiesNoBatchCanHoldAreRefusedWhereTyped)
 }
 
 // A quantity of whole thousands is edited as thousands ("1,000"): a cell
-// given its value back after a refused text, or opened on it, and left as
-// it is keeps the quantity (a "1" would be read as one tray).
+// showing its value again after a refused text, or opened on it and left as
+// it is, keeps the quantity (a "1" would be read as one tray).
 TEST_F(LaneFormTest, AWholeThousandLeftAsItIsKeepsItsQuantity)
 {
     Batch02(100, 150, 1);
@@ -931,10 +931,9 @@ TEST_F(LaneFormTest, AWholeThousandLeftAsItIsKeepsItsQuantity)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_EQ(messages.Count(), 1);
     EXPECT_EQ(messages.Last().text, "Antal måste vara ett tal.");
-    auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-    ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(edit->text(), "1,000");
-    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), &grid);
+    EXPECT_EQ(grid.currentIndex().data().toString(), "1,000");
+    QTest::keyClick(&grid, Qt::Key_Return);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     View().Post();

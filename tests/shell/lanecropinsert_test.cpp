@@ -71,6 +71,22 @@ protected:
         messages_->Clear(); // the lane's missing nursery, told on opening
         return lane;
     }
+    // "+" on the crop navigator and "Sist" in the place dialog; the focus
+    // comes to the new crop's code.
+    static void MakeCropPlacedLast(TDevKultForm &Lane)
+    {
+        {
+            ModalScript place;
+            place.Then([](Dialog &d) { static_cast<OrderDialog &>(d).ButtonLastClick(); });
+            Lane.DBNavigator1->Button(NavigateBtn::Insert)->click();
+            EXPECT_EQ(place.PendingSteps(), 0);
+        }
+        // The window manager gives the window back its activation once the
+        // dialog is gone.
+        QCoreApplication::processEvents();
+        QApplication::setActiveWindow(&Lane);
+        ASSERT_TRUE(QTest::qWaitFor([&Lane] { return Lane.DBEdit1->hasFocus(); }, 5000));
+    }
 };
 
 // "+" on the crop navigator, "Sist" in the place dialog, a code typed over
@@ -105,15 +121,7 @@ TEST_F(LaneCropInsertTest, ANewCropPlacedLastKeepsItsPlaceAndTakesTheTypedCode)
         ASSERT_NE(lane, nullptr);
         lane->PageControl1->SetActivePage(lane->*c.page);
         BoxesOnScreen boxes(ModalResult::Ok);
-        ModalScript place;
-        place.Then([](Dialog &d) { static_cast<OrderDialog &>(d).ButtonLastClick(); });
-        lane->DBNavigator1->Button(NavigateBtn::Insert)->click();
-        EXPECT_EQ(place.PendingSteps(), 0);
-        // The window manager gives the window back its activation once the
-        // dialog is gone.
-        QCoreApplication::processEvents();
-        QApplication::setActiveWindow(lane);
-        ASSERT_TRUE(QTest::qWaitFor([lane] { return lane->DBEdit1->hasFocus(); }, 5000));
+        MakeCropPlacedLast(*lane);
         QCoreApplication::processEvents();
         EXPECT_EQ(boxes.Asked().join(QLatin1Char('|')), QString());
         EXPECT_EQ(ShownCrop(*lane), QStringLiteral("NY"));
@@ -126,6 +134,35 @@ TEST_F(LaneCropInsertTest, ANewCropPlacedLastKeepsItsPlaceAndTakesTheTypedCode)
         EXPECT_EQ(ShownCrop(*lane), QStringLiteral("TUL"));
         lane->hide();
     }
+}
+
+// The lane's set-up chart open, which works the shown crop's matrix out
+// again whenever another crop is shown: a new crop ("+", "Sist") is made
+// without a box about its missing development times (a box raised while
+// the crop is being made would leave the window on another crop, or the
+// proposed code no longer to be typed over); the code typed over the
+// proposed one is stored on the new crop, and the box then names it.
+TEST_F(LaneCropInsertTest, NothingIsToldOfANewCropWhileItIsBeingMade)
+{
+    MenuNewPlan(QStringLiteral("BanaDiagram.teu"));
+    TDevKultForm *lane = ShowLane();
+    ASSERT_NE(lane, nullptr);
+    lane->PageControl1->SetActivePage(lane->DevPage);
+    BoxesOnScreen boxes(ModalResult::Ok);
+    lane->SpeedButton2->click();
+    QApplication::setActiveWindow(lane);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(lane));
+    const QStringList toldBefore = boxes.Asked();
+    MakeCropPlacedLast(*lane);
+    EXPECT_EQ(boxes.Asked(), toldBefore) << "told while the crop was made";
+    EXPECT_EQ(ShownCrop(*lane), QStringLiteral("NY"));
+    QTest::keyClicks(lane->DBEdit1, QStringLiteral("TUL"));
+    QTest::keyClick(lane->DBEdit1, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes.Asked().mid(toldBefore.size()).join(QLatin1Char('|')),
+              QStringLiteral("Kulturen TUL har inga utvecklingstider från planens start."));
+    EXPECT_EQ(Codes(), QStringLiteral("ROS LIL TUL")) << Boxes();
+    lane->hide();
 }
 
 } // namespace

@@ -4,12 +4,17 @@
 // ahead of a box that only tells goes where it would have gone without the
 // box; after a refusal, what was typed after the refused key goes nowhere
 // and the status line says so; a question is answered only by its own
-// button. What each window stored is read back from the plan database.
+// button. A key that opens a dialog hands the keys after it to the dialog;
+// a refused value changes nothing that was stored; Escape gives up a new
+// record and never closes its window; a close request that comes while a
+// box comes up waits for the command. What each window stored is read back
+// from the plan database.
 
 #include "core/planfile/globsettings.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "crops/kultform.h"
+#include "crops/orderdialog.h"
 #include "devplan/data/devdatamodule.h"
 #include "devplan/devkultform.h"
 #include "devplan/rules/planninggrid.h"
@@ -25,11 +30,16 @@
 #include "tests/shell/endtoendfixture.h"
 #include "tests/support/boxesonscreen.h"
 #include "tests/support/inputahead.h"
+#include "tests/support/modalscript.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,14 +67,19 @@ struct KeysCase {
     std::function<void()> settle;
     std::function<std::string()> stored;
     std::string expectStored;
+    // What the window system queues while the command that asks the first
+    // box is at work (a close request); none when empty.
+    std::function<void()> whileCommandRuns = nullptr;
+    // The window the typing went to closes (no control has the focus then).
+    bool windowCloses = false;
 };
 
 // A line-production plan made through File > New, starting where its time
 // axis starts: houses A (a gutter house) and B (a nursery) in lane 1, the
 // lane's crops ROS (batches 1 and 2, the first without its start; a
-// growing template of house A), LIL (batches 3 and 4, planned in the lane
-// grid) and NY (no development times yet), and product P with price lines
-// in weeks 10 and 11.
+// growing template of house A with three rows), LIL (batches 3 and 4,
+// planned in the lane grid) and NY (no development times yet), product P
+// with price lines in weeks 10 and 11 and product Q without any.
 class TypedAheadKeysTest : public EndToEndTest {
 protected:
     void SetUp() override
@@ -98,8 +113,13 @@ protected:
         c.execute(QStringLiteral("INSERT INTO Odl (HGrupp, IDK, OmgNr, IDP, Start, Slut, HVal, "
                                  "HusVal0) VALUES ('1', 'ROS', 1, '', 1, 3, ?, 'A')"),
                   {kInA});
+        for (int r = 1; r <= 3; ++r)
+            c.execute(QStringLiteral("INSERT INTO OdlRad (OdlRnum, HGrupp, IDK, OmgNr, RadNr, "
+                                     "RefRad, Frm1, Tom1, Vec1) "
+                                     "SELECT Recnum, '1', 'ROS', 1, ?, ?, 1, 53, 2 FROM Odl"),
+                      {r, r});
         c.execute(QStringLiteral("INSERT INTO Produkter (ProduktKod, ProduktNamn) "
-                                 "VALUES ('P', 'Pelargon')"));
+                                 "VALUES ('P', 'Pelargon'), ('Q', 'Quinoa')"));
         Gnd.Linjeproduktion = true;
         Gnd.AktHusGrupp = QStringLiteral("1");
         ResetPlan();
@@ -149,11 +169,15 @@ protected:
         Connection &c = MastData->ADOConn;
         for (const char *sql :
              {"UPDATE Hus SET YtaN = 100, YtaB = 110, RannAnt = 20 WHERE Nr = 1",
-              "UPDATE Omg SET Antal = CASE Rnum WHEN 1 THEN 1 WHEN 2 THEN 2 WHEN 3 THEN 1.08 "
-              "ELSE 2.16 END",
-              "UPDATE Omg SET TmSStart = '', TmSUtv0 = '' WHERE Rnum = 1", "DELETE FROM Pris",
+              "DELETE FROM Omg WHERE Recnum > 4",
+              "UPDATE Omg SET Rnum = Recnum, ID = 'B' || Recnum, Antal = CASE Recnum WHEN 1 "
+              "THEN 1 WHEN 2 THEN 2 WHEN 3 THEN 1.08 ELSE 2.16 END",
+              "UPDATE Omg SET TmSStart = '', TmSUtv0 = '' WHERE Rnum = 1",
+              "DELETE FROM Klt WHERE Rnum > 3",
+              "DELETE FROM Odl WHERE IDK <> 'ROS'", "DELETE FROM Hus WHERE Nr > 2",
+              "DELETE FROM Pris",
               "DELETE FROM UtvTidRad", "DELETE FROM UtvTid", "DELETE FROM OmgRad WHERE RadNr > 3",
-              "DELETE FROM ArbRad WHERE RadNr > 3"})
+              "DELETE FROM ArbRad WHERE RadNr > 3", "DELETE FROM OdlRad WHERE RadNr > 3"})
             c.execute(QString::fromLatin1(sql));
         for (const char *week : {"2010-010", "2010-011"})
             c.execute(QStringLiteral("INSERT INTO Pris (ProduktKod, TmSPeriod, Pris1, Pris2) "
@@ -201,9 +225,20 @@ protected:
         return shown;
     }
 
+    // Whether the window is open, and the record it shows (by Field).
+    static std::string OpenOn(const QWidget &Window, const Dataset &Records, const char *Field)
+    {
+        return std::string(Window.isVisible() ? "open on " : "closed on ")
+               + Records.FieldByName(QString::fromLatin1(Field)).AsString().trimmed().toStdString();
+    }
+
     std::vector<KeysCase> Cases();
 
     QString plan_;
+    // The test's dialog driver, while a case shows the dialogs themselves,
+    // and what gives up a dialog shown so that the keys never reach.
+    Dialog::ModalDriver modalDriver_;
+    std::unique_ptr<QObject> dialogWatch_;
 };
 
 std::vector<KeysCase> TypedAheadKeysTest::Cases()
@@ -213,16 +248,20 @@ std::vector<KeysCase> TypedAheadKeysTest::Cases()
         Activate(*SettingsForm);
         SettingsForm->Edit10->setFocus(Qt::TabFocusReason);
     };
-    const auto laneGrid = [this] {
-        Menu("Kulturdata2");
-        ASSERT_TRUE(MarvoKultForm.Made() && MarvoKultForm->isVisible()) << Boxes();
-        Activate(*MarvoKultForm);
-        TMarvoKultForm &f = *MarvoKultForm;
-        f.PageControl1->SetActivePage(f.PlanningPage);
-        f.DBGrid7->setFocus();
-        f.Data.TBHusOmg.Locate(QStringLiteral("Rnum"), 4);
-        f.DBGrid7->SetSelectedIndex(kPlanAntal);
+    // The lane planning grid on the quantity of batch Rnum.
+    const auto laneGridAt = [this](int Rnum) {
+        return [this, Rnum] {
+            Menu("Kulturdata2");
+            ASSERT_TRUE(MarvoKultForm.Made() && MarvoKultForm->isVisible()) << Boxes();
+            Activate(*MarvoKultForm);
+            TMarvoKultForm &f = *MarvoKultForm;
+            f.PageControl1->SetActivePage(f.PlanningPage);
+            f.DBGrid7->setFocus();
+            f.Data.TBHusOmg.Locate(QStringLiteral("Rnum"), Rnum);
+            f.DBGrid7->SetSelectedIndex(kPlanAntal);
+        };
     };
+    const auto laneGrid = laneGridAt(4);
     const auto laneGridShown = [this] { return Cell(*MarvoKultForm->DBGrid7, "Rnum"); };
     const auto laneGridSettle = [this] {
         Dataset &view = MarvoKultForm->Data.TBHusOmg;
@@ -244,7 +283,7 @@ std::vector<KeysCase> TypedAheadKeysTest::Cases()
                         {"Antal måste vara ett tal från 0 till 39 768 215 brickor."},
                         true,
                         laneGridShown,
-                        "4 Antal: 2,160",
+                        "4 Antal",
                         laneGridSettle,
                         [] {
                             return Stored(
@@ -341,6 +380,68 @@ std::vector<KeysCase> TypedAheadKeysTest::Cases()
     };
     const std::string name45(45, 'A');
     const QString dropped = TypedAhead::DroppedText();
+    const auto batches = [] {
+        return Stored("SELECT group_concat(Rnum || ' ' || IDK || ' ' || Antal, ', ') FROM "
+                      "(SELECT * FROM Omg ORDER BY Rnum)");
+    };
+    // The centre of the lane grid's quantity cell of the batch in Row.
+    const auto laneCell = [this](int Row) {
+        DbGrid &grid = *MarvoKultForm->DBGrid7;
+        return grid.visualRect(grid.model()->index(Row, kPlanAntal)).center();
+    };
+    // A new record of each kind given up by Escape: the window stays open
+    // and nothing of the record is stored (boxes: what the window tells as
+    // the record goes).
+    const auto escapeCase = [&](const char *Name, std::function<void()> Open,
+                                std::function<void(InputAhead &)> Keys,
+                                std::function<std::string()> Shown, const char *ExpectShown,
+                                const char *Sql, const char *ExpectStored,
+                                QStringList Boxes = {}) {
+        return KeysCase{std::string("Escape in a new ") + Name,
+                        false,
+                        std::move(Open),
+                        std::move(Keys),
+                        nullptr,
+                        {ModalResult::Ok},
+                        std::move(Boxes),
+                        false,
+                        std::move(Shown),
+                        ExpectShown,
+                        [] { HideWindows(); },
+                        [Sql] { return Stored(Sql); },
+                        ExpectStored};
+    };
+    // The lane calculation's box: lane 1 has too few gutters from First to
+    // week 12 (Over too many), and the batches that do not fit, each with
+    // its weeks.
+    const auto tooFewGutters = [](const char *First, int Over,
+                                  std::initializer_list<const char *> Batches) {
+        QString text = QStringLiteral("Bana 1 har för få rännor: %1 – 2010-012 (%2 för mycket)")
+                           .arg(QString::fromLatin1(First))
+                           .arg(Over);
+        for (const char *batch : Batches)
+            text += QStringLiteral("\nOmgången får ej plats i valda hus X ")
+                    + QString::fromUtf8(batch);
+        return text;
+    };
+    const std::initializer_list<const char *> laneBatches = {
+        "ROS B1 vecka 2010-006 – 2010-012", "ROS B2 vecka 2010-006 – 2010-012",
+        "LIL B3 vecka 2010-006 – 2010-012", "LIL B4 vecka 2010-006 – 2010-012"};
+    const auto placedLast = [] {
+        auto *script = new ModalScript;
+        script->Then([](Dialog &d) {
+            // The dialog takes the activation while it is shown, as it
+            // does under a window manager.
+            QCoreApplication::processEvents();
+            static_cast<OrderDialog &>(d).ButtonLastClick();
+        });
+        return std::unique_ptr<ModalScript>(script);
+    };
+    const auto typeAndEscape = [](const char *Keys) {
+        return [Keys](InputAhead &g) {
+            g.Type(QString::fromLatin1(Keys)).Key(Qt::Key_Escape).Key(Qt::Key_Escape);
+        };
+    };
 
     return {
         {"plan settings: a firm name wider than its field, the next field typed on",
@@ -475,7 +576,7 @@ std::vector<KeysCase> TypedAheadKeysTest::Cases()
          {"Pris2 måste vara ett tal."},
          true,
          [this] { return Cell(*PrisForm->PriceGrid, "TmSPeriod"); },
-         "2010-011 Pris2: 20",
+         "2010-011 Pris2",
          [this] {
              QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
              QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -571,6 +672,184 @@ std::vector<KeysCase> TypedAheadKeysTest::Cases()
          devRows("SELECT group_concat(TmSTPkt || ' ' || UtvTid, ', ') FROM (SELECT * FROM "
                  "UtvTidRad ORDER BY TmSTPkt DESC LIMIT 2)"),
          "2010-52 21, 2010-51 0"},
+        {"lane planning grid: Ctrl+I typed on while a stored quantity's box comes up opens the "
+         "new-batch dialog, which takes the keys typed for it",
+         false,
+         [this, laneGridAt] {
+             // The dialogs show and wait for the keys, as on screen; one the
+             // keys never reach is given up after a while.
+             modalDriver_ = Dialog::SetModalDriver({});
+             dialogWatch_ = std::make_unique<QObject>();
+             QTimer::singleShot(20000, dialogWatch_.get(), [] {
+                 if (auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget())) {
+                     ADD_FAILURE() << "the dialog never got the keys typed for it";
+                     dialog->PressButton(ModalResult::Cancel);
+                 }
+             });
+             laneGridAt(2)();
+         },
+         [](InputAhead &g) {
+             g.Type("900").Key(Qt::Key_Up).Key(Qt::Key_I, Qt::ControlModifier).Type("50");
+             g.Key(Qt::Key_Return).Key(Qt::Key_Return);
+         },
+         nullptr,
+         {ModalResult::Ok},
+         {tooFewGutters("2010-006", 5264, laneBatches),
+          tooFewGutters("2010-001", 5264,
+                        {"ROS B1 vecka 2010-006 – 2010-012", "ROS 10001·10005 vecka 2010-001 – 2010-005",
+                         "ROS 10005·10011 vecka 2010-006 – 2010-012",
+                         "LIL B3 vecka 2010-006 – 2010-012", "LIL B4 vecka 2010-006 – 2010-012"}),
+          "Omgången får det valda antalet: normalantalet kräver dagar i rännor från "
+          "utvecklingstabellen."},
+         false,
+         laneGridShown,
+         "1 Antal",
+         [this, laneGridSettle] {
+             Dialog::SetModalDriver(std::move(modalDriver_));
+             dialogWatch_.reset();
+             laneGridSettle();
+         },
+         batches,
+         // The new batch, placed after the batch the grid stood on, has the
+         // quantity the dialog proposed; the grid's batches keep theirs.
+         "1 ROS 1.0, 2 ROS 1.0, 3 ROS 48.6, 4 LIL 1.08, 5 LIL 2.16"},
+        {"lane planning grid: a click on another batch as a quantity is refused, then the "
+         "quantity typed anew",
+         false,
+         [this, laneGridAt] {
+             MastData->ADOConn.execute(QStringLiteral("UPDATE Omg SET Antal = 8.64 WHERE Rnum = 2"));
+             laneGridAt(2)();
+         },
+         [laneCell](InputAhead &g) {
+             g.Type("-3").Key(Qt::Key_Return).Click(MarvoKultForm->DBGrid7->viewport(), laneCell(3));
+         },
+         [laneCell](InputAhead &g) {
+             g.Click(MarvoKultForm->DBGrid7->viewport(), laneCell(1)).Type("99999999999");
+             g.Key(Qt::Key_Return);
+         },
+         {ModalResult::Ok},
+         {"Antal måste vara ett tal från 0 till 39 768 215 brickor.",
+          "Antal måste vara ett tal från 0 till 39 768 215 brickor."},
+         false,
+         laneGridShown,
+         "2 Antal",
+         [this] {
+             BoxesOnScreen yes(ModalResult::Yes);
+             ASSERT_TRUE(MarvoKultForm->close());
+         },
+         [] { return Stored("SELECT Antal FROM Omg WHERE Rnum = 2"); },
+         "8.64"},
+        {"lane planning grid: the window manager asks to close the window while a stored "
+         "quantity's box comes up",
+         false,
+         laneGrid,
+         [](InputAhead &g) { g.Type("900").Key(Qt::Key_Up); },
+         nullptr,
+         {ModalResult::Ok},
+         {tooFewGutters("2010-006", 5248, laneBatches)},
+         false,
+         [this] { return std::string(MarvoKultForm->isVisible() ? "open" : "closed"); },
+         "closed",
+         [] {},
+         batches,
+         "1 ROS 1.0, 2 ROS 2.0, 3 LIL 1.08, 4 LIL 48.6",
+         [this] { QCoreApplication::postEvent(MarvoKultForm->windowHandle(), new QCloseEvent); },
+         true},
+        {"products and prices: a line typed into the empty price grid of a product",
+         false,
+         [this] {
+             Menu("Prisform41");
+             Activate(*PrisForm);
+             MastData->TbProd.Locate(QStringLiteral("ProduktKod"), QStringLiteral("Q"));
+             PrisForm->PriceGrid->setFocus();
+         },
+         [](InputAhead &g) {
+             g.Type("2010-049").Key(Qt::Key_Tab).Type("18,50").Key(Qt::Key_Tab).Type("9");
+             g.Key(Qt::Key_Return);
+         },
+         nullptr,
+         {},
+         {},
+         false,
+         [this] { return Cell(*PrisForm->PriceGrid, "TmSPeriod"); },
+         "2010-049 Pris2",
+         closePrices,
+         [] {
+             return Stored("SELECT group_concat(TmSPeriod || ' ' || Pris1 || ' ' || Pris2, ', ') "
+                           "FROM Pris WHERE ProduktKod = 'Q'");
+         },
+         "2010-049 18.5 9.0"},
+        escapeCase(
+            "lane crop, its proposed code typed over",
+            [this, placedLast] {
+                Menu("Kulturdata2");
+                Activate(*MarvoKultForm);
+                TMarvoKultForm &f = *MarvoKultForm;
+                f.PageControl1->SetActivePage(f.DevPage);
+                const auto place = placedLast();
+                f.DBNavigator1->Button(NavigateBtn::Insert)->click();
+                // The window manager gives the window back once the place
+                // is chosen.
+                Activate(f);
+                ASSERT_EQ(QApplication::focusWidget(), f.DBEdit1);
+            },
+            typeAndEscape("PER"),
+            [] { return OpenOn(*MarvoKultForm, MarvoKultForm->Data.TbKlt, "IDK"); }, "open on NY",
+            "SELECT (SELECT group_concat(IDK, ' ') FROM (SELECT IDK FROM Klt ORDER BY Rnum)) "
+            "|| ', ' || (SELECT COUNT(*) FROM ArbRad) || ' ' || (SELECT COUNT(*) FROM Odl) || ' ' "
+            "|| (SELECT COUNT(*) FROM UtvTid)",
+            // The development-time header LIL got as its page was entered.
+            "ROS LIL NY, 9 1 1",
+            // The lane's area, worked out again without the crop.
+            {tooFewGutters("2010-006", 604, laneBatches)}),
+        escapeCase(
+            "crop",
+            [this, placedLast] {
+                Menu("Kulturdata1");
+                Activate(*KultForm);
+                KultForm->Pages->SetActivePage(KultForm->TabSheet1);
+                const auto place = placedLast();
+                KultForm->DBNavigator1->Button(NavigateBtn::Insert)->click();
+                Activate(*KultForm);
+                ASSERT_EQ(QApplication::focusWidget(), KultForm->DBEdit1);
+            },
+            typeAndEscape("PER"), [] { return OpenOn(*KultForm, MastData->TbKlt, "IDK"); },
+            "open on NY",
+            "SELECT group_concat(IDK, ' ') FROM (SELECT IDK FROM Klt ORDER BY Rnum)", "ROS LIL NY"),
+        escapeCase(
+            "growing template",
+            [this] {
+                Menu("Kulturdata1");
+                Activate(*KultForm);
+                MastData->TbKlt.Locate(QStringLiteral("IDK"), QStringLiteral("LIL"));
+                KultForm->Pages->SetActivePage(KultForm->TabSheet4);
+                KultForm->TemplateProduct->setFocus();
+            },
+            typeAndEscape("P"), [] { return OpenOn(*KultForm, MastData->TbKlt, "IDK"); },
+            "open on LIL",
+            "SELECT group_concat(IDK, ' ') || ' ' || (SELECT COUNT(*) FROM OdlRad) FROM Odl",
+            "ROS 3"),
+        escapeCase(
+            "price line",
+            [this, prices] {
+                prices();
+                PrisForm->PriceGrid->SetSelectedIndex(1);
+                QTest::keyClick(PrisForm->PriceGrid, Qt::Key_Down);
+            },
+            typeAndEscape("2010012"),
+            [] { return OpenOn(*PrisForm, MastData->TbProd, "ProduktKod"); }, "open on P",
+            "SELECT group_concat(TmSPeriod, ' ') FROM Pris", "2010-010 2010-011"),
+        escapeCase(
+            "house",
+            [this] {
+                Menu("Odlingsytor1");
+                Activate(*Ytor);
+                Ytor->DBGrid1->setFocus();
+                MastData->TbHus.Last();
+                QTest::keyClick(Ytor->DBGrid1, Qt::Key_Down);
+            },
+            typeAndEscape("C"), [] { return OpenOn(*Ytor, MastData->TbHus, "ID"); }, "open on B",
+            "SELECT group_concat(ID, ' ') FROM Hus", "A B"),
     };
 }
 
@@ -585,16 +864,24 @@ TEST_F(TypedAheadKeysTest, KeysTypedAheadOfABoxGoWhereTheyWereMeantOrNowhere)
             const FormatSettings formats =
                 SetFormatSettings(FormatSettings::FromSystemLocale(c.english));
             c.open();
+            const QPointer<QWidget> typedIn = QApplication::activeWindow();
             SetStatusText(QString());
             InputAhead ahead;
             c.ahead(ahead);
             {
                 BoxesOnScreen boxes(c.answers);
                 boxes.AnswerWhen([&ahead] { return ahead.Done(); });
+                if (c.whileCommandRuns)
+                    boxes.WhileCommandRuns(c.whileCommandRuns);
                 boxes.AnswerAfter(100);
                 ASSERT_TRUE(ahead.Run(delay, 30000));
-                ASSERT_TRUE(QTest::qWaitFor([] {
-                    return !QApplication::activeModalWidget() && QApplication::focusWidget();
+                ASSERT_TRUE(QTest::qWaitFor([&c, &typedIn] {
+                    // A window manager gives the window back its activation
+                    // once its dialogs are gone.
+                    if (!QApplication::activeWindow() && typedIn && typedIn->isVisible())
+                        QApplication::setActiveWindow(typedIn);
+                    return !QApplication::activeModalWidget()
+                           && (QApplication::focusWidget() || c.windowCloses);
                 }));
                 if (c.after) {
                     InputAhead after;

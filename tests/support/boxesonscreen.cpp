@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace brumeo::test {
 
@@ -102,6 +103,8 @@ ModalResult BoxesOnScreen::Handle(const MessageRequest &request)
     QTimer::singleShot(
         0, [answer, readMs = readMs_, ready = ready_] { AnswerWhenActive(answer, readMs, ready); });
     const QPointer<QWidget> below = QApplication::activeWindow();
+    if (const std::function<void()> queue = std::exchange(queue_, {}))
+        queue();
     ModalResult result;
     {
         std::optional<DeactivateWhenBlocked> deactivate;

@@ -47,6 +47,10 @@ public:
     // once Ready holds (the keys typed ahead are in), and AnswerAfter's time
     // later.
     void AnswerWhen(std::function<bool()> Ready) { ready_ = std::move(Ready); }
+    // What the window system queues while the command that asks the next
+    // box is at work (a window manager's close request): queued just
+    // before that box shows, once.
+    void WhileCommandRuns(std::function<void()> Queue) { queue_ = std::move(Queue); }
 
 private:
     ModalResult Handle(const MessageRequest &request);
@@ -55,6 +59,7 @@ private:
     bool slowly_ = false;
     int readMs_ = 0;
     std::function<bool()> ready_;
+    std::function<void()> queue_;
     QStringList asked_;
     MessageHandler previous_;
 };

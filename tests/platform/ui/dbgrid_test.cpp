@@ -427,17 +427,14 @@ TEST_F(GridFixture, AValueTheFieldCannotTakeIsRefusedAndTheCellKeepsTheFocusOnIt
         ASSERT_EQ(boxes.Count(), 1);
         EXPECT_EQ(boxes.Last().text, QString::fromUtf8(c.message));
         EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, c.column));
-        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-        ASSERT_NE(editor, nullptr) << "the cell stays open with the focus";
-        EXPECT_EQ(editor->text(), before);
-        EXPECT_EQ(editor->selectedText(), before);
+        EXPECT_EQ(QApplication::focusWidget(), grid) << "the cell keeps the focus, its editor closed";
+        EXPECT_EQ(grid->currentIndex().data().toString(), before);
         ds.CheckBrowseMode();
         EXPECT_EQ(boxes.Count(), 1);
         EXPECT_EQ(conn.queryValue(QStringLiteral("SELECT %1 FROM T WHERE Namn = 'A'")
                                       .arg(ds.Fields(c.column + 1).FieldName()))
                       .toString(),
                   before);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTest::keyClick(grid, Qt::Key_Escape);
         ds.First();
     }
@@ -456,11 +453,9 @@ TEST_F(GridFixture, AClickAwayFromARefusedTextStaysOnTheCell)
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, 1));
     EXPECT_EQ(ds.RecNo(), 1);
-    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-    ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->text(), "1");
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(grid->currentIndex().data().toString(), "1");
     // The next click is the grower's own again.
-    QTest::keyClick(editor, Qt::Key_Escape);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                       grid->visualRect(grid->model()->index(2, 2)).center());
     EXPECT_EQ(grid->currentIndex(), grid->model()->index(2, 2));
@@ -507,21 +502,18 @@ TEST_F(GridFixture, AnExitRefusedAfterABoxKeepsTheFocusInTheGrid)
 }
 
 // A post asked for while a cell holds a text its field cannot take stops
-// there: the message, and the cell stays open with the stored value,
-// selected, for the grower to type anew.
-TEST_F(GridFixture, APostPastARefusedCellStopsWithTheCellOpenOnItsValue)
+// there: the message, and the cell, with the focus, shows the stored value
+// for the grower to type anew.
+TEST_F(GridFixture, APostPastARefusedCellStopsWithTheCellOnItsValue)
 {
     test::ScriptedMessages boxes;
     GoToCell(0, 1);
     QTest::keyClick(grid, 'x');
     EXPECT_THROW(ds.Post(), SilentAbort);
     ASSERT_EQ(boxes.Count(), 1);
-    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-    ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->text(), "1");
-    EXPECT_EQ(editor->selectedText(), "1");
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(grid->currentIndex().data().toString(), "1");
     EXPECT_EQ(ds.State(), DatasetState::Edit);
-    QTest::keyClick(editor, Qt::Key_Escape);
     QTest::keyClick(grid, Qt::Key_Escape);
     EXPECT_EQ(ds.State(), DatasetState::Browse);
 }
@@ -559,8 +551,7 @@ TEST_F(GridFixture, TheNavigatorsCancelGivesUpARefusedCellText)
         }
         nav.Button(NavigateBtn::Post)->click();
         ASSERT_EQ(boxes.Count(), 1);
-        ASSERT_NE(qobject_cast<QLineEdit *>(QApplication::focusWidget()), nullptr)
-            << "the refused cell stays open";
+        ASSERT_EQ(QApplication::focusWidget(), grid) << "the refused cell keeps the focus";
 
         QToolButton *cancel = nav.Button(NavigateBtn::Cancel);
         ASSERT_TRUE(cancel->isEnabled());
@@ -573,9 +564,9 @@ TEST_F(GridFixture, TheNavigatorsCancelGivesUpARefusedCellText)
     }
 }
 
-// After the message about a refused value the grower corrects it in the
-// cell: holding Shift or Ctrl (a capital letter, select all) is no attempt
-// to leave the cell and asks nothing more.
+// After the message about a refused value the grower types the value anew
+// in the cell: holding Shift or Ctrl (a capital letter, select all) is no
+// attempt to leave the cell and asks nothing more.
 TEST_F(GridFixture, CorrectingARefusedValueWithModifierKeysAsksNothingMore)
 {
     test::ScriptedMessages boxes;
@@ -584,11 +575,12 @@ TEST_F(GridFixture, CorrectingARefusedValueWithModifierKeysAsksNothingMore)
     QTest::keyClicks(QApplication::focusWidget(), "011-0010");
     EXPECT_THROW(ds.Post(), SilentAbort);
     ASSERT_EQ(boxes.Count(), 1);
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+
+    QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(grid, 'W', Qt::ShiftModifier);
     auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr);
-
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(editor, 'W', Qt::ShiftModifier);
     QTest::keyClicks(editor, "11");
     EXPECT_EQ(boxes.Count(), 1);
     EXPECT_EQ(editor->text(), "W11");
@@ -1091,6 +1083,32 @@ TEST_F(TypingAheadFixture, KeysTypedWhileABoxComesUpLandInTheCellTheyWereTypedFo
     EXPECT_EQ(Stored("Antal", "B").toInt(), 7);
 }
 
+// The post's box told, the command hides the window the grower typed on
+// in: the keys typed while the box came up reach no control of the hidden
+// window, and the status line says that they were not used.
+TEST_F(TypingAheadFixture, KeysTypedForAWindowThatClosesGoNowhereWithAWord)
+{
+    SetStatusText(QString());
+    ds.AfterPost = [this](Dataset &d) {
+        if (d.FieldByName("Namn").AsString() != "A")
+            return;
+        MessageDlg("Bana 1 har för få rännor.", MsgDlgType::Warning, {ModalResult::Ok});
+        window.hide();
+    };
+    test::BoxesOnScreen boxes(ModalResult::Ok);
+    boxes.AnswerAfter(300);
+    GoToCell(0, 1);
+    test::InputAhead grower;
+    grower.Type("5").Key(Qt::Key_Down).Type("7").Key(Qt::Key_Return);
+    ASSERT_TRUE(grower.Run());
+    EXPECT_EQ(boxes.Asked(), QStringList{"Bana 1 har för få rännor."});
+    EXPECT_FALSE(grid->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(ds.State(), DatasetState::Browse);
+    EXPECT_EQ(Stored("Antal", "A").toInt(), 5);
+    EXPECT_EQ(Stored("Antal", "B").toInt(), 2);
+    EXPECT_EQ(StatusText(), TypedAhead::LostText());
+}
+
 // Under X the box is modal as soon as it shows, but the window manager
 // gives it the focus a little later: the keys typed meanwhile are sent to
 // the grid's window, which the box blocks, and still land in the cell they
@@ -1164,9 +1182,8 @@ TEST_F(TypingAheadFixture, WhatIsTypedAfterARefusedCellIsUsedNowhere)
     ASSERT_TRUE(grower.Run());
     EXPECT_EQ(boxes.Asked(), QStringList{"Antal plantor måste vara ett heltal."});
     EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 1));
-    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-    ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->text(), "2");
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(grid->currentIndex().data().toString(), "2");
     EXPECT_EQ(StatusText(), TypedAhead::DroppedText());
     ds.CheckBrowseMode();
     EXPECT_EQ(Stored("Antal", "A").toInt(), 4);

@@ -2,6 +2,7 @@
 #include "platform/db/silentabort.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/dbnavigator.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/form.h"
 #include "platform/ui/messagebox.h"
@@ -152,13 +153,22 @@ TEST_F(FormEscape, EscapeLeavesAnUntouchedNewRowOnly)
     EXPECT_EQ(ds.RecordCount(), rows);
 }
 
-// A new row the rules refuse on Escape stays for the grower to correct;
-// Escape again, the row as the refusal left it, drops the row and keeps the
-// window open. A row corrected after the refusal is posted as usual.
-TEST_F(FormEscape, EscapeAgainDropsANewRowTheRulesRefused)
+// A new row the grower has typed into is given up by Escape, stored or
+// refused, and the window stays open: Escape never closes a window over a
+// new record. It is given up as the navigator's cancel over it gives it up
+// (its before-action runs). An edited stored row is posted as before.
+TEST_F(FormEscape, EscapeGivesUpATypedNewRowAndKeepsTheWindowOpen)
 {
-    ds.BeforePost = [](Dataset &d) {
-        if (d.FieldByName("Antal").IsNull())
+    DbNavigator navigator(&form);
+    form.layout()->addWidget(&navigator);
+    navigator.SetDataSource(&src);
+    QStringList actions;
+    navigator.BeforeAction = [&actions](DbNavigator &, NavigateBtn button) {
+        actions << QString::number(static_cast<int>(button));
+    };
+    bool refuse = false;
+    ds.BeforePost = [&refuse](Dataset &) {
+        if (refuse)
             throw SilentAbort{};
     };
     const auto typeInto = [](DbEdit *edit, const char *text) {
@@ -168,52 +178,46 @@ TEST_F(FormEscape, EscapeAgainDropsANewRowTheRulesRefused)
         QTest::keyClick(edit, Qt::Key_Tab);
     };
     const auto escape = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); };
-
-    ds.Append();
-    typeInto(name, "D");
-    escape();
-    EXPECT_TRUE(form.isVisible()) << "refused";
-    EXPECT_EQ(ds.State(), DatasetState::Insert);
-    escape();
-    EXPECT_TRUE(form.isVisible()) << "the row dropped, the window open";
-    EXPECT_EQ(ds.State(), DatasetState::Browse);
-    EXPECT_EQ(ds.RecordCount(), 3);
-
-    ds.Append();
-    typeInto(name, "E");
-    escape();
-    ASSERT_EQ(ds.State(), DatasetState::Insert) << "refused";
-    typeInto(count, "5");
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "refused" : "taken");
+        refuse = refused;
+        actions.clear();
+        ds.Append();
+        typeInto(name, "D");
+        typeInto(count, "5");
+        escape();
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(ds.State(), DatasetState::Browse);
+        EXPECT_EQ(ds.RecordCount(), 3);
+        EXPECT_FALSE(Stored("Antal", "D").isValid());
+        EXPECT_EQ(actions, QStringList{QString::number(static_cast<int>(NavigateBtn::Cancel))});
+    }
+    refuse = false;
+    typeInto(count, "6");
     escape();
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(Stored("Antal", "E").toInt(), 5);
-    EXPECT_FALSE(Stored("Antal", "D").isValid());
+    EXPECT_EQ(Stored("Antal", "A").toInt(), 6);
 }
 
 // So is a new record its insert stored at once (a crop with its rows), in
-// its first edit: the second Escape gives it up, and it is deleted.
-TEST_F(FormEscape, EscapeAgainGivesUpANewRecordItsInsertStored)
+// its first edit: Escape gives it up, and it is deleted.
+TEST_F(FormEscape, EscapeGivesUpANewRecordItsInsertStored)
 {
     ds.AfterInsert = [](Dataset &d) {
         d.FieldByName("Namn").SetAsString("NY");
         d.Post();
     };
     ds.DropsGivenUpNewRow = true;
-    ds.BeforePost = [](Dataset &d) {
-        if (d.FieldByName("Namn").AsString() == "B")
-            throw SilentAbort{};
-    };
     ds.Append();
     ASSERT_EQ(Stored("Namn", "NY").toString(), "NY");
     name->setFocus();
     name->selectAll();
     QTest::keyClicks(name, "B");
-    QTest::keyClick(name, Qt::Key_Tab);
-    const auto escape = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); };
-    escape();
-    EXPECT_TRUE(form.isVisible()) << "refused";
+    // The typed text first goes back to the stored one, then the record.
+    QTest::keyClick(name, Qt::Key_Escape);
+    EXPECT_EQ(name->text(), "NY");
     EXPECT_EQ(ds.State(), DatasetState::Edit);
-    escape();
+    QTest::keyClick(name, Qt::Key_Escape);
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(ds.State(), DatasetState::Browse);
     EXPECT_FALSE(Stored("Namn", "NY").isValid());
