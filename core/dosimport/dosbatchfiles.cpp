@@ -9,6 +9,7 @@
 #include "core/dosimport/dosrow.h"
 #include "core/dosimport/dosrowfiles.h"
 #include "core/messages.h"
+#include "core/rules/batchtimes.h"
 #include "platform/db/connection.h"
 #include "platform/text/language.h"
 
@@ -69,6 +70,15 @@ public:
         return TextInLanguage("Tidpunkten %1 finns inte på planens tidsaxel",
                               "The time point %1 is not on the plan's time axis")
             .arg(DosPeriodText(Code));
+    }
+    // Empty when a batch of these points keeps the rule of a batch's time
+    // points on this axis; else the point that breaks it.
+    QString TimesProblem(const QString &Start, const QString &Del1, const QString &Del2,
+                         const QString &End) const
+    {
+        const BatchTimeBreach breach = CheckBatchTimes(
+            {Start, {Del1, Del2}, End}, [this](int Code) { return codes_.contains(Code); });
+        return breach ? BatchTimeBreachWords(breach) : QString();
     }
 
 private:
@@ -196,6 +206,11 @@ void WriteOmg(Connection &conn, const DosFolder &folder, QStringList &skipped)
             row.Set(QString::fromLatin1(column), DosPeriodText(ReadTimePoint(r, axis, fault)));
         const int del1 = ReadTimePoint(r, axis, fault);
         const int del2 = ReadTimePoint(r, axis, fault);
+        // Its moves in the batch and in time order, without a gap, as the
+        // plan holds every batch's.
+        fault.Note(r.LineNo(), axis.TimesProblem(row.Value(QStringLiteral("TmSStart")).toString(),
+                                                 DosPeriodText(del1), DosPeriodText(del2),
+                                                 row.Value(QStringLiteral("TmSSlut")).toString()));
         row.Set(QStringLiteral("TmSDel1"), DosPeriodText(del1));
         row.Set(QStringLiteral("TmSSdel1"), DosPeriodShort(del1));
         row.Set(QStringLiteral("TmSDel2"), DosPeriodText(del2));
