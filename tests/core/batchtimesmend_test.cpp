@@ -79,7 +79,9 @@ TEST_F(BatchMovesMendTest, MovesAreMendedIntoTheBatchInOrderAndEachPhaseKeepsIts
         // Two phases: the phase from 2011-014 keeps its houses, the phase
         // from 2011-008 (before the start) goes.
         {outside, {"2011-014", "", ""}, "1 0 0 0 3 4 0 0 0 0 0 0 0 0 0 0"},
-        {offAxis, {"2011-014", "", ""}, "1 0 0 0 3 0 0 0 0 0 0 0 0 0 0 0"},
+        // Phases 3 and 4 both start at 2011-014: phase 3 holds no period,
+        // and phase 2 takes phase 4's houses.
+        {offAxis, {"2011-014", "", ""}, "1 0 0 0 4 0 0 0 0 0 0 0 0 0 0 0"},
     };
     for (std::size_t i = 0; i < found.size(); ++i) {
         EXPECT_EQ(found[i].Recnum, expected[i].recnum);
