@@ -8,6 +8,7 @@
 #include "crops/costrows.h"
 #include "crops/cropdialogs.h"
 #include "crops/rules/cropformrules.h"
+#include "crops/rules/moveweeks.h"
 #include "platform/db/datasource.h"
 #include "platform/ui/form.h"
 #include "platform/ui/forminstance.h"
@@ -173,8 +174,9 @@ public:
 
     // The move weeks typed in phase rows 2 and 3 taken into the batch's
     // first two move points (a gap or a repeat closed), with its phases,
-    // house rows and house choice; true when they changed.
-    bool ValjVecka();
+    // house rows and house choice (TakeTypedMoves): refused after a
+    // warning, or taken, changed or not.
+    TypedMovesTaken ValjVecka();
     // The batch's house rows built from its house choice and shown.
     void OmgHusRad();
     // The template's house rows shown: all (Row 0) or row Row (1..3).

@@ -429,12 +429,14 @@ void TKultForm::ConnectHandlers()
     // Move weeks of the batch (phase rows 2 and 3).
     for (int r = 1; r < 3; ++r) {
         MaskEdit *edit = BatchPhaseStart[r];
-        ExitValidator::Attach(edit, [this, &m, edit] {
+        ExitValidator::Attach(edit, [this, &m] {
             Dataset &omg = m.TbOmg;
             if (!omg.Active() || omg.IsEmpty())
                 return true;
-            edit->setText(NormShortPeriod(edit->text().trimmed()));
-            if (ValjVecka())
+            const TypedMovesTaken taken = ValjVecka();
+            if (!taken.Taken)
+                return false;
+            if (taken.Changed)
                 omg.Post();
             SkrivVeckoRad();
             return true;
@@ -633,26 +635,19 @@ QString TKultForm::StartFieldText()
 void TKultForm::TakeMovePoints(Dataset &Batch)
 {
     // Move points typed into the batch grid are the batch's own.
-    if (&Batch == &MastData->TbOmg && !OmgGridActive)
-        ValjVecka();
+    // Move weeks the rule refuses refuse the post (the warning said why).
+    if (&Batch == &MastData->TbOmg && !OmgGridActive && !ValjVecka().Taken)
+        throw SilentAbort{};
 }
 
-bool TKultForm::ValjVecka()
+TypedMovesTaken TKultForm::ValjVecka()
 {
     Dataset &omg = MastData->TbOmg;
-    std::array<QString, 2> w{ShortToPeriodText(BatchPhaseStart[1]->text().trimmed()),
-                             ShortToPeriodText(BatchPhaseStart[2]->text().trimmed())};
-    for (QString &p : w)
-        if (!Defined(p))
-            p.clear();
-    if (w[0].isEmpty() && !w[1].isEmpty())
-        std::swap(w[0], w[1]);
-    if (w[0] == w[1])
-        w[1].clear();
-    if (w[0] == FieldText(omg, "TmSDel1") && w[1] == FieldText(omg, "TmSDel2"))
-        return false;
-    SetField(omg, "TmSDel1", w[0]);
-    SetField(omg, "TmSDel2", w[1]);
+    const TypedMovesTaken taken = TakeTypedMoves(MastData->ADOConn, omg,
+                                                 BatchPhaseStart[1]->text(),
+                                                 BatchPhaseStart[2]->text());
+    if (!taken.Changed)
+        return taken;
     SkrivVeckoRad();
     // Each phase keeps its houses when the moves make more or fewer phases.
     const QString leftOut =
@@ -661,7 +656,7 @@ bool TKultForm::ValjVecka()
     SetField(omg, "HVal", HouseChoiceText(OmgHouses.HVal));
     if (!leftOut.isEmpty())
         ShowInfo(0, leftOut);
-    return true;
+    return taken;
 }
 
 bool TKultForm::TakeTemplateHouseRow(int Row)

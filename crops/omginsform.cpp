@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/time/periodentry.h"
 #include "core/time/periodmessages.h"
 #include "core/time/periods.h"
 #include "crops/dialogparts.h"
@@ -146,10 +147,14 @@ TOmgInsForm::TypedQuantity TOmgInsForm::ReadQuantity(const QString &Text) const
 
 bool TOmgInsForm::Edit1Exit()
 {
-    Edit1->setText(Edit1->text().left(8));
-    if (PeriodTextToCode(Edit1->text()) != 0)
+    // The one reading of a typed period: a text that is no period of the
+    // axis is refused naming the field and the text, never cut to one.
+    const TypedPeriod typed = ReadTypedPeriod(Edit1->text(), ControlCaption(*Edit1));
+    if (!typed.Refused() && !typed.Text.isEmpty()) {
+        Edit1->setText(typed.Text);
         return true;
-    ShowWarning(UndefinedPeriodMessage());
+    }
+    ShowWarning(typed.Refused() ? typed.Problem : UndefinedPeriodMessage());
     return false;
 }
 

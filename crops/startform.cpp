@@ -6,6 +6,7 @@
 #include "core/model/housechoice.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/rules/batchtimes.h"
 #include "core/time/periods.h"
 #include "crops/kultpris.h"
 #include "crops/rules/batchfields.h"
@@ -17,6 +18,7 @@
 #include "crops/rules/moveweeks.h"
 #include "crops/rules/workrowlayout.h"
 #include "pictures/fotoform.h"
+#include "platform/db/silentabort.h"
 #include "platform/text/language.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
@@ -107,6 +109,7 @@ TStartForm::TStartForm(QWidget *parent) : Form(parent)
     // and row of the house group first.
     TbStartOmg.SetReadsMasterRowsOnly(true);
     TbStartOmgR.SetReadsMasterRowsOnly(true);
+    ReadTypedBatchTimes(TbStartOmg);
 
     TbStartOmg.AddCalculatedField(QStringLiteral("Rad"), FieldType::Integer);
     TbStartOmg.AddCalculatedField(QStringLiteral("Brickor"), FieldType::String, kTrayTextWidth);
@@ -378,12 +381,9 @@ void TStartForm::AttachEvents()
                 TbStartOmg.Edit();
         });
         ExitValidator::Attach(edit, [this, edit, r] {
-            if (!HasBatch())
+            if (!HasBatch() || edit->text() == moveEntry_[static_cast<std::size_t>(r - 1)])
                 return true;
-            edit->setText(NormShortPeriod(edit->text().trimmed()));
-            if (edit->text() != moveEntry_[static_cast<std::size_t>(r - 1)])
-                ValjVecka();
-            return true;
+            return ValjVecka();
         });
     }
     // House rows: entering puts the batch in edit; a changed row names the
@@ -548,18 +548,13 @@ void TStartForm::OmgHusRad(int Row)
 
 bool TStartForm::ValjVecka()
 {
-    std::array<QString, 2> m{ShortToPeriodText(PhaseStart[1]->text().trimmed()),
-                             ShortToPeriodText(PhaseStart[2]->text().trimmed())};
-    CloseUpMoveWeeks(m);
-    if (m[0] == TrimmedText(TbStartOmg, "TmSDel1") && m[1] == TrimmedText(TbStartOmg, "TmSDel2")) {
-        SkrivVeckoRad();
+    const TypedMovesTaken taken = TakeTypedMoves(MastData->ADOConn, TbStartOmg,
+                                                 PhaseStart[1]->text(), PhaseStart[2]->text());
+    if (!taken.Taken)
         return false;
-    }
-    if (!Editing(TbStartOmg))
-        TbStartOmg.Edit();
-    TbStartOmg.FieldByName(QStringLiteral("TmSDel1")).SetAsString(m[0]);
-    TbStartOmg.FieldByName(QStringLiteral("TmSDel2")).SetAsString(m[1]);
     SkrivVeckoRad();
+    if (!taken.Changed)
+        return true;
     // Each phase keeps its houses when the moves make more or fewer phases.
     const QString leftOut =
         FollowPhases(houses_, MovePointsOfBatch(TbStartOmg), GlobSettings.EngelskText);
@@ -584,7 +579,9 @@ void TStartForm::ValjHus(int Row)
 void TStartForm::BeforePost(Dataset &Omg)
 {
     if (!BulkUpdate && !TemplatePost) {
-        ValjVecka();
+        // Move weeks the rule refuses refuse the post (the warning said why).
+        if (!ValjVecka())
+            throw SilentAbort{};
         const MovePoints del = MovePointsOfBatch(Omg);
         for (int r = 0; r < 3; ++r) {
             const QString text = HouseRow[static_cast<std::size_t>(r)]->text();

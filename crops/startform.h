@@ -58,7 +58,8 @@ public:
     // the shown batch.
     void SkrivVeckoRad();
     void OmgHusRad(int Row);
-    // The move weeks typed become the batch's; true when they changed it.
+    // The move weeks typed become the batch's; false, after a warning, when
+    // the rule of a batch's time points refuses them.
     bool ValjVecka();
     // House row Row (0..2) typed becomes the houses of that phase.
     void ValjHus(int Row);

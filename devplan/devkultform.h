@@ -15,6 +15,7 @@
 #include "crops/rules/cropformrules.h"
 #include "devplan/data/planningform.h"
 #include "devplan/rules/lanesetup.h"
+#include "devplan/rules/phaseweeks.h"
 #include "lp/import/plantransfers.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
@@ -185,8 +186,9 @@ public:
     void OmgHusRad();
     void VeckoRadOdl();
     void OdlHusRad();
-    // The move weeks typed on the batch page taken into its batch.
-    bool ValjVecka();
+    // The move weeks typed on the batch page taken into its batch
+    // (TakeMoveWeeks): refused after a warning, or taken, changed or not.
+    MovesTaken ValjVecka();
     // The batch the batch page shows (line production: the lane view's).
     Dataset &PhaseBatch();
 
@@ -319,7 +321,8 @@ private:
     bool StepTrays(Dataset &Batches, const QString &Field, bool Up);
     bool CopyDown(Dataset &Batches, const QString &Field);
     void MoveWeekEnter(int Move);
-    void MoveWeekExit(int Move);
+    // False when the move weeks typed are refused.
+    bool MoveWeekExit(int Move);
     void LaneHousesFound();
     void RepaintPlanning();
     // The LP buttons put into the header's command row from position At,

@@ -407,10 +407,7 @@ void TDevKultForm::ConnectModule()
     for (int m = 0; m < 2; ++m) {
         MaskEdit *edit = PhaseStart[static_cast<std::size_t>(m + 1)];
         AttachEnterEvent(edit, [this, m] { MoveWeekEnter(m); });
-        ExitValidator::Attach(edit, [this, m] {
-            MoveWeekExit(m);
-            return true;
-        });
+        ExitValidator::Attach(edit, [this, m] { return MoveWeekExit(m); });
         MaskEdit *row = MallPhaseStart[static_cast<std::size_t>(m + 1)];
         auto entry = std::make_shared<QString>();
         AttachEnterEvent(row, [row, entry] { *entry = row->text(); });
@@ -994,18 +991,18 @@ void TDevKultForm::OdlHusRad()
                                                              : QString());
 }
 
-bool TDevKultForm::ValjVecka()
+MovesTaken TDevKultForm::ValjVecka()
 {
     Dataset &batch = PhaseBatch();
     const MovesTaken moves =
         TakeMoveWeeks(batch, PhaseStart[1]->text(), PhaseStart[2]->text(), OmgHouses);
     if (!moves.Changed)
-        return false;
+        return moves;
     ShowPhaseRows(batch, PhaseStart, PhaseEnd);
     OmgHusRad();
     if (!moves.LeftOut.isEmpty())
         ShowInfo(0, moves.LeftOut);
-    return true;
+    return moves;
 }
 
 void TDevKultForm::MoveWeekEnter(int Move)
@@ -1013,14 +1010,17 @@ void TDevKultForm::MoveWeekEnter(int Move)
     MoveEntry[static_cast<std::size_t>(Move)] = PhaseStart[static_cast<std::size_t>(Move + 1)]->text();
 }
 
-void TDevKultForm::MoveWeekExit(int Move)
+bool TDevKultForm::MoveWeekExit(int Move)
 {
     MaskEdit *edit = PhaseStart[static_cast<std::size_t>(Move + 1)];
-    const QString normal = NormShortPeriod(edit->text());
-    edit->setText(normal);
-    if (normal != MoveEntry[static_cast<std::size_t>(Move)].trimmed())
-        ValjVecka();
-    MoveEntry[static_cast<std::size_t>(Move)] = normal;
+    const auto entry = static_cast<std::size_t>(Move);
+    if (edit->text().trimmed() == MoveEntry[entry].trimmed())
+        return true;
+    // A week the rule refuses keeps the field, as typed, to be mended.
+    if (ValjVecka().Refused)
+        return false;
+    MoveEntry[entry] = edit->text();
+    return true;
 }
 
 } // namespace brumeo

@@ -14,6 +14,7 @@
 #include "core/planfile/globsettings.h"
 #include "core/planfile/installfile.h"
 #include "core/planfile/planheader.h"
+#include "core/rules/batchtimesmend.h"
 #include "core/rules/timeaxisrules.h"
 #include "core/time/axismargins.h"
 #include "core/time/budgetperiods.h"
@@ -216,12 +217,35 @@ void MoveBudgetStartOntoAxis()
     ShowInfoText(moved);
 }
 
-// Loads the plan just opened into memory and builds the name lists.
+// Batches an earlier version or a foreign file stored with their moves out
+// of order, outside the batch or with a gap are mended once, as the plan is
+// opened, and the grower told which and how; a plan that cannot be written
+// keeps them as they are, and the grower is told the same batches.
+void MendBatchMovesOfOlderPlan()
+{
+    const std::vector<BatchMovesMended> batches = BatchMovesToMend(MastData->ADOConn);
+    if (batches.empty())
+        return;
+    bool written = true;
+    try {
+        MendBatchMoves(MastData->ADOConn, batches);
+    } catch (const DbError &) {
+        written = false;
+    }
+    if (written)
+        DataModule3->ReadAccessOmgData();
+    ShowInfoText(BatchMovesMendedText(batches, written));
+}
+
+// Loads the plan just opened into memory and builds the name lists. From
+// then on every write of a batch is held to the rule of its time points.
 void LoadOpenedPlan()
 {
     DataModule3->ReadAccessData();
     MendWeek53OfOlderPlan();
     MoveBudgetStartOntoAxis();
+    MendBatchMovesOfOlderPlan();
+    MastData->GuardBatchTimes();
     AddLookupIndexes(MastData->ADOConn);
     DataModule3->LoadPriNames(true);
     DataModule3->LoadKltNames(true);

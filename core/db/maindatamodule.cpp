@@ -1,6 +1,8 @@
 #include "core/db/maindatamodule.h"
 
+#include "core/db/batchtimeguard.h"
 #include "core/rules/areaplanmark.h"
+#include "core/rules/batchtimes.h"
 #include "core/rules/housegrouprules.h"
 #include "core/rules/materialrules.h"
 #include "core/rules/productrules.h"
@@ -91,6 +93,8 @@ TMastData::TMastData()
     // windows show one product's, crop's or batch's.
     for (Dataset *detail : {&TbPris, &TbOmg, &TbOmgR, &TbAllaOmgR})
         detail->SetReadsMasterRowsOnly(true);
+    for (Dataset *batches : {&TbOmg, &TbAllaOmg})
+        ReadTypedBatchTimes(*batches);
     TbMatPris.SetMasterSource(&MatArtSrc, QStringLiteral("Kod"), QStringLiteral("MatKod"));
     TbMatRad.AddLookupField(QStringLiteral("ArtList"), FieldType::String, QStringLiteral("ArtKod"),
                             &TbMatArt, QStringLiteral("Kod"), QStringLiteral("Kod"), 16);
@@ -149,6 +153,12 @@ void TMastData::OpenConn(const QString &FileName)
         ADOConn.close();
         throw;
     }
+}
+
+void TMastData::GuardBatchTimes()
+{
+    if (!batchTimes_)
+        batchTimes_ = std::make_unique<BatchTimeGuard>(ADOConn);
 }
 
 std::vector<Dataset *> TMastData::Datasets()
@@ -216,6 +226,7 @@ void TMastData::CloseConn()
     for (Dataset *ds : loaderSets)
         close(ds);
     areaPlanMark_.reset();
+    batchTimes_.reset();
     if (ADOConn.isOpen())
         ADOConn.close();
     if (calc_)

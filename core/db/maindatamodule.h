@@ -23,6 +23,7 @@
 
 namespace brumeo {
 
+class BatchTimeGuard;
 class ChangeWatch;
 
 // Changes of the plan data that windows show are announced as the module's
@@ -49,6 +50,11 @@ public:
     // changes that clear the mark "area planning done"
     // (core/rules/areaplanmark.h). Throws DbError.
     void OpenConn(const QString &FileName);
+    // From now on the connection holds every write of a batch to the rule
+    // of its time points (core/db/batchtimeguard.h), against the time axis
+    // in memory: called once the plan's axis is read and an opened plan's
+    // old batches are mended. Until the connection closes. Throws DbError.
+    void GuardBatchTimes();
     // Closes every dataset of the module and of the plan loader, then the
     // connection. ConnectionClosing is announced first, so that the data
     // modules of other subsystems close their datasets on it too. What the
@@ -160,6 +166,7 @@ private:
     std::unique_ptr<TDataModule3> loader_;
     std::unique_ptr<CalcState> calc_;
     std::unique_ptr<ChangeWatch> areaPlanMark_;
+    std::unique_ptr<BatchTimeGuard> batchTimes_;
 };
 
 // The main data module of the program; created at start-up by the shell

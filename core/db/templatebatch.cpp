@@ -2,7 +2,9 @@
 
 #include "core/db/maindatamodule.h"
 #include "core/messages.h"
+#include "core/model/housechoice.h"
 #include "core/planfile/planheader.h"
+#include "core/rules/batchtimes.h"
 #include "core/time/periods.h"
 #include "platform/db/transaction.h"
 
@@ -94,11 +96,34 @@ void WriteTemplateSchedule(Dataset &Batch, const TemplateSchedule &Schedule,
     set(QStringLiteral("MarknMin"), Tmpl.MarknMin);
     set(QStringLiteral("MarknMax"), Tmpl.MarknMax);
 
-    const QVariant *moves[] = {&Tmpl.Del1, &Tmpl.Del2, &Tmpl.Del3, &Tmpl.Del4, &Tmpl.Del5};
-    for (int n = 1; n <= 5; ++n) {
-        const int row = RowNumber(*moves[n - 1]);
-        set(QStringLiteral("TmSDel%1").arg(n), row > 0 ? RowTime(times, row) : QString());
+    const QVariant *moveRows[] = {&Tmpl.Del1, &Tmpl.Del2, &Tmpl.Del3, &Tmpl.Del4, &Tmpl.Del5};
+    std::array<QString, 5> moves;
+    for (std::size_t n = 0; n < 5; ++n) {
+        const int row = RowNumber(*moveRows[n]);
+        moves[n] = row > 0 ? RowTime(times, row) : QString();
     }
+    // Move rows timed to one period: the later move is closed up, as a move
+    // typed twice is (the phase between holds no period), and the phase
+    // after it keeps its houses.
+    const std::array<QString, 5> closed = ClosedUpMoves(moves);
+    if (closed != moves) {
+        const auto points = [](const std::array<QString, 5> &m) {
+            return MovePoints{m[0], m[1], m[2], m[3], m[4]};
+        };
+        ValWeekNY houses{};
+        PhaseSlotsType ranges{};
+        std::uint8_t phases = 1;
+        HValFromText(Tmpl.HValStr.trimmed(), houses, ranges, phases, points(moves));
+        RelayPhaseHouses(houses, points(moves), points(closed));
+        PhaseSlots(ranges, phases, points(closed));
+        HRType rows{};
+        HouseRowTexts(rows, houses, phases);
+        set(QStringLiteral("HVal"), HouseChoiceText(houses));
+        for (int i = 0; i < 6; ++i)
+            set(QStringLiteral("HusVal%1").arg(i), rows[i + 1].trimmed());
+    }
+    for (std::size_t n = 0; n < 5; ++n)
+        set(QStringLiteral("TmSDel%1").arg(n + 1), closed[n]);
 
     set(QStringLiteral("TmSUtv0"), times.empty() ? QString() : times.begin()->second);
     set(QStringLiteral("TmSUtv9"), times.empty() ? QString() : times.rbegin()->second);

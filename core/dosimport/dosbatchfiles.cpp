@@ -9,6 +9,7 @@
 #include "core/dosimport/dosrow.h"
 #include "core/dosimport/dosrowfiles.h"
 #include "core/messages.h"
+#include "core/rules/batchtimes.h"
 #include "platform/db/connection.h"
 #include "platform/text/language.h"
 
@@ -69,6 +70,14 @@ public:
         return TextInLanguage("Tidpunkten %1 finns inte på planens tidsaxel",
                               "The time point %1 is not on the plan's time axis")
             .arg(DosPeriodText(Code));
+    }
+    // The point of a batch of these points that breaks the rule of a
+    // batch's time points on this axis; none when they keep it.
+    BatchTimeBreach TimesBreach(const QString &Start, const QString &Del1, const QString &Del2,
+                                const QString &End) const
+    {
+        return CheckBatchTimes({Start, {Del1, Del2}, End},
+                               [this](int Code) { return codes_.contains(Code); });
     }
 
 private:
@@ -196,6 +205,20 @@ void WriteOmg(Connection &conn, const DosFolder &folder, QStringList &skipped)
             row.Set(QString::fromLatin1(column), DosPeriodText(ReadTimePoint(r, axis, fault)));
         const int del1 = ReadTimePoint(r, axis, fault);
         const int del2 = ReadTimePoint(r, axis, fault);
+        // Its moves in the batch and in time order, without a gap, as the
+        // plan holds every batch's: noted at the line of the point that
+        // breaks the rule (the start 7 lines before the second move, the
+        // end 6, the first move 1).
+        if (const BatchTimeBreach breach =
+                axis.TimesBreach(row.Value(QStringLiteral("TmSStart")).toString(),
+                                 DosPeriodText(del1), DosPeriodText(del2),
+                                 row.Value(QStringLiteral("TmSSlut")).toString())) {
+            const int back = breach.Field == BatchTimeField::Start  ? 7
+                             : breach.Field == BatchTimeField::End  ? 6
+                             : breach.Field == BatchTimeField::Move1 ? 1
+                                                                      : 0;
+            fault.Note(r.LineNo() - back, BatchTimeBreachWords(breach));
+        }
         row.Set(QStringLiteral("TmSDel1"), DosPeriodText(del1));
         row.Set(QStringLiteral("TmSSdel1"), DosPeriodShort(del1));
         row.Set(QStringLiteral("TmSDel2"), DosPeriodText(del2));

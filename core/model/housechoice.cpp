@@ -359,8 +359,10 @@ std::vector<HouseLeftOut> RelayPhaseHouses(ValWeekNY &HVal, const MovePoints &Fr
     for (int s = 0; s <= 7; ++s)
         HVal[static_cast<std::size_t>(s)] = 0;
     for (int p = 1; p <= toPhases; ++p) {
+        // Of phases that start at one move, all but the last hold no
+        // period: the last is the one whose houses the batch stands in.
         int from = p == 1 ? 1 : 0;
-        for (int q = 2; q <= fromPhases && from == 0; ++q)
+        for (int q = 2; q <= fromPhases && p > 1; ++q)
             if (!toStart[static_cast<std::size_t>(p)].isEmpty()
                 && fromStart[static_cast<std::size_t>(q)] == toStart[static_cast<std::size_t>(p)])
                 from = q;

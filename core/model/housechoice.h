@@ -121,8 +121,9 @@ struct HouseLeftOut {
 // Lays the houses of a house choice whose phases follow the move points
 // From into the slot ranges of the phases of the move points To, when
 // their numbers of phases differ. A phase of To takes the houses of the
-// phase of From that starts at the same move (the first phase those of the
-// first), each once and in slot order, as far as its range holds them; a
+// phase of From that starts at the same move (the last of them where
+// several do: the phases before it hold no period; the first phase those
+// of the first), each once and in slot order, as far as its range holds them; a
 // phase starting at a move From has not starts empty, and the houses of a
 // phase To has no match for go. Slots 8..15 stay as they are. The houses of
 // matched phases that found no room are returned.

@@ -7,6 +7,7 @@
 #include "core/model/planmodel.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/rules/batchtimes.h"
 #include "core/rules/ordernumbers.h"
 #include "core/time/period.h"
 #include "core/time/periods.h"
@@ -207,6 +208,12 @@ void TbOmgBeforePost(TMastData &Mast, Dataset &DataSet)
             TakeFormHouses(DataSet);
             if (!rows.empty())
                 SetDevelopmentWindow(DataSet, rows);
+        }
+        // Start, moves and end keep the rule of a batch's time points.
+        if (const QString problem = PostedBatchTimesProblem(Mast.ADOConn, DataSet);
+            !problem.isEmpty()) {
+            ShowInfo(0, problem);
+            throw SilentAbort{};
         }
     }
     TemplatePost = false;

@@ -5,8 +5,10 @@
 //
 // A post checks the batch's start and end against its batch rows, makes
 // its identifier from them, takes the house rows typed in the crop form
-// (when one shows the batch and the post is not a template's) and widens
-// the development window TmSUtv0..TmSUtv9 over the rows; it clamps the
+// (when one shows the batch and the post is not a template's), widens
+// the development window TmSUtv0..TmSUtv9 over the rows and refuses time
+// points that break the rule of a batch's time points
+// (core/rules/batchtimes.h), naming the batch; it clamps the
 // open market bound, fills Null plants, royalty and division with 0 and, in
 // line production, reads tray counts and the development time. After a
 // post the batch's entry of the batch list takes the posted values.

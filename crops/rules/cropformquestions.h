@@ -82,7 +82,9 @@ public:
     virtual QString StartFieldText();
 
     // The move points typed in the form taken into the batch about to be
-    // posted, and the phases of Houses() recomputed from them.
+    // posted, and the phases of Houses() recomputed from them. Refuses the
+    // post (SilentAbort, after a warning) when the rule of a batch's time
+    // points refuses them.
     virtual void TakeMovePoints(Dataset &Batch);
     // The form's template fields (moves, phases, house choice, house-row
     // texts) stored into the template row about to be posted.

@@ -1,16 +1,31 @@
 #include "crops/rules/moveweeks.h"
 
+#include "core/messages.h"
+#include "core/rules/batchtimes.h"
+#include "platform/db/dataset.h"
+
 #include <algorithm>
 #include <utility>
 
 namespace brumeo {
 
-void CloseUpMoveWeeks(std::array<QString, 2> &Moves)
+TypedMovesTaken TakeTypedMoves(Connection &Conn, Dataset &Batch, const QString &Typed1,
+                               const QString &Typed2)
 {
-    if (Moves[0].isEmpty() && !Moves[1].isEmpty())
-        std::swap(Moves[0], Moves[1]);
-    if (Moves[0] == Moves[1])
-        Moves[1].clear();
+    const BatchTimes times = TimesOfBatch(Batch);
+    const TypedMoves typed = MovesTyped(times, Typed1, Typed2);
+    if (const QString problem = TypedMovesProblem(Conn, Batch, typed); !problem.isEmpty()) {
+        ShowWarning(problem);
+        return {false, false};
+    }
+    if (typed.Moves == times.Moves)
+        return {true, false};
+    if (Batch.State() == DatasetState::Browse)
+        Batch.Edit();
+    for (int i = 0; i < 5; ++i)
+        Batch.FieldByName(QStringLiteral("TmSDel%1").arg(i + 1))
+            .SetAsString(typed.Moves[std::size_t(i)]);
+    return {true, true};
 }
 
 QString CloseUpTemplateMoves(std::array<int, 2> &Moves, bool English)

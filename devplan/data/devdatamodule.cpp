@@ -5,6 +5,7 @@
 #include "core/model/templateschedule.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/rules/batchtimes.h"
 #include "core/time/period.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
@@ -214,6 +215,7 @@ void TDevData::setUpDatasets()
     };
 
     for (Dataset *batches : {&TbOmg, &TBHusOmg}) {
+        ReadTypedBatchTimes(*batches);
         batches->AddCalculatedField(QStringLiteral("Rad"), FieldType::Integer);
         for (const char *tray : {"Brickor", "MaxBrickor", "MinBrickor", "LPBrickor"})
             batches->AddCalculatedField(QString::fromLatin1(tray), FieldType::String,

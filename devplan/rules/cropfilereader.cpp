@@ -4,6 +4,7 @@
 #include "core/model/housechoice.h"
 #include "core/model/planmodel.h"
 #include "core/rules/batchroom.h"
+#include "core/rules/batchtimes.h"
 #include "core/time/periods.h"
 #include "platform/db/connection.h"
 #include "platform/db/sqlidentifier.h"
@@ -115,6 +116,7 @@ public:
     }
 
     bool AtEnd() const { return next_ >= lines_.size(); }
+    const CropFilePlan &Plan() const { return plan_; }
     // The next line, or false (and the file refused) at its end.
     bool Take(QString &Line)
     {
@@ -187,6 +189,33 @@ int CropFileColumnIndex(const CropFileTable &Columns, const char *Name)
         if (Columns[i].Name.compare(QLatin1String(Name), Qt::CaseInsensitive) == 0)
             return static_cast<int>(i);
     return -1;
+}
+
+// The time points of a batch of the file (a row of L.Omg), an unused one
+// none, held to the rule of a batch's time points on the plan's axis: the
+// point that breaks it and why, with its column; nothing when they keep it.
+struct BatchTimesFault {
+    QString Problem;
+    int Column = -1;
+};
+BatchTimesFault BatchTimesOfFileProblem(const CropFileTable &Omg, const CropFileRow &Row,
+                                        const CropFilePlan &Plan)
+{
+    static const char *const columns[] = {"TmSStart", "TmSDel1", "TmSDel2", "TmSDel3",
+                                          "TmSDel4",  "TmSDel5", "TmSSlut"};
+    const auto point = [&](int i) {
+        const int c = CropFileColumnIndex(Omg, columns[i]);
+        const QString text = c < 0 ? QString() : Row[static_cast<std::size_t>(c)].toString();
+        return UnusedTimePoint(text) ? QString() : text.trimmed();
+    };
+    BatchTimes times{point(0), {point(1), point(2), point(3), point(4), point(5)}, point(6)};
+    const BatchTimeBreach breach = CheckBatchTimes(times, [&Plan](int Code) {
+        return Plan.Periods.contains(PeriodCodeToText(Code));
+    });
+    if (!breach)
+        return {};
+    return {BatchTimeBreachWords(breach),
+            CropFileColumnIndex(Omg, columns[static_cast<int>(breach.Field)])};
 }
 
 bool ScanCropFile(CropFileScanner &In, const CropFileLayout &L, CropFileContent &C)
@@ -271,6 +300,10 @@ bool ScanCropFile(CropFileScanner &In, const CropFileLayout &L, CropFileContent 
         C.Batches.emplace_back();
         if (!In.Row(L.Omg, C.Batches.back().Batch))
             return false;
+        if (const BatchTimesFault fault =
+                BatchTimesOfFileProblem(L.Omg, C.Batches.back().Batch, In.Plan());
+            !fault.Problem.isEmpty())
+            return In.Refuse(fault.Problem, first + std::max(fault.Column, 0));
         for (const auto &[column, seen] : {std::pair{rnum, &rnums}, std::pair{omgNr, &omgNrs}}) {
             if (column < 0)
                 continue;

@@ -10,6 +10,7 @@
 #include "core/model/templateschedule.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/rules/batchtimes.h"
 #include "core/rules/ordernumbers.h"
 #include "core/time/period.h"
 #include "core/time/periods.h"
@@ -579,6 +580,11 @@ void DevBatchRules::BeforePost(Dataset &Batch)
         F(Batch, "ID").SetAsString(MakeOmgID(Text(Batch, "TmSStart"), Text(Batch, "TmSSlut")));
     FollowHouseChoice(Batch, TemplatePost);
     TemplatePost = false;
+    // Start, moves and end keep the rule of a batch's time points.
+    if (const QString problem = PostedBatchTimesProblem(data.Conn(), Batch); !problem.isEmpty()) {
+        ShowInfo(0, problem);
+        throw SilentAbort{};
+    }
     Field &max = F(Batch, "MarknMax");
     if (!max.IsNull() && max.AsFloat() > 9980000)
         max.SetAsFloat(9999990);

@@ -66,13 +66,14 @@ bool MoveCounts(const QVariant &Move)
 }
 
 // The houses of batch Recnum when its first two moves become Move1 and
-// Move2: when that changes its number of phases, each phase keeps its
+// Move2 (Computed2 the second move as computed, Move2 empty where it was
+// closed up into Move1): when that changes its number of phases, each phase keeps its
 // houses in its new slot range, as a move typed in a window does (the
 // moves it had are the same moves at their new times), and its house
 // choice, house-row texts and used slots are stored. The note naming the
 // houses a phase had no room for, else empty.
 QString FollowRealignedPhases(Connection &Conn, int Recnum, const QString &Move1,
-                              const QString &Move2)
+                              const QString &Move2, const QString &Computed2)
 {
     Statement q = Conn.prepare(QStringLiteral(
         "SELECT HVal, TmSDel1, TmSDel2, TmSDel3, TmSDel4, TmSDel5 FROM Omg WHERE Recnum=?"));
@@ -86,7 +87,7 @@ QString FollowRealignedPhases(Connection &Conn, int Recnum, const QString &Move1
     if (MoveCounts(from.Del1))
         from.Del1 = Move1;
     if (MoveCounts(from.Del2))
-        from.Del2 = Move2;
+        from.Del2 = Computed2;
     q.reset();
     CropFormHouses h;
     ReadFormHouses(h, choice, from);
@@ -184,13 +185,17 @@ RealignOutcome JusteraOmg(Connection &Conn, int Recnum, const DevTimes &Times, b
         return RealignOutcome::OffAxis;
     const QString start = RealignAxisText(s);
     const QString move1 = RealignAxisText(m1);
-    const QString move2 = RealignAxisText(m2);
+    // Both moves in one period (the table's days rounded to the plan's
+    // periods): the second is closed up, as a repeated move typed is; the
+    // batch rows keep their times.
+    const QString move2 = m2 == m1 ? QString() : RealignAxisText(m2);
+    const QString row3 = RealignAxisText(m2);
 
     Transaction tx(Conn);
-    const QString leftOut = FollowRealignedPhases(Conn, Recnum, move1, move2);
+    const QString leftOut = FollowRealignedPhases(Conn, Recnum, move1, move2, row3);
     Statement row = Conn.prepare(
         QStringLiteral("UPDATE OmgRad SET TmSTPkt=? WHERE OmgRnum=? AND RadNr=?"));
-    const QString points[] = {start, move1, move2};
+    const QString points[] = {start, move1, row3};
     for (int r = 0; r < 3; ++r) {
         row.reset();
         row.bind({points[r], Recnum, r + 1});
@@ -199,10 +204,10 @@ RealignOutcome JusteraOmg(Connection &Conn, int Recnum, const DevTimes &Times, b
     Conn.execute(QStringLiteral("UPDATE Omg SET ID=?, TmSStart=?, TmSUtv0=?, TmSDel1=?, TmSSdel1=?,"
                                 " TmSDel2=?, TmSSdel2=?, TmSBel1b=? WHERE Recnum=?"),
                  {MakeOmgID(start, slut), start, start, move1, PeriodTextToShort(move1), move2,
-                  PeriodTextToShort(move2), move1, Recnum});
+                  move2.isEmpty() ? QString() : PeriodTextToShort(move2), move1, Recnum});
     if (DayCounts) {
         const std::optional<int> d0 = RealignDayNumber(start);
-        const std::optional<int> d2 = RealignDayNumber(move2);
+        const std::optional<int> d2 = RealignDayNumber(row3);
         const std::optional<int> dE = RealignDayNumber(slut);
         if (d0 && d2 && dE)
             Conn.execute(QStringLiteral("UPDATE Omg SET BkTid=?, UtvTid=? WHERE Recnum=?"),

@@ -44,7 +44,12 @@ enum class RealignOutcome { Done, NoBatch, OffAxis };
 // batch gets its identifier from the new start and its end, TmSStart and
 // TmSUtv0, TmSDel1/TmSSdel1, TmSDel2/TmSSdel2 and TmSBel1b (the first move)
 // and, with DayCounts, UtvTid and BkTid (days from the start to the end and
-// to the second move). When the two moves change the batch's number of
+// to the second move). Two moves in one period keep the first alone (the
+// second is closed up; row 3 still gets its time). A second move before
+// the first, or one past the batch's end or a later move of it, breaks the
+// rule of a batch's time points (core/rules/batchtimes.h): the plan's
+// database refuses the write (DbError), and nothing is written. When the
+// two moves change the batch's number of
 // phases, each phase keeps its houses in its new slot range (its house
 // choice, house-row texts and used slots are stored) and HousesLeftOut gets
 // the note naming the houses a phase had no room for. Nothing is written

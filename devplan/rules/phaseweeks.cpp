@@ -6,6 +6,7 @@
 #include "crops/rules/batchpostrules.h"
 #include "crops/rules/batchshift.h"
 #include "crops/rules/formhouses.h"
+#include "crops/rules/moveweeks.h"
 #include "devplan/data/devdatamodule.h"
 #include "platform/db/dataset.h"
 
@@ -61,14 +62,6 @@ void RebuildRows(CropFormHouses &H)
 
 } // namespace
 
-std::array<QString, 5> MoveWeeksTyped(const QString &Short1, const QString &Short2, int Phases)
-{
-    std::array<QString, 5> w{ShortToPeriodText(Short1.trimmed()),
-                             ShortToPeriodText(Short2.trimmed())};
-    CloseUp(w, Phases, QString());
-    return w;
-}
-
 std::array<int, 5> TemplateMoveRowsTyped(int Row1, int Row2, int Phases)
 {
     std::array<int, 5> v{std::max(Row1, 0), std::max(Row2, 0)};
@@ -99,13 +92,11 @@ MovesTaken TakeMoveWeeks(Dataset &Batch, const QString &Short1, const QString &S
 {
     if (!Batch.Active() || Batch.IsEmpty())
         return {};
-    const std::array<QString, 5> w = MoveWeeksTyped(Short1, Short2, H.Phases);
-    if (w[0] == Trimmed(Batch, "TmSDel1") && w[1] == Trimmed(Batch, "TmSDel2"))
+    const TypedMovesTaken typed = TakeTypedMoves(*Batch.GetConnection(), Batch, Short1, Short2);
+    if (!typed.Taken)
+        return {false, {}, true};
+    if (!typed.Changed)
         return {};
-    if (Batch.State() == DatasetState::Browse)
-        Batch.Edit();
-    Batch.FieldByName(QStringLiteral("TmSDel1")).SetAsString(w[0]);
-    Batch.FieldByName(QStringLiteral("TmSDel2")).SetAsString(w[1]);
     MovesTaken taken{true, FollowPhases(H, MovePointsOfBatch(Batch), GlobSettings.EngelskText)};
     RebuildRows(H);
     Batch.FieldByName(QStringLiteral("Hval")).SetAsString(HouseChoiceText(H.HVal).chopped(1));

@@ -16,29 +16,29 @@ namespace brumeo {
 class Dataset;
 class TDevData;
 
-// The five move points of a batch of Phases phases from the two typed move
-// weeks (short period texts; a week that is not a period of the axis is
-// none): with three phases or more a gap before a typed week is closed and
-// a repeated week dropped; with one or two nothing is closed.
-std::array<QString, 5> MoveWeeksTyped(const QString &Short1, const QString &Short2, int Phases);
-// The same for the move rows of a template (0 = none).
+// The five move rows of a template of Phases phases from the two typed
+// move rows (0 = none): with three phases or more a gap before a typed row
+// is closed and a repeated row dropped; with one or two nothing is closed.
 std::array<int, 5> TemplateMoveRowsTyped(int Row1, int Row2, int Phases);
 
 // What typed move weeks (or template move rows) did: whether the batch
 // (template) changed, and, when its number of phases changed, the warning
 // naming the houses a phase had no room for (empty when every house kept
-// its place).
+// its place). Refused: the move weeks were refused, after a warning.
 struct MovesTaken {
     bool Changed = false;
     QString LeftOut;
+    bool Refused = false;
 };
 
-// The move weeks typed for the batch Batch stands on: when they differ
-// from its TmSDel1 and TmSDel2 the batch is put into edit with them, each
-// phase keeps its houses in its new slot range when the number of phases
-// changes (FollowPhases), and its house choice Hval (without the last
-// blank) and house-row texts are written from H; the batch stays in edit
-// for the next post.
+// The move weeks typed for the batch Batch stands on, taken as the rule of
+// a batch's time points takes them (TakeTypedMoves, crops/rules/moveweeks.h:
+// refused after a warning, or closed up into its five moves): when they
+// differ from its moves the batch is put into edit with them, each phase
+// keeps its houses in its new slot range when the number of phases changes
+// (FollowPhases), and its house choice Hval (without the last blank) and
+// house-row texts are written from H; the batch stays in edit for the next
+// post.
 MovesTaken TakeMoveWeeks(Dataset &Batch, const QString &Short1, const QString &Short2,
                          CropFormHouses &H);
 // The move rows typed for the template Odl stands on ("" = none): when

@@ -66,6 +66,10 @@ QString UserText(int code, const QString &text, const QString &sql, const QStrin
         return Text("Ändringen bryter sambandet mellan planens tabeller%1.",
                     "The change breaks a link between the plan's tables%1.")
             .arg(place);
+    case SQLITE_CONSTRAINT_FUNCTION:
+        // A rule of the program's own that the database runs on the rows
+        // written refused one: its text is written for the grower.
+        return text;
     case SQLITE_CONSTRAINT_TRIGGER:
         return Text("Databasen stoppade ändringen%1: %2", "The database stopped the change%1: %2")
             .arg(place, text);

@@ -13,7 +13,10 @@ namespace brumeo {
 // text and the statement that failed are kept for the log, never shown.
 // What a row refused for a key another row of Table holds is told: "Det
 // finns redan en rad med samma ID (tabellen Hus)." Columns names the key's
-// columns ("HGrupp, IDK").
+// columns ("HGrupp, IDK"). A function of the program's own that the
+// database runs on the rows written refuses a row with the result code
+// SQLITE_CONSTRAINT_FUNCTION and a text written for the grower, which is
+// the message as it stands.
 QString DuplicateRowText(const QString &Columns, const QString &Table);
 
 class DbError : public std::runtime_error {

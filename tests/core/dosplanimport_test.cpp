@@ -431,6 +431,44 @@ TEST_F(DosPlanImportTest, CropImportWhoseBatchesDoNotAllFitThePlanWritesNothing)
     plan.Conn().execute(QStringLiteral("DELETE FROM Omg WHERE Recnum = 1"));
     EXPECT_EQ(ReadDosKultData(plan.Conn(), Gnd()), QStringList());
     EXPECT_EQ(Column("SELECT count(*) FROM Omg"), QStringList{QString::number(BatchLimit)});
+// A DOS batch whose moves the plan cannot hold (out of order, outside the
+// batch, or a second move without a first) is passed over whole and
+// reported at the line of the point that breaks the rule, by both imports.
+TEST_F(DosPlanImportTest, ABatchWithMovesOutOfOrderIsPassedOverAndReported)
+{
+    struct Case {
+        const char *del1, *del2;
+        int line;
+        const char *said;
+    };
+    const Case cases[] = {
+        {"2011-015", "2011-012", 14, "Flytt 2 2011-012 ligger inte efter Flytt 1 2011-015"},
+        {"2011-008", "2011-012", 13, "Flytt 1 2011-008 ligger före Start 2011-010"},
+        {"", "2011-012", 14, "Flytt 2 2011-012 följer på en tom Flytt 1"},
+    };
+    const auto check = [&](const Case &c, bool Whole) {
+        SCOPED_TRACE(std::string(c.said) + (Whole ? " (whole)" : " (crops)"));
+        const auto period = [](const char *text) {
+            const QString t = QString::fromLatin1(text);
+            return t.isEmpty() ? 0 : DosPeriod(t.left(4).toInt(), t.mid(5).toInt());
+        };
+        DosPlan d;
+        d.RosBatch.Set(QStringLiteral("TmSDel1"), period(c.del1));
+        d.RosBatch.Set(QStringLiteral("TmSDel2"), period(c.del2));
+        d.SetBatches(d.RosBatch);
+        d.Save(dir);
+        const QStringList skipped = Whole ? Full() : ReadDosKultData(plan.Conn(), Gnd());
+        ASSERT_EQ(skipped.size(), 1) << skipped.join(u'\n').toStdString();
+        EXPECT_TRUE(skipped[0].contains(QStringLiteral("OmgF.TXT, rad %1:").arg(c.line)))
+            << skipped[0].toStdString();
+        EXPECT_TRUE(skipped[0].contains(QString::fromUtf8(c.said))) << skipped[0].toStdString();
+        EXPECT_EQ(Column("SELECT IDK FROM Omg WHERE IDK = 'ROS'"), QStringList());
+    };
+    // The crop data into the plan as it is, then the whole plan (each run
+    // replaces the plan).
+    check(cases[0], false);
+    for (const Case &c : cases)
+        check(c, true);
 }
 
 TEST_F(DosPlanImportTest, CropImportOfABadFileWritesNothing)

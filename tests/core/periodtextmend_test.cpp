@@ -1,5 +1,6 @@
 #include "core/db/periodtextmend.h"
 
+#include "core/db/batchtimeguard.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "tests/core/keyedrowsplan.h"
@@ -33,6 +34,9 @@ TEST(PeriodTextMendTest, OldPeriodTextsGetTheirPeriodsForm)
     test::FixturePlan plan;
     AddDatedRows(plan);
     EXPECT_TRUE(MendOldPeriodTexts(plan.Conn()).empty());
+    // As an earlier version stored them, mended as the plan opens: before
+    // the batches are held to the rule of their time points.
+    const BatchTimesAsTheyStand earlier;
     plan.Conn().executeScript(QStringLiteral(
         "UPDATE Pris SET TmSPeriod = '2011-  5'; UPDATE EAPris SET TmSPeriod = '2011-+01';"
         "UPDATE Omg SET TmSStart = ' 2011-  2 ', TmSSlut = '2011x010'"));

@@ -684,8 +684,8 @@ TEST_F(PlanLoaderTest, WorkRowsKeptFromACalculationStayWithTheirCrop)
 // held a text there, an empty text or none: a long text and a period text.
 TEST_F(PlanLoaderTest, ABatchsTextsAreItsOwnWhateverTheBatchBeforeHeld)
 {
-    plan.Conn().execute(
-        QStringLiteral("UPDATE Omg SET ModerMat = 'Moder', TmSDel2 = '2011-020' WHERE Rnum = 1"));
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET ModerMat = 'Moder', TmSDel1 = '2011-016',"
+                                       " TmSDel2 = '2011-020' WHERE Rnum = 1"));
     plan.Conn().execute(
         QStringLiteral("UPDATE Omg SET ModerMat = '', TmSDel2 = '' WHERE Rnum = 2"));
     plan.Conn().execute(

@@ -1,5 +1,6 @@
 #include "core/db/storedvaluecheck.h"
 
+#include "core/db/batchtimeguard.h"
 #include "core/db/plandatacheck.h"
 #include "tests/core/keyedrowsplan.h"
 
@@ -119,8 +120,10 @@ TEST(StoredValueCheckTest, PeriodTextsOfEarlierVersionsAreToldNotRefused)
         plan.Insert(QStringLiteral("UtvTidRad"), {{"HGrupp", QStringLiteral("0")},
                                                   {"IDK", QStringLiteral("ROS")},
                                                   {"TmSTPkt", QStringLiteral("2019-06")}});
-        if (*c.set)
+        if (*c.set) {
+            const BatchTimesAsTheyStand earlier; // as an earlier version stored it
             plan.Conn().execute(QString::fromLatin1(c.set));
+        }
         bool old = !c.old;
         EXPECT_EQ(UnusableStoredValue(plan.Conn(), &old).toStdString(), c.told);
         EXPECT_EQ(old, c.old);

@@ -159,23 +159,37 @@ TEST_F(BatchDialogTest, NewBatchRefusesATimeOffTheAxisAndANumberThatDoesNotRead)
 {
     ScriptedMessages messages;
     TOmgInsForm d;
-    d.Edit1->setText(QStringLiteral("2024-015 and more"));
+    d.Label1->setText(QStringLiteral("Slutvecka:"));
+    d.Edit1->setText(QStringLiteral(" 2024-015 "));
     EXPECT_TRUE(d.Edit1Exit());
-    EXPECT_EQ(d.Edit1->text(), QStringLiteral("2024-015")) << "cut to 8 characters";
-    d.Edit1->setText(QStringLiteral("2030-001"));
-    EXPECT_FALSE(d.Edit1Exit());
-    ASSERT_EQ(messages.Count(), 1);
-    EXPECT_EQ(messages.Last().type, MsgDlgType::Warning);
-    EXPECT_EQ(messages.Last().text.section(QLatin1Char('\n'), 0, 0),
-              QStringLiteral("Denna tidpunkt är ej definierad!"))
-        << "the first line; the second names the axis' range";
+    EXPECT_EQ(d.Edit1->text(), QStringLiteral("2024-015"));
+    // A text that is no period of the axis is refused naming the field and
+    // the text, never cut to one.
+    const struct {
+        const char *typed;
+        const char *told; // the first line; the second names the axis' range
+    } refused[] = {
+        {"2024-0150", "Slutvecka: \"2024-0150\" är ingen vecka i planen."},
+        {"2030-001", "Slutvecka: 2030-001 ligger utanför planens tidsaxel."},
+        {"", "Denna tidpunkt är ej definierad!"},
+    };
+    for (const auto &c : refused) {
+        messages.Clear();
+        d.Edit1->setText(QString::fromLatin1(c.typed));
+        EXPECT_FALSE(d.Edit1Exit()) << c.typed;
+        ASSERT_EQ(messages.Count(), 1);
+        EXPECT_EQ(messages.Last().type, MsgDlgType::Warning);
+        EXPECT_EQ(messages.Last().text.section(QLatin1Char('\n'), 0, 0), QString::fromUtf8(c.told));
+        EXPECT_EQ(d.Edit1->text(), QString::fromLatin1(c.typed)) << "kept to be mended";
+    }
+    messages.Clear();
 
     d.Edit2->setText(QStringLiteral("12,5"));
     EXPECT_TRUE(d.Edit2Exit());
     EXPECT_EQ(d.Edit2->text(), QStringLiteral("12,500"));
     d.Edit2->setText(QStringLiteral("tolv"));
     EXPECT_FALSE(d.Edit2Exit());
-    ASSERT_EQ(messages.Count(), 2);
+    ASSERT_EQ(messages.Count(), 1);
     EXPECT_EQ(messages.Last().caption, QStringLiteral("Felaktigt tecken"));
     EXPECT_EQ(messages.Last().text, QStringLiteral("Antal måste vara ett numeriskt värde!"));
 }

@@ -4,6 +4,7 @@
 
 #include "batchplan_fixture.h"
 
+#include "core/db/batchtimeguard.h"
 #include "core/messages.h"
 #include "core/model/calcstate.h"
 #include "core/model/planmodel.h"
@@ -14,6 +15,7 @@
 #include "crops/rules/batchcommands.h"
 #include "crops/rules/cropcopy.h"
 #include "crops/rules/maxplants.h"
+#include "platform/db/dberror.h"
 #include "tests/support/scriptedmessages.h"
 
 #include <memory>
@@ -496,6 +498,29 @@ TEST_F(CropCopyTest, TheCopyTakesEveryRowOfTheCropWithItsValuesAndShiftsItsOwnBa
     // The source is untouched.
     EXPECT_EQ(BatchText(second, "ID"), QStringLiteral("24030·24040"));
     EXPECT_EQ(RowTimes(second), QStringList({"2024-031"}));
+}
+
+// A crop copied with its batches writes each copy through the rule of a
+// batch's time points: a batch an earlier version stored with its moves
+// out of order refuses the copy whole, naming the copy, and nothing is
+// copied.
+TEST_F(CropCopyTest, ABatchWithMovesOutOfOrderRefusesTheCopyWhole)
+{
+    {
+        const BatchTimesAsTheyStand earlier;
+        Conn().execute(QStringLiteral("UPDATE Omg SET TmSDel1 = TmSSlut, TmSDel2 = TmSStart"
+                                      " WHERE Recnum = (SELECT MIN(Recnum) FROM Omg)"));
+    }
+    const QStringList before = Everything();
+    test::ScriptedMessages boxes;
+    try {
+        CopyCrop(Conn(), Params());
+        ADD_FAILURE() << "not refused";
+    } catch (const DbError &error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("ligger inte efter Flytt 1")))
+            << error.message().toStdString();
+    }
+    EXPECT_EQ(Everything(), before);
 }
 
 TEST_F(CropCopyTest, ACopyThatCannotBeMadeLeavesThePlanAsItWas)

@@ -249,21 +249,63 @@ TEST_F(StartFormTest, HousesTypedForAPhaseFillItsSlots)
         << "an unknown house is 0";
 }
 
+// A move week left blank is closed up over all the batch's moves: with a
+// third move, moves 2 and 3 move up and no gap is left.
 TEST_F(StartFormTest, AMoveWeekLeftBlankIsClosedUp)
 {
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET TmSDel3='2011-016' WHERE Recnum=?"),
+                        {moving});
+    Omg().Refresh();
     ASSERT_TRUE(Omg().Locate(QStringLiteral("Recnum"), moving));
+    messages.Clear();
     Type(form.PhaseStart[1], QString());
     EXPECT_EQ(form.PhaseStart[1]->text(), QStringLiteral("11014"));
-    EXPECT_TRUE(form.PhaseStart[2]->text().isEmpty());
+    EXPECT_EQ(form.PhaseStart[2]->text(), QStringLiteral("11016"));
     Omg().Post();
-    EXPECT_EQ(Stored(moving, "TmSDel1"), QStringLiteral("2011-014"));
-    EXPECT_EQ(Stored(moving, "TmSDel2"), QString());
+    EXPECT_EQ(Stored(moving, "TmSDel1") + u' ' + Stored(moving, "TmSDel2") + u'|'
+                  + Stored(moving, "TmSDel3"),
+              QStringLiteral("2011-014 2011-016|"));
+    EXPECT_EQ(messages.Count(), 0);
+}
 
-    // A week off the axis is dropped the same way.
-    Type(form.PhaseStart[2], QStringLiteral("99001"));
-    EXPECT_EQ(Omg().State(), DatasetState::Edit);
-    Omg().Post();
-    EXPECT_EQ(Stored(moving, "TmSDel2"), QString());
+// A move week typed so that the moves are out of order, or that is no week
+// of the axis, is refused where it is typed: the field keeps the focus with
+// the text selected, and the batch keeps its moves. Moving on to another
+// batch stores nothing of it.
+TEST_F(StartFormTest, AMoveWeekOutOfOrderOrOffTheAxisIsRefusedWhereItIsTyped)
+{
+    const struct {
+        int field;
+        const char *typed;
+        const char *told;
+    } cases[] = {
+        {1, "11016",
+         "Omgång ROS 11010·11020: Flytt 2 2011-014 ligger inte efter Flytt 1 2011-016."},
+        {2, "11021", "Omgång ROS 11010·11020: Flytt 2 2011-021 ligger efter Slut 2011-020."},
+        {1, "11008", "Omgång ROS 11010·11020: Flytt 1 2011-008 ligger före Start 2011-010."},
+        {2, "11400", "Flytt 2: \"11400\" är ingen vecka i planen."},
+        {2, "99001", "Flytt 2: \"99001\" (1999-001) ligger utanför planens tidsaxel."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(Omg().Locate(QStringLiteral("Recnum"), moving));
+        messages.Clear();
+        MaskEdit *edit = form.PhaseStart[static_cast<std::size_t>(c.field)];
+        Type(edit, QString::fromLatin1(c.typed));
+        ASSERT_EQ(messages.Count(), 1);
+        EXPECT_TRUE(messages.Last().text.startsWith(QString::fromUtf8(c.told)))
+            << messages.Last().text.toStdString();
+        QApplication::processEvents();
+        EXPECT_TRUE(edit->hasFocus());
+        EXPECT_EQ(edit->selectedText(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(Omg().State(), DatasetState::Edit);
+        // Going on to another batch stores nothing of it.
+        messages.Clear();
+        Omg().First();
+        EXPECT_EQ(messages.Count(), 0);
+        EXPECT_EQ(Stored(moving, "TmSDel1") + u' ' + Stored(moving, "TmSDel2"),
+                  QStringLiteral("2011-012 2011-014"));
+    }
 }
 
 // Start and end are adjusted on the batch page beside the batch's crop;
@@ -283,6 +325,16 @@ TEST_F(StartFormTest, AStartIsAdjustedThroughTheBatchPostRules)
     typeInto(form.EndEdit, QStringLiteral("2011-005"));
     EXPECT_THROW(Omg().Post(), SilentAbort);
     EXPECT_EQ(messages.Last().text, QStringLiteral("Startveckan måste ligga före slutveckan!"));
+    Omg().Cancel();
+    EXPECT_EQ(Stored(moving, "TmSSlut"), QStringLiteral("2011-020"));
+
+    // An end before the batch's last move breaks the rule of its time
+    // points: the post is refused naming the batch.
+    ASSERT_TRUE(Omg().Locate(QStringLiteral("Recnum"), moving));
+    typeInto(form.EndEdit, QStringLiteral("2011-013"));
+    EXPECT_THROW(Omg().Post(), SilentAbort);
+    EXPECT_EQ(messages.Last().text, QStringLiteral("Omgång ROS 11010·11013: Flytt 2 2011-014 "
+                                                   "ligger efter Slut 2011-013."));
     Omg().Cancel();
     EXPECT_EQ(Stored(moving, "TmSSlut"), QStringLiteral("2011-020"));
 
@@ -350,23 +402,6 @@ TEST_F(StartFormTest, TheBatchPagesShowTheUnitsOfTheBatchsCropType)
         EXPECT_EQ(costUnits(), QStringList{QStringLiteral("ha")});
     }
     GlobSettings.EngelskText = false;
-}
-
-TEST(MoveWeeks, CloseUp)
-{
-    const struct {
-        std::array<QString, 2> in, out;
-    } cases[] = {
-        {{"", "2011-014"}, {"2011-014", ""}},
-        {{"2011-012", "2011-012"}, {"2011-012", ""}},
-        {{"2011-012", "2011-014"}, {"2011-012", "2011-014"}},
-        {{"", ""}, {"", ""}},
-    };
-    for (const auto &c : cases) {
-        std::array<QString, 2> m = c.in;
-        CloseUpMoveWeeks(m);
-        EXPECT_EQ(m, c.out) << c.in[0].toStdString() << "/" << c.in[1].toStdString();
-    }
 }
 
 TEST(MoveWeeks, TemplateMoveRowsCloseUpAndPhasesMayNotEndBeforeTheyStart)

@@ -7,6 +7,7 @@
 #include "core/db/templatebatch.h"
 #include "core/messages.h"
 #include "core/time/periodmessages.h"
+#include "platform/db/dberror.h"
 #include "platform/db/silentabort.h"
 #include "tests/support/scriptedmessages.h"
 
@@ -99,6 +100,49 @@ TEST_F(TemplateWriterTest, PostRefusedByTheBatchRulesRollsTheRowsBack)
     EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(TbOmg().State(), DatasetState::Browse);
     EXPECT_FALSE(TemplatePost);
+}
+
+// A template whose move row lies past its end row times the batch with a
+// move after its end: the plan's database refuses the batch, naming it,
+// and neither the batch nor a row of it is written.
+TEST_F(TemplateWriterTest, AMoveTheTemplateTimesOutsideTheBatchRefusesItWithNothingWritten)
+{
+    plan.Conn().execute(QStringLiteral("UPDATE Odl SET Del1=4 WHERE Recnum=?"), {odl});
+    ASSERT_TRUE(DataModule3->LoadOdl(QStringLiteral("ROS")));
+    const QStringList before = Snapshot();
+    try {
+        plan.Mast().HamtaMallVarden(TbOmg(), PeriodCode("2024-030"), false, 7.5);
+        ADD_FAILURE() << "not refused";
+    } catch (const DbError &error) {
+        // Named by the identifier it has.
+        EXPECT_EQ(error.message(), QStringLiteral("Omgång ROS 24010·24020: Flytt 1 2024-031 "
+                                                  "ligger efter Slut 2024-030."));
+    }
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(TbOmg().State(), DatasetState::Browse);
+}
+
+// Two move rows timed to one period (a step of no weeks between them): the
+// batch takes the move once, as a move typed twice is taken, and the phase
+// after it keeps its houses from the template (the one between holds no
+// period).
+TEST_F(TemplateWriterTest, MoveRowsInOnePeriodGiveTheBatchTheMoveOnce)
+{
+    plan.Conn().execute(QStringLiteral("UPDATE OdlRad SET Vec1=0 WHERE OdlRnum=? AND RadNr=2"),
+                        {odl});
+    plan.Conn().execute(QStringLiteral("UPDATE Odl SET Del2=3, HVal='1 0 2 0 3 0 0 0 0 0 0 0 0 0 0 "
+                                       "0 ' WHERE Recnum=?"),
+                        {odl});
+    for (const char *id : {"A", "B", "C"})
+        plan.AddHouse({.ID = QString::fromLatin1(id)});
+    DataModule3->ReadAccessData();
+    ASSERT_TRUE(DataModule3->LoadOdl(QStringLiteral("ROS")));
+    ASSERT_TRUE(plan.Mast().HamtaMallVarden(TbOmg(), PeriodCode("2024-030"), false, 7.5));
+    EXPECT_EQ(RowTimes(batch), QStringList({"2024-028", "2024-030", "2024-030", "2024-031"}));
+    EXPECT_EQ(BatchText(batch, "TmSDel1") + u'|' + BatchText(batch, "TmSDel2"),
+              QStringLiteral("2024-030|"));
+    EXPECT_EQ(BatchText(batch, "HVal"), QStringLiteral("1 0 0 0 3 0 0 0 0 0 0 0 0 0 0 0"));
+    EXPECT_EQ(BatchText(batch, "HusVal1"), QStringLiteral("C"));
 }
 
 // Template use 4 in a week plan: the development times are days, counted

@@ -1,6 +1,7 @@
 #include "devplan/rules/batchrangeupdates.h"
 
 #include "core/time/periodmessages.h"
+#include "platform/db/dberror.h"
 #include "tests/devplan/rangelanes_fixture.h"
 
 namespace brumeo::test {
@@ -64,7 +65,9 @@ TEST_F(RangeUpdateTest, PlantingMovesOnlyTheRowsOnTheOldPoint)
     // Row 4 also stands on the planting point; row 3 is elsewhere.
     const int batch =
         AddBatch("1", "2019-130", "2019-200", {"2019-130", "2019-137", "2019-160", "2019-158"});
-    plan.Conn().execute(QStringLiteral("UPDATE Omg SET TmSDel2='2019-158' WHERE Recnum=?"), {batch});
+    plan.Conn().execute(
+        QStringLiteral("UPDATE Omg SET TmSDel1='2019-137', TmSDel2='2019-158' WHERE Recnum=?"),
+        {batch});
     plan.Conn().execute(QStringLiteral("UPDATE OmgRad SET TmSTPkt='2019-158' WHERE OmgRnum=?"
                                        " AND RadNr=3"),
                         {batch});
@@ -94,7 +97,8 @@ protected:
 TEST_F(WeekPlanRangeTest, DaysToThePlantingMovedAreCountedFromItsWeeks)
 {
     const int batch = AddBatch("1", "2019-010", "2019-020", {"2019-010", "2019-011", "2019-012"});
-    plan.Conn().execute(QStringLiteral("UPDATE Omg SET TmSDel2='2019-012' WHERE Recnum=?"),
+    plan.Conn().execute(
+        QStringLiteral("UPDATE Omg SET TmSDel1='2019-011', TmSDel2='2019-012' WHERE Recnum=?"),
                         {batch});
     const auto report = MoveRangePlanting(plan.Conn(), Lane1, "2019-020", "2019-020", 1, true);
     ASSERT_TRUE(report);
@@ -105,21 +109,50 @@ TEST_F(WeekPlanRangeTest, DaysToThePlantingMovedAreCountedFromItsWeeks)
 
 TEST_F(RangeUpdateTest, APlantingShiftOffTheAxisLeavesThatBatchAndNamesIt)
 {
-    plan.Conn().execute(QStringLiteral("UPDATE Omg SET TmSDel2='2019-005' WHERE Recnum=?"), {first});
-    plan.Conn().execute(QStringLiteral("UPDATE Omg SET TmSDel2='2019-150' WHERE Recnum=?"), {second});
+    const int early = AddBatch("1", "2019-001", "2019-050", {"2019-001"});
+    plan.Conn().execute(
+        QStringLiteral("UPDATE Omg SET TmSDel1='2019-003', TmSDel2='2019-005' WHERE Recnum=?"),
+        {early});
+    plan.Conn().execute(
+        QStringLiteral("UPDATE Omg SET TmSDel1='2019-135', TmSDel2='2019-150' WHERE Recnum=?"),
+        {second});
     const auto report =
         MoveRangePlanting(plan.Conn(), Lane1, "2019-001", "2019-365", -10, false);
     ASSERT_TRUE(report);
     EXPECT_EQ(report->Moved, 1);
-    EXPECT_EQ(report->OffAxis, QStringList({QStringLiteral("ROS ") + BatchText(first, "ID")}));
+    EXPECT_EQ(report->OffAxis, QStringList({QStringLiteral("ROS ") + BatchText(early, "ID")}));
     // A batch without a planting point has nothing to move and is not named.
     const int unplanted = AddBatch("1", "2019-200", "2019-250", {"2019-200"});
     const auto again = MoveRangePlanting(plan.Conn(), Lane1, "2019-250", "2019-250", 1, false);
     ASSERT_TRUE(again);
     EXPECT_EQ(again->Moved + again->OffAxis.size(), 0);
     EXPECT_EQ(BatchText(unplanted, "TmSDel2"), "");
-    EXPECT_EQ(BatchText(first, "TmSDel2"), "2019-005");
+    EXPECT_EQ(BatchText(early, "TmSDel2"), "2019-005");
     EXPECT_EQ(BatchText(second, "TmSDel2"), "2019-140");
+}
+
+// A planting moved onto the batch's first move breaks the rule of a batch's
+// time points: the command is refused whole, naming the batch, and the
+// batch moved before it is put back with its rows.
+TEST_F(RangeUpdateTest, APlantingShiftThatBreaksABatchsMoveOrderMovesNothing)
+{
+    plan.Conn().execute(
+        QStringLiteral("UPDATE Omg SET TmSDel1='2019-102', TmSDel2='2019-110' WHERE Recnum=?"),
+        {first});
+    plan.Conn().execute(
+        QStringLiteral("UPDATE Omg SET TmSDel1='2019-155', TmSDel2='2019-160' WHERE Recnum=?"),
+        {second});
+    const QStringList rows = RowTimes(first);
+    try {
+        MoveRangePlanting(plan.Conn(), Lane1, "2019-001", "2019-365", -5, false);
+        ADD_FAILURE() << "not refused";
+    } catch (const DbError &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Omgång ROS (bana 1) 19130·19180: Flytt 2 "
+                                                  "2019-155 ligger inte efter Flytt 1 2019-155."));
+    }
+    EXPECT_EQ(BatchText(first, "TmSDel2") + "/" + BatchText(second, "TmSDel2"),
+              "2019-110/2019-160");
+    EXPECT_EQ(RowTimes(first), rows);
 }
 
 TEST_F(RangeUpdateTest, TheCropCodeChangeTakesTheRowsAndRefusesACodeOfNoCropOfTheLane)

@@ -1,5 +1,6 @@
 #include "devplan/rules/devtimerealign.h"
 
+#include "platform/db/dberror.h"
 #include "tests/devplan/rangelanes_fixture.h"
 
 namespace brumeo::test {
@@ -91,6 +92,51 @@ TEST_F(RealignTest, MovesTheRealignmentAddsKeepEachPhasesHouses)
         EXPECT_EQ(report.HousesLeftOut.join(u'\n'), leftOut);
         EXPECT_EQ(RealignMessage(report), leftOut);
     }
+}
+
+// Both moves of the table in one period: the second is closed up, as a
+// move typed twice is, and the phase after it keeps its houses (the one
+// between them holds no period); row 3 keeps its time. A table whose
+// gutters come before the germination chamber ends would give the moves
+// out of order: refused by the plan's database, naming the batch, with
+// nothing written.
+TEST_F(RealignTest, MovesInOnePeriodCloseUpAndMovesOutOfOrderAreRefused)
+{
+    for (const char *id : {"A", "B", "C"})
+        plan.AddHouse({.ID = QString::fromLatin1(id)});
+    DataModule3->ReadAccessData();
+    AddDevRow("1", "2019-31", 70, 14, 14);
+    AddDevRow("1", "2019-32", 70, 21, 7);
+    const auto batch = [this](const char *Slut) {
+        return plan.AddBatch({.HGrupp = QStringLiteral("1"),
+                              .IDK = QStringLiteral("ROS"),
+                              .TmSStart = QStringLiteral("2019-150"),
+                              .TmSSlut = QString::fromLatin1(Slut),
+                              .TmSDel1 = QStringLiteral("2019-160"),
+                              .TmSDel2 = QStringLiteral("2019-180"),
+                              .HVal = QStringLiteral("1 0 2 0 3 0 0 0 0 0 0 0 0 0 0 0 "),
+                              .RowTimes = {"2019-150", "2019-160", "2019-180"}});
+    };
+    const int oneWeek = batch("2019-210");
+    EXPECT_EQ(RealignBatch(plan.Conn(), oneWeek, false).Realigned, 1);
+    EXPECT_EQ(BatchText(oneWeek, "TmSDel1") + u'|' + BatchText(oneWeek, "TmSDel2"),
+              QStringLiteral("2019-154|"));
+    EXPECT_EQ(BatchText(oneWeek, "trim(HVal)||'|'||HusVal0||'|'||HusVal1"),
+              QStringLiteral("1 0 0 0 3 0 0 0 0 0 0 0 0 0 0 0|A|C"));
+    EXPECT_EQ(RowTimes(oneWeek), QStringList({"2019-140", "2019-154", "2019-154"}));
+
+    const int outOfOrder = batch("2019-217");
+    const QStringList before = RowTimes(outOfOrder);
+    try {
+        RealignBatch(plan.Conn(), outOfOrder, false);
+        ADD_FAILURE() << "not refused";
+    } catch (const DbError &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Omgång ROS (bana 1) 19147·19217: Flytt 2 "
+                                                  "2019-154 ligger inte efter Flytt 1 2019-168."));
+    }
+    EXPECT_EQ(BatchText(outOfOrder, "TmSStart") + u'|' + BatchText(outOfOrder, "TmSDel1"),
+              QStringLiteral("2019-150|2019-160"));
+    EXPECT_EQ(RowTimes(outOfOrder), before);
 }
 
 TEST_F(RealignTest, TheLpFormLeavesTheDayCountsAndASundayTakesTheNextWeek)

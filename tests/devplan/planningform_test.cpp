@@ -1,5 +1,6 @@
 #include "tests/devplan/laneplan_fixture.h"
 
+#include "core/db/batchtimeguard.h"
 #include "core/db/maindatamodule.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/installfile.h"
@@ -1907,11 +1908,15 @@ TEST_F(LaneFormTest, BatchPageShowsTheBatchsRevenueAndMargin)
 
 TEST_F(LaneFormTest, FiltersChooseTheBatchesOfBothViews)
 {
-    Batch02(300, 350, 1); // 2010 is off this plan: made below by text
-    plan.Conn().execute(QStringLiteral("UPDATE Omg SET TmSStart='2010-300', TmSSlut='2010-360'"));
+    Batch02(300, 350, 1); // 2010 is off this plan: made below by text, as it stands
     Batch02(340, 20, 1);
-    plan.Conn().execute(
-        QStringLiteral("UPDATE Omg SET TmSStart='2010-340', TmSSlut='2011-020' WHERE Rnum=2"));
+    {
+        const BatchTimesAsTheyStand stored;
+        plan.Conn().execute(
+            QStringLiteral("UPDATE Omg SET TmSStart='2010-300', TmSSlut='2010-360' WHERE Rnum=1"));
+        plan.Conn().execute(
+            QStringLiteral("UPDATE Omg SET TmSStart='2010-340', TmSSlut='2011-020' WHERE Rnum=2"));
+    }
     Batch02(100, 150, 1);
     ShowForm();
     struct Case {
@@ -2068,7 +2073,7 @@ TEST_F(LaneFormTest, TypedMoveWeekIsStoredBackWithThePhaseWeeks)
     EXPECT_EQ(form->PhaseStart[1]->text(), QString());
     form->PhaseStart[1]->setFocus();
     form->PhaseStart[1]->setText(QStringLiteral("11010"));
-    EXPECT_TRUE(form->ValjVecka());
+    EXPECT_TRUE(form->ValjVecka().Changed);
     View().Post();
     EXPECT_EQ(Column("SELECT TmSDel1 FROM Omg"), QStringList({Day(10)}));
     View().Refresh();
@@ -2078,7 +2083,7 @@ TEST_F(LaneFormTest, TypedMoveWeekIsStoredBackWithThePhaseWeeks)
     EXPECT_EQ(form->PhaseStart[1]->text(), QStringLiteral("11010"));
     EXPECT_EQ(form->PhaseEnd[1]->text(), QStringLiteral("11030"));
     EXPECT_EQ(form->PhaseStart[2]->text(), QString());
-    EXPECT_FALSE(form->ValjVecka()) << "the same weeks write nothing";
+    EXPECT_FALSE(form->ValjVecka().Changed) << "the same weeks write nothing";
     EXPECT_EQ(View().State(), DatasetState::Browse);
 }
 
@@ -2348,26 +2353,61 @@ TEST_F(LaneFormTest, LpFormShowsNoTemplateForACropWithoutOne)
     LpData = nullptr;
 }
 
-TEST_F(LaneFormTest, TypedMoveWeeksGapsAndRepeatsCloseFromThreePhasesOn)
+// A move week typed on the batch page is a period of the plan's axis, or
+// refused where it is typed, naming the field and the text: "11400" (no
+// day) was read as no move, and the later move slid into its place. Moves
+// out of order are refused naming the batch. The field keeps the focus
+// with the text selected, and the batch its moves.
+TEST_F(LaneFormTest, AMoveWeekThatIsNoPeriodOfTheAxisOrBreaksTheOrderIsRefusedWhereTyped)
 {
-    struct Case {
-        const char *first, *second;
-        int phases;
-        const char *del1, *del2;
+    plan.AddBatch({.HGrupp = QStringLiteral("02"),
+                   .IDK = QStringLiteral("ROS"),
+                   .TmSStart = Day(1),
+                   .TmSSlut = Day(30),
+                   .TmSDel1 = Day(10),
+                   .TmSDel2 = Day(20),
+                   .RowTimes = {Day(1), Day(30)}});
+    ShowForm();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->PageControl1->SetActivePage(form->BatchPage);
+    MaskEdit *first = form->PhaseStart[1];
+    const struct {
+        const char *typed;
+        const char *told;
+    } cases[] = {
+        {"11400", "Flytt 1: \"11400\" är ingen dag i planen."},
+        {"12099", "Flytt 1: \"12099\" (2012-099) ligger utanför planens tidsaxel."},
+        {"11025",
+         "Omgång ROS (bana 02) 11001·11030: Flytt 2 2011-020 ligger inte efter Flytt 1 2011-025."},
     };
-    for (const Case c : {Case{"11010", "11020", 3, "2011-010", "2011-020"},
-                         Case{"11010", "11010", 3, "2011-010", ""},
-                         Case{"", "11020", 3, "2011-020", ""},
-                         Case{"", "11020", 2, "", "2011-020"},
-                         Case{"11010", "11010", 2, "2011-010", "2011-010"},
-                         Case{"99999", "11020", 4, "2011-020", ""}}) {
-        const std::array<QString, 5> w = MoveWeeksTyped(QString::fromLatin1(c.first),
-                                                        QString::fromLatin1(c.second), c.phases);
-        EXPECT_EQ(w[0], QString::fromLatin1(c.del1)) << c.first << "/" << c.second;
-        EXPECT_EQ(w[1], QString::fromLatin1(c.del2)) << c.first << "/" << c.second;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages.Clear();
+        first->setFocus();
+        first->selectAll();
+        QTest::keyClicks(first, QString::fromLatin1(c.typed));
+        QTest::keyClick(first, Qt::Key_Tab);
+        ASSERT_EQ(messages.Count(), 1);
+        EXPECT_TRUE(messages.Last().text.startsWith(QString::fromUtf8(c.told)))
+            << messages.Last().text.toStdString();
+        QApplication::processEvents();
+        EXPECT_TRUE(first->hasFocus());
+        EXPECT_EQ(first->selectedText(), QString::fromLatin1(c.typed));
+        View().CheckBrowseMode();
+        EXPECT_EQ(Column("SELECT TmSDel1 || ' ' || TmSDel2 FROM Omg"),
+                  QStringList({Day(10) + u' ' + Day(20)}));
     }
+    // Mended, it is taken.
+    messages.Clear();
+    first->selectAll();
+    QTest::keyClicks(first, QStringLiteral("11015"));
+    QTest::keyClick(first, Qt::Key_Tab);
+    EXPECT_EQ(messages.Count(), 0);
+    View().Post();
+    EXPECT_EQ(Column("SELECT TmSDel1 || ' ' || TmSDel2 FROM Omg"),
+              QStringList({Day(15) + u' ' + Day(20)}));
 }
-
 
 // The window fits a 1280 x 1024 screen without scrolling, and made smaller
 // it keeps every control within reach: the rows of buttons wrap and the

@@ -206,7 +206,8 @@ const PathCase kPaths[] = {
      }},
     {"planting moved over a range", true,
      [](P &p) {
-         p.Conn().execute(QStringLiteral("UPDATE Omg SET TmSDel2 = TmSSlut WHERE IDK='TOMAT-1S'"));
+         p.Conn().execute(QStringLiteral("UPDATE Omg SET TmSDel1 = TmSStart, TmSDel2 = TmSSlut"
+                                         " WHERE IDK='TOMAT-1S'"));
      },
      [](P &p) {
          const auto r = MoveRangePlanting(p.Conn(), p.tomat1, P::Period(20), P::Period(24), -1, false);

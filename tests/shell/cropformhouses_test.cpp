@@ -369,6 +369,40 @@ TEST_F(CropHousesTest, TabFromTheLastTypedCellOfABatchStaysInTheGrid)
     }
 }
 
+// The move weeks typed on the batch page follow the rule of a batch's time
+// points: a week that puts the moves out of order, or that is no week of
+// the axis, is refused where it is typed, naming the batch or the field,
+// and the batch keeps its moves; a first move left blank closes up.
+TEST_F(CropHousesTest, AMoveWeekTypedOutOfOrderIsRefusedAndABlankOneClosesUp)
+{
+    AddBatch(2, QStringLiteral("H1 0 H2 0 H3 0 0 0 0 0 0 0 0 0 0 0"), {"H1", "H2", "H3"});
+    ShowCropWindow(&TKultForm::TabSheet6);
+    const QString moves = QStringLiteral("SELECT IFNULL(TmSDel1, '') || '|' || IFNULL(TmSDel2, '')"
+                                         " FROM Omg WHERE OmgNr = 1");
+    const struct {
+        QString typed;
+        QString told;
+    } cases[] = {
+        {PeriodTextToShort(At(5)), QStringLiteral("Omgång ROS B1: Flytt 2 %1 ligger inte efter "
+                                                  "Flytt 1 %2.")
+                                       .arg(At(4), At(5))},
+        {QStringLiteral("11400"), QStringLiteral("Flytt 1: \"11400\" är ingen vecka i planen.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        messages_->Clear();
+        TypeAndLeave(KultForm->BatchPhaseStart[1], c.typed, KultForm->DBEdit19);
+        ASSERT_EQ(messages_->Count(), 1);
+        EXPECT_TRUE(messages_->Last().text.startsWith(c.told)) << Boxes();
+        EXPECT_TRUE(KultForm->BatchPhaseStart[1]->hasFocus());
+        EXPECT_EQ(Text(moves), At(3) + u'|' + At(4));
+    }
+    messages_->Clear();
+    TypeAndLeave(KultForm->BatchPhaseStart[1], QString(), KultForm->DBEdit19);
+    EXPECT_EQ(Text(moves), At(4) + u'|');
+    EXPECT_EQ(KultForm->BatchPhaseStart[1]->text(), PeriodTextToShort(At(4)));
+}
+
 // A batch moved into a house added while the program runs: the work list
 // names that house for the phase the batch stands in it.
 TEST_F(CropHousesTest, TheWorkListNamesAHouseAddedWhileTheProgramRuns)

@@ -1,5 +1,7 @@
+#include "core/db/batchtimeguard.h"
 #include "core/db/maindatamodule.h"
 #include "core/model/calcstate.h"
+#include "core/model/housechoice.h"
 #include "core/model/planloader.h"
 #include "core/planfile/fileerror.h"
 #include "core/planfile/globsettings.h"
@@ -1560,6 +1562,109 @@ TEST_F(PlanLifeTest, APlanThatCannotBeWrittenSaysSoWhenOpened)
         MainForm->CloseDBMenuChoiceClick();
     }
     GlobSettings.EngelskText = false;
+}
+
+// A plan as an earlier version stored it: three houses of 300 m2 and a
+// batch of 200 m2 of tomatoes (crop type 2) over the plan's periods 0 to 10
+// in three phases, house 1, 2 and 3 by phase, whose moves are out of order:
+// move 1 in period 6, move 2 in period 4 (moves 1 and 2 typed in Kulturstart
+// that way). Made by File > New, then left closed.
+void StoreOldPlanWithMovesOutOfOrder(const QString &Plan, std::function<QString(int)> &At)
+{
+    const int start = PeriodCodeToIndex(Gnd.PlanStart);
+    At = [start](int k) { return TimeAxis[start + k].TmSW.trimmed(); };
+    Connection &db = MastData->ADOConn;
+    const BatchTimesAsTheyStand earlier;
+    for (int h = 1; h <= 3; ++h)
+        db.execute(QStringLiteral("INSERT INTO Hus (Nr, ID, Namn, YtaN, YtaB) VALUES "
+                                  "(?, ?, ?, 300, 300)"),
+                   {h, QStringLiteral("H%1").arg(h), QStringLiteral("Hus %1").arg(h)});
+    db.execute(QStringLiteral("INSERT INTO Klt (Rnum, HGrupp, IDK, Namn, KulturTyp, Sista) "
+                              "VALUES (1, '0', 'TOM', 'Tomat', 2, 1)"));
+    db.execute(QStringLiteral("INSERT INTO ArbRad (HGrupp, IDK, RadNr, AktAntal) "
+                              "VALUES ('0', 'TOM', 1, 1000)"));
+    db.execute(QStringLiteral("INSERT INTO Omg (Rnum, OmgNr, HGrupp, IDK, ID, TmSStart, TmSSlut, "
+                              "TmSUtv0, TmSUtv9, TmSDel1, TmSDel2, Antal, Utfall, HVal, Till) "
+                              "VALUES (1, 1, '0', 'TOM', ?, ?, ?, ?, ?, ?, ?, 0.2, 100, "
+                              "'1 0 2 0 3 0 0 0 0 0 0 0 0 0 0 0', '0 2 4')"),
+               {MakeOmgID(At(0), At(10)), At(0), At(10), At(0), At(10), At(6), At(4)});
+    db.execute(QStringLiteral("INSERT INTO OmgRad (OmgRnum, HGrupp, IDK, OmgNr, RadNr, TmSTPkt) "
+                              "VALUES (?, '0', 'TOM', 1, 1, ?)"),
+               {db.queryValue(QStringLiteral("SELECT MAX(Recnum) FROM Omg")), At(0)});
+    MainForm->CloseDBMenuChoiceClick();
+    Q_UNUSED(Plan);
+}
+
+QString StoredMoves()
+{
+    return MastData->ADOConn
+        .queryValue(QStringLiteral("SELECT IFNULL(TmSDel1, '') || ' ' || IFNULL(TmSDel2, '') "
+                                   "FROM Omg"))
+        .toString();
+}
+
+// The mend's box among the messages shown, empty when there is none.
+QString MendTold(const ScriptedMessages &Messages)
+{
+    for (const MessageRequest &box : Messages.Shown())
+        if (box.text.contains(QStringLiteral(": flyttar ")))
+            return box.text;
+    return {};
+}
+
+// Moves that an earlier version stored out of order are mended once, as the
+// plan is opened, and the grower told the batch with its moves before and
+// after; the area planning then books each period of the batch in one
+// house, the one of its phase, never two.
+TEST_F(PlanLifeTest, MovesOutOfOrderOfAnOlderPlanAreMendedOnceOnOpenAndBookedOnce)
+{
+    const QString plan = NewPlan(File(QStringLiteral("Flytt.teu")));
+    std::function<QString(int)> at;
+    StoreOldPlanWithMovesOutOfOrder(plan, at);
+    Reopen(plan);
+    const QString told = MendTold(*messages_);
+    EXPECT_TRUE(told.contains(QStringLiteral("TOM %1 (%2 - %3): flyttar %4, %5 blev %5, %4")
+                                  .arg(MakeOmgID(at(0), at(10)), at(0), at(10), at(6), at(4))))
+        << told.toStdString();
+    EXPECT_EQ(StoredMoves(), at(4) + u' ' + at(6));
+
+    SetCalcFlag(kAreaPlanDone);
+    TGMCalc1(MastData->Calc()).InKalk(false);
+    const int start = PeriodCodeToIndex(Gnd.PlanStart);
+    for (int k = 0; k <= 10; ++k) {
+        SCOPED_TRACE(k);
+        const int column = start + k - PlanStartIndex;
+        const int phaseHouse = k < 4 ? 1 : k < 6 ? 2 : 3;
+        for (int h = 1; h <= 3; ++h)
+            EXPECT_DOUBLE_EQ(MastData->Calc().HouseUsedArea[h][column], h == phaseHouse ? 200 : 0)
+                << "house " << h;
+    }
+
+    // Opened again, nothing is left to mend or to tell.
+    Reopen(plan);
+    EXPECT_EQ(MendTold(*messages_), QString());
+}
+
+// A plan that cannot be written is told the same batches, and they stand
+// as they are.
+TEST_F(PlanLifeTest, MovesOutOfOrderOfAPlanThatCannotBeWrittenAreToldAndLeft)
+{
+    const QString folder = File(QStringLiteral("skrivskyddad"));
+    const SmallDisk readOnly(folder);
+    const QString plan = folder + QStringLiteral("/Flytt.teu");
+    NewPlan(plan);
+    std::function<QString(int)> at;
+    StoreOldPlanWithMovesOutOfOrder(plan, at);
+    if (!readOnly.MakeReadOnly({plan, folder + QStringLiteral("/Flytt.mdb")}))
+        GTEST_SKIP() << "the folder cannot be made read-only here";
+    Reopen(plan);
+    const QString told = MendTold(*messages_);
+    EXPECT_TRUE(told.contains(QStringLiteral("Planen kan inte skrivas, och de står kvar som de är")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("flyttar %1, %2 (rättade: %2, %1)").arg(at(6), at(4))))
+        << told.toStdString();
+    EXPECT_EQ(StoredMoves(), at(6) + u' ' + at(4));
+    MainForm->CloseDBMenuChoiceClick();
 }
 
 // A new plan over a plan of the same name that cannot be made puts that

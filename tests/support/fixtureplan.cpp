@@ -2,6 +2,7 @@
 
 #include "tests/core/axis_fixture.h"
 
+#include "core/db/batchtimeguard.h"
 #include "core/db/schemamodule.h"
 #include "core/model/housechoice.h"
 #include "core/model/planmodel.h"
@@ -84,6 +85,9 @@ int FixturePlan::Insert(const QString &Table,
 int FixturePlan::Insert(const QString &Table,
                         const std::vector<std::pair<QString, QVariant>> &Values)
 {
+    // The fixture's rows stand for what the plan holds, as a test stores
+    // it (an earlier version's batch among them): not judged as a write.
+    const BatchTimesAsTheyStand stored;
     QStringList names;
     QStringList marks;
     SqlParams params;
@@ -123,6 +127,9 @@ void FixturePlan::AddTimeAxis(int Year, int First, int Count, int PerYear, int P
     Gnd.PeriodsPerYear = static_cast<std::uint16_t>(PerYear);
     Gnd.PlanStart = PlanStartSlot >= 1 && PlanStartSlot <= Count ? TimeAxis[PlanStartSlot].W : 0;
     WriteHeader();
+    // As in the program once a plan's axis is read: every batch written is
+    // held to the rule of its time points.
+    mast_->GuardBatchTimes();
 }
 
 int FixturePlan::AddHouse(const HouseSpec &house)

@@ -18,7 +18,10 @@
 //
 // The fixture owns a TMastData (the global MastData and DataModule3 point to
 // it while the fixture lives) with its connection open on the database, and
-// sets PlanFile to the header file. It zeroes the in-memory plan model and
+// sets PlanFile to the header file. Once the time axis is added, every batch
+// written is held to the rule of its time points, as in the program
+// (core/db/batchtimeguard.h), but for the fixture's own rows (Insert and the
+// builders), which stand for what the plan holds as they are. It zeroes the in-memory plan model and
 // the plan header when it starts. Every value goes to the database as a
 // bound parameter; a field left at its default is stored as 0 or empty (or
 // Null where the builder says so).
