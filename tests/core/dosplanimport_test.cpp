@@ -431,6 +431,8 @@ TEST_F(DosPlanImportTest, CropImportWhoseBatchesDoNotAllFitThePlanWritesNothing)
     plan.Conn().execute(QStringLiteral("DELETE FROM Omg WHERE Recnum = 1"));
     EXPECT_EQ(ReadDosKultData(plan.Conn(), Gnd()), QStringList());
     EXPECT_EQ(Column("SELECT count(*) FROM Omg"), QStringList{QString::number(BatchLimit)});
+}
+
 // A DOS batch whose moves the plan cannot hold (out of order, outside the
 // batch, or a second move without a first) is passed over whole and
 // reported at the line of the point that breaks the rule, by both imports.
