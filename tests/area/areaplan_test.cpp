@@ -9,6 +9,7 @@
 #include "area/planning/planrowsource.h"
 #include "area/plotbatches.h"
 #include "area/valjplanomg.h"
+#include "core/db/batchtimeguard.h"
 #include "core/model/calcstate.h"
 #include "core/model/planloader.h"
 #include "core/planfile/globsettings.h"
@@ -266,13 +267,17 @@ TEST_F(AreaPlanningWindow, ARefusedValueKeepsItsFieldAndWhatIsTypedAfterGoesNowh
     }
 }
 
-// A batch stored with its moves out of order is not booked, and the status
-// bar names it and why, in either language.
+// A batch stored with its moves out of order (by an earlier version, in a
+// plan that could not be mended as it was opened) is not booked, and the
+// status bar names it and why, in either language.
 TEST_F(AreaPlanningWindow, ABatchWhoseMovesWouldBookAPeriodTwiceIsNamed)
 {
-    plan.Conn().execute(QStringLiteral(
-        "UPDATE Omg SET TmSDel1 = '2011-015', TmSDel2 = '2011-012', "
-        "HVal = '1 0 1 0 1 0 0 0 0 0 0 0 0 0 0 0 ', Till = '0 2 4' WHERE Rnum = 1"));
+    {
+        const BatchTimesAsTheyStand earlier;
+        plan.Conn().execute(QStringLiteral(
+            "UPDATE Omg SET TmSDel1 = '2011-015', TmSDel2 = '2011-012', "
+            "HVal = '1 0 1 0 1 0 0 0 0 0 0 0 0 0 0 0 ', Till = '0 2 4' WHERE Rnum = 1"));
+    }
     TAreaPlanning &w = *window;
     for (const bool english : {false, true}) {
         GlobSettings.EngelskText = english;

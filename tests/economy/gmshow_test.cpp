@@ -7,6 +7,7 @@
 #include "economy/choseklk.h"
 #include "economy/gmshow.h"
 
+#include "core/db/batchtimeguard.h"
 #include "core/model/calcstate.h"
 #include "core/model/planloader.h"
 #include "core/planfile/globsettings.h"
@@ -471,7 +472,10 @@ TEST_F(GMShowTest, PrintButtonPrintsTheSheetOfTheBatchShownInTheWindowsLanguage)
 // batch the engine computes, the sheet prints again.
 TEST_F(GMShowTest, PrintButtonPrintsNothingOfABatchWhoseCalculationWasRefused)
 {
-    plan.Conn().execute(QStringLiteral("UPDATE Omg SET TmSSlut = ? WHERE Rnum = 2"), {T(50)});
+    {
+        const BatchTimesAsTheyStand earlier; // as an earlier version stored it
+        plan.Conn().execute(QStringLiteral("UPDATE Omg SET TmSSlut = ? WHERE Rnum = 2"), {T(50)});
+    }
     TUtskrifter *const previous = Utskrifter;
     auto recorder = std::make_shared<RecordingBackend>();
     TUtskrifter printForm(plan.Conn(), recorder);
