@@ -154,7 +154,13 @@ void TRubForm::SaveClick()
             *Cell(cells[static_cast<std::size_t>(r)], column) = text;
         }
     }
+    const GndType before = Gnd;
     StoreHeadings(Gnd, cells);
+    // The budget books each heading on its account: one whose account
+    // changed makes the budget stored of an earlier run no budget of the
+    // plan, to be computed again before it is printed.
+    if (HeadingAccountsChanged(before, Gnd))
+        SetCalcFlag(kBudgetMatrixDue);
     WritePlanHeader();
     ShowHeadings();
 }

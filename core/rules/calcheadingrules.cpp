@@ -47,4 +47,12 @@ void StoreHeadings(GndType &Header, const HeadingTable &Cells)
     }
 }
 
+bool HeadingAccountsChanged(const GndType &Before, const GndType &After)
+{
+    for (int r = 1; r <= kHeadingRows; ++r)
+        if (Before.KalkRubKonto[r].str().trimmed() != After.KalkRubKonto[r].str().trimmed())
+            return true;
+    return false;
+}
+
 } // namespace brumeo

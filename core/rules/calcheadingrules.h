@@ -27,4 +27,8 @@ HeadingTable ReadHeadings(const GndType &Header);
 // exactly "J"; the row texts are not changed.
 void StoreHeadings(GndType &Header, const HeadingTable &Cells);
 
+// Whether a heading's account differs between the two headers (compared
+// trimmed, as the budget looks accounts up).
+bool HeadingAccountsChanged(const GndType &Before, const GndType &After);
+
 } // namespace brumeo

@@ -29,16 +29,29 @@ BatchSpan BatchSpanOfCurrent()
     return span;
 }
 
+namespace {
+
+double At(const std::vector<double> &Series, int First, int m)
+{
+    const int k = m - First;
+    return First > 0 && k >= 0 && k < int(Series.size()) ? Series[std::size_t(k)] : 0;
+}
+
+} // namespace
+
 double BatchSales::QuantityAt(int m) const
 {
-    const int k = m - first;
-    return first > 0 && k >= 0 && k < int(quantity.size()) ? quantity[std::size_t(k)] : 0;
+    return At(quantity, first, m);
+}
+
+double BatchSales::QuantityFirstAt(int m) const
+{
+    return At(quantityFirst, first, m);
 }
 
 double BatchSales::ValueAt(int m) const
 {
-    const int k = m - first;
-    return first > 0 && k >= 0 && k < int(value.size()) ? value[std::size_t(k)] : 0;
+    return At(value, first, m);
 }
 
 BatchSales SalesOfCurrentBatch()
@@ -56,6 +69,7 @@ BatchSales SalesOfCurrentBatch()
     // batch (the scale is the batch's, whatever window is filled).
     const std::size_t periods = std::size_t(s.last - s.first + 1);
     s.quantity.assign(periods, 0.0);
+    s.quantityFirst.assign(periods, 0.0);
     s.value.assign(periods, 0.0);
     constexpr int kWindow = AxisSeries::high() + 1;
     for (int from = s.first; from <= s.last; from += kWindow) {
@@ -69,6 +83,7 @@ BatchSales SalesOfCurrentBatch()
         s.pricesOK = s.pricesOK && pricesOK;
         for (int m = from; m <= to; ++m) {
             s.quantity[std::size_t(m - s.first)] = quantity[m - from];
+            s.quantityFirst[std::size_t(m - s.first)] = quantityFirst[m - from];
             s.value[std::size_t(m - s.first)] = value[m - from];
         }
     }

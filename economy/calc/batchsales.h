@@ -18,8 +18,8 @@ struct BatchSpan {
 };
 BatchSpan BatchSpanOfCurrent();
 
-// The sales of CurrentBatch per time-axis slot: quantity and value per unit
-// of Antal, over slots first..last, however many periods the batch spans (a
+// The sales of CurrentBatch per time-axis slot: quantity (and its first
+// quality) and value per unit of Antal, over slots first..last, however many periods the batch spans (a
 // day plan's batch may reach past the 321 periods one sales series of the
 // gross-margin engine holds). Crop type 8 counts its quantities per started
 // plant of the outcome. Empty (first 0) when the batch has no row on the
@@ -28,9 +28,12 @@ struct BatchSales {
     int first = 0;
     int last = 0;
     std::vector<double> quantity; // slot first + k at k
+    std::vector<double> quantityFirst;
     std::vector<double> value;
-    // Quantity and value at time-axis slot m; 0 outside the batch's span.
+    // Quantity, its first quality and value at time-axis slot m; 0 outside
+    // the batch's span.
     double QuantityAt(int m) const;
+    double QuantityFirstAt(int m) const;
     double ValueAt(int m) const;
     // Whether the product has a price row for every harvest period.
     bool pricesOK = true;

@@ -228,7 +228,7 @@ void TProductPlan::SkrivGrp(ProductPlanTable Table, const std::vector<int> &KGOm
             }
         }
         calc.CalcAntIHus();
-        sums.AddCurrentBatch(span, Table == ProductPlanTable::Pris);
+        sums.AddCurrentBatch(Table == ProductPlanTable::Pris);
     }
     if (!storedRead)
         return;

@@ -1,6 +1,5 @@
 #include "economy/calc/productsums.h"
 
-#include "core/model/calchelpers.h"
 #include "core/model/croptypes.h"
 #include "core/model/planmodel.h"
 #include "core/time/periods.h"
@@ -33,36 +32,32 @@ PeriodSums *ProductSums::At(int Slot)
     return &sums_[static_cast<std::size_t>(Slot)];
 }
 
-void ProductSums::AddCurrentBatch(const BatchSpan &Span, bool LineProduction)
+void ProductSums::AddCurrentBatch(bool LineProduction)
 {
     const OmgType &b = CurrentBatch;
     // Type 8 counts its plants per started plant of the outcome.
     const double f = CurrentCrop.KulturTyp == 8 ? (b.Utfall > 0 ? 100 / b.Utfall : 0) : 1.0;
-    AddProduction(Span, f);
+    AddProduction();
     AddLabour(f, LineProduction);
 }
 
-void ProductSums::AddProduction(const BatchSpan &Span, double F)
+void ProductSums::AddProduction()
 {
-    if (Span.first < 1)
-        return;
     const OmgType &b = CurrentBatch;
     const int type = CurrentCrop.KulturTyp;
-    double priceFirst = 0, priceSecond = 0, shareFirst = 0;
-    bool pricesOK = true, hasHarvest = false;
-    AxisSeries value, valueFirst, total, first;
-    SalesValueOverAxis(18, false, true, priceFirst, priceSecond, shareFirst, F, pricesOK,
-                       hasHarvest, value, valueFirst, total, first, Span.first, Span.last);
-    const int span = std::min(Span.last - Span.first, AxisSeries::high());
-    for (int p = 0; p <= span; ++p) {
-        const double t = total[p];
+    // Every period of the batch, however many it spans (a day plan's batch
+    // may reach past the 321 periods one sales series holds).
+    const BatchSales sales = SalesOfCurrentBatch();
+    for (int m = sales.first; m >= 1 && m <= sales.last; ++m) {
+        const double t = sales.QuantityAt(m);
         if (!(t > 0))
             continue;
-        PeriodSums *s = At(Span.first + p);
+        PeriodSums *s = At(m);
         if (!s)
             continue;
-        s->PlanKval1 += first[p] * b.Antal;
-        s->PlanKval2 += (t - first[p]) * b.Antal;
+        const double first = sales.QuantityFirstAt(m);
+        s->PlanKval1 += first * b.Antal;
+        s->PlanKval2 += (t - first) * b.Antal;
         s->PlanSlutOdl +=
             (type == 1 || type == 8) && b.Utfall > 0 ? t * b.Antal * 100 / b.Utfall : t * b.Antal;
         s->PlanSalj += t * b.Antal;

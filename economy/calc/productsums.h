@@ -28,10 +28,11 @@ public:
     ProductSums(int AxisCount, int PlanStartSlot);
 
     // Adds the batch in memory, whose work rows hold their plants alive
-    // per 1000 planted (AktAntal). One-off labour is booked by kind of work
-    // step; LineProduction books kind 2 as potting and kind 3 as spacing,
-    // the general edition the other way round.
-    void AddCurrentBatch(const BatchSpan &Span, bool LineProduction);
+    // per 1000 planted (AktAntal), over every period it spans. One-off
+    // labour is booked by kind of work step; LineProduction books kind 2 as
+    // potting and kind 3 as spacing, the general edition the other way
+    // round.
+    void AddCurrentBatch(bool LineProduction);
 
     // The sums of slot Slot (1..AxisCount).
     const PeriodSums &operator[](int Slot) const { return sums_[static_cast<std::size_t>(Slot)]; }
@@ -42,7 +43,7 @@ public:
 
 private:
     PeriodSums *At(int Slot);
-    void AddProduction(const BatchSpan &Span, double F);
+    void AddProduction();
     void AddLabour(double F, bool LineProduction);
 
     std::vector<PeriodSums> sums_;

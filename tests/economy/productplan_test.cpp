@@ -418,5 +418,58 @@ TEST_F(ProductPlanCaseTest, BeforeThePlanStart)
                                                      {7, {0, 0, 0, 0, 0, 0, 0, 0, 0}}});
 }
 
+// A day plan's batches of 100, 321 and 400 days, each of 1000 plants sold
+// whole at its last row (80 % first quality): every batch's 1000 plants
+// are planned on its last day, the one longer than the 321 periods of one
+// sales series too, in both editions.
+TEST(ProductPlanLongBatches, EveryBatchIsPlannedOnItsLastDay)
+{
+    for (const ProductPlanTable table : {ProductPlanTable::Utfall, ProductPlanTable::Pris}) {
+        const bool general = table == ProductPlanTable::Utfall;
+        SCOPED_TRACE(general ? "Utfall" : "Pris");
+        test::FixturePlan plan;
+        CalcState state;
+        test::ScriptedMessages messages;
+        plan.AddTimeAxis(2026, 1, 800, 366, 1);
+        plan.AddProduct("P");
+        plan.AddCrop({.IDK = "K", .KulturTyp = 1, .Sista = 2});
+        plan.AddWorkRow({.IDK = "K", .RadNr = 1});
+        plan.AddWorkRow({.IDK = "K", .RadNr = 2, .Skord = 100, .Ettor = 80});
+        const std::pair<int, int> spans[] = {{100, 199}, {1, 321}, {1, 400}};
+        for (const auto &[start, last] : spans)
+            plan.AddBatch({.IDK = "K",
+                           .IDP = "P",
+                           .TmSStart = TimeAxis[start].TmSW,
+                           .TmSSlut = TimeAxis[last].TmSW,
+                           .RowTimes = {TimeAxis[start].TmSW, TimeAxis[last].TmSW}});
+        DataModule3->ReadAccessData();
+        DataModule3->LoadPriNames(true);
+        DataModule3->LoadKltNames(true);
+        DataModule3->LoadOmgNames(true);
+
+        TProductPlan(state).RecomputeProduct(table, "P");
+
+        std::map<QString, std::pair<double, double>> planned; // PlanKval1, PlanKval2
+        Statement q = plan.Conn().prepare(
+            QStringLiteral("SELECT TmSPeriod, PlanKval1, PlanKval2 FROM %1 WHERE ProduktKod = 'P' "
+                           "AND (PlanKval1 <> 0 OR PlanKval2 <> 0)")
+                .arg(general ? "Utfall" : "Pris"));
+        while (q.step())
+            planned[q.columnText(0)] = {q.columnDouble(1), q.columnDouble(2)};
+        const std::map<QString, std::pair<double, double>> expected{
+            {QStringLiteral("2026-199"), {800, 200}},
+            {QStringLiteral("2026-321"), {800, 200}},
+            {QStringLiteral("2027-035"), {800, 200}}};
+        EXPECT_EQ(planned, expected);
+        if (general)
+            EXPECT_DOUBLE_EQ(plan.Conn()
+                                 .queryValue("SELECT PlanSalj FROM Utfall WHERE TmSPeriod = "
+                                             "'2027-035'")
+                                 .toDouble(),
+                             1000.0);
+        EXPECT_EQ(messages.Count(), 0);
+    }
+}
+
 } // namespace
 } // namespace brumeo

@@ -125,6 +125,31 @@ TEST_F(MasterDataWindowsTest, SavedHeadingReachesTheGrossMarginCaptions)
     EXPECT_EQ(form.StringGrid1->item(23, 3)->text(), QStringLiteral("inget"));
 }
 
+// The budget books each heading on its account: a saved heading whose
+// account changed marks the budget out of date in the header written, so
+// that no printout shows the budget of the old accounts as current; a
+// heading renamed, or its account typed again as it stood, leaves the mark
+// as it was.
+TEST_F(MasterDataWindowsTest, AHeadingsAccountChangedMarksTheBudgetDue)
+{
+    TRubForm form;
+    form.show();
+    const auto dueAfterSaving = [&](int row, int column, const QString &text) {
+        ClearCalcFlag(kBudgetMatrixDue);
+        WritePlanHeader();
+        form.ShowHeadings();
+        form.StringGrid1->item(row - 1, column)->setText(text);
+        form.SaveClick();
+        ReadPlanHeader();
+        return IsCalcFlag(kBudgetMatrixDue);
+    };
+    const QString account = Gnd.KalkRubKonto[8].str().trimmed();
+    EXPECT_FALSE(dueAfterSaving(8, 2, QStringLiteral("Löner")));     // "Namn"
+    EXPECT_FALSE(dueAfterSaving(8, 3, QStringLiteral(" ") + account)); // "Kontonr" as it stood
+    EXPECT_TRUE(dueAfterSaving(8, 3, QStringLiteral("7011")));
+    EXPECT_TRUE(dueAfterSaving(8, 3, QString()));
+}
+
 // A heading typed and not yet saved stays when the grower comes back to the
 // window from another one; closing the window drops it.
 TEST_F(MasterDataWindowsTest, AHeadingTypedStaysThroughAVisitToAnotherWindow)
