@@ -5,6 +5,7 @@
 // grow a crop of one code: where the code alone does not tell which crop a
 // row is, its lane stands beside it.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -30,5 +31,28 @@ QStringList CropChoiceNames(const std::vector<std::pair<QString, QString>> &Crop
 // For each crop (lane, code) of a list, whether another crop of the list has
 // the same code: the crops CropChoiceNames names with their lane.
 std::vector<bool> SharedCodes(const std::vector<std::pair<QString, QString>> &Crops);
+
+// How a list names a crop (house group, code): its code, with its lane
+// beside it ("ROS (bana 1)") where another crop of the name list (every
+// house group's when all are current) has the same code. Made once per
+// list, after the name lists are rebuilt (CropList): a list naming every
+// batch asks for thousands of names.
+class ListedCropNames {
+public:
+    ListedCropNames();
+    QString operator()(const QString &HGrupp, const QString &IDK) const;
+    // Another text naming the crop (its name, "Rosor"), with the lane beside
+    // it in the same way ("Rosor (bana 1)").
+    QString Named(const QString &HGrupp, const QString &IDK, const QString &Text) const;
+    // The lane as it stands beside the code ("(bana 1)"), empty where the
+    // code is named alone.
+    QString Lane(const QString &HGrupp, const QString &IDK) const;
+
+private:
+    bool Shared(const QString &HGrupp, const QString &IDK) const;
+
+    // Each code of the name list (as keys compare) with the lanes holding it.
+    QHash<QString, QStringList> lanesOfCode_;
+};
 
 } // namespace brumeo

@@ -1,5 +1,7 @@
 #include "economy/sales/indata.h"
 
+#include "core/db/sharedcodelane.h"
+
 namespace brumeo {
 
 TInData *InData = nullptr;
@@ -12,6 +14,8 @@ TInData::TInData(Connection &Conn) : TbOmgSold(&Conn)
     for (const char *quantity : {"Antal", "ResR4", "ResR5"})
         TbOmgSold.DefineField(QString::fromLatin1(quantity)).DisplayFormat =
             QStringLiteral("#0.000");
+    // Lanes may share a crop code: their batches show their lane.
+    ShowLaneOfSharedBatchCode(TbOmgSold);
     OmgSoldSrc.SetDataSet(&TbOmgSold);
 }
 

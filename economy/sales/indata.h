@@ -18,7 +18,8 @@ public:
     TInData &operator=(const TInData &) = delete;
 
     // Batches of the active view (SalesViewSQL), by IDK and Rnum; Antal,
-    // ResR4 and ResR5 shown and edited as "#0.000".
+    // ResR4 and ResR5 shown and edited as "#0.000"; the IDK of a code that
+    // lanes share shown with its lane ("BAS (bana 2)").
     Dataset TbOmgSold;
     DataSource OmgSoldSrc;
 

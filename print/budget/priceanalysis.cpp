@@ -74,7 +74,7 @@ QHash<QString, CropSales> ReadCropSales(Connection &conn)
 PriceAnalysisBatch AnalysisBatch(const GrossMarginBatch &g, const CropSales &crop)
 {
     PriceAnalysisBatch a;
-    a.IDK = g.IDK;
+    a.IDK = CropOf(g);
     a.ID = g.ID;
     a.before = g.RunningAtPlanStart;
     a.after = g.EndsAfterPlan;

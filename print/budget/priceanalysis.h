@@ -17,6 +17,8 @@ namespace brumeo {
 class TUtskrifter;
 
 struct PriceAnalysisBatch {
+    // The crop as the line names it (with its lane where lanes share its
+    // code) and the batch's identifier.
     QString IDK, ID;
     PriceBatch figures;
     bool before = false; // running at the plan start: "<"

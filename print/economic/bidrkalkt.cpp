@@ -190,7 +190,7 @@ void WritePer1000Csv(const GrossMarginReport &r, const QString &CsvFile)
     WriteGrossMarginCsv(
         r, csv, CsvFile,
         [&](CsvText &f, const GrossMarginBatch &b, const BatchFigures &v) {
-            f << b.IDK << b.ID << BatchFlag(b);
+            f << CropOf(b) << b.ID << BatchFlag(b);
             f << PriceTexts(b, kPlain, InParentheses);
             f << ShareText(b, kPlain, QStringLiteral("%"));
             f << YieldField(b, v);

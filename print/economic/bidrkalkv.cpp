@@ -392,7 +392,7 @@ void WritePerBatchCsv(const GrossMarginReport &r, const QString &CsvFile)
         r, csv, CsvFile,
         [&](CsvText &f, const GrossMarginBatch &b, const BatchFigures &v) {
             const QString quantity = QuantityCell(v.Quantity, b.KulturTyp, kPlain);
-            f << b.IDK << b.ID << BatchFlag(b)
+            f << CropOf(b) << b.ID << BatchFlag(b)
               << (v.QuantityInPlan > 0 ? quantity : InBrackets(quantity)) << F0(v.OpeningStock)
               << F0(v.ClosingStock) << RevenueText(b, v, kPlain, InParentheses) << F0(v.DirectCosts)
               << F0(v.Margin) << AreaTimeText(v.AreaTime, r.ComparisonDays, kPlain);

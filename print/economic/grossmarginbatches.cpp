@@ -2,6 +2,7 @@
 
 #include "core/db/maindatamodule.h"
 #include "core/model/calchelpers.h"
+#include "core/model/cropnames.h"
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/planheader.h"
@@ -139,7 +140,8 @@ CropFacts ReadCropFacts(Connection &conn)
 }
 
 // Reads the reported batches of the plan's batch list, each by its own
-// running number: as a run computed them (Run), else as stored.
+// running number: as a run computed them (Run), else as stored; each named
+// by its crop as the loaded name list names it.
 class ReportedBatches {
 public:
     explicit ReportedBatches(const ComputedBatches *Run)
@@ -156,6 +158,7 @@ public:
             return false;
         const QString crop = CropKeyText(s->batch.HGrupp, s->batch.IDK);
         out = s->batch;
+        out.Crop = names_(out.HGrupp, out.IDK);
         out.KulturTyp = crops_.type.value(crop);
         out.RunningAtPlanStart = e.Status == 3;
         const int start = PeriodTextToIndex(s->TmSStart);
@@ -208,6 +211,7 @@ private:
     const ComputedBatches *run_;
     mutable std::optional<StoredResults> stored_;
     CropFacts crops_;
+    ListedCropNames names_;
 };
 
 // A group is printed in the per-batch report when its batches have a
@@ -327,13 +331,16 @@ GrossMarginReport GroupBatches(GrossMarginKind kind, bool All, bool PerProduct,
         return r;
     }
 
+    // A crop whose code another listed lane's crop has is named with its
+    // lane, its name and its code alike.
+    const ListedCropNames names;
     const int crops = std::clamp(CropCount, 0, MaxBatchEntries - 1);
     for (int j = 1; j <= crops; ++j) {
         if (!Chosen(All, CropList[j].ValdMark) || !DataModule3->ReadKlt(CropList[j].Rnum))
             continue;
-        GrossMarginGroup g{
-            CurrentCrop.Namn.trimmed(), CurrentCrop.ID.trimmed(),
-            batches.Read(byGroup.value(CropKeyText(CurrentCrop.HGrupp, CurrentCrop.ID)))};
+        const QString &group = CropList[j].HGrupp, &code = CropList[j].IDK;
+        GrossMarginGroup g{names.Named(group, code, CurrentCrop.Namn), names(group, code),
+                           batches.Read(byGroup.value(CropKeyText(group, code)))};
         if (Printed(kind, g.Batches))
             r.Groups.push_back(std::move(g));
     }

@@ -65,7 +65,7 @@ void GrossMarginPages::StartBatchLine(const GrossMarginBatch &b, double codeWidt
         Heading(true);
     cells_.Font(kNarrow, 9);
     ++lines_;
-    cells_.Row({LeftCell(codeWidth, b.IDK), LeftCell(170, b.ID), LeftCell(30, BatchFlag(b))});
+    cells_.Row({LeftCell(codeWidth, CropOf(b)), LeftCell(170, b.ID), LeftCell(30, BatchFlag(b))});
 }
 
 GrossMarginPages::UnitCellWidths GrossMarginPages::WidenUnitCell(double rowWidth)
@@ -120,7 +120,7 @@ void WriteGrossMarginCsv(
                 csv << InBrackets(PlainNumber(v.OwnUseRevenue, 0));
                 csv.EndLine();
             }
-            ShowStatus(QStringLiteral("Skriver ") + b.IDK + b.ID + QStringLiteral("till csv-fil"));
+            ShowStatus(QStringLiteral("Skriver ") + CropOf(b) + b.ID + QStringLiteral("till csv-fil"));
         }
     WriteCsvFile(CsvFile, csv.Bytes());
 }

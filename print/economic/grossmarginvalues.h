@@ -34,6 +34,10 @@ inline constexpr int PlantLine = 12;
 // of Antal), its crop type and where it lies against the plan.
 struct GrossMarginBatch {
     QString IDK, ID;
+    // The crop as the report's lines name it: its code, with its lane beside
+    // it where another listed lane's crop has the code ("ROS (bana 1)");
+    // empty: the code alone.
+    QString Crop;
     int KulturTyp = 0;
     bool RunningAtPlanStart = false; // time class 3: flag "<"
     bool StartsInPlan = false;       // its start lies within the plan's periods
@@ -53,6 +57,12 @@ struct GrossMarginBatch {
     double BelysnKWh = 0;   // lighting electricity, kWh
     double OmgDiv = 0;      // the batch's own miscellaneous sales cost
 };
+
+// The crop of a report line: Crop, else the code.
+inline const QString &CropOf(const GrossMarginBatch &b)
+{
+    return b.Crop.isEmpty() ? b.IDK : b.Crop;
+}
 
 // The values of one batch as a report line shows them.
 struct BatchFigures {

@@ -597,6 +597,8 @@ private:
         MeasureLine(kChartFace, 10);
         const int perPage = GlobSettings.StaendeArealplan ? 50 : 30;
         const int planEnd = PlanStartIndex + int(Gnd.PlanLength) - 1;
+        // A batch of a code that lanes share is named with its lane.
+        const ListedCropNames names;
         int listed = 0;
         for (const int i : CurrentGroupBatches()) {
             const int status = BatchList[i].Status;
@@ -622,7 +624,8 @@ private:
             e_.TextAlignment(AlignLeft);
             e_.Write(PosPrevRight, PosPrevTop, -kLegendGlyphW, PosPrevBottom,
                      QStringLiteral("   ") + BatchGlyphChar(i));
-            WriteLegendFitted(e_, PosPrevRight, PosPrevTop, kLegendCodeW, PosPrevBottom, b.IDK.trimmed());
+            WriteLegendFitted(e_, PosPrevRight, PosPrevTop, kLegendCodeW, PosPrevBottom,
+                              names(BatchList[i].HGrupp, b.IDK));
             WriteLegendFitted(e_, PosPrevRight, PosPrevTop, kLegendCodeW, PosPrevBottom, b.ID.trimmed());
             const QString mark = status == 3 ? QStringLiteral("<")
                                  : last > planEnd ? QStringLiteral(">")

@@ -182,8 +182,12 @@ void UsedYta(TUtskrifter &form, int Mode, bool PrSetup, bool PrAlla, bool PrProd
     const QString P =
         MarkedCodes(ProductList, std::min<int>(Gnd.GN[kGNProducts].N, MaxProducts),
                     [](const ProductListType &p) { return p.ProduktKod; });
-    const QString C = MarkedCodes(CropList, std::min(CropCount, MaxBatchEntries),
-                                  [](const CropListType &c) { return c.IDK; });
+    // A crop whose code another lane's crop of the list has is named with
+    // its lane.
+    const ListedCropNames names;
+    const QString C =
+        MarkedCodes(CropList, std::min(CropCount, MaxBatchEntries),
+                    [&](const CropListType &c) { return names(c.HGrupp, c.IDK); });
     CalcState &state = MastData->Calc();
     {
         TGMCalc1 calc(state);

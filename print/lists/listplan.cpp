@@ -72,43 +72,6 @@ std::vector<int> ListedProducts(bool Alla)
     return products;
 }
 
-ListedCropNames::ListedCropNames()
-{
-    for (int j = 1; j <= CropCount; ++j) {
-        QStringList &lanes = lanesOfCode_[CropKeyText(QString(), CropList[j].IDK)];
-        const QString lane = CropKeyText(CropList[j].HGrupp, QString());
-        if (!lanes.contains(lane))
-            lanes << lane;
-    }
-}
-
-QString ListedCropNames::operator()(const QString &HGrupp, const QString &IDK) const
-{
-    return Named(HGrupp, IDK, IDK);
-}
-
-QString ListedCropNames::Named(const QString &HGrupp, const QString &IDK, const QString &Text) const
-{
-    return Shared(HGrupp, IDK) ? CodeWithLane(HGrupp, Text) : Text.trimmed();
-}
-
-QString ListedCropNames::Lane(const QString &HGrupp, const QString &IDK) const
-{
-    return Shared(HGrupp, IDK) ? CodeWithLane(HGrupp, QString()).trimmed() : QString();
-}
-
-bool ListedCropNames::Shared(const QString &HGrupp, const QString &IDK) const
-{
-    const auto found = lanesOfCode_.constFind(CropKeyText(QString(), IDK));
-    if (found == lanesOfCode_.cend())
-        return false;
-    const QString lane = CropKeyText(HGrupp, QString());
-    for (const QString &other : *found)
-        if (other != lane)
-            return true;
-    return false;
-}
-
 PlanBatches::PlanBatches()
 {
     for (const int i : CurrentGroupBatches()) {

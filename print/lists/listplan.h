@@ -10,6 +10,7 @@
 // BatchList[i].Rnum (BatchList holds the whole plan).
 
 #include "core/model/calchelpers.h"
+#include "core/model/cropnames.h"
 #include "core/model/planmodel.h"
 #include "economy/calc/batchsales.h"
 #include "print/core/printoutrows.h"
@@ -47,29 +48,6 @@ int HeaderNumberOf(Printout printout);
 std::vector<int> ListedCrops(bool Alla);
 // ProductList indices, in the same way.
 std::vector<int> ListedProducts(bool Alla);
-
-// How a list names a crop (house group, code): its code, with its lane
-// beside it ("ROS (bana 1)") where another crop of the name list (every
-// house group's when all are current) has the same code. Made once per
-// list, after the name lists are rebuilt: a list naming every batch asks
-// for thousands of names.
-class ListedCropNames {
-public:
-    ListedCropNames();
-    QString operator()(const QString &HGrupp, const QString &IDK) const;
-    // Another text naming the crop (its name, "Rosor"), with the lane beside
-    // it in the same way ("Rosor (bana 1)").
-    QString Named(const QString &HGrupp, const QString &IDK, const QString &Text) const;
-    // The lane as it stands beside the code ("(bana 1)"), empty where the
-    // code is named alone.
-    QString Lane(const QString &HGrupp, const QString &IDK) const;
-
-private:
-    bool Shared(const QString &HGrupp, const QString &IDK) const;
-
-    // Each code of the name list (as keys compare) with the lanes holding it.
-    QHash<QString, QStringList> lanesOfCode_;
-};
 
 // BatchList indices of the current group's batches that run at the plan
 // start or start within the plan length (time classes 3 and 4), by crop

@@ -240,7 +240,7 @@ void WorkListWalk::BatchInPeriod(int b, int s)
     if (!ReadBatch(b, false))
         return;
     const OmgType &batch = CurrentBatch;
-    cells_.IDK = batch.IDK.trimmed();
+    cells_.IDK = names_(BatchList[batches_[static_cast<std::size_t>(b - 1)]].HGrupp, batch.IDK);
     cells_.ID = batch.ID.trimmed();
     if (AxisIndex(batch.TmSDel1) == s || AxisIndex(batch.TmSDel2) == s)
         WriteLine(b, s, {});

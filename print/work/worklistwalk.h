@@ -12,6 +12,7 @@
 // in list order, each read by its own Rnum. The plan must be loaded (name
 // lists included) and the labour of the periods computed before the walk.
 
+#include "core/model/cropnames.h"
 #include "print/work/workmarks.h"
 #include "print/work/worktexts.h"
 
@@ -21,8 +22,9 @@
 
 namespace brumeo {
 
-// The cells that start a batch's lines: its crop, its name and the houses
-// of its current phase, and the move it makes in the period.
+// The cells that start a batch's lines: its crop (its code, with its lane
+// beside it where another listed lane's crop has the code), its name and
+// the houses of its current phase, and the move it makes in the period.
 struct WorkBatchCells {
     QString IDK, ID, Houses;
     bool FirstOfBatch = false;  // the batch's first line in the period
@@ -106,6 +108,7 @@ private:
     WorkPeriodSums sums_;
     bool periodFirst_ = false, batchFirst_ = false;
     WorkBatchCells cells_;
+    ListedCropNames names_;
 };
 
 } // namespace brumeo

@@ -3,17 +3,25 @@
 // once, under its own lane's crop named with its lane (its code or, on the
 // period lists' wide pages, its name), and sums it there alone.
 
+#include "core/db/maindatamodule.h"
+#include "platform/text/codepage.h"
+#include "print/budget/priceanalysis.h"
+#include "print/economic/grossmarginrun.h"
+#include "print/house/areachart.h"
+#include "print/house/areatables.h"
 #include "print/lists/cropchart.h"
 #include "print/lists/inventorylist.h"
 #include "print/lists/salesforecast.h"
 #include "print/lists/sowingplans.h"
 #include "print/lists/weeksheet.h"
+#include "print/work/veckoarbetslista.h"
 #include "tests/print/lists/listfixture.h"
 #include "tests/print/printchecks.h"
 #include "tests/support/scriptedmessages.h"
 
 #include <QFile>
 
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -135,6 +143,88 @@ TEST_F(TwoLanesOneCode, TheNarrowPagesOfThePeriodListsNameTheLane)
             << c.name;
         l.f.form->VPEngine1.CloseDoc();
     }
+}
+
+// The reports and work lists that name a batch by its crop beside its
+// identifier (and the crop's block by its name and code), and their CSV
+// files: each lane's batch and crop stand with their lane, no cell names
+// the shared code alone.
+TEST_F(TwoLanesOneCode, TheReportsAndWorkListsNameEachLanesCropWithItsLane)
+{
+    const struct {
+        const char *name;
+        std::function<void(TUtskrifter &)> run;
+        QStringList rows; // rows of the document that name the crops
+    } documents[] = {
+        {"gross margin per batch",
+         [](TUtskrifter &f) { SkrivBidrKalkV(f, QStringLiteral("per omgång"), false, 0, true, false); },
+         {"Rosor (husgrupp 1)", "ROS (husgrupp 1) | a1", "Rosor (husgrupp 2)",
+          "ROS (husgrupp 2) | b2"}},
+        {"gross margin per 1000",
+         [](TUtskrifter &f) { SkrivBidrKalkT(f, QStringLiteral("Per 1000"), true, 0, true, false); },
+         {"Rosor (husgrupp 1)", "ROS (husgrupp 1) | a1", "Rosor (husgrupp 2)",
+          "ROS (husgrupp 2) | b2"}},
+        {"price analysis", [](TUtskrifter &f) { SkrivPrisAnalys(f, 0, true); },
+         {"Rosor (husgrupp 1)", "ROS (husgrupp 1) | a1", "Rosor (husgrupp 2)",
+          "ROS (husgrupp 2) | b2"}},
+        {"weekly work list",
+         [](TUtskrifter &f) { VeckoArbetsLista(f, "2011-011", "2011-011", 11, 0, true, false); },
+         {"ROS (husgrupp 1) | a1", "ROS (husgrupp 2) | b2"}},
+        {"area plan chart", [](TUtskrifter &f) { PlottaHusGraf(f, MastData->Calc(), 1, 0, true); },
+         {"ROS (husgrupp 1) | a1", "ROS (husgrupp 2) | b2"}},
+        {"area need of the chosen crops",
+         [](TUtskrifter &f) { UsedYta(f, 0, true, false, false, false); },
+         {"Ytbehov för kultur ROS (husgrupp 1),ROS (husgrupp 2)"}},
+    };
+    for (const auto &d : documents) {
+        d.run(*l.f.form);
+        const QStringList rows = test::AllCellRows(l.Doc());
+        for (const QString &named : d.rows)
+            EXPECT_FALSE(rows.filter(named).isEmpty())
+                << d.name << ": " << named.toStdString() << " in\n"
+                << rows.join('\n').toStdString();
+        for (const QString &text : l.Texts())
+            EXPECT_NE(text.trimmed(), QStringLiteral("ROS")) << d.name;
+        l.f.form->VPEngine1.CloseDoc();
+    }
+
+    // The files: the crop column carries the lane.
+    const QString path = l.f.programFolder.file(QStringLiteral("lista.csv"));
+    const struct {
+        const char *name;
+        std::function<void(TUtskrifter &)> run;
+        QStringList starts; // the starts of the lines naming the batches
+    } files[] = {
+        {"gross margin per batch",
+         [&](TUtskrifter &f) {
+             SkrivBidrKalkV(f, QStringLiteral("per omgång"), false, 0, true, true, path);
+         },
+         {"ROS (husgrupp 1);a1;", "ROS (husgrupp 2);b2;"}},
+        {"gross margin per 1000",
+         [&](TUtskrifter &f) {
+             SkrivBidrKalkT(f, QStringLiteral("Per 1000"), true, 0, true, true, path);
+         },
+         {"ROS (husgrupp 1);a1;", "ROS (husgrupp 2);b2;"}},
+        {"weekly work list",
+         [&](TUtskrifter &f) {
+             VeckoArbetsLista(f, "2011-011", "2011-011", 11, 0, true, true, path);
+         },
+         {"2011-011;ROS (husgrupp 1);a1;", "2011-011;ROS (husgrupp 2);b2;"}},
+    };
+    for (const auto &c : files) {
+        c.run(*l.f.form);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.name;
+        const QStringList lines = FromCp1252(file.readAll()).split(QStringLiteral("\r\n"));
+        for (const QString &start : c.starts) {
+            const auto named = std::count_if(lines.cbegin(), lines.cend(), [&](const QString &line) {
+                return line.startsWith(start);
+            });
+            EXPECT_EQ(named, 1) << c.name << ": " << start.toStdString() << " in\n"
+                                << lines.join('\n').toStdString();
+        }
+    }
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().text.toStdString() : "");
 }
 
 // The sowing plan's text file gives each lane's column its own trays.
