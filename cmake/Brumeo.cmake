@@ -153,16 +153,20 @@ function(brumeo_library target)
   set_property(TARGET ${target} PROPERTY BRUMEO_QT_LEVEL ${level})
 endfunction()
 
-# brumeo_tests(<name> [DEPS <targets>...])
+# brumeo_tests(<name> [DEPS <targets>...] [SHARDS <n>] [COST <seconds>])
 # In a folder under tests/: the folder's *.cpp files make one GoogleTest
 # executable registered with CTest; bench/*.cpp make one Google Benchmark
 # program (built, never run by CTest); fuzz/*.cpp make one program each: a
 # libFuzzer target when BRUMEO_FUZZ is on, otherwise a test registered with
 # CTest that replays the target's seeds (fuzz/seeds/<target>/) and a few
 # hostile inputs, so that a target cannot stop compiling or start crashing
-# unseen.
+# unseen. SHARDS: the test program runs as <n> CTest entries <name>/1 ...
+# <name>/<n>, each a GoogleTest shard of its tests in a working folder of its
+# own, so that a long program runs side by side with the others on a machine
+# of few cores. COST: about the seconds the program's tests take on one
+# core; CTest starts the costliest entries first.
 function(brumeo_tests name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS;COST" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(srcs AND NOT BRUMEO_FUZZ)
     brumeo_unity(srcs test_${name} ${srcs})
@@ -173,10 +177,26 @@ function(brumeo_tests name)
     # as the support library, so they share its precompiled header instead
     # of writing one of a few hundred megabytes each.
     target_precompile_headers(test_${name} REUSE_FROM brumeo_test_support)
-    add_test(NAME ${name} COMMAND test_${name})
-    set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    if(NOT ARG_COST)
+      set(ARG_COST 0)
+    endif()
+    if(NOT ARG_SHARDS OR ARG_SHARDS EQUAL 1)
+      add_test(NAME ${name} COMMAND test_${name})
+      set_tests_properties(${name} PROPERTIES COST ${ARG_COST}
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    else()
+      math(EXPR cost "${ARG_COST} / ${ARG_SHARDS}")
+      foreach(shard RANGE 1 ${ARG_SHARDS})
+        math(EXPR index "${shard} - 1")
+        set(folder ${CMAKE_CURRENT_BINARY_DIR}/shard${shard})
+        file(MAKE_DIRECTORY ${folder})
+        add_test(NAME ${name}/${shard} COMMAND test_${name})
+        set_tests_properties(${name}/${shard} PROPERTIES COST ${cost}
+          ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}"
+          WORKING_DIRECTORY ${folder})
+      endforeach()
+    endif()
   endif()
 
   file(GLOB bench_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bench/*.cpp)
