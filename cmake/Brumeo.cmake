@@ -153,20 +153,26 @@ function(brumeo_library target)
   set_property(TARGET ${target} PROPERTY BRUMEO_QT_LEVEL ${level})
 endfunction()
 
-# brumeo_tests(<name> [DEPS <targets>...] [SHARDS <n>] [COST <seconds>])
+# brumeo_tests(<name> [DEPS <targets>...] [FUZZ_DEPS <targets>...]
+#              [SHARDS <n>] [COST <seconds>])
 # In a folder under tests/: the folder's *.cpp files make one GoogleTest
 # executable registered with CTest; bench/*.cpp make one Google Benchmark
 # program (built, never run by CTest); fuzz/*.cpp make one program each: a
 # libFuzzer target when BRUMEO_FUZZ is on, otherwise a test registered with
 # CTest that replays the target's seeds (fuzz/seeds/<target>/) and a few
 # hostile inputs, so that a target cannot stop compiling or start crashing
-# unseen. SHARDS: the test program runs as <n> CTest entries <name>/1 ...
-# <name>/<n>, each a GoogleTest shard of its tests in a working folder of its
-# own, so that a long program runs side by side with the others on a machine
-# of few cores. COST: about the seconds the program's tests take on one
-# core; CTest starts the costliest entries first.
+# unseen. The fuzz targets link FUZZ_DEPS (the readers they feed; DEPS when
+# not given), so that the fuzz build compiles only that much of the program.
+# SHARDS: the test program runs as <n> CTest entries <name>/1 ... <name>/<n>,
+# each a GoogleTest shard of its tests in a working folder of its own, so
+# that a long program runs side by side with the others on a machine of few
+# cores. COST: about the seconds the program's tests take on one core; CTest
+# starts the costliest entries first.
 function(brumeo_tests name)
-  cmake_parse_arguments(ARG "" "SHARDS;COST" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS;COST" "DEPS;FUZZ_DEPS" ${ARGN})
+  if(NOT ARG_FUZZ_DEPS)
+    set(ARG_FUZZ_DEPS ${ARG_DEPS})
+  endif()
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(srcs AND NOT BRUMEO_FUZZ)
     brumeo_unity(srcs test_${name} ${srcs})
@@ -207,20 +213,20 @@ function(brumeo_tests name)
   endif()
 
   file(GLOB fuzz_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*.cpp)
-  brumeo_qt_level(level ${ARG_DEPS})
+  brumeo_qt_level(level ${ARG_FUZZ_DEPS})
   foreach(src ${fuzz_srcs})
     get_filename_component(stem ${src} NAME_WE)
     add_executable(fuzz_${stem} ${src})
     set_target_properties(fuzz_${stem} PROPERTIES AUTOMOC OFF)
-    target_link_libraries(fuzz_${stem} PRIVATE ${ARG_DEPS})
+    target_link_libraries(fuzz_${stem} PRIVATE ${ARG_FUZZ_DEPS})
+    if(level GREATER 0)
+      target_precompile_headers(fuzz_${stem} REUSE_FROM brumeo_pch_${level})
+    endif()
     if(BRUMEO_FUZZ)
       target_link_options(fuzz_${stem} PRIVATE -fsanitize=fuzzer,address)
       add_dependencies(fuzz_targets fuzz_${stem})
     else()
       target_link_libraries(fuzz_${stem} PRIVATE brumeo_fuzz_replay)
-      if(level GREATER 0)
-        target_precompile_headers(fuzz_${stem} REUSE_FROM brumeo_pch_${level})
-      endif()
       set(seeds ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/seeds/${stem})
       if(NOT IS_DIRECTORY ${seeds})
         set(seeds)
