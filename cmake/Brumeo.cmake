@@ -153,6 +153,19 @@ function(brumeo_library target)
   set_property(TARGET ${target} PROPERTY BRUMEO_QT_LEVEL ${level})
 endfunction()
 
+# Test code (the test programs and their fixtures in tests/support/) may be
+# compiled at another optimisation than the program's libraries, which keep
+# the build type's: CI compiles it with -Og, which takes about half the time
+# of -O2 and keeps the warnings that need the compiler's flow analysis. The
+# benchmarks link the fixtures and time what they call, so they are built
+# only where the fixtures keep the build type's.
+set(BRUMEO_TEST_OPTIMIZE "" CACHE STRING
+  "Optimisation option of the test programs and their fixtures (empty: the build type's)")
+if(BRUMEO_TEST_OPTIMIZE AND BRUMEO_BENCH)
+  message(FATAL_ERROR "BRUMEO_TEST_OPTIMIZE changes what the benchmarks time: "
+    "configure it with -DBRUMEO_BENCH=OFF")
+endif()
+
 # brumeo_tests(<name> [DEPS <targets>...] [FUZZ_DEPS <targets>...]
 #              [SHARDS <n>] [COST <seconds>])
 # In a folder under tests/: the folder's *.cpp files make one GoogleTest
@@ -177,8 +190,11 @@ function(brumeo_tests name)
   if(srcs AND NOT BRUMEO_FUZZ)
     brumeo_unity(srcs test_${name} ${srcs})
     add_executable(test_${name} ${srcs})
+    # No test code declares Qt meta-objects: nothing for moc to do.
+    set_target_properties(test_${name} PROPERTIES AUTOMOC OFF)
     target_link_libraries(test_${name} PRIVATE brumeo_test_support ${ARG_DEPS}
       GTest::gtest GTest::gmock)
+    target_compile_options(test_${name} PRIVATE ${BRUMEO_TEST_OPTIMIZE})
     # Every test program is compiled with the same definitions and options
     # as the support library, so they share its precompiled header instead
     # of writing one of a few hundred megabytes each.
@@ -208,6 +224,7 @@ function(brumeo_tests name)
   file(GLOB bench_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bench/*.cpp)
   if(bench_srcs AND BRUMEO_BENCH AND NOT BRUMEO_FUZZ)
     add_executable(bench_${name} ${bench_srcs})
+    set_target_properties(bench_${name} PROPERTIES AUTOMOC OFF)
     target_link_libraries(bench_${name} PRIVATE brumeo_bench_support ${ARG_DEPS}
       benchmark::benchmark)
   endif()
