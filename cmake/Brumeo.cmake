@@ -153,54 +153,97 @@ function(brumeo_library target)
   set_property(TARGET ${target} PROPERTY BRUMEO_QT_LEVEL ${level})
 endfunction()
 
-# brumeo_tests(<name> [DEPS <targets>...])
+# Test code (the test programs and their fixtures in tests/support/) may be
+# compiled at another optimisation than the program's libraries, which keep
+# the build type's: CI compiles it with -Og, which takes about half the time
+# of -O2 and keeps the warnings that need the compiler's flow analysis. The
+# benchmarks link the fixtures and time what they call, so they are built
+# only where the fixtures keep the build type's.
+set(BRUMEO_TEST_OPTIMIZE "" CACHE STRING
+  "Optimisation option of the test programs and their fixtures (empty: the build type's)")
+if(BRUMEO_TEST_OPTIMIZE AND BRUMEO_BENCH)
+  message(FATAL_ERROR "BRUMEO_TEST_OPTIMIZE changes what the benchmarks time: "
+    "configure it with -DBRUMEO_BENCH=OFF")
+endif()
+
+# brumeo_tests(<name> [DEPS <targets>...] [FUZZ_DEPS <targets>...]
+#              [SHARDS <n>] [COST <seconds>])
 # In a folder under tests/: the folder's *.cpp files make one GoogleTest
 # executable registered with CTest; bench/*.cpp make one Google Benchmark
 # program (built, never run by CTest); fuzz/*.cpp make one program each: a
 # libFuzzer target when BRUMEO_FUZZ is on, otherwise a test registered with
 # CTest that replays the target's seeds (fuzz/seeds/<target>/) and a few
 # hostile inputs, so that a target cannot stop compiling or start crashing
-# unseen.
+# unseen. The fuzz targets link FUZZ_DEPS (the readers they feed; DEPS when
+# not given), so that the fuzz build compiles only that much of the program.
+# SHARDS: the test program runs as <n> CTest entries <name>/1 ... <name>/<n>,
+# each a GoogleTest shard of its tests in a working folder of its own, so
+# that a long program runs side by side with the others on a machine of few
+# cores. COST: about the seconds the program's tests take on one core; CTest
+# starts the costliest entries first.
 function(brumeo_tests name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS;COST" "DEPS;FUZZ_DEPS" ${ARGN})
+  if(NOT ARG_FUZZ_DEPS)
+    set(ARG_FUZZ_DEPS ${ARG_DEPS})
+  endif()
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(srcs AND NOT BRUMEO_FUZZ)
     brumeo_unity(srcs test_${name} ${srcs})
     add_executable(test_${name} ${srcs})
+    # No test code declares Qt meta-objects: nothing for moc to do.
+    set_target_properties(test_${name} PROPERTIES AUTOMOC OFF)
     target_link_libraries(test_${name} PRIVATE brumeo_test_support ${ARG_DEPS}
       GTest::gtest GTest::gmock)
+    target_compile_options(test_${name} PRIVATE ${BRUMEO_TEST_OPTIMIZE})
     # Every test program is compiled with the same definitions and options
     # as the support library, so they share its precompiled header instead
     # of writing one of a few hundred megabytes each.
     target_precompile_headers(test_${name} REUSE_FROM brumeo_test_support)
-    add_test(NAME ${name} COMMAND test_${name})
-    set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    if(NOT ARG_COST)
+      set(ARG_COST 0)
+    endif()
+    if(NOT ARG_SHARDS OR ARG_SHARDS EQUAL 1)
+      add_test(NAME ${name} COMMAND test_${name})
+      set_tests_properties(${name} PROPERTIES COST ${ARG_COST}
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    else()
+      math(EXPR cost "${ARG_COST} / ${ARG_SHARDS}")
+      foreach(shard RANGE 1 ${ARG_SHARDS})
+        math(EXPR index "${shard} - 1")
+        set(folder ${CMAKE_CURRENT_BINARY_DIR}/shard${shard})
+        file(MAKE_DIRECTORY ${folder})
+        add_test(NAME ${name}/${shard} COMMAND test_${name})
+        set_tests_properties(${name}/${shard} PROPERTIES COST ${cost}
+          ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}"
+          WORKING_DIRECTORY ${folder})
+      endforeach()
+    endif()
   endif()
 
   file(GLOB bench_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bench/*.cpp)
   if(bench_srcs AND BRUMEO_BENCH AND NOT BRUMEO_FUZZ)
     add_executable(bench_${name} ${bench_srcs})
+    set_target_properties(bench_${name} PROPERTIES AUTOMOC OFF)
     target_link_libraries(bench_${name} PRIVATE brumeo_bench_support ${ARG_DEPS}
       benchmark::benchmark)
   endif()
 
   file(GLOB fuzz_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*.cpp)
-  brumeo_qt_level(level ${ARG_DEPS})
+  brumeo_qt_level(level ${ARG_FUZZ_DEPS})
   foreach(src ${fuzz_srcs})
     get_filename_component(stem ${src} NAME_WE)
     add_executable(fuzz_${stem} ${src})
     set_target_properties(fuzz_${stem} PROPERTIES AUTOMOC OFF)
-    target_link_libraries(fuzz_${stem} PRIVATE ${ARG_DEPS})
+    target_link_libraries(fuzz_${stem} PRIVATE ${ARG_FUZZ_DEPS})
+    if(level GREATER 0)
+      target_precompile_headers(fuzz_${stem} REUSE_FROM brumeo_pch_${level})
+    endif()
     if(BRUMEO_FUZZ)
       target_link_options(fuzz_${stem} PRIVATE -fsanitize=fuzzer,address)
       add_dependencies(fuzz_targets fuzz_${stem})
     else()
       target_link_libraries(fuzz_${stem} PRIVATE brumeo_fuzz_replay)
-      if(level GREATER 0)
-        target_precompile_headers(fuzz_${stem} REUSE_FROM brumeo_pch_${level})
-      endif()
       set(seeds ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/seeds/${stem})
       if(NOT IS_DIRECTORY ${seeds})
         set(seeds)

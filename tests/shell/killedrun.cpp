@@ -117,9 +117,12 @@ KilledRunChild::KilledRunChild(const ChildOperation &Operation, const QString &L
     if (::pipe2(pipe, O_CLOEXEC) != 0)
         return;
     words_ = pipe[0];
+    // The child runs the one test its arguments name: not a shard of this
+    // run's tests (GTEST_TOTAL_SHARDS, GTEST_SHARD_INDEX) nor into its
+    // report, whatever GoogleTest settings this run was given.
     std::vector<QByteArray> env;
     for (char **e = environ; *e; ++e)
-        if (!QByteArray(*e).startsWith("BRUMEO_CHILD_"))
+        if (!QByteArray(*e).startsWith("BRUMEO_CHILD_") && !QByteArray(*e).startsWith("GTEST_"))
             env.emplace_back(*e);
     env.push_back(Env("BRUMEO_CHILD_OPERATION", Operation.Name));
     env.push_back(Env("BRUMEO_CHILD_PLAN", Operation.Plan));

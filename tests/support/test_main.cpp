@@ -4,7 +4,8 @@
 // unless a test scripts them, and a request to end the program is only
 // recorded. An error that unwinds through Qt's event dispatch instead of
 // stopping at its handler fails the test it happened in, and so does a text
-// of a recorded printout that is too small to read.
+// of a recorded printout that is too small to read. Temporary folders are
+// made in memory where the system has room for them.
 #include "platform/printengine/qtprintbackend.h"
 #include "platform/printengine/recordingbackend.h"
 #include "platform/ui/application.h"
@@ -15,9 +16,29 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 namespace {
+
+// The tests' temporary folders are made in memory (/dev/shm) where the
+// system has room there, unless TMPDIR names a place: the program syncs each
+// file it writes and each transaction it commits, and on a disk the tests
+// spent about a sixth of their time waiting for those syncs. In memory a
+// sync costs nothing, and the files behave as on a disk in all else the
+// tests check (names, renames, links, locks, rights).
+void TemporaryFilesInMemory()
+{
+    constexpr unsigned long long kRoomNeeded = 1ULL << 30; // far more than the tests use
+    struct statvfs memory {};
+    if (qEnvironmentVariableIsSet("TMPDIR") || ::statvfs("/dev/shm", &memory) != 0
+        || ::access("/dev/shm", W_OK) != 0
+        || static_cast<unsigned long long>(memory.f_bavail) * memory.f_frsize < kRoomNeeded)
+        return;
+    qputenv("TMPDIR", "/dev/shm");
+}
 
 class EscapedErrorCheck : public ::testing::EmptyTestEventListener {
 public:
@@ -45,6 +66,7 @@ private:
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    TemporaryFilesInMemory();
     brumeo::Application app(argc, argv);
     brumeo::SetMessageHandler(brumeo::test::AnswerQuietly);
     brumeo::Dialog::SetModalDriver(brumeo::test::CancelQuietly);

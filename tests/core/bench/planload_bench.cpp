@@ -17,12 +17,15 @@
 //   (recorded by a trace of the connection, with its bound values),
 //   prepared and stepped on a freshly opened connection, every column of
 //   every row read.
-// - FirstLoad: the same two, each the first and only load of a fresh
-//   process (this program started again on the plan's files), the program
-//   and the floor taking turns which goes first. Both start equally cold:
-//   nothing of the memory either touches has been touched before.
-//   FirstLoadNoHugePages: the same with transparent huge pages disabled
-//   for both processes (prctl PR_SET_THP_DISABLE).
+// - FirstLoad: the same two and a second floor, each the first and only
+//   load of a fresh process (this program started again on the plan's
+//   files), the three taking turns which goes first. All start equally
+//   cold: nothing of the memory any of them touches has been touched
+//   before. The second floor steps the same statements and keeps what they
+//   read the plainest way a program keeps it, one plain struct per row
+//   (keptloadfloor.h): the first floor keeps nothing. FirstLoadNoHugePages:
+//   the same with transparent huge pages disabled for every process (prctl
+//   PR_SET_THP_DISABLE).
 // - ReadEveryBatch: every batch of the plan read with its rows, crop, work
 //   rows, lighting rows and prices, as the gross-margin run and the
 //   printouts do, in one read pass, in pairs with the floor, the order
@@ -32,10 +35,10 @@
 //   both sides' batch rows are counted and checked.
 //
 // At the end a table prints each figure's least and median time beside its
-// floor's and the ratio of each pair (least and median), for the loads,
-// the DOS batch import (dosimport_bench.cpp) and reading every batch, each
-// with the goal of its ratio. The figures at the three
-// sizes show how the work grows.
+// floor's and the ratio of each pair (least and median), for the loads (a
+// first load beside each of its two floors), the DOS batch import
+// (dosimport_bench.cpp) and reading every batch, each with the goal of its
+// ratio. The figures at the three sizes show how the work grows.
 #include "core/db/maindatamodule.h"
 #include "core/model/housechoice.h"
 #include "core/model/planloader.h"
@@ -45,6 +48,7 @@
 #include "platform/db/transaction.h"
 #include "platform/memory/whenwaiting.h"
 #include "platform/ui/application.h"
+#include "tests/core/bench/keptloadfloor.h"
 #include "tests/core/bench/pairedtimes.h"
 #include "tests/support/bench/openableplan.h"
 #include "tests/support/benchfloor.h"
@@ -221,10 +225,11 @@ void Load(benchmark::State &state, int Batches)
 }
 
 // The first load of a fresh process. This program is started again with
-// kFirstRunFlag, the side ("program" or "floor") and the plan's files; the
-// child does that one load and prints its time in ms. With kNoHugePages
-// before them, the child runs with transparent huge pages disabled for the
-// whole process (prctl PR_SET_THP_DISABLE), as on a system without them.
+// kFirstRunFlag, the side ("program", "floor" or "keptfloor") and the plan's
+// files; the child does that one load and prints its time in ms. With
+// kNoHugePages before them, the child runs with transparent huge pages
+// disabled for the whole process (prctl PR_SET_THP_DISABLE), as on a system
+// without them.
 constexpr const char *kFirstRunFlag = "--first-run";
 constexpr const char *kNoHugePages = "--no-huge-pages";
 constexpr int kFirstRuns = 40;
@@ -273,37 +278,53 @@ void FirstLoad(benchmark::State &state, int Batches, bool HugePages)
             file.write("\0", 1);
         }
     }
-    QStringList program = {QString::fromLatin1(kFirstRunFlag), QStringLiteral("program"),
-                           plan.HeaderPath(), plan.DatabasePath()};
-    QStringList floor = {QString::fromLatin1(kFirstRunFlag), QStringLiteral("floor"),
-                         statementsPath, plan.DatabasePath()};
+    // The three sides, each with the name its times are kept under.
+    struct Side {
+        std::string figure;
+        QStringList arguments;
+    };
+    std::vector<Side> sides = {
+        {"Load",
+         {QString::fromLatin1(kFirstRunFlag), QStringLiteral("program"), plan.HeaderPath(),
+          plan.DatabasePath()}},
+        {"LoadFloor",
+         {QString::fromLatin1(kFirstRunFlag), QStringLiteral("floor"), statementsPath,
+          plan.DatabasePath()}},
+        {"LoadKeptFloor",
+         {QString::fromLatin1(kFirstRunFlag), QStringLiteral("keptfloor"), statementsPath,
+          plan.DatabasePath()}},
+    };
     if (!HugePages)
-        for (QStringList *arguments : {&program, &floor})
-            arguments->prepend(QString::fromLatin1(kNoHugePages));
+        for (Side &side : sides)
+            side.arguments.prepend(QString::fromLatin1(kNoHugePages));
     auto &times = HugePages ? gFirstMs : gFirstNoHugeMs;
     auto &faults = HugePages ? gFirstFaults : gFirstNoHugeFaults;
     const std::string size = "/" + std::to_string(Batches);
-    bool programFirst = true;
+    std::size_t first = 0; // the side that goes first, the next one each round
     for (auto _ : state) {
-        for (int turn = 0; turn < 2; ++turn) {
-            const bool isProgram = (turn == 0) == programFirst;
-            const FirstRun run = FirstRunInChild(isProgram ? program : floor);
+        for (std::size_t turn = 0; turn < sides.size(); ++turn) {
+            const Side &side = sides[(first + turn) % sides.size()];
+            const FirstRun run = FirstRunInChild(side.arguments);
             if (run.ms < 0)
                 state.SkipWithError("a first load in a fresh process failed");
-            times[(isProgram ? "Load" : "LoadFloor") + size].push_back(run.ms);
-            faults[(isProgram ? "Load" : "LoadFloor") + size].push_back(run.faults);
+            times[side.figure + size].push_back(run.ms);
+            faults[side.figure + size].push_back(run.faults);
         }
         times[kMachineLoad + size].push_back(test::MachineLoad());
-        programFirst = !programFirst;
+        first = (first + 1) % sides.size();
     }
 }
 
 // The child's side of FirstLoad: Side is "program" (File: the plan's
-// header) or "floor" (File: the statements, each ended by a zero byte).
+// header), "floor" or "keptfloor" (File: the statements, each ended by a
+// zero byte). What the second floor keeps is held until the time is taken,
+// as the program's model is.
 int FirstRunChild(const char *Side, const QString &File, const QString &DatabasePath)
 {
     const bool isProgram = std::strcmp(Side, "program") == 0;
+    const bool keeps = std::strcmp(Side, "keptfloor") == 0;
     std::vector<std::string> statements;
+    test::KeptPlan kept;
     std::unique_ptr<TMastData> mast;
     if (isProgram) {
         Gnd = ReadPlanHeaderFile(File);
@@ -322,15 +343,18 @@ int FirstRunChild(const char *Side, const QString &File, const QString &Database
     const QByteArray path = DatabasePath.toUtf8();
     const long faults = MinorFaults();
     const double start = test::ProcessCpuMs();
+    bool keptAll = true;
     if (isProgram) {
         mast->OpenConn(DatabasePath);
         LoadPlan();
+    } else if (keeps) {
+        keptAll = test::StepStatementsKept(path, statements, kept);
     } else {
         StepStatementsRaw(path, statements);
     }
     const double ms = test::ProcessCpuMs() - start;
     std::printf("%.3f %ld\n", ms, MinorFaults() - faults);
-    if (isProgram && BatchCount <= 0)
+    if ((isProgram && BatchCount <= 0) || (keeps && (!keptAll || kept.batches.empty())))
         return 1;
     mast.reset();
     MastData = nullptr;
@@ -401,14 +425,19 @@ void PrintTable()
             return;
         const test::MinMedian program = test::MinAndMedian(ms);
         const test::MinMedian plain = test::MinAndMedian(floorMs);
-        std::printf("%-22s %8d %7.1f/%-8.1f %7.1f/%-8.1f %5.2f/%-6.2f %6.1f", figure, n,
-                    program.min, program.median, plain.min, plain.median, ratio.min, ratio.median,
-                    goal);
+        std::printf("%-22s %8d %7.1f/%-8.1f %7.1f/%-8.1f %5.2f/%-6.2f ", figure, n, program.min,
+                    program.median, plain.min, plain.median, ratio.min, ratio.median);
+        if (goal > 0)
+            std::printf("%6.1f", goal);
+        else
+            std::printf("%6s", "");
         if (!load.empty())
             std::printf("  %.1f-%.1f", *std::min_element(load.begin(), load.end()),
                         *std::max_element(load.begin(), load.end()));
         std::printf("\n");
     };
+    // A first load is also printed beside its second floor, which keeps what
+    // it reads (no goal).
     const struct {
         const char *figure;
         const std::map<std::string, std::vector<double>> &ms;
@@ -419,14 +448,19 @@ void PrintTable()
         for (int n : kSizes) {
             const std::string size = "/" + std::to_string(n);
             const auto t = l.ms.find("Load" + size);
-            const auto floor = l.ms.find("LoadFloor" + size);
             const auto load = l.ms.find(kMachineLoad + size);
-            if (t != l.ms.end() && floor != l.ms.end())
-                pairRow(l.figure, n, t->second, floor->second, 1.3,
-                        load != l.ms.end() ? load->second : std::vector<double>());
+            const std::vector<double> machine =
+                load != l.ms.end() ? load->second : std::vector<double>();
+            if (t == l.ms.end())
+                continue;
+            if (const auto floor = l.ms.find("LoadFloor" + size); floor != l.ms.end())
+                pairRow(l.figure, n, t->second, floor->second, 1.3, machine);
+            if (const auto kept = l.ms.find("LoadKeptFloor" + size); kept != l.ms.end())
+                pairRow(" beside kept floor", n, t->second, kept->second, 0, machine);
         }
     // The page faults of the first loads (the first touch of each page of
-    // memory new to the process; a huge page counts one).
+    // memory new to the process; a huge page counts one), the second
+    // floor's last.
     const struct {
         const char *figure;
         const std::map<std::string, std::vector<double>> &faults;
@@ -437,12 +471,14 @@ void PrintTable()
             const std::string size = "/" + std::to_string(n);
             const auto t = f.faults.find("Load" + size);
             const auto floor = f.faults.find("LoadFloor" + size);
-            if (t != f.faults.end() && floor != f.faults.end())
-                std::printf("%-22s %8d %7.0f/%-8.0f %7.0f/%-8.0f (least/median page faults)\n",
-                            f.figure, n, test::MinAndMedian(t->second).min,
-                            test::MinAndMedian(t->second).median,
-                            test::MinAndMedian(floor->second).min,
-                            test::MinAndMedian(floor->second).median);
+            const auto kept = f.faults.find("LoadKeptFloor" + size);
+            if (t == f.faults.end() || floor == f.faults.end() || kept == f.faults.end())
+                continue;
+            std::printf("%-22s %8d", f.figure, n);
+            for (const auto &side : {t, floor, kept})
+                std::printf(" %7.0f/%-8.0f", test::MinAndMedian(side->second).min,
+                            test::MinAndMedian(side->second).median);
+            std::printf(" (least/median page faults: program, floor, kept floor)\n");
         }
     // The import of an old DOS plan's batches (its own benchmark file).
     std::map<std::string, std::vector<double>> &paired = test::PairedMs();
