@@ -49,8 +49,10 @@ void StoreHeadings(GndType &Header, const HeadingTable &Cells)
 
 bool HeadingAccountsChanged(const GndType &Before, const GndType &After)
 {
+    // The row without an account books nothing, whatever it held before.
     for (int r = 1; r <= kHeadingRows; ++r)
-        if (Before.KalkRubKonto[r].str().trimmed() != After.KalkRubKonto[r].str().trimmed())
+        if (r != kNoAccountRow
+            && Before.KalkRubKonto[r].str().trimmed() != After.KalkRubKonto[r].str().trimmed())
             return true;
     return false;
 }

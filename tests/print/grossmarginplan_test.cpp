@@ -78,11 +78,12 @@ TEST_F(GrossMarginPlan, CropGroupsHoldTheirRunningAndStartingBatchesInOrder)
 {
     const GrossMarginReport r = GroupReportedBatches(GrossMarginKind::PerBatch, true, false);
     ASSERT_EQ(r.Groups.size(), 3u);
-    EXPECT_EQ(r.Groups[0].Name, QStringLiteral("Rosor"));
+    // Two lanes grow ROS: each group is named with its lane.
+    EXPECT_EQ(r.Groups[0].Name, QStringLiteral("Rosor (husgrupp 0)"));
     EXPECT_EQ(Ids(r.Groups[0]), (QStringList{"within", "running", "nothing"}))
         << "ended and later batches are not reported";
     EXPECT_EQ(r.Groups[1].Name, QStringLiteral("Tomat"));
-    EXPECT_EQ(r.Groups[2].Name, QStringLiteral("Rosor i grupp 1"));
+    EXPECT_EQ(r.Groups[2].Name, QStringLiteral("Rosor i grupp 1 (husgrupp 1)"));
     EXPECT_EQ(Ids(r.Groups[2]), QStringList{"group1"})
         << "the same crop code in another group keeps its own batches";
     EXPECT_EQ(r.Groups[2].Batches[0].KulturTyp, 3);
@@ -123,7 +124,7 @@ TEST_F(GrossMarginPlan, ChosenCropsOrProductsOnlyWhenNotAll)
 {
     const GrossMarginReport crops = GroupReportedBatches(GrossMarginKind::PerBatch, false, false);
     ASSERT_EQ(crops.Groups.size(), 1u);
-    EXPECT_EQ(crops.Groups[0].Code, QStringLiteral("ROS"));
+    EXPECT_EQ(crops.Groups[0].Code, QStringLiteral("ROS (husgrupp 0)"));
 
     const GrossMarginReport products = GroupReportedBatches(GrossMarginKind::PerBatch, false, true);
     ASSERT_EQ(products.Groups.size(), 1u);
