@@ -540,10 +540,12 @@ bool TAreaPlanning::MovePointExit(int Move, MaskEdit *field)
     if (planner_.ChangeMovePoint(Move, text) == MoveChange::Refused) {
         const TAreaPlanner::MoveLimits &limits = planner_.RefusedMoveLimits();
         const QString why =
-            ProgramText("Flyttpunkten %1 måste ligga efter %2 och får inte ligga efter %3.",
-                        "The move point %1 must lie after %2 and not after %3.")
-                .arg(text.trimmed(), PeriodTextToShort(limits.After),
-                     PeriodTextToShort(limits.NotAfter));
+            !planner_.RefusedMoveProblem().isEmpty()
+                ? planner_.RefusedMoveProblem()
+                : ProgramText("Flyttpunkten %1 måste ligga efter %2 och får inte ligga efter %3.",
+                              "The move point %1 must lie after %2 and not after %3.")
+                      .arg(text.trimmed(), PeriodTextToShort(limits.After),
+                           PeriodTextToShort(limits.NotAfter));
         SetStatus(StatusBar3, why, kBoldRed);
         ShowWarning(why);
         return false;

@@ -699,7 +699,9 @@ bool TKultForm::TakeTemplateMoves()
         }
         v[static_cast<std::size_t>(r - 1)] = n;
     }
-    if (const QString refused = CloseUpTemplateMoves(v, GlobSettings.EngelskText);
+    if (const QString refused = CloseUpTemplateMoves(
+            v, GlobSettings.EngelskText, odl.FieldByName(QStringLiteral("Start")).AsInteger(),
+            odl.FieldByName(QStringLiteral("Slut")).AsInteger());
         !refused.isEmpty()) {
         ShowWarning(refused);
         return false;

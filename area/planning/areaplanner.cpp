@@ -6,6 +6,8 @@
 #include "core/model/calchelpers.h"
 #include "core/model/housechoice.h"
 #include "core/planfile/planheader.h"
+#include "core/rules/batchtimes.h"
+#include "core/time/periodentry.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 
@@ -625,15 +627,33 @@ MoveChange TAreaPlanner::ChangeMovePoint(int Move, const QString &Typed)
     if (Move < 1 || Move > 2)
         return MoveChange::Unchanged;
     userChanged_ = true;
-    const QString text = ShortToPeriodText(Typed.left(5).trimmed());
+    moveLimits_ = {};
+    moveProblem_.clear();
+    // A text that is no period of the plan's axis ("11400") is refused, not
+    // read as no move: one wrong digit must not drop a phase.
+    const TypedPeriod read =
+        ReadTypedPeriod(QStringView(Typed).left(5), BatchTimeFieldName(MoveField(Move)),
+                        PeriodEntryForm::FullOrShort);
+    if (read.Refused()) {
+        moveProblem_ = read.Problem;
+        return MoveChange::Refused;
+    }
+    const QString &text = read.Text;
     std::array<QString, 5> points = moveText_;
     const size_t k = static_cast<size_t>(Move - 1);
     if (!text.isEmpty()) {
-        const QString &previous = Move == 1 ? batchFirstText_ : points[k - 1];
+        // The point before is the nearest set move before this one, the
+        // batch's first period when there is none.
+        QString previous = batchFirstText_;
+        for (size_t j = k; j-- > 0;)
+            if (!points[j].isEmpty()) {
+                previous = points[j];
+                break;
+            }
         const bool hasNext = Move < phaseCount_ - 1 && !points[k + 1].isEmpty();
         const QString &limit = hasNext ? points[k + 1] : batchLastText_;
         if (!(text > previous) || text > limit) {
-            moveLimits_ = {previous.isEmpty() ? batchFirstText_ : previous, limit};
+            moveLimits_ = {previous, limit};
             return MoveChange::Refused;
         }
     }
@@ -642,6 +662,14 @@ MoveChange TAreaPlanner::ChangeMovePoint(int Move, const QString &Typed)
     points = Compacted(points);
     if (points == moveText_)
         return MoveChange::Unchanged;
+    // The moves must also keep the rule of the batch's own start and end,
+    // which the batch's first and last periods (its rows) may reach beyond.
+    const BatchTimeBreach breach =
+        CheckBatchTimes({CurrentBatch.TmSStart.trimmed(), points, CurrentBatch.TmSSlut.trimmed()});
+    if (breach) {
+        moveProblem_ = BatchTimeBreachWords(breach);
+        return MoveChange::Refused;
+    }
     UnbookBatch();
     SetMoveTexts(points);
     ShowBatch();

@@ -168,13 +168,18 @@ public:
     // A point that does not lie after the one before it (the batch's first
     // period for move 1) or lies after the next one (the batch's last
     // period when there is none) is refused: the move points stay as they
-    // were, and RefusedMoveLimits names the bounds.
+    // were, and RefusedMoveLimits names the bounds. A text that is no
+    // period of the plan's axis is refused as well (RefusedMoveProblem).
     MoveChange ChangeMovePoint(int Move, const QString &Typed);
     // The period texts a refused move point had to lie after and not after.
     struct MoveLimits {
         QString After, NotAfter;
     };
     const MoveLimits &RefusedMoveLimits() const { return moveLimits_; }
+    // Why a refused move point was refused when the bounds do not say it: a
+    // text that is no period of the plan's axis, or moves that break the
+    // rule of the batch's start and end; empty otherwise.
+    const QString &RefusedMoveProblem() const { return moveProblem_; }
     // The houses of phase Row (1..3) typed as house IDs.
     bool ChangePhaseHouses(int Row, const QString &Text);
 
@@ -244,6 +249,7 @@ private:
     std::optional<bool> redrawPending_;
     PlanRefusal lastRefusal_ = PlanRefusal::None;
     MoveLimits moveLimits_;
+    QString moveProblem_;
     int refusedPhase_ = 0;
 };
 

@@ -28,7 +28,7 @@ TypedMovesTaken TakeTypedMoves(Connection &Conn, Dataset &Batch, const QString &
     return {true, true};
 }
 
-QString CloseUpTemplateMoves(std::array<int, 2> &Moves, bool English)
+QString CloseUpTemplateMoves(std::array<int, 2> &Moves, bool English, int StartRow, int EndRow)
 {
     for (int &m : Moves)
         m = std::max(m, 0);
@@ -49,6 +49,18 @@ QString CloseUpTemplateMoves(std::array<int, 2> &Moves, bool English)
         return problem(1, 1, 0);
     if (Moves[1] > 0 && Moves[1] < Moves[0])
         return problem(2, Moves[0], Moves[1] - 1);
+    for (const int m : Moves) {
+        if (m > 0 && StartRow > 0 && m < StartRow)
+            return (English ? QStringLiteral("Move row %1 lies before the template's start row %2.")
+                            : QStringLiteral("Flyttrad %1 ligger före mallens startrad %2."))
+                .arg(m)
+                .arg(StartRow);
+        if (m > 0 && EndRow > 0 && m > EndRow)
+            return (English ? QStringLiteral("Move row %1 lies after the template's end row %2.")
+                            : QStringLiteral("Flyttrad %1 ligger efter mallens slutrad %2."))
+                .arg(m)
+                .arg(EndRow);
+    }
     return {};
 }
 

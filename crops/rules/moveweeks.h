@@ -28,7 +28,11 @@ TypedMovesTaken TakeTypedMoves(Connection &Conn, Dataset &Batch, const QString &
 // The two move rows typed for a template (row numbers, 0 when not set),
 // closed up the same way; the phases they give run from row 1 to the row
 // before the first move and from there to the row before the second. The
-// warning when one of them would end before it starts, else empty.
-QString CloseUpTemplateMoves(std::array<int, 2> &Moves, bool English);
+// warning when one of them would end before it starts, or when a move row
+// lies before the template's start row or after its end row (StartRow,
+// EndRow: 0 when not given), for a batch timed by it would then move
+// outside itself; else empty.
+QString CloseUpTemplateMoves(std::array<int, 2> &Moves, bool English, int StartRow = 0,
+                             int EndRow = 0);
 
 } // namespace brumeo

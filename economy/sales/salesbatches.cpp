@@ -17,6 +17,7 @@
 #include "economy/sales/salesimport.h"
 #include "economy/sales/salesmatch.h"
 #include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
 
 #include <optional>
@@ -243,6 +244,26 @@ SalesBatchResult MakeMissingBatches(TMastData &Mast, TKData &K, const std::vecto
                            && K.TbOmgK.FieldByName(QStringLiteral("ID")).AsString().trimmed() == id;
                 };
 
+                // A batch the template times against the rule of a batch's
+                // time points (a move after the end) is refused by the plan's
+                // database: the line is reported with the refusal and the
+                // next lane, then the next line, is tried. None: refused.
+                QString timesRefused;
+                const auto tryBatch = [&](const SalesCrop &Crop, int Place,
+                                          int OmgNr) -> std::optional<bool> {
+                    try {
+                        return makeBatch(Crop, Place, OmgNr);
+                    } catch (const DbError &e) {
+                        if (!e.refusedByRule())
+                            throw;
+                        if (K.TbOmgK.State() == DatasetState::Insert
+                            || K.TbOmgK.State() == DatasetState::Edit)
+                            K.TbOmgK.Cancel();
+                        timesRefused = e.message();
+                        return std::nullopt;
+                    }
+                };
+
                 // The lanes in turn, until one's template gives the batch:
                 // whether a dry run gave it (fits), a batch was made that
                 // the template timed otherwise (tried), and the batch made.
@@ -285,7 +306,7 @@ SalesBatchResult MakeMissingBatches(TMastData &Mast, TKData &K, const std::vecto
                         // other to see whether this lane's template gives it.
                         if (&c != &lanes.back()) {
                             Transaction probe(conn);
-                            const bool gives = makeBatch(
+                            const std::optional<bool> gives = tryBatch(
                                 c,
                                 conn.queryValue(QStringLiteral("SELECT COALESCE(MAX(Rnum), 0) + 1"
                                                                " FROM Omg"))
@@ -293,7 +314,7 @@ SalesBatchResult MakeMissingBatches(TMastData &Mast, TKData &K, const std::vecto
                                 omgNr);
                             probe.rollback();
                             K.TbOmgK.Close();
-                            if (!gives) {
+                            if (!gives.value_or(false)) {
                                 tried = true;
                                 continue;
                             }
@@ -310,7 +331,7 @@ SalesBatchResult MakeMissingBatches(TMastData &Mast, TKData &K, const std::vecto
                     // the template cannot time after all, or times to other
                     // periods than the line's, leaves nothing behind.
                     Transaction batchTx(conn);
-                    if (!makeBatch(c, place, omgNr)) {
+                    if (!tryBatch(c, place, omgNr).value_or(false)) {
                         batchTx.rollback();
                         K.TbOmgK.Close();
                         tried = true;
@@ -331,7 +352,10 @@ SalesBatchResult MakeMissingBatches(TMastData &Mast, TKData &K, const std::vecto
                     break;
                 }
                 if (!fits || (tried && !madeIn))
-                    result.Report << notAsTemplate;
+                    result.Report << notAsTemplate
+                                         + (timesRefused.isEmpty() || madeIn
+                                                ? QString()
+                                                : QStringLiteral(": ") + timesRefused);
                 if (madeIn) {
                     if (templates)
                         ++Gnd.GN[kGNBatches].L;

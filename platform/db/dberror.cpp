@@ -141,6 +141,11 @@ bool DbError::duplicateKey() const
     return code_ == SQLITE_CONSTRAINT_UNIQUE || code_ == SQLITE_CONSTRAINT_PRIMARYKEY;
 }
 
+bool DbError::refusedByRule() const
+{
+    return code_ == SQLITE_CONSTRAINT_FUNCTION;
+}
+
 QString DbError::logText() const
 {
     QString text = detail_.isEmpty() ? message_ : detail_;

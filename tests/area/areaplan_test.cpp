@@ -228,6 +228,11 @@ TEST_F(AreaPlanningWindow, ARefusedValueKeepsItsFieldAndWhatIsTypedAfterGoesNowh
         {"a move point before the batch, Page Down", false, w.MaskEdit5, "11009",
          Qt::Key_PageDown, "B",
          "Flyttpunkten 11009 måste ligga efter 11010 och får inte ligga efter 11020.", "0.2"},
+        // One wrong digit: no week of the plan, refused, not read as no move.
+        {"a move point that is no week, Tab, a house", false, w.MaskEdit5, "11400", Qt::Key_Tab,
+         "B",
+         "Flytt 1: \"11400\" är ingen vecka i planen.\nTidsaxeln går från 2011-001 till 2014-044.",
+         "0.2"},
         {"in English", true, w.MaskEdit5, "11025", Qt::Key_Tab, "B",
          "The move point 11025 must lie after 11010 and not after 11020.", "0.2"},
         // The quantity is taken as typed; the batch does not fit with it.

@@ -259,7 +259,7 @@ TEST_F(AreaPlannerTest, HouseChosenTwiceInAPhaseCountsTwiceUntilTheBatchIsShown)
     EXPECT_DOUBLE_EQ(planner.MaxAntal(), 1);
 }
 
-TEST_F(AreaPlannerTest, TypedMovePointIsReadAsAShortPeriodAndCompacted)
+TEST_F(AreaPlannerTest, TypedMovePointIsReadAsAPeriodOfTheAxisAndCompacted)
 {
     Gnd.MaxFlytt = 3;
     const int a = House(1000);
@@ -291,9 +291,29 @@ TEST_F(AreaPlannerTest, TypedMovePointIsReadAsAShortPeriodAndCompacted)
     EXPECT_EQ(planner.PhaseCount(), 2);
     EXPECT_TRUE(planner.BatchPlaced());
     EXPECT_EQ(source.Rows[1].TmSDel[0], T(30));
-    // A text off the axis removes the move.
-    EXPECT_EQ(planner.ChangeMovePoint(1, QStringLiteral("99999")), MoveChange::Changed);
-    EXPECT_EQ(planner.PhaseCount(), 1);
+    // A text that is no period of the axis is refused naming the field and
+    // the text; the move stays (one wrong digit drops no phase).
+    for (const char *typed : {"11400", "99999", "26054", "1101x"}) {
+        SCOPED_TRACE(typed);
+        EXPECT_EQ(planner.ChangeMovePoint(1, QString::fromLatin1(typed)), MoveChange::Refused);
+        EXPECT_TRUE(planner.RefusedMoveProblem().contains(QLatin1String(typed)))
+            << planner.RefusedMoveProblem().toStdString();
+        EXPECT_TRUE(planner.RefusedMoveProblem().startsWith(QStringLiteral("Flytt 1")));
+        EXPECT_EQ(CurrentBatch.TmSDel1, T(30));
+        EXPECT_EQ(planner.PhaseCount(), 2);
+    }
+    EXPECT_EQ(source.Rows[1].TmSDel[0], T(30));
+
+    // With no move 1, a typed move 2 (which takes move 1's place) is held to
+    // the batch's first period as move 1 is.
+    EXPECT_EQ(planner.ChangeMovePoint(1, QString()), MoveChange::Changed);
+    ASSERT_EQ(planner.PhaseCount(), 1);
+    EXPECT_EQ(planner.ChangeMovePoint(2, QStringLiteral("11001")), MoveChange::Refused);
+    EXPECT_EQ(planner.RefusedMoveLimits().After, T(2));
+    EXPECT_EQ(CurrentBatch.TmSDel1, QString());
+    EXPECT_EQ(planner.ChangeMovePoint(2, QStringLiteral("11010")), MoveChange::Changed);
+    EXPECT_EQ(CurrentBatch.TmSDel1, QStringLiteral("2011-010"));
+    EXPECT_EQ(CurrentBatch.TmSDel2, QString());
 }
 
 TEST_F(AreaPlannerTest, TypedHousesFillThePhaseSlotsInOrder)

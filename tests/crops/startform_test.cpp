@@ -409,6 +409,7 @@ TEST(MoveWeeks, TemplateMoveRowsCloseUpAndPhasesMayNotEndBeforeTheyStart)
     const struct {
         std::array<int, 2> in, out;
         const char *refused;
+        int startRow = 0, endRow = 0;
     } cases[] = {
         {{0, 3}, {3, 0}, ""},
         {{3, 3}, {3, 0}, ""},
@@ -416,10 +417,15 @@ TEST(MoveWeeks, TemplateMoveRowsCloseUpAndPhasesMayNotEndBeforeTheyStart)
         {{1, 0}, {1, 0}, "Fas 1 skulle sluta före sin början (rad 1 till 0)"},
         {{0, 1}, {1, 0}, "Fas 1 skulle sluta före sin början (rad 1 till 0)"},
         {{3, 2}, {3, 2}, "Fas 2 skulle sluta före sin början (rad 3 till 1)"},
+        // Within the template's start and end rows, those rows included.
+        {{2, 5}, {2, 5}, "", 2, 5},
+        {{2, 6}, {2, 6}, "Flyttrad 6 ligger efter mallens slutrad 5.", 2, 5},
+        {{0, 6}, {6, 0}, "Flyttrad 6 ligger efter mallens slutrad 5.", 1, 5},
+        {{2, 4}, {2, 4}, "Flyttrad 2 ligger före mallens startrad 3.", 3, 5},
     };
     for (const auto &c : cases) {
         std::array<int, 2> m = c.in;
-        const QString refused = CloseUpTemplateMoves(m, false);
+        const QString refused = CloseUpTemplateMoves(m, false, c.startRow, c.endRow);
         EXPECT_EQ(m, c.out) << c.in[0] << "/" << c.in[1];
         EXPECT_EQ(refused.section(u':', 0, 0), QString::fromUtf8(c.refused))
             << c.in[0] << "/" << c.in[1];

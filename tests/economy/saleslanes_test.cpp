@@ -349,6 +349,59 @@ TEST(SalesLanesBatchesTest, EachLineIsMadeInTheLaneWhoseTemplateGivesIt)
     }
 }
 
+// "Skapa nya omgångar" with a template stored with its move row after its
+// end row: the batch it times (move 1 2027-013 after the end 2027-012) is
+// refused by the plan; the line is reported with why, and the next line's
+// batch is made.
+TEST(SalesLanesBatchesTest, ABatchItsTemplateTimesAgainstTheRuleIsReportedAndTheRunGoesOn)
+{
+    test::SwedishFormatGuard swedish;
+    test::ScriptedMessages messages;
+    test::FixturePlan plan;
+    plan.AddTimeAxis(2026, 1, 110, 53);
+    plan.Header().AktHusGrupp = QStringLiteral("1");
+    plan.Header().MallTyp = 1;
+    plan.WriteHeader();
+    plan.AddHouseGroup(QStringLiteral("1"));
+    const QString lane = QStringLiteral("1");
+    const auto addCrop = [&](const QString &Code, QVariant Del1) {
+        plan.AddCrop({.HGrupp = lane, .IDK = Code, .Sista = 4});
+        const int odl =
+            plan.AddTemplate({.HGrupp = lane, .IDK = Code, .Slut = 3, .Del1 = std::move(Del1)});
+        const int steps[] = {3, 3, 1, 1};
+        for (int r = 1; r <= 4; ++r)
+            plan.AddTemplateRow(odl, lane, Code, r, 1, 53, steps[r - 1]);
+    };
+    addCrop(QStringLiteral("BAS"), 4);
+    addCrop(QStringLiteral("LIL"), 2);
+    plan.Mast().TbKlt.Open();
+    TKData kdata(plan.Mast());
+    KData = &kdata;
+    test::TempDir folder;
+    const SalesFileContent content = ParseSalesFile(
+        YearEndFile({"BAS;012;006;0;0;1500;0;0;0", "LIL;012;006;0;0;1500;0;0;0"}), 53);
+    ASSERT_EQ(content.BadLine, 0) << content.Problem.toStdString();
+    const SalesBatchResult result = MakeMissingBatches(
+        plan.Mast(), kdata, content.Lines, kYearEnd,
+        {.Antal = 2, .Weekdays = QStringLiteral("0123456")},
+        [] {
+            return OrderAnswer{true, 1};
+        },
+        folder.path());
+    KData = nullptr;
+    ASSERT_TRUE(result.Done);
+    ASSERT_EQ(result.Report.size(), 2) << result.Report.join(u'|').toStdString();
+    EXPECT_TRUE(
+        result.Report[0].startsWith(QString::fromUtf8("BAS27006·27012 stämmer ej med mall: ")))
+        << result.Report[0].toStdString();
+    EXPECT_TRUE(result.Report[0].contains(QStringLiteral("Flytt 1 2027-013")))
+        << result.Report[0].toStdString();
+    EXPECT_EQ(result.Report[1], QString::fromUtf8("LIL27006·27012 skapad"));
+    EXPECT_EQ(test::ColumnTexts(plan.Conn(),
+                                QStringLiteral("SELECT IDK||' '||ID||' '||TmSDel1 FROM Omg")),
+              QStringList{QString::fromUtf8("LIL 27006·27012 2027-009")});
+}
+
 // "Skapa nya omgångar" in a day plan whose batches are timed by the lanes'
 // development-time tables (template use 4), on 30 December 2026, with BAS
 // in lanes 1 (42 days to harvest) and 2 (35 days), neither holding a batch.
