@@ -461,12 +461,13 @@ TEST(ProductPlanLongBatches, EveryBatchIsPlannedOnItsLastDay)
             {QStringLiteral("2026-321"), {800, 200}},
             {QStringLiteral("2027-035"), {800, 200}}};
         EXPECT_EQ(planned, expected);
-        if (general)
+        if (general) {
             EXPECT_DOUBLE_EQ(plan.Conn()
                                  .queryValue("SELECT PlanSalj FROM Utfall WHERE TmSPeriod = "
                                              "'2027-035'")
                                  .toDouble(),
                              1000.0);
+        }
         EXPECT_EQ(messages.Count(), 0);
     }
 }
