@@ -10,6 +10,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/modeindicator.h"
+#include "platform/ui/newrecordfocus.h"
 #include "platform/ui/uppercasecode.h"
 #include "shell/productpicker.h"
 
@@ -119,6 +120,11 @@ PriceWindow::PriceWindow(QWidget *parent, std::vector<DbGridColumn> valueColumns
     DBNavigator1->OnClick = [this](DbNavigator &, NavigateBtn button) {
         if (button == NavigateBtn::Insert && pricesActive_)
             PriceGrid->SetSelectedIndex(1);
+        // A new product is typed from its code: the keys after the "+" go
+        // there, not into the field that had the focus before.
+        else if (button == NavigateBtn::Insert && MastData->TbProd.State() == DatasetState::Insert
+                 && NewRecordTakesFocus())
+            CodeEdit->setFocus(Qt::OtherFocusReason);
         // A price line stored or dropped outside the grid hands the
         // navigator back to the product.
         FollowFocus();

@@ -398,9 +398,9 @@ void TYtCalcSnabb::LeftOver(BatchWork &W, const WorkRowType &, int p, int Column
     }
     if (W.PourHouse == 0 && !Gnd.Linjeproduktion)
         return;
-    batchesOver_.Add(QStringLiteral("Omgången får ej plats i valda hus X ") + BatchName(e)
-                         + QLatin1Char(' ') + PeriodWord(Gnd.PeriodsPerYear, false)
-                         + QLatin1Char(' '),
+    batchesOver_.Add(ProgramText("Omgången får ej plats i valda hus X %1 %2 ",
+                                 "The batch does not fit in the chosen houses X %1 %2 ")
+                         .arg(BatchName(e), PeriodWord(Gnd.PeriodsPerYear)),
                      p);
     if (W.PourHouse == 0)
         return;

@@ -202,12 +202,13 @@ void KltBeforeDelete(Dataset &Klt)
     const CropKey crop = CropKeyOf(Klt);
     const bool hadBatches = CropHasBatches(conn, crop);
     if (hadBatches
-        && !AskYes(
-            QStringLiteral("Omgångar finns för denna kultur. Ska likväl kulturen tas bort?")))
+        && !AskYes(ProgramText("Omgångar finns för denna kultur. Ska likväl kulturen tas bort?",
+                               "The crop has batches. Delete the crop anyway?")))
         throw SilentAbort{};
     const int rnum = Klt.FieldByName(QStringLiteral("Rnum")).AsInteger();
-    SetStatus(QStringLiteral("Vänta medan kulturen ") + crop.IDK
-              + QStringLiteral(" tas bort......."));
+    SetStatus(ProgramText("Vänta medan kulturen %1 tas bort.......",
+                          "Wait while the crop %1 is deleted.......")
+                  .arg(crop.IDK.trimmed()));
     try {
         BusySpell wait;
         Transaction transaction(conn);

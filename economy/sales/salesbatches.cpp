@@ -20,6 +20,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -78,12 +79,20 @@ bool NameSalesLane(const std::vector<SalesCrop> &Lanes)
     return Lanes.size() > 1 || (!Lanes.empty() && !Lanes.front().InGroup);
 }
 
-// "bana 2", "banorna 1, 2" as the report (in Swedish) names them.
+// "bana 2", "banorna 1, 2" as the report (in Swedish) names them: in the
+// lanes' own order, whichever lane is current (tried first).
 QString SalesLanesText(const std::vector<SalesCrop> &Lanes)
 {
     QStringList groups;
     for (const SalesCrop &c : Lanes)
         groups << c.HGrupp;
+    std::sort(groups.begin(), groups.end(), [](const QString &a, const QString &b) {
+        bool numberA = false, numberB = false;
+        const int na = a.toInt(&numberA), nb = b.toInt(&numberB);
+        if (numberA && numberB && na != nb)
+            return na < nb;
+        return a < b;
+    });
     return LanesText(groups, false);
 }
 

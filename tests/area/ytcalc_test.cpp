@@ -502,12 +502,21 @@ TEST(LaneArea, NeedThatDoesNotFitIsToldOnceForEachBatchAndItsLane)
 }
 
 // The periods of a batch that does not fit are named by the plan's kind of
-// period: a plan of months names months, not weeks.
+// period: a plan of months names months, not weeks; in the program's
+// language.
 TEST(LaneArea, ABatchThatDoesNotFitIsToldInThePlansPeriods)
 {
-    for (const auto &[perYear, word] :
-         {std::pair{53, "vecka"}, std::pair{12, "månad"}, std::pair{366, "dag"}}) {
-        SCOPED_TRACE(perYear);
+    const struct {
+        int perYear;
+        bool english;
+        const char *told;
+    } cases[] = {{53, false, "Omgången får ej plats i valda hus X K B1 vecka "},
+                 {12, false, "Omgången får ej plats i valda hus X K B1 månad "},
+                 {366, false, "Omgången får ej plats i valda hus X K B1 dag "},
+                 {53, true, "The batch does not fit in the chosen houses X K B1 week "}};
+    for (const auto &[perYear, english, told] : cases) {
+        SCOPED_TRACE(told);
+        GlobSettings.EngelskText = english;
         AreaFixture plan;
         test::LoadAxis(perYear, 2026, 1, 400);
         Gnd.PeriodsPerYear = static_cast<std::uint16_t>(perYear);
@@ -522,9 +531,8 @@ TEST(LaneArea, ABatchThatDoesNotFitIsToldInThePlansPeriods)
         test::ScriptedMessages messages;
         TYtCalcSnabb calc(plan.State(), plan.Crops());
         calc.YtInKalk(true, 0);
-        EXPECT_TRUE(calc.Reported().contains(
-            QStringLiteral("Omgången får ej plats i valda hus X K B1 ") + QString::fromUtf8(word)
-            + QLatin1Char(' ') + AreaFixture::Text(25)))
+        GlobSettings.EngelskText = false;
+        EXPECT_TRUE(calc.Reported().contains(QString::fromUtf8(told) + AreaFixture::Text(25)))
             << calc.Reported().join(QLatin1Char('|')).toStdString();
     }
 }

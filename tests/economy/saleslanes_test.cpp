@@ -418,12 +418,10 @@ TEST(SalesLanesBatchesTest, EachLineIsMadeInTheLaneWhoseDevelopmentTableGivesIt)
     const QStringList made = {"1 BAS 27019·27061 1", "2 BAS 27026·27061 1", "2 BAS 27033·27068 2"};
     for (const char *current : {"1", "2"}) {
         SCOPED_TRACE(current);
-        // The lanes tried are named in the order tried, the current first.
+        // The lanes tried are named in their own order, whichever is current.
         const QStringList report = {
             "BAS27026·27061 skapad i bana 2", "BAS27019·27061 skapad i bana 1",
-            QStringLiteral("BAS27030·27061 stämmer ej med mall (banorna %1)")
-                .arg(QString::fromLatin1(current[0] == '1' ? "1, 2" : "2, 1")),
-            "BAS27033·27068 skapad i bana 2"};
+            "BAS27030·27061 stämmer ej med mall (banorna 1, 2)", "BAS27033·27068 skapad i bana 2"};
         test::SwedishFormatGuard swedish;
         test::ScriptedMessages messages;
         test::FixturePlan plan;

@@ -390,10 +390,16 @@ TEST_F(PriceWindowsTest, ANewProductIsTypedInUpperCaseAndGetsItsFirstLineByKeybo
 {
     TPrisForm form;
     form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     Dataset &prod = plan.Mast().TbProd;
-    prod.Append();
-    form.CodeEdit->setFocus();
-    QTest::keyClicks(form.CodeEdit, QStringLiteral("tulpan12"));
+    // The navigator's "+" over the product's name: the keys after it type
+    // the new product's code.
+    form.NameEdit->setFocus();
+    QTest::mouseClick(form.DBNavigator1->Button(NavigateBtn::Insert), Qt::LeftButton);
+    ASSERT_EQ(prod.State(), DatasetState::Insert);
+    ASSERT_EQ(QApplication::focusWidget(), form.CodeEdit);
+    TypeKeys(QStringLiteral("tulpan12"));
     EXPECT_EQ(form.CodeEdit->text(), QStringLiteral("TULPAN12"));
     QTest::keyClick(form.CodeEdit, Qt::Key_B, Qt::ControlModifier);
     EXPECT_EQ(prod.FieldByName(QStringLiteral("ProduktKod")).AsString(),
