@@ -38,10 +38,13 @@ int RnumOf(const Dataset &Batches)
     return HasRow(Batches) ? Batches.FieldByName(QStringLiteral("Rnum")).AsInteger() : 1;
 }
 
-// The crop the range commands work on; false when the form has none.
+// The crop the range commands work on; false when the form has none, or
+// when the grower answered Cancel to the question about the edits not
+// stored: the command then runs nothing and stores nothing (its dialog's
+// Cancel too would otherwise leave a typed row stored).
 bool RangeCrop(TDevData &Data, CropKey &Crop)
 {
-    if (!HasRow(Data.TbKlt))
+    if (!HasRow(Data.TbKlt) || !SettleOpenEdits())
         return false;
     SettleRangeEdits(Data);
     Crop = CropKeyOf(Data.TbKlt);

@@ -144,7 +144,9 @@ void TDevKultForm::ShowOrderChanged(int Rnum)
 
 void TDevKultForm::MoveBatch(Dataset &Batches)
 {
-    if (!HasRow(Batches) || !OmgSeqForm)
+    // A typed row is asked about before the order dialog, whose Cancel
+    // then stores nothing.
+    if (!HasRow(Batches) || !OmgSeqForm || !SettleOpenEdits())
         return;
     if (Batches.State() != DatasetState::Browse)
         Batches.Post();
@@ -159,7 +161,7 @@ void TDevKultForm::MoveBatch(Dataset &Batches)
 void TDevKultForm::Button10Click()
 {
     Dataset &klt = Data.TbKlt;
-    if (!HasRow(klt) || !KltSeqForm)
+    if (!HasRow(klt) || !KltSeqForm || !SettleOpenEdits())
         return;
     if (klt.State() != DatasetState::Browse)
         klt.Post();

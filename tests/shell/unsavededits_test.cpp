@@ -22,9 +22,12 @@
 #include "tests/shell/endtoendfixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QPushButton>
+#include <QTimer>
 
 #include <functional>
 
@@ -304,10 +307,31 @@ TEST_F(UnsavedEditsTest, CancelAtTheQuestionRunsNothingAndStoresNothing)
         };
     };
     const auto menu = [this](const char *item) { return [this, item] { Menu(item); }; };
+    // A button of another page of the window, the cell left open.
+    const auto press = [&form](const char *name) {
+        return [&form, name] {
+            auto *button = form.findChild<QPushButton *>(QString::fromLatin1(name));
+            ASSERT_NE(button, nullptr) << name;
+            button->click();
+        };
+    };
     const struct {
         const char *name;
         std::function<void()> run;
     } cases[] = {
+        // The commands over a range of the crop's batches and the moves in
+        // the order: each asks before its own dialog, whose Cancel would
+        // leave the row stored.
+        {"button Radera omgångar (lane)", click("SpeedButton15")},
+        {"button Ändra plantering (lane)", click("Button18")},
+        {"button Flytta omgång (lane)", click("SpeedButton9")},
+        {"button Radera omgångar (crop)", press("SpeedButton13")},
+        {"button Ändra prisgrupp", press("Button11")},
+        {"button Ändra plantering (crop)", press("Button13")},
+        {"button Flytta omgång (crop)", press("SpeedButton5")},
+        {"button Skriv in produkt på omgångar", press("Button38")},
+        {"button Skriv in markn.min på omgångar", press("Button2")},
+        {"button Skriv in BELYSNING på omgångar", press("Button12")},
         {"button LP --> Plan", click("Button16")},
         {"button Plan --> Arkiv", click("Button19")},
         {"button Arkiv --> Plan", click("Button20")},
@@ -364,6 +388,15 @@ TEST_F(UnsavedEditsTest, CancelAtTheQuestionRunsNothingAndStoresNothing)
         const auto shown = Utskrifter->VPEngine1.Document();
         messages_->Clear();
         messages_->Answer(ModalResult::Cancel);
+        // A command's own dialog shown instead of the question is turned
+        // away, so that the case fails rather than waits.
+        QTimer unasked;
+        unasked.setSingleShot(true);
+        QObject::connect(&unasked, &QTimer::timeout, [] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+        unasked.start(3000);
         c.run();
         ASSERT_EQ(messages_->Count(), 1) << Boxes();
         EXPECT_TRUE(messages_->Last().text.startsWith(
