@@ -96,6 +96,10 @@ void CopyDevTableRows(TDevKultForm &Form)
 
 void DeleteDevTableStart(TDevKultForm &Form)
 {
+    // A typed row is asked about before the dialog, whose Cancel then
+    // stores nothing.
+    if (!SettleOpenEdits())
+        return;
     TDevData &d = Form.Data;
     CropKey crop;
     if (!UtvTidDelForm || !DevTableCrop(d, crop))
@@ -137,6 +141,8 @@ void WriteUtvFile(TDevKultForm &Form)
 
 void ReadUtvFile(TDevKultForm &Form)
 {
+    if (!SettleOpenEdits())
+        return;
     TDevData &d = Form.Data;
     CropKey crop;
     if (!DevTableCrop(d, crop))
@@ -186,6 +192,8 @@ void RealignCurrentBatch(TDevKultForm &Form)
             "(Företag > Inställningar)."));
         return;
     }
+    if (!SettleOpenEdits())
+        return;
     d.TBHusOmg.CheckBrowseMode();
     const int rnum = LaneRnum(d);
     RealignReport report;
