@@ -11,6 +11,7 @@
 #include "devplan/utvcopyform.h"
 #include "devplan/utvtiddelform.h"
 #include "platform/ui/filedialogs.h"
+#include "platform/ui/openedits.h"
 #include "platform/ui/popupmenu.h"
 #include "tests/crops/dialogtest.h"
 #include "tests/support/modalscript.h"
@@ -221,6 +222,51 @@ TEST_F(PlanningToolsTest, TheFileRoundTripsAndABadOrHugeFileChangesNothing)
     EXPECT_EQ(messages.Last().text, QStringLiteral("Nuvarande utvecklingstider kommer att ersättas"));
     EXPECT_EQ(ColumnTexts(plan.Conn(), QStringLiteral("SELECT DISTINCT UtvTid FROM UtvTidRad")),
               QStringList({"70"}));
+}
+
+// Edits not stored in another window, answered Avbryt when a tool of the
+// table asks about them: the tool runs nothing (no dialog, no file asked
+// for, no row or batch changed), where before it went on to its dialog.
+TEST_F(PlanningToolsTest, ATableToolAnsweredCancelAboutEditsNotStoredRunsNothing)
+{
+    ShowForm();
+    messages.Clear(); // what the window said on coming up
+    int asked = 0;
+    const auto previous = SetOpenEditsSettler([&asked] {
+        ++asked;
+        return false;
+    });
+    bool fileAsked = false;
+    SetFileDialogHandler([&fileAsked](const FileDialogRequest &) {
+        fileAsked = true;
+        return QString();
+    });
+    const QStringList weeks = Weeks();
+    const QString batches = ColumnTexts(plan.Conn(), QStringLiteral("SELECT TmSStart||TmSSlut "
+                                                                    "FROM Omg ORDER BY Rnum"))
+                                .join(u' ');
+    const struct {
+        const char *name;
+        std::function<void()> run;
+    } cases[] = {
+        {"Radera början av tabell", [this] { Press("SpeedButton3"); }},
+        {"Läs från fil", [this] { Press("Button6"); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = asked;
+        c.run();
+        EXPECT_EQ(asked, before + 1);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+    EXPECT_FALSE(fileAsked);
+    EXPECT_EQ(messages.Count(), 0) << (messages.Count() ? messages.Last().text.toStdString() : "");
+    EXPECT_EQ(Weeks(), weeks);
+    EXPECT_EQ(ColumnTexts(plan.Conn(), QStringLiteral("SELECT TmSStart||TmSSlut FROM Omg "
+                                                      "ORDER BY Rnum"))
+                  .join(u' '),
+              batches);
+    SetOpenEditsSettler(previous);
 }
 
 TEST_F(PlanningToolsTest, TheRowMenuSynchronisesTheBatchesOfTheRowsWeek)

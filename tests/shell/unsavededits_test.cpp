@@ -332,8 +332,6 @@ TEST_F(UnsavedEditsTest, CancelAtTheQuestionRunsNothingAndStoresNothing)
         {"button Skriv in produkt på omgångar", press("Button38")},
         {"button Skriv in markn.min på omgångar", press("Button2")},
         {"button Skriv in BELYSNING på omgångar", press("Button12")},
-        {"button Radera början av tabell", press("SpeedButton3")},
-        {"button Läs från fil", press("Button6")},
         {"button LP --> Plan", click("Button16")},
         {"button Plan --> Arkiv", click("Button19")},
         {"button Arkiv --> Plan", click("Button20")},
