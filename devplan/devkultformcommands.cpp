@@ -189,19 +189,15 @@ void TDevKultForm::SortLane(bool ByCrop)
         HasRow(Data.TBHusOmg) ? static_cast<int>(Data.TBHusOmg.GetBookmark()) : 0;
     const int first = SortLaneBatches(
         Data.Conn(), LaneCode(), ByCrop ? LaneSortOrder::ByCrop : LaneSortOrder::Chronological,
-        [this](const QString &Text) {
-            StatusBar1->setText(Text);
-            StatusBar1->repaint();
-        });
+        [this](const QString &Text) { ShowStatusOn(*StatusBar1, Text); });
     if (first == 0)
         return;
     // The views stand on the batch they stood on before.
     const QVariant rnum = current > 0 ? Data.Conn().queryValue(
-                                            QStringLiteral("SELECT Rnum FROM Omg WHERE Recnum=?"),
-                                            {current})
+                              QStringLiteral("SELECT Rnum FROM Omg WHERE Recnum=?"), {current})
                                       : QVariant(first);
     ShowOrderChanged(rnum.isNull() ? first : rnum.toInt());
-    StatusBar1->clear();
+    ShowStatusOn(*StatusBar1, QString()); // also drops a batch's name waiting to be shown
 }
 
 // ---- Printouts ----------------------------------------------------------------

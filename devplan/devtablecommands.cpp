@@ -221,8 +221,7 @@ void RealignAllLaneBatches(TDevKultForm &Form)
     {
         WaitCursor wait;
         report = RealignLaneBatches(d.Conn(), LaneCode(), [&Form](const QString &Text) {
-            Form.StatusBar1->setText(Text);
-            Form.StatusBar1->repaint();
+            ShowStatusOn(*Form.StatusBar1, Text);
         });
         ShowBatchesWritten(Form, rnum);
     }
@@ -246,12 +245,10 @@ void RecountBatchDayCounts(TDevKultForm &Form)
         d.TBHusOmg.CheckBrowseMode();
     const int rnum = LaneRnum(d);
     WaitCursor wait;
-    RecountLaneDayCounts(d.Conn(), LaneCode(), [&Form](const QString &Text) {
-        Form.StatusBar1->setText(Text);
-        Form.StatusBar1->repaint();
-    });
+    RecountLaneDayCounts(d.Conn(), LaneCode(),
+                         [&Form](const QString &Text) { ShowStatusOn(*Form.StatusBar1, Text); });
     ShowBatchesWritten(Form, rnum);
-    Form.StatusBar1->clear();
+    ShowStatusOn(*Form.StatusBar1, QString()); // also drops a batch's name waiting to be shown
 }
 
 void SyncBatchesWithDevRow(TDevKultForm &Form)

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPointer>
 #include <QStatusBar>
 
@@ -28,7 +29,7 @@ constexpr qint64 kLongWorkPaintMs = 100;
 // keeps the time of its last paint and the text waiting for the next.
 struct StatusPaints {
     int longWork = 0; // WaitCursor guards alive
-    std::vector<QPointer<QStatusBar>> waiting;
+    std::vector<QPointer<QWidget>> waiting;
 };
 
 StatusPaints &statusPaints()
@@ -48,25 +49,44 @@ qint64 Now()
     return clock.elapsed();
 }
 
-void Paint(QStatusBar &bar, const QString &text)
+// A status bar shows the text as its message, a label (a window's own
+// status line) as its text.
+void Paint(QWidget &line, const QString &text)
 {
-    bar.setProperty(kWaitingText, QVariant());
-    bar.setProperty(kPaintedAt, Now());
-    bar.showMessage(text);
-    bar.repaint();
+    line.setProperty(kWaitingText, QVariant());
+    line.setProperty(kPaintedAt, Now());
+    if (auto *bar = qobject_cast<QStatusBar *>(&line))
+        bar->showMessage(text);
+    else if (auto *label = qobject_cast<QLabel *>(&line))
+        label->setText(text);
+    line.repaint();
 }
 
 void PaintWaiting()
 {
-    std::vector<QPointer<QStatusBar>> waiting;
+    std::vector<QPointer<QWidget>> waiting;
     waiting.swap(statusPaints().waiting);
-    for (const QPointer<QStatusBar> &bar : waiting) {
+    for (const QPointer<QWidget> &bar : waiting) {
         if (!bar)
             continue;
         const QVariant text = bar->property(kWaitingText);
         if (text.isValid())
             Paint(*bar, text.toString());
     }
+}
+
+void ShowStatusOnLine(QWidget &bar, const QString &text)
+{
+    StatusPaints &paints = statusPaints();
+    const QVariant paintedAt = bar.property(kPaintedAt);
+    if (paints.longWork == 0 || text.isEmpty() || !paintedAt.isValid()
+        || Now() - paintedAt.toLongLong() >= kLongWorkPaintMs) {
+        Paint(bar, text);
+        return;
+    }
+    if (!bar.property(kWaitingText).isValid())
+        paints.waiting.emplace_back(&bar);
+    bar.setProperty(kWaitingText, text);
 }
 
 } // namespace
@@ -86,16 +106,12 @@ WaitCursor::~WaitCursor()
 
 void ShowStatusOn(QStatusBar &bar, const QString &text)
 {
-    StatusPaints &paints = statusPaints();
-    const QVariant paintedAt = bar.property(kPaintedAt);
-    if (paints.longWork == 0 || text.isEmpty() || !paintedAt.isValid()
-        || Now() - paintedAt.toLongLong() >= kLongWorkPaintMs) {
-        Paint(bar, text);
-        return;
-    }
-    if (!bar.property(kWaitingText).isValid())
-        paints.waiting.emplace_back(&bar);
-    bar.setProperty(kWaitingText, text);
+    ShowStatusOnLine(bar, text);
+}
+
+void ShowStatusOn(QLabel &label, const QString &text)
+{
+    ShowStatusOnLine(label, text);
 }
 
 void SetStatusLineWidget(QStatusBar *bar)

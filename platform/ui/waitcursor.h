@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QLabel;
 class QStatusBar;
 
 namespace brumeo {
@@ -30,5 +31,7 @@ QString StatusText();
 // set last is painted when the next paint is due or when the long work
 // ends; an empty text clears the bar at once.
 void ShowStatusOn(QStatusBar &bar, const QString &text);
+// The same for a window's own status line that is a label.
+void ShowStatusOn(QLabel &label, const QString &text);
 
 } // namespace brumeo

@@ -6,6 +6,7 @@
 #include "tests/support/scriptedmessages.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
@@ -198,6 +199,16 @@ TEST(StatusLine, LongWorkPaintsTheBarSeldomAndEndsOnTheLastText)
     ShowStatusOn(bar, QStringLiteral("Klar"));
     ShowStatusOn(bar, QStringLiteral("Klar igen"));
     EXPECT_EQ(bar.currentMessage(), "Klar igen");
+
+    // A window's own status line that is a label, the same way.
+    QLabel line;
+    {
+        WaitCursor work;
+        for (int batch = 1; batch <= 5000; ++batch)
+            ShowStatusOn(line, QStringLiteral("Omgång %1").arg(batch));
+        EXPECT_EQ(line.text(), "Omgång 1");
+    }
+    EXPECT_EQ(line.text(), "Omgång 5000");
 }
 
 } // namespace
