@@ -7,7 +7,6 @@
 #include "platform/text/keytext.h"
 
 #include <QHash>
-#include <QSet>
 
 #include <memory>
 
@@ -27,28 +26,27 @@ void ShowLaneOfSharedCode(Dataset &Crops)
     };
 }
 
+QSet<QString> CodesOfSeveralLanes(Connection &Conn)
+{
+    QHash<QString, QSet<QString>> lanes;
+    Statement q = Conn.prepare(QStringLiteral("SELECT HGrupp, IDK FROM Klt"));
+    while (q.step())
+        lanes[ComparedKeyText(q.columnText(1))].insert(ComparedKeyText(q.columnText(0)));
+    QSet<QString> shared;
+    for (auto it = lanes.cbegin(); it != lanes.cend(); ++it)
+        if (it.value().size() > 1)
+            shared.insert(it.key());
+    return shared;
+}
+
 void ShowLaneOfSharedBatchCode(Dataset &Batches)
 {
     auto shared = std::make_shared<QSet<QString>>();
     Batches.AfterOpen = [shared, before = Batches.AfterOpen](Dataset &DataSet) {
         if (before)
             before(DataSet);
-        shared->clear();
         Connection *conn = DataSet.GetConnection();
-        if (!conn)
-            return;
-        // Each code with the first lane found holding it.
-        QHash<QString, QString> laneOfCode;
-        Statement crops = conn->prepare(QStringLiteral("SELECT HGrupp, IDK FROM Klt"));
-        while (crops.step()) {
-            const QString code = ComparedKeyText(crops.columnText(1));
-            const QString lane = ComparedKeyText(crops.columnText(0));
-            const auto found = laneOfCode.constFind(code);
-            if (found == laneOfCode.cend())
-                laneOfCode.insert(code, lane);
-            else if (*found != lane)
-                shared->insert(code);
-        }
+        *shared = conn ? CodesOfSeveralLanes(*conn) : QSet<QString>();
     };
     Batches.DefineField(QStringLiteral("IDK")).OnGetText = [shared](Field &IDK, QString &Text,
                                                                     bool DisplayText) {

@@ -5,9 +5,17 @@
 // lane's crop has (compared as keys are) shows its lane beside the code,
 // "ROS (bana 02)", so that the rows can be told apart.
 
+#include <QSet>
+#include <QString>
+
 namespace brumeo {
 
+class Connection;
 class Dataset;
+
+// The codes that crops of more than one lane have, each as ComparedKeyText
+// gives it.
+QSet<QString> CodesOfSeveralLanes(Connection &Conn);
 
 // Shows the lane beside the code in the display text of Crops' IDK; the
 // dataset reads Recnum, HGrupp and IDK of table Klt.

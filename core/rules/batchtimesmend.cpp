@@ -1,14 +1,14 @@
 #include "core/rules/batchtimesmend.h"
 
+#include "core/db/sharedcodelane.h"
 #include "core/model/housechoice.h"
-#include "core/model/planloader.h"
 #include "core/rules/batchtimes.h"
 #include "core/time/periods.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
+#include "platform/text/keytext.h"
 #include "platform/text/language.h"
 
-#include <QHash>
 #include <QSet>
 #include <QStringList>
 
@@ -38,22 +38,6 @@ std::array<QString, 5> MendedMoves(const QString &Start, const std::array<QStrin
     for (std::size_t i = 0; i < kept.size(); ++i)
         mended[i] = PeriodCodeToText(kept[i]);
     return mended;
-}
-
-// The crop codes (keys as the loader compares them) that more than one lane
-// grows.
-QSet<QString> CodesOfSeveralLanes(Connection &Conn)
-{
-    QHash<QString, QSet<QString>> lanes;
-    Statement q = Conn.prepare(QStringLiteral("SELECT HGrupp, IDK FROM Klt"));
-    while (q.step())
-        lanes[CropKeyText(QString(), q.columnText(1))].insert(
-            CropKeyText(QString(), q.columnText(0)));
-    QSet<QString> shared;
-    for (auto it = lanes.cbegin(); it != lanes.cend(); ++it)
-        if (it.value().size() > 1)
-            shared.insert(it.key());
-    return shared;
 }
 
 MovePoints MovePointsOfTexts(const std::array<QString, 5> &Moves)
@@ -102,7 +86,7 @@ std::vector<BatchMovesMended> BatchMovesToMend(Connection &Conn)
             sharedRead = true;
         }
         b.Recnum = static_cast<int>(q.columnInt(0));
-        b.Batch = BatchNamed(text(1), text(2), text(3), shared.contains(CropKeyText({}, text(2))));
+        b.Batch = BatchNamed(text(1), text(2), text(3), shared.contains(ComparedKeyText(text(2))));
         batches.push_back(std::move(b));
     }
     return batches;
