@@ -313,7 +313,8 @@ ProductPrintoutEntry KastListaEntry = [](TUtskrifter &form, const ProductPrintou
     KastLista(form, c.VBeg, c.VEnd, c.Orsak, c.Product, c.nr, c.AllaDagar, c.Mode, c.PrSetup);
 };
 MaterialPrintoutEntry MaterialEntry = [](TUtskrifter &form, const MaterialPrintoutCall &c) {
-    Material(form, c.InvDag, c.VBeg, c.VEnd, c.Code, c.SvinnProc, c.nr, c.Mode, c.PrSetup);
+    Material(form, c.InvDag, c.IngLager, c.VBeg, c.VEnd, c.Code, c.SvinnProc, c.nr, c.Mode,
+             c.PrSetup);
 };
 MaterialPrintoutEntry MaterialSummaEntry = [](TUtskrifter &form, const MaterialPrintoutCall &c) {
     MaterialSumma(form, c.VBeg, c.VEnd, c.Code, c.nr, c.Mode, c.PrSetup);

@@ -90,6 +90,7 @@ struct MaterialPrintoutCall {
     QString VBeg, VEnd; // first and last period
     QString Code;       // article code, or group code
     QString InvDag;     // the article's stocktaking period
+    double IngLager = 0; // the article's opening stock at InvDag
     double SvinnProc = 0; // the article's waste, per cent
     int nr = 0;
     int Mode = 0; // 0 preview, otherwise print and close

@@ -79,6 +79,7 @@ void PrintMaterialArticle()
                                     .VEnd = choice.To.left(8),
                                     .Code = FieldText(art, "Kod"),
                                     .InvDag = invDag,
+                                    .IngLager = art.FieldByName(QStringLiteral("IngLager")).AsFloat(),
                                     .SvinnProc = art.FieldByName(QStringLiteral("Svinn")).AsFloat()};
     Utskrifter->RunPrintout([&] { MaterialEntry(*Utskrifter, call); });
 }

@@ -44,20 +44,20 @@ QString WindowStart(const QString &VBeg, const QString &Other)
     return !Other.isEmpty() && Other < VBeg ? Other : VBeg;
 }
 
-void ComputeBalances(std::vector<MaterialPlanRow> &rows, double SvinnProc, bool counts)
+// The running balance of an article's rows. A count is the stock of its
+// time point: it replaces the balance (the opening stock of the same row
+// too). The opening stock is added on its own row, so that the need of
+// earlier rows of the window stays in the balance.
+void ComputeBalances(std::vector<MaterialPlanRow> &rows, double SvinnProc)
 {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         MaterialPlanRow &r = rows[i];
         r.Svinn = (r.Forbrukn + r.Planbehov) * SvinnProc / 100;
         const double change = r.Inkop - r.Forbrukn - r.Planbehov - r.Svinn;
-        if (!counts) // the opening stock is added on its own row
-            r.Saldo = (i == 0 ? 0 : rows[i - 1].Saldo) + r.Lager + change;
-        else if (i == 0)
-            r.Saldo = (r.Lager > 0 ? r.Lager : 0) + change;
-        else if (r.Lager > -1) // a count, 0 included, replaces the balance
+        if (r.Lager > -1)
             r.Saldo = r.Lager + change;
         else
-            r.Saldo = rows[i - 1].Saldo + change;
+            r.Saldo = (i == 0 ? 0 : rows[i - 1].Saldo) + r.IngLager + change;
     }
 }
 
@@ -133,11 +133,6 @@ QString AmountOrBlank(double v)
     return v > 0.01 ? GroupedNumber(v, 0) : QStringLiteral(" ");
 }
 
-struct GroupArticle {
-    QString Kod, Namn, InvDag;
-    double IngLager = 0, Svinn = 0;
-};
-
 } // namespace
 
 // ---------------------------------------------------------------- rows
@@ -162,7 +157,7 @@ MaterialPlanRow *MaterialRows::At(const QString &TmSW)
     return it != rows_.end() && it->TmSW == TmSW ? &*it : nullptr;
 }
 
-void MaterialRows::ReadPurchases(const QString &MatKod, bool Counts)
+void MaterialRows::ReadPurchases(const QString &MatKod)
 {
     std::set<QString> seen;
     for (const ListRow &r : ReadListRows(
@@ -175,7 +170,7 @@ void MaterialRows::ReadPurchases(const QString &MatKod, bool Counts)
             continue;
         if (!TextOf(r, "Mgd").isEmpty())
             row->Inkop = RowNumber(r, "Mgd");
-        if (Counts && !TextOf(r, "InvMgd").isEmpty())
+        if (!TextOf(r, "InvMgd").isEmpty())
             row->Lager = RowNumber(r, "InvMgd");
     }
 }
@@ -278,22 +273,25 @@ void MaterialRows::MoveNeedToBudget()
     }
 }
 
-std::vector<MaterialPlanRow> MaterialPlanRows(const QString &LagTP, const QString &VBeg,
-                                              const QString &VEnd, const QString &MKod,
-                                              double SvinnProc)
+std::vector<MaterialPlanRow> MaterialPlanRows(const MaterialArticle &Article, const QString &VBeg,
+                                              const QString &VEnd)
 {
-    MaterialRows rows(WindowStart(VBeg, LagTP.trimmed()), VEnd);
-    rows.ReadPurchases(MKod, true);
-    rows.AddCropNeeds(MKod);
+    const QString InvDag = Article.InvDag.trimmed().left(8);
+    MaterialRows rows(WindowStart(VBeg, InvDag), VEnd);
+    if (MaterialPlanRow *row = rows.At(InvDag))
+        row->IngLager = Article.IngLager;
+    rows.ReadPurchases(Article.Kod);
+    rows.AddCropNeeds(Article.Kod);
     rows.MoveNeedToBudget();
-    ComputeBalances(rows.Rows(), SvinnProc, true);
+    ComputeBalances(rows.Rows(), Article.SvinnProc);
     return rows.Rows();
 }
 
 // ------------------------------------------------------------ printouts
 
-void Material(TUtskrifter &form, const QString &LagTP, const QString &VBeg, const QString &VEnd,
-              const QString &MKod, double SvinnProc, int, int Mode, bool PrSetup)
+void Material(TUtskrifter &form, const QString &LagTP, double IngLager, const QString &VBeg,
+              const QString &VEnd, const QString &MKod, double SvinnProc, int, int Mode,
+              bool PrSetup)
 {
     std::vector<MaterialPlanRow> rows;
     {
@@ -301,7 +299,7 @@ void Material(TUtskrifter &form, const QString &LagTP, const QString &VBeg, cons
         ShowStatus(QStringLiteral("Vänta......"));
         // The walk reads in one read transaction, not a lock per statement.
         const ReadPass pass(MastData->ADOConn);
-        rows = MaterialPlanRows(LagTP.left(8), VBeg.left(8), VEnd.left(8), MKod, SvinnProc);
+        rows = MaterialPlanRows({MKod, LagTP, IngLager, SvinnProc}, VBeg.left(8), VEnd.left(8));
     }
     const std::vector<std::pair<QString, double>> headings{
         {QStringLiteral("Tidpkt"), 200},    {QStringLiteral("Ing. lager"), 200},
@@ -319,7 +317,7 @@ void Material(TUtskrifter &form, const QString &LagTP, const QString &VBeg, cons
             table.Head(headings);
         table.CountRow();
         table.Box(true, r.TmSW, 200, AlignLeft);
-        table.Box(false, AmountOrBlank(r.Lager), 200, AlignRight);
+        table.Box(false, AmountOrBlank(r.IncomingStock()), 200, AlignRight);
         table.Box(false, AmountOrBlank(r.Inkop), 200, AlignRight);
         table.Box(false, AmountOrBlank(r.Svinn), 150, AlignRight);
         table.Box(false, AmountOrBlank(r.Budget), 150, AlignRight);
@@ -336,27 +334,33 @@ void MaterialSumma(TUtskrifter &form, const QString &VBeg, const QString &VEnd,
                    const QString &MGrupp, int, int Mode, bool PrSetup)
 {
     const QString beg = VBeg.left(8), end = VEnd.left(8);
-    std::vector<GroupArticle> articles;
+    std::vector<MaterialArticle> articles;
     for (const ListRow &r : ReadListRows(
              QStringLiteral("SELECT Kod, Namn, InvDag, IngLager, Svinn FROM MaterialArt "
                             "WHERE GruppKod = ? ORDER BY Kod"),
              {MGrupp.trimmed()})) {
-        GroupArticle a{TextOf(r, "Kod").trimmed(), TextOf(r, "Namn").trimmed(),
-                       TextOf(r, "InvDag").trimmed(), RowNumber(r, "IngLager"),
-                       RowNumber(r, "Svinn")};
+        const MaterialArticle a{TextOf(r, "Kod").trimmed(), TextOf(r, "InvDag").trimmed(),
+                                RowNumber(r, "IngLager"), RowNumber(r, "Svinn")};
+        const QString Namn = TextOf(r, "Namn").trimmed();
         if (a.InvDag.isEmpty()) {
             ShowInfo(0, ProgramText("Inventeringsdag måste anges för ",
                                     "A stocktaking date must be given for ")
-                            + a.Kod + QLatin1Char(' ') + a.Namn);
+                            + a.Kod + QLatin1Char(' ') + Namn);
             return;
         }
         if (TextOf(r, "IngLager").isEmpty()) {
             ShowInfo(0, ProgramText("Ingående lager måste anges för",
                                     "An opening stock must be given for")
-                            + QLatin1Char(' ') + a.Kod + QLatin1Char(' ') + a.Namn);
+                            + QLatin1Char(' ') + a.Kod + QLatin1Char(' ') + Namn);
             return;
         }
         articles.push_back(a);
+    }
+    if (articles.empty()) {
+        ShowInfo(0, ProgramText("Materialgruppen %1 har inga artiklar.",
+                                "The material group %1 has no articles.")
+                        .arg(MGrupp.trimmed()));
+        return;
     }
     // The balances from VBeg on, per article.
     QStringList times;
@@ -366,17 +370,11 @@ void MaterialSumma(TUtskrifter &form, const QString &VBeg, const QString &VEnd,
         ShowStatus(QStringLiteral("Vänta......"));
         // The walk reads in one read transaction, not a lock per statement.
         const ReadPass pass(MastData->ADOConn);
-        for (const GroupArticle &a : articles) {
-            MaterialRows rows(WindowStart(beg, a.InvDag), end);
-            for (MaterialPlanRow &r : rows.Rows())
-                r.Lager = r.TmSW == a.InvDag ? a.IngLager : 0;
-            rows.ReadPurchases(a.Kod, false);
-            rows.AddCropNeeds(a.Kod);
-            rows.MoveNeedToBudget();
-            ComputeBalances(rows.Rows(), a.Svinn, false);
+        for (const MaterialArticle &a : articles) {
+            const std::vector<MaterialPlanRow> rows = MaterialPlanRows(a, beg, end);
             std::vector<double> column;
             times.clear();
-            for (const MaterialPlanRow &r : rows.Rows())
+            for (const MaterialPlanRow &r : rows)
                 if (r.TmSW >= beg) {
                     column.push_back(r.Saldo);
                     times << r.TmSW;
@@ -388,7 +386,7 @@ void MaterialSumma(TUtskrifter &form, const QString &VBeg, const QString &VEnd,
     table.Open(Mode);
     // The articles in blocks as wide as the page, each block all periods.
     const std::size_t n = articles.size();
-    for (std::size_t from = 0; from == 0 || from < n; from += kGroupArticlesPerPage) {
+    for (std::size_t from = 0; from < n; from += kGroupArticlesPerPage) {
         const std::size_t to = std::min(n, from + kGroupArticlesPerPage);
         std::vector<std::pair<QString, double>> headings{{QStringLiteral("Tidpkt"), 250}};
         for (std::size_t a = from; a < to; ++a)
@@ -405,8 +403,6 @@ void MaterialSumma(TUtskrifter &form, const QString &VBeg, const QString &VEnd,
                 table.Box(false, GroupedNumber(v, 0), 250, AlignRight);
             }
         }
-        if (n == 0)
-            break;
     }
     table.Close(Mode, PrSetup);
     ShowStatus(QStringLiteral(" "));

@@ -71,6 +71,14 @@ protected:
                       {{"SatsKod", Kod}, {"ArtKod", Art}, {"ArtAntal", antal}});
     }
 
+    // A purchase row of the article at a slot: a quantity bought ("Mgd") or
+    // a stock count ("InvMgd").
+    void PriceRow(const QString &Art, int slot, const char *column, double value)
+    {
+        f.plan.Insert(QStringLiteral("MaterialPris"),
+                      {{"MatKod", Art}, {"TmSTPkt", test::AxisText(slot)}, {column, value}});
+    }
+
     void Batch(const QString &IDK, double Antal, int start)
     {
         f.plan.AddBatch({.IDK = IDK,
@@ -113,7 +121,8 @@ protected:
 TEST_F(MaterialPlanTest, PotsFallOnTheStartLabelsOnTheHarvest)
 {
     Load();
-    const auto rows = MaterialPlanRows(test::AxisText(10), test::AxisText(11), test::AxisText(17), QStringLiteral("KRUKA"), 0);
+    const auto rows = MaterialPlanRows({QStringLiteral("KRUKA"), test::AxisText(10)}, test::AxisText(11),
+                                       test::AxisText(17));
     EXPECT_EQ(Figures(rows), QStringList({
                                  test::AxisText(10) + QStringLiteral(" 0/0/0/0"),
                                  test::AxisText(11) + QStringLiteral(" 0/0/0/0"),
@@ -124,7 +133,8 @@ TEST_F(MaterialPlanTest, PotsFallOnTheStartLabelsOnTheHarvest)
                                  test::AxisText(16) + QStringLiteral(" 0/0/0/-1.5"),
                                  test::AxisText(17) + QStringLiteral(" 0/0/0/-1.5"),
                              }));
-    const auto labels = MaterialPlanRows(test::AxisText(10), test::AxisText(16), test::AxisText(16), QStringLiteral("ETIK"), 0);
+    const auto labels = MaterialPlanRows({QStringLiteral("ETIK"), test::AxisText(10)}, test::AxisText(16),
+                                         test::AxisText(16));
     ASSERT_EQ(labels.size(), 7u);
     EXPECT_GT(labels.back().Planbehov, 0);
 }
@@ -133,20 +143,15 @@ TEST_F(MaterialPlanTest, CountResetsBalanceAndProductionCountsOncePerProduct)
 {
     // 300 bought at 12, 100 counted at 14 (a count replaces the balance),
     // 0 counted at 15; recorded production of P: 1000 at 13.
-    f.plan.Insert(QStringLiteral("MaterialPris"), {{"MatKod", QStringLiteral("ETIK")},
-                                                   {"TmSTPkt", test::AxisText(12)},
-                                                   {"Mgd", 300.0}});
-    f.plan.Insert(QStringLiteral("MaterialPris"), {{"MatKod", QStringLiteral("ETIK")},
-                                                   {"TmSTPkt", test::AxisText(14)},
-                                                   {"InvMgd", 100.0}});
-    f.plan.Insert(QStringLiteral("MaterialPris"), {{"MatKod", QStringLiteral("ETIK")},
-                                                   {"TmSTPkt", test::AxisText(15)},
-                                                   {"InvMgd", 0.0}});
+    PriceRow(QStringLiteral("ETIK"), 12, "Mgd", 300.0);
+    PriceRow(QStringLiteral("ETIK"), 14, "InvMgd", 100.0);
+    PriceRow(QStringLiteral("ETIK"), 15, "InvMgd", 0.0);
     f.plan.Insert(QStringLiteral("Pris"), {{"ProduktKod", QStringLiteral("P")},
                                            {"TmSPeriod", test::AxisText(13)},
                                            {"ProdKval1", 1000.0}});
     Load();
-    const auto rows = MaterialPlanRows(test::AxisText(11), test::AxisText(11), test::AxisText(16), QStringLiteral("ETIK"), 0);
+    const auto rows = MaterialPlanRows({QStringLiteral("ETIK"), test::AxisText(11)}, test::AxisText(11),
+                                       test::AxisText(16));
     ASSERT_EQ(rows.size(), 6u);
     // Two crops of product P, yet its 1000 recorded plants count once:
     // 1000 x 2 labels / 1000.
@@ -164,11 +169,60 @@ TEST_F(MaterialPlanTest, CountResetsBalanceAndProductionCountsOncePerProduct)
     EXPECT_EQ(st.columnInt(0), 1);
 }
 
+// One article through both printouts: the article's page and its column in
+// the group's page show one balance, row for row. Pots: 500 in opening
+// stock, 300 bought at 13, 200 counted at 15; the need is 2 at 12 (K1) and
+// 1 at 14 (K2). A stocktaking time point before the window carries its
+// opening stock into the first row; one inside the window adds it there.
+TEST_F(MaterialPlanTest, TheArticleAndTheGroupPlanShowTheSameBalance)
+{
+    f.plan.Conn().execute(QStringLiteral("UPDATE MaterialRad SET ArtAntal = 2 WHERE SatsKod = 'S'"));
+    PriceRow(QStringLiteral("KRUKA"), 13, "Mgd", 300.0);
+    PriceRow(QStringLiteral("KRUKA"), 15, "InvMgd", 200.0);
+    Load();
+    const struct {
+        int InvDag;
+        QStringList balances; // slots 11..16
+        int openingRow;       // the printed row that shows the opening stock, or -1
+    } cases[] = {
+        {10, {"500", "498", "798", "797", "200", "200"}, -1},
+        {13, {"0", "-2", "798", "797", "200", "200"}, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.InvDag);
+        f.plan.Conn().execute(
+            QStringLiteral("UPDATE MaterialArt SET InvDag = ?, IngLager = 500 WHERE Kod = 'KRUKA'"),
+            {test::AxisText(c.InvDag)});
+
+        Material(*f.form, test::AxisText(c.InvDag), 500, test::AxisText(11), test::AxisText(16),
+                 QStringLiteral("KRUKA"), 0, 0, 1, false);
+        const QStringList article = test::AllCellRows(*f.recorder->Document()).mid(1);
+        MaterialSumma(*f.form, test::AxisText(11), test::AxisText(16), QStringLiteral("G"), 0, 1,
+                      false);
+        const QStringList group = test::AllCellRows(*f.recorder->Document());
+        ASSERT_EQ(group.value(0), QStringLiteral("Tidpkt | ETIK | KRUKA"));
+
+        QStringList fromArticle, fromGroup;
+        for (const QString &row : article) // the balance stands before the date
+            fromArticle << row.split(QStringLiteral(" | ")).end()[-2];
+        for (const QString &row : group.mid(1))
+            fromGroup << row.split(QStringLiteral(" | ")).value(2);
+        EXPECT_EQ(fromArticle, c.balances);
+        EXPECT_EQ(fromGroup, c.balances);
+        if (c.openingRow >= 0) { // "Ing. lager" and "Inköp" on the stocktaking row
+            EXPECT_TRUE(article.value(c.openingRow).startsWith(test::AxisText(c.InvDag)
+                                                               + QStringLiteral(" | 500 | 300 | ")))
+                << article.value(c.openingRow).toStdString();
+        }
+    }
+    EXPECT_EQ(messages.Count(), 0);
+}
+
 // The dates are the Mondays of the plan's weeks (2011 weeks 12 and 13).
 TEST_F(MaterialPlanTest, ArticlePageListsFromVBegWithBlanksAndDates)
 {
     Load();
-    Material(*f.form, test::AxisText(10), test::AxisText(12), test::AxisText(13), QStringLiteral("KRUKA"), 0, 0, 1, false);
+    Material(*f.form, test::AxisText(10), 0, test::AxisText(12), test::AxisText(13), QStringLiteral("KRUKA"), 0, 0, 1, false);
     const QStringList rows = test::AllCellRows(*f.recorder->Document());
     EXPECT_EQ(rows, QStringList({
                         QStringLiteral("Tidpkt | Ing. lager | Inköp | Svinn | Budget | Planbehov | "
@@ -205,14 +259,26 @@ TEST_F(MaterialPlanTest, GroupOfEightArticlesContinuesOnAFurtherPage)
     EXPECT_TRUE(pdf.contains(QStringLiteral("KRUKA")));
 }
 
-TEST_F(MaterialPlanTest, GroupArticleWithoutOpeningStockStopsItBeforeAnything)
+// A group plan that cannot be made prints nothing and says why.
+TEST_F(MaterialPlanTest, AGroupPlanRefusedPrintsNothingAndNamesTheCause)
 {
     Article(QStringLiteral("BAND"), QStringLiteral("G"), test::AxisText(10), QVariant());
+    f.plan.Insert(QStringLiteral("MaterialGrupp"), {{"GruppKod", QStringLiteral("TOM")}});
     Load();
-    MaterialSumma(*f.form, test::AxisText(12), test::AxisText(13), QStringLiteral("G"), 0, 1, false);
-    EXPECT_FALSE(f.recorder->Document());
-    ASSERT_EQ(messages.Shown().size(), 1u);
-    EXPECT_EQ(messages.Shown().front().text, QStringLiteral("Ingående lager måste anges för BAND band"));
+    const struct {
+        const char *group, *message;
+    } cases[] = {
+        {"G", "Ingående lager måste anges för BAND band"},
+        {"TOM", "Materialgruppen TOM har inga artiklar."},
+    };
+    for (const auto &c : cases) {
+        messages.Clear();
+        MaterialSumma(*f.form, test::AxisText(12), test::AxisText(13), QString::fromLatin1(c.group),
+                      0, 1, false);
+        EXPECT_FALSE(f.recorder->Document()) << c.group;
+        ASSERT_EQ(messages.Shown().size(), 1u) << c.group;
+        EXPECT_EQ(messages.Shown().front().text, QString::fromUtf8(c.message));
+    }
 }
 
 // Labels (two a plant) of 1000-plant pot-plant batches sold whole at their
@@ -297,12 +363,12 @@ TEST(MaterialPlanOverTheYear, EveryBatchNeedsItsLabelsOnItsLastPeriod)
         const QString VBeg = TimeAxis[1].TmSW;
         std::map<QString, double> need;
         for (const MaterialPlanRow &r :
-             MaterialPlanRows(VBeg, VBeg, c.VEnd, QStringLiteral("ETIK"), 0))
+             MaterialPlanRows({QStringLiteral("ETIK"), VBeg}, VBeg, c.VEnd))
             if (r.Planbehov != 0)
                 need[r.TmSW] = r.Planbehov;
         EXPECT_EQ(need, c.need);
 
-        Material(*f.form, VBeg, VBeg, c.VEnd, QStringLiteral("ETIK"), 0, 0, 1, false);
+        Material(*f.form, VBeg, 0, VBeg, c.VEnd, QStringLiteral("ETIK"), 0, 0, 1, false);
         const QStringList rows = test::AllCellRows(*f.recorder->Document());
         for (const auto &[period, amount] : c.need) {
             const QStringList row = rows.filter(QRegularExpression(QLatin1Char('^') + period));
