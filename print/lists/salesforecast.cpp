@@ -283,7 +283,10 @@ private:
             return QStringLiteral(" ");
         if (kind_ == ColumnKind::Planting)
             return QStringLiteral("\n") + ThreeDecimals(v);
-        return QStringLiteral("\n") + (v > 999.5 ? ThreeDecimals(v / 1000) : Whole(v));
+        // Deliveries in whole plants, grouped as the language groups them,
+        // large and small alike: a cell in thousands with three decimals
+        // beside one in plants ("1,425" beside "475") read as another figure.
+        return QStringLiteral("\n") + Whole(v);
     }
 
     void WriteRow(const ForecastRow &row)

@@ -47,20 +47,46 @@ TEST_F(SalesForecast, ShortSpansAreHeadedAntalAndLongerOnesTheDeliveryHeading)
         const QStringList rows = Week("2011-011", c.VEnd);
         ASSERT_GE(rows.size(), 3) << c.VEnd;
         EXPECT_EQ(rows[0], QStringLiteral("Växtslag - Namnsort | Kruka | ") + c.heading) << c.VEnd;
-        EXPECT_EQ(rows[2], QStringLiteral("Rosor | 2,000")) << "one sale in the second column";
+        EXPECT_EQ(rows[2], QStringLiteral("Rosor | 2 000")) << "one sale in the second column";
         EXPECT_EQ(l.Cut(), QStringList());
         l.f.form->VPEngine1.CloseDoc();
     }
 }
 
-TEST_F(SalesForecast, CellsAbove999AndAHalfAreThousandsWithThreeDecimals)
+// Every cell counts whole plants, grouped as the language groups digits:
+// 1 425 beside 475, never the thousands with three decimals ("1,425") that
+// read as another figure beside a count of plants.
+TEST_F(SalesForecast, CellsAreWholePlantsInTheNumberFormatOfTheLanguage)
 {
-    l.AddCrop({.IDK = "A", .Namn = "Halv", .AktAntal = 999.5});
-    l.AddCrop({.IDK = "B", .Namn = "Mer", .AktAntal = 999.6});
-    l.AddBatch({.IDK = "A", .Start = "2011-010", .Sale = "2011-012"});
-    l.AddBatch({.IDK = "B", .Start = "2011-010", .Sale = "2011-012"});
-    const QStringList rows = Week("2011-012", "2011-012");
-    EXPECT_EQ(rows.mid(2), (QStringList{"Halv | 1 000", "Mer | 1,000"}));
+    l.AddBatch({.IDK = "ROS", .Start = "2011-010", .Sale = "2011-012", .Antal = 1.425});
+    l.AddBatch({.IDK = "ROS", .Start = "2011-010", .Sale = "2011-013", .Antal = 0.475});
+    l.AddBatch({.IDK = "ROS", .Start = "2011-010", .Sale = "2011-014", .Antal = 1.14});
+    l.AddBatch({.IDK = "ROS", .Start = "2011-010", .Sale = "2011-015", .Antal = 1234.568});
+    FormatSettings english = FormatSettings::Swedish();
+    english.DecimalSeparator = QLatin1Char('.');
+    english.ThousandSeparator = QLatin1Char(',');
+    const struct {
+        const char *language;
+        FormatSettings settings;
+        QString week, fourWeeks;
+    } cases[] = {
+        {"Swedish", FormatSettings::Swedish(), "Rosor | 1 425 | 475 | 1 140 | 1 234 568",
+         "Rosor | 1 237 608 | 1 237 608"},
+        {"English", english, "Rosor | 1,425 | 475 | 1,140 | 1,234,568",
+         "Rosor | 1,237,608 | 1,237,608"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        const FormatSettings previous = SetFormatSettings(c.settings);
+        EXPECT_EQ(Week("2011-012", "2011-015").value(2), c.week);
+        EXPECT_EQ(l.Cut(), QStringList());
+        l.f.form->VPEngine1.CloseDoc();
+        MasterGronLista4(*l.f.form, "2011-012", "2011-015", 0, true);
+        EXPECT_EQ(l.FlatRows().value(2), c.fourWeeks);
+        EXPECT_EQ(l.Cut(), QStringList());
+        l.f.form->VPEngine1.CloseDoc();
+        SetFormatSettings(previous);
+    }
 }
 
 TEST_F(SalesForecast, CropType8SellsTheSameWhateverItsOutcome)
@@ -84,7 +110,7 @@ TEST_F(SalesForecast, BatchesOutsideThePlanNeverCount)
                        .RowTimes = {"2011-002", "2011-012"}});
     l.AddBatch({.IDK = "ROS", .Start = "2011-031", .Sale = "2011-012", .Antal = 9});
     const QStringList rows = Week("2011-012", "2011-012");
-    EXPECT_EQ(rows.mid(2), QStringList{"Rosor | 1,000"});
+    EXPECT_EQ(rows.mid(2), QStringList{"Rosor | 1 000"});
 }
 
 TEST_F(SalesForecast, AChosenHouseGroupListsItsOwnCropsAndBatches)
@@ -97,7 +123,7 @@ TEST_F(SalesForecast, AChosenHouseGroupListsItsOwnCropsAndBatches)
     l.AddBatch({.IDK = "G2", .Start = "2011-010", .Sale = "2011-012", .Antal = 4, .HGrupp = "2"});
     l.AddBatch({.IDK = "G2", .Start = "2011-011", .Sale = "2011-012", .Antal = 1, .HGrupp = "2"});
     l.ChooseGroup("2");
-    EXPECT_EQ(Week("2011-012", "2011-012").mid(2), QStringList{"Tvåan | 5,000"});
+    EXPECT_EQ(Week("2011-012", "2011-012").mid(2), QStringList{"Tvåan | 5 000"});
 }
 
 TEST_F(SalesForecast, ProductRowsSumTheProductsBatchesOfEveryCrop)
@@ -108,7 +134,7 @@ TEST_F(SalesForecast, ProductRowsSumTheProductsBatchesOfEveryCrop)
     l.SetRow(SettingsRowOf(Printout::SalesForecastWeek), QStringLiteral("Kultur = 0"));
     const QStringList rows = Week("2011-012", "2011-012");
     EXPECT_TRUE(l.Texts().contains(QStringLiteral("Säljprognos per Produkt")));
-    EXPECT_EQ(rows.mid(2), QStringList{"Krukväxter | 1,250"});
+    EXPECT_EQ(rows.mid(2), QStringList{"Krukväxter | 1 250"});
 }
 
 TEST_F(SalesForecast, LaterPortraitPageGroupsAreNarrowAndTheLastEndsAtTheSpanEnd)
@@ -122,7 +148,7 @@ TEST_F(SalesForecast, LaterPortraitPageGroupsAreNarrowAndTheLastEndsAtTheSpanEnd
     EXPECT_TRUE(second[0].startsWith(QStringLiteral("Kultur | Beräknad")));
     EXPECT_TRUE(second[1].startsWith(QStringLiteral("2011-018 |")));
     EXPECT_TRUE(second[1].endsWith(QStringLiteral("| 2011-028")));
-    EXPECT_EQ(second[2], QStringLiteral("ROS | 1,000"));
+    EXPECT_EQ(second[2], QStringLiteral("ROS | 1 000"));
     EXPECT_EQ(l.FlatRows(2)[1], QStringLiteral("2011-029"));
     EXPECT_EQ(l.Cut(), QStringList());
 }
@@ -137,7 +163,7 @@ TEST_F(SalesForecast, AFourWeekGroupEndingInsideTheSpanLeavesOutTheWeeksAfterIt)
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0], QStringLiteral("Växtslag - Namnsort | Kruka | Produktion | Summa"));
     EXPECT_EQ(rows[1], QStringLiteral("11010-013 | 11014-015"));
-    EXPECT_EQ(rows[2], QStringLiteral("Rosor | 1,000 | 2,000 | 3,000"));
+    EXPECT_EQ(rows[2], QStringLiteral("Rosor | 1 000 | 2 000 | 3 000"));
     EXPECT_TRUE(l.Texts().contains(QStringLiteral("Säljprognos per Kultur - Fyraveckorsschema")));
     EXPECT_EQ(l.Cut(), QStringList());
 }
@@ -150,7 +176,7 @@ TEST_F(SalesForecast, SumIsPrintedOnTheLastFourWeekPageOnly)
     EXPECT_FALSE(l.FlatRows(0)[0].contains(QStringLiteral("Summa")));
     EXPECT_EQ(l.FlatRows(1)[0],
               QStringLiteral("Växtslag - Namnsort | Kruka | Produktion | Summa"));
-    EXPECT_EQ(l.FlatRows(1)[2], QStringLiteral("Rosor | 1,000"))
+    EXPECT_EQ(l.FlatRows(1)[2], QStringLiteral("Rosor | 1 000"))
         << "the crop is listed on every page, blank where it sells nothing";
 }
 
@@ -203,7 +229,7 @@ TEST_F(SalesForecast, PdfShowsTheListAsWritten)
     EXPECT_TRUE(text.contains(QStringLiteral("Säljprognos per Kultur"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Beräknad leveranskapacitet per vecka")));
     EXPECT_TRUE(text.contains(QStringLiteral("2011-012")));
-    EXPECT_TRUE(text.contains(QStringLiteral("2,000")));
+    EXPECT_TRUE(text.contains(QStringLiteral("2 000")));
 }
 
 } // namespace

@@ -103,7 +103,7 @@ TEST_F(TwoLanesOneCode, EveryListCountsEachBatchOnceUnderItsOwnLane)
         {"sales forecast",
          [](TUtskrifter &f) { MasterGronLista(f, "2011-010", "2011-014", 0, true); },
          2,
-         {"Rosor (husgrupp 1) | 2,000", "Rosor (husgrupp 2) | 3,000"}},
+         {"Rosor (husgrupp 1) | 2 000", "Rosor (husgrupp 2) | 3 000"}},
         {"sowing and planting list",
          [](TUtskrifter &f) { PlanteringsLista(f, "2011-010", "2011-014", 0, true); },
          2,
@@ -128,19 +128,20 @@ TEST_F(TwoLanesOneCode, TheNarrowPagesOfThePeriodListsNameTheLane)
     const struct {
         const char *name;
         std::function<void(TUtskrifter &)> run;
+        QStringList later; // the rows of the second page
     } lists[] = {
-        {"sales forecast",
-         [](TUtskrifter &f) { MasterGronLista(f, "2011-003", "2011-014", 0, true); }},
-        {"sowing and planting list",
-         [](TUtskrifter &f) { PlanteringsLista(f, "2011-003", "2011-014", 0, true); }},
+        {"sales forecast (plants)",
+         [](TUtskrifter &f) { MasterGronLista(f, "2011-003", "2011-014", 0, true); },
+         {"ROS (husgrupp 1) | 2 000", "ROS (husgrupp 2) | 3 000"}},
+        {"sowing and planting list (thousands)",
+         [](TUtskrifter &f) { PlanteringsLista(f, "2011-003", "2011-014", 0, true); },
+         {"ROS (husgrupp 1) | 2,000", "ROS (husgrupp 2) | 3,000"}},
     };
     for (const auto &c : lists) {
         c.run(*l.f.form);
         EXPECT_EQ(l.FlatRows(0).mid(2), QStringList({"Rosor (husgrupp 1)", "Rosor (husgrupp 2)"}))
             << c.name;
-        EXPECT_EQ(l.FlatRows(1).mid(2),
-                  QStringList({"ROS (husgrupp 1) | 2,000", "ROS (husgrupp 2) | 3,000"}))
-            << c.name;
+        EXPECT_EQ(l.FlatRows(1).mid(2), c.later) << c.name;
         l.f.form->VPEngine1.CloseDoc();
     }
 }
