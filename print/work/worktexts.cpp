@@ -4,7 +4,7 @@
 #include "core/model/housechoice.h"
 #include "core/model/quantitytext.h"
 #include "core/planfile/globsettings.h"
-#include "platform/text/formatsettings.h"
+#include "platform/text/numformat.h"
 #include "platform/text/rounding.h"
 
 #include <QStringList>
@@ -20,23 +20,12 @@ namespace {
 constexpr int kHarvestTextLength = 28;
 constexpr int kHouseTextLength = 40;
 
-// The quantities set the thousands apart with a point, which reads as a
-// decimal point where the numbers of the list are written with one: there
-// a comma sets them apart ("4,000" plants beside "2.50" hours).
-QString ThousandsMarked(QString Text)
-{
-    if (CurrentFormatSettings().DecimalSeparator == u'.')
-        Text.replace(u'.', u',');
-    return Text;
-}
-
 } // namespace
 
 QString HarvestNumberText(double Quantity)
 {
-    if (Quantity < 1000)
-        return QStringLiteral("%1").arg(static_cast<qlonglong>(Round(Quantity)), 3);
-    return ThousandsMarked(QStringLiteral("%1").arg(Quantity / 1000, 3, 'f', 3));
+    return Format(QStringLiteral("%.0n"), {static_cast<double>(Round(Quantity))})
+        .rightJustified(3, QLatin1Char(' '));
 }
 
 HarvestFigures CalcHarvestText(const WorkRowType &Row, const OmgType &Batch, int KulturTyp)
@@ -56,21 +45,13 @@ HarvestFigures CalcHarvestText(const WorkRowType &Row, const OmgType &Batch, int
 
 QString StartQuantityText(double Antal, int KulturTyp)
 {
-    const QuantityText q = BatchQuantityText(Antal, KulturTyp, ListScale(Antal));
-    if (q.Decimals == 0)
-        return QLatin1Char(' ') + QString::number(static_cast<qlonglong>(Round(q.Value)));
-    QString t = QStringLiteral("%1").arg(q.Value, 10, 'f', 3);
-    while (t.size() > 1 && t[1] == QLatin1Char(' '))
-        t.remove(0, 1);
-    // The point sets thousands apart only where the number counts
-    // thousands; hectares keep it as their decimal point.
-    return q.Thousands ? ThousandsMarked(t) : t;
+    return QLatin1Char(' ') + BatchQuantityText(Antal, KulturTyp, QuantityScale::Units).Number();
 }
 
 QString StartRowText(const QString &Mom, double Antal, int KulturTyp)
 {
     return Mom.trimmed() + StartQuantityText(Antal, KulturTyp) + QLatin1Char(' ')
-           + BatchQuantityText(Antal, KulturTyp, ListScale(Antal)).Unit;
+           + BatchQuantityText(Antal, KulturTyp, QuantityScale::Units).Unit;
 }
 
 QString BatchHouseNames(const OmgType &Batch, int FirstPhase, int LastPhase)

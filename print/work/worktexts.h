@@ -23,20 +23,14 @@ struct HarvestFigures {
 };
 HarvestFigures CalcHarvestText(const WorkRowType &Row, const OmgType &Batch, int KulturTyp);
 
-// A harvest quantity as the line shows it: whole and right-justified in 3
-// characters below 1000, else in thousands with three decimals after a
-// point (12345 -> "12.345"), a comma where the decimal separator is a
-// point ("12,345").
+// A harvest quantity as the line shows it: whole, with the digit grouping
+// of the number format ("12 345" in Swedish, "12,345" in English),
+// right-justified in 3 characters.
 QString HarvestNumberText(double Quantity);
 
-// Antal in the scale and unit of BatchQuantityText (core/model/
-// quantitytext.h) as the lists take it, written with three decimals after a
-// point (a comma where the decimal separator is a point), in 10 characters
-// with leading blanks taken away down to one ("    12.500" -> " 12.500").
-// Where the type counts thousands (plants, m², boxes, bed metres), less
-// than one thousand is written whole, as a harvest quantity is (0.115 ->
-// " 115"), never as a thousands group of none ("0,115"); hectares keep
-// their decimals after a point in every locale (0.5 -> " 0.500").
+// Antal in whole units of its crop type (plants, m², boxes, bed metres;
+// hectares with three decimals), in the number format and led by one
+// blank: 12.5 thousand plants is " 12 500", 0.5 ha " 0,500" in Swedish.
 QString StartQuantityText(double Antal, int KulturTyp);
 
 // The line text of a batch's start row: the task, its quantity and the

@@ -30,42 +30,54 @@ using test::PrintFixture;
 
 // ------------------------------------------------------------- texts
 
+// The numbers of a line follow the number format of the language: whole
+// plants grouped (a blank in Swedish, a comma in English), hectares with a
+// decimal comma or point.
 TEST(WorkListTexts, NumbersOfHarvestAndStartRows)
 {
     struct Case {
         double value;
-        const char *text;
+        int type;
+        const char *swedish, *english;
     };
-    // Whole and right-justified below 1000, thousands set apart by a point
-    // beside decimal commas, by a comma beside decimal points.
+    // Whole and right-justified in three characters.
     const Case harvest[] = {
-        {999.4, "999"}, {1000, "1.000"}, {12345, "12.345"}, {7, "  7"}, {12.5, " 12"},
+        {999.4, 1, "999", "999"},       {1000, 1, "1 000", "1,000"}, {12345, 1, "12 345", "12,345"},
+        {7, 1, "  7", "  7"},           {12.5, 1, " 12", " 12"},
     };
-    // Three decimals of thousands in ten characters, one leading blank kept;
-    // below a thousand plants the whole count.
+    // Thousands of plants written as whole plants; hectares as they stand.
     const Case start[] = {
-        {12.5, " 12.500"}, {123456.5, "123456.500"}, {7, " 7.000"},    {1234567.5, "1234567.500"},
-        {1, " 1.000"},     {0.115, " 115"},          {0.0996, " 100"}, {0, " 0"},
+        {12.5, 1, " 12 500", " 12,500"},
+        {1234567.5, 1, " 1 234 567 500", " 1,234,567,500"},
+        {0.115, 1, " 115", " 115"},
+        {0.0996, 1, " 100", " 100"},
+        {0, 1, " 0", " 0"},
+        {0.5, 4, " 0,500", " 0.500"},
+        {1234.5, 4, " 1 234,500", " 1,234.500"},
     };
-    for (const FormatSettings &settings : {FormatSettings::Swedish(), FormatSettings{}}) {
-        const FormatSettings previous = SetFormatSettings(settings);
-        const bool point = settings.DecimalSeparator == u'.';
-        const auto expected = [point](const char *text) {
-            QString t = QString::fromLatin1(text);
-            return point ? t.replace(u'.', u',') : t;
+    FormatSettings english = FormatSettings::Swedish();
+    english.DecimalSeparator = QLatin1Char('.');
+    english.ThousandSeparator = QLatin1Char(',');
+    for (const bool inEnglish : {false, true}) {
+        const FormatSettings previous =
+            SetFormatSettings(inEnglish ? english : FormatSettings::Swedish());
+        const auto expected = [inEnglish](const Case &c) {
+            return QString::fromLatin1(inEnglish ? c.english : c.swedish);
         };
         for (const Case &c : harvest)
-            EXPECT_EQ(HarvestNumberText(c.value), expected(c.text)) << c.value << point;
+            EXPECT_EQ(HarvestNumberText(c.value), expected(c)) << c.value << inEnglish;
         for (const Case &c : start)
-            EXPECT_EQ(StartQuantityText(c.value, 1), expected(c.text)) << c.value << point;
+            EXPECT_EQ(StartQuantityText(c.value, c.type), expected(c)) << c.value << inEnglish;
         EXPECT_EQ(StartRowText(QStringLiteral(" Plantering "), 12.5, 1),
-                  expected("Plantering 12.500 st"));
+                  inEnglish ? QStringLiteral("Plantering 12,500 st")
+                            : QStringLiteral("Plantering 12 500 st"));
         SetFormatSettings(previous);
     }
 }
 
 TEST(WorkListTexts, HarvestOfEveryCropType)
 {
+    test::SwedishFormatGuard swedish;
     WorkRowType row;
     row.Skord = 0.5;
     row.SkPrest = 100;
@@ -81,8 +93,8 @@ TEST(WorkListTexts, HarvestOfEveryCropType)
     // Quantity: Antal x Utfall x 1000 x Skord / (unit factor x RelAvk);
     // type 5 counts 100 plants per unit.
     const Case cases[] = {
-        {1, " 10.000 st", 100},   {2, " 1000.000 kg", 10000}, {4, " 1.000 kg", 10},
-        {5, " 10.000 st", 100},   {8, " 10.000 st", 100},     {0, "", 0},
+        {1, " 10 000 st", 100},   {2, " 1 000 000 kg", 10000}, {4, " 1 000 kg", 10},
+        {5, " 10 000 st", 100},   {8, " 10 000 st", 100},       {0, "", 0},
     };
     for (const Case &c : cases) {
         const HarvestFigures h = CalcHarvestText(row, batch, c.type);
@@ -306,10 +318,10 @@ TEST_F(WorkListTest, EveryCropTypeStartsAndHarvestsInItsOwnUnit)
         const char *harvest; // the harvest row's text
     } cases[] = {
         {1, "Sådd 500 st", "Skörd 250 st"}, // half of the plants; the rest sell at the end
-        {2, "Sådd 500 m²", "Skörd 50.000 kg"},
-        {4, "Sådd 0.500 ha", "Skörd  50 kg"},
+        {2, "Sådd 500 m²", "Skörd 50 000 kg"},
+        {4, "Sådd 0,500 ha", "Skörd  50 kg"},
         {5, "Sådd 500 lådor", "Skörd 500 st"},
-        {6, "Sådd 500 sängm", "Skörd 50.000 st"},
+        {6, "Sådd 500 sängm", "Skörd 50 000 st"},
     };
     for (const auto &c : cases) {
         const QString code = QStringLiteral("T%1").arg(c.type);
@@ -408,17 +420,17 @@ TEST_F(RoseWorkList, DocumentListsTasksMovesSalesAndSums)
                   QStringLiteral("Vecka | Kultur | på odlingsyta | Moment | Tillgång | "
                                  "Kulturarbete | Skördearbete | Temperatur"),
                   QStringLiteral("fast+eget | beräknat   utfall | beräknat   utfall | ändring"),
-                  QStringLiteral("2011-012 | ROS | R1 | A1  | Plantering 10.000 st | 5,0 | "
+                  QStringLiteral("2011-012 | ROS | R1 | A1  | Plantering 10 000 st | 5,0 | "
                                  "______ | 18°"),
                   QStringLiteral("SUMMA          | 120,0 | 5,0 | ______ | 0,0 | ______"),
                   QStringLiteral("2011-013 | ROS | R1 | A1  | Flytta till hus  B2 "),
-                  QStringLiteral("2011-014 | ROS | R1 | B2  | Skörd 2.500 st | 25,0 | ______ | "
+                  QStringLiteral("2011-014 | ROS | R1 | B2  | Skörd 2 500 st | 25,0 | ______ | "
                                  "18° >20°"),
                   QStringLiteral("SUMMA          | 120,0 | 0,0 | ______ | 25,0 | ______"),
-                  QStringLiteral("2011-015 | ROS | R1 | B2  | Försäljning 2.500 st | 25,0 | "
+                  QStringLiteral("2011-015 | ROS | R1 | B2  | Försäljning 2 500 st | 25,0 | "
                                  "______"),
                   QStringLiteral("SUMMA          | 120,0 | 0,0 | ______ | 25,0 | ______"),
-                  QStringLiteral("2011-016 | ROS | R1 | B2  | Försäljning 2.500 st | 25,0 | "
+                  QStringLiteral("2011-016 | ROS | R1 | B2  | Försäljning 2 500 st | 25,0 | "
                                  "______"),
                   QStringLiteral("SUMMA          | 120,0 | 0,0 | ______ | 25,0 | ______"),
                   QStringLiteral("SUMMA för perioden  2011-012 - 2011-016 | 480,0 | 5,0 | ______ | "
@@ -434,7 +446,7 @@ TEST_F(RoseWorkList, DocumentListsTasksMovesSalesAndSums)
                 return &o;
         return nullptr;
     };
-    const PrintObject *task = find(QStringLiteral("Plantering 10.000 st"));
+    const PrintObject *task = find(QStringLiteral("Plantering 10 000 st"));
     const PrintObject *hours = find(QStringLiteral("5,0"));
     ASSERT_TRUE(task && hours);
     EXPECT_DOUBLE_EQ(task->rect.left, 150 + 850);
@@ -507,7 +519,7 @@ TEST_F(WorkListTest, ProductionTypeFiveListsTractorHoursWithoutTractorSums)
     EXPECT_EQ(rows[0], QStringLiteral("Vecka | Kultur | i hus | Moment | Tillgång | "
                                       "Kulturarbete | Skördearbete | Traktor"));
     EXPECT_EQ(rows[1], QStringLiteral("fast+eget | beräknat   utfall | beräknat   utfall | timmar"));
-    EXPECT_EQ(rows[2], QStringLiteral("2011-012 | GRAN | G1 | A1 B2 C3  | Sådd 4.000 lådor | "
+    EXPECT_EQ(rows[2], QStringLiteral("2011-012 | GRAN | G1 | A1 B2 C3  | Sådd 4 000 lådor | "
                                       "0,8 | ______ | 6,0"));
     EXPECT_EQ(rows.last(), QStringLiteral("SUMMA för perioden  2011-012 - 2011-012 | 120,0 | 0,8 | "
                                           "______ | 0,0 | ______"));
@@ -659,7 +671,7 @@ TEST_F(WorkListTest, EveryMoveTheDocumentListsIsInTheCsvFile)
             << lines.join(QLatin1Char('\n')).toStdString();
     }
     // The start row keeps its own line.
-    EXPECT_TRUE(lines.contains(QStringLiteral("2011-012;SAL;S1;A1 ;1;Start 3.000 st;1,50;;0°;")))
+    EXPECT_TRUE(lines.contains(QStringLiteral("2011-012;SAL;S1;A1 ;1;Start 3 000 st;1,50;;0°;")))
         << lines.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -710,9 +722,9 @@ TEST_F(RoseWorkList, SpecialListShowsTheBatchesOfTheChosenTaskTypes)
     // row of that period, and no sales follow in 15 and 16. The move before
     // the listed periods is not known: R1 shows its first phase's houses.
     EXPECT_EQ(rows.mid(2), QStringList({
-                               QStringLiteral("2011-014 | ROS | R1 | A1  | Skörd 2.500 st | "
+                               QStringLiteral("2011-014 | ROS | R1 | A1  | Skörd 2 500 st | "
                                               "25,0 | ______ | 18° >20°"),
-                               QStringLiteral("TOM | T1 | A1 B2 C3  | Sådd 2.000 st | 2,0 | "
+                               QStringLiteral("TOM | T1 | A1 B2 C3  | Sådd 2 000 st | 2,0 | "
                                               "______ | 0°"),
                                QStringLiteral("SUMMA för perioden  2011-012 - 2011-016 | 2,0 | "
                                               "______ | 25,0 | ______"),
@@ -744,7 +756,7 @@ TEST_F(RoseWorkList, EachListReadsBackFromPdf)
     const QString special =
         test::PdfText(*f.recorder->Document(), f.programFolder.path() + QStringLiteral("/s.pdf"));
     EXPECT_TRUE(special.contains(QStringLiteral("Specialarbetslista 1")));
-    EXPECT_TRUE(special.contains(QStringLiteral("Plantering 10.000 st")));
+    EXPECT_TRUE(special.contains(QStringLiteral("Plantering 10 000 st")));
 }
 
 } // namespace
