@@ -440,14 +440,12 @@ void TInSaleForm::Button6Click()
         StatusBar1->setText(ProgramText("Planen har inga kulturer.", "The plan has no crops."));
         return;
     }
-    const int unmatched =
-        static_cast<int>(result.MissingCrops.size() + result.MissingBatches.size());
     StatusBar1->setText(ProgramText("%1 omgångar fick försäljningsdata; %2 rader utan träff "
                                     "(se Felrapporter).",
                                     "%1 batches got sales data; %2 lines without a match (see "
                                     "Error reports).")
                             .arg(result.Updated)
-                            .arg(unmatched));
+                            .arg(result.Unmatched));
     if (!result.SharedBatches.isEmpty())
         TellSharedBatches(result.SharedBatches);
     if (!result.OffAxis.isEmpty())

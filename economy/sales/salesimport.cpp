@@ -178,6 +178,7 @@ SalesImportResult ImportSales(Connection &Conn, const std::vector<SalesLine> &Li
         if (line.IDK != shown)
             ShowStatus(shown = line.IDK);
         if (!crops.contains(ComparedKeyText(line.IDK))) {
+            ++result.Unmatched;
             ListCode(result.MissingCrops, lastCrop, line.IDK);
             continue;
         }
@@ -185,12 +186,14 @@ SalesImportResult ImportSales(Connection &Conn, const std::vector<SalesLine> &Li
         const std::vector<SalesBatchIndex::Batch> &found = batches.Find(line.IDK, id);
         if (found.empty() && !OnTimeAxis(axis, id)) {
             // Not missing from the plan: no batch of the plan can bear it.
+            ++result.Unmatched;
             result.OffAxis << line.IDK + id + QString::fromUtf8(" ligger utanför planens tidsaxel");
             result.MissingBatches << result.OffAxis.last();
             offAxis.emplace_back(line.IDK, id);
             continue;
         }
         if (found.empty()) {
+            ++result.Unmatched;
             result.MissingBatches << line.IDK + id + QStringLiteral(" saknas i planen");
             if (!hasTemplate(line.IDK))
                 ListCode(result.MissingTemplates, lastTemplate, line.IDK);

@@ -42,6 +42,9 @@ void WriteSalesReport(const QString &Folder, const char *Name, const QString &He
 struct SalesImportResult {
     bool HadCrops = false; // false: the plan has no crop; nothing was done
     int Updated = 0;       // batch rows given sales data
+    // The file's lines that gave no batch its figures: each line counts,
+    // also where the error files list its code once for several lines.
+    int Unmatched = 0;
     QStringList MissingCrops, MissingBatches, MissingTemplates; // the error files' lines
     // The lines of MissingBatches whose batch lies off the plan's time axis.
     QStringList OffAxis;
