@@ -548,7 +548,13 @@ void TInSaleForm::PlanUpdate(SalesPlanUpdate Update)
 {
     if (!SettleOpenEdits())
         return;
+    // The batches an update sets to 0, and those it passes over, are
+    // counted before it runs: only Yes goes on.
     InData->TbOmgSold.CheckBrowseMode();
+    if (const QString question =
+            SalesZeroQuestion(Update, CountSalesPlanUpdate(MastData->ADOConn, Update));
+        !question.isEmpty() && !AskYes(question))
+        return;
     InData->TbOmgSold.Close();
     SalesUpdateCounts counts;
     try {

@@ -1087,6 +1087,7 @@ TEST_F(SalesWindowTest, TheImportMatchesTheNextComingBatchOfThePlansPeriods)
                            {QString::fromUtf8(id), rnum++});
         nextFile = Write("sales.txt", SalesFile({c.line}));
         form.Button6Click();
+        messages.Answer(ModalResult::Yes); // the other batch is set to 0
         form.Button9Click();
         const auto quantity = [this](const char *id) {
             return Conn()
