@@ -28,6 +28,7 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
+#include "platform/ui/filedialogs.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/pagecontrol.h"
 #include "platform/ui/popupmenu.h"
@@ -1421,6 +1422,54 @@ TEST_F(LaneFormTest, FilesWrittenOnAFullDiskLeaveTheOldOnesAndSaySo)
             EXPECT_TRUE(ToldDiskFull(told, kind.files.front()));
         }
     }
+    KltToFilForm = nullptr;
+    StartDir = previousStartDir;
+}
+
+// "Läs från fil" of a crop file whose crop line was renamed by hand: the
+// work rows still name the old code. The file is refused naming the line
+// and the cause, before the plan is touched.
+TEST_F(LaneFormTest, ACropFileWhoseCropLineWasRenamedIsRefusedNamingTheLine)
+{
+    test::TempDir folder;
+    const QString previousStartDir = StartDir;
+    StartDir = folder.path();
+    plan.Conn().execute(QStringLiteral("DELETE FROM Klt WHERE HGrupp='1' AND IDK='ROS'"));
+    plan.AddWorkRow({.HGrupp = QStringLiteral("02"), .IDK = QStringLiteral("ROS"), .RadNr = 1});
+    ShowForm();
+    TKltToFilForm cropFileDialog;
+    KltToFilForm = &cropFileDialog;
+    TKltSeqForm order;
+    KltSeqForm = &order;
+    {
+        ModalScript script;
+        ThenLook<TKltToFilForm>(script,
+                                [](TKltToFilForm &d) { d.PressButton(ModalResult::Ok); });
+        WriteCropFileClick(*form);
+    }
+    const QString path = folder.file(QStringLiteral("ROS.KLT"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    ASSERT_TRUE(bytes.contains("\r\nROS;;IDK;;3\r\n"));
+    bytes.replace("\r\nROS;;IDK;;3\r\n", "\r\nROSX;;IDK;;3\r\n");
+    file.resize(0);
+    file.write(bytes);
+    file.close();
+    const QStringList before = test::TableRows(plan.Conn(), {"Klt", "ArbRad", "UtvTid", "Omg"});
+    const FileDialogHandler previous =
+        SetFileDialogHandler([&path](const FileDialogRequest &) { return path; });
+    messages.Clear();
+    ReadCropFileClick(*form);
+    SetFileDialogHandler(previous);
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_TRUE(messages.Last().text.endsWith(
+        QString::fromUtf8(": arbetsraden hör till kulturen \"ROS\", inte till filens kultur "
+                          "\"ROSX\" (rad 4).")))
+        << messages.Last().text.toStdString();
+    EXPECT_TRUE(messages.Last().text.contains(QStringLiteral("Rad ")));
+    EXPECT_EQ(test::TableRows(plan.Conn(), {"Klt", "ArbRad", "UtvTid", "Omg"}), before);
+    KltSeqForm = nullptr;
     KltToFilForm = nullptr;
     StartDir = previousStartDir;
 }
