@@ -14,6 +14,7 @@
 #include "devplan/devkultform.h"
 #include "devplan/devkultformcrops.h"
 #include "devplan/devtablecommands.h"
+#include "devplan/hamtaomgform.h"
 #include "devplan/klttofilform.h"
 #include "devplan/omginslpform.h"
 #include "devplan/rules/batchlistfile.h"
@@ -1424,6 +1425,41 @@ TEST_F(LaneFormTest, FilesWrittenOnAFullDiskLeaveTheOldOnesAndSaySo)
     }
     KltToFilForm = nullptr;
     StartDir = previousStartDir;
+}
+
+// "Hämta omgångar från annan bana" with nothing to fetch says so after its
+// dialog, before the place of the copies is asked for: a crop without
+// batches has none to fetch after, and without a family crop holding
+// newer batches no crop to fetch from is chosen.
+TEST_F(LaneFormTest, TheFetchWithNothingToFetchSaysSoBeforeAskingThePlace)
+{
+    const struct {
+        const char *what;
+        bool batch;
+        const char *said;
+    } cases[] = {
+        {"a crop without batches", false,
+         "Kulturen ROS har inga omgångar att hämta efter: inget hämtas."},
+        {"no crop with newer batches", true, "Ingen kultur att hämta från är vald: inget hämtas."},
+    };
+    THamtaOmgForm fetch;
+    HamtaOmgForm = &fetch;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.batch)
+            Batch02(100, 150, 1.08);
+        ShowForm();
+        const QStringList before = test::TableRows(plan.Conn(), {"Omg", "OmgRad"});
+        messages.Clear();
+        ModalScript script;
+        ThenLook<THamtaOmgForm>(script, [](THamtaOmgForm &d) { d.PressButton(ModalResult::Ok); });
+        PopupItem("Hämta omgångar från annan bana")->trigger();
+        EXPECT_EQ(script.PendingSteps(), 0);
+        ASSERT_EQ(messages.Count(), 1);
+        EXPECT_EQ(messages.Last().text, QString::fromUtf8(c.said));
+        EXPECT_EQ(test::TableRows(plan.Conn(), {"Omg", "OmgRad"}), before);
+    }
+    HamtaOmgForm = nullptr;
 }
 
 // "Läs från fil" of a crop file whose crop line was renamed by hand: the
