@@ -1462,6 +1462,61 @@ TEST_F(LaneFormTest, TheFetchWithNothingToFetchSaysSoBeforeAskingThePlace)
     HamtaOmgForm = nullptr;
 }
 
+// "Plan --> Arkiv" and back with ROS (54 plants a tray) and XYZ (no tray
+// size), 3 thousand plants each: XYZ cannot be counted in trays and keeps
+// its 3, named before and after each way; ROS is kept as whole trays (56)
+// and comes back as 3.024, as told before it was stored.
+TEST_F(LaneFormTest, TheArchiveRoundTripKeepsACropWithoutTraySizeAndSaysSo)
+{
+    AddCrop(QStringLiteral("XYZ"), QStringLiteral("02"));
+    plan.Conn().execute(QStringLiteral("UPDATE Klt SET AntPerBratt=NULL WHERE IDK='XYZ'"));
+    const int ros = Batch02(100, 150, 3);
+    const int xyz = plan.AddBatch({.HGrupp = QStringLiteral("02"),
+                                   .IDK = QStringLiteral("XYZ"),
+                                   .TmSStart = Day(100),
+                                   .TmSSlut = Day(150),
+                                   .Antal = 3,
+                                   .RowTimes = {Day(100), Day(150)}});
+    ShowForm();
+    const auto value = [&](int Recnum, const char *Column) {
+        return plan.Conn()
+            .queryValue(QStringLiteral("SELECT %1 FROM Omg WHERE Recnum=?")
+                            .arg(QLatin1String(Column)),
+                        {Recnum});
+    };
+    const QString passed = QString::fromUtf8("1 omgångar av XYZ kan inte räknas om till brätt och "
+                                             "lämnas som de är: kulturen saknar antal per brätt.");
+    messages.Clear();
+    messages.Answer(ModalResult::Yes).Answer(ModalResult::Yes);
+    form->findChild<QPushButton *>(QStringLiteral("Button19"))->click(); // "Plan --> Arkiv"
+    ASSERT_EQ(messages.Count(), 3);
+    EXPECT_EQ(messages.Shown()[1].text,
+              passed + QString::fromUtf8(" 1 omgångar är inte ett helt antal brätt och avrundas "
+                                         "till hela brätt i arkivet. Fortsätta?"));
+    EXPECT_EQ(messages.Last().text, QString::fromUtf8("Aktuell plan har nu lagts in i Arkivet \n")
+                                        + passed);
+    EXPECT_EQ(value(ros, "OrgAntal").toDouble(), 56);
+    EXPECT_TRUE(value(xyz, "OrgAntal").isNull());
+
+    // No at the second question of the way back changes nothing.
+    messages.Clear();
+    messages.Answer(ModalResult::Yes).Answer(ModalResult::No);
+    form->findChild<QPushButton *>(QStringLiteral("Button20"))->click(); // "Arkiv --> Plan"
+    EXPECT_EQ(messages.Last().text, passed + QString::fromUtf8(" Fortsätta?"));
+    EXPECT_EQ(value(ros, "Antal").toDouble(), 3);
+
+    messages.Clear();
+    messages.Answer(ModalResult::Yes).Answer(ModalResult::Yes);
+    form->findChild<QPushButton *>(QStringLiteral("Button20"))->click();
+    EXPECT_EQ(messages.Last().text,
+              QString::fromUtf8("Arkivplanen har nu lagts in som Aktuell plan\n") + passed);
+    EXPECT_DOUBLE_EQ(value(ros, "Antal").toDouble(), 3.024);
+    EXPECT_EQ(value(xyz, "Antal").toDouble(), 3);
+    // The window shows what was stored.
+    ASSERT_TRUE(data->TBHusOmg.Locate(QStringLiteral("Recnum"), ros));
+    EXPECT_DOUBLE_EQ(data->TBHusOmg.FieldByName(QStringLiteral("Antal")).AsFloat(), 3.024);
+}
+
 // "Läs från fil" of a crop file whose crop line was renamed by hand: the
 // work rows still name the old code. The file is refused naming the line
 // and the cause, before the plan is touched.
