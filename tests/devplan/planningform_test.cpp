@@ -1448,6 +1448,7 @@ TEST_F(LaneFormTest, TheFetchWithNothingToFetchSaysSoBeforeAskingThePlace)
         SCOPED_TRACE(c.what);
         if (c.batch)
             Batch02(100, 150, 1.08);
+        form.reset(); // the window goes before the module it shows
         ShowForm();
         const QStringList before = test::TableRows(plan.Conn(), {"Omg", "OmgRad"});
         messages.Clear();
