@@ -341,11 +341,23 @@ void FetchLaneBatchesClick(TDevKultForm &F)
         return;
     F.repaint();
     Connection &conn = F.Data.Conn();
+    // The fetch takes the batches after the crop's last one from a crop of
+    // its family: without either there is nothing to fetch, which is said
+    // before the place is asked for.
     const int last = CropCmdLastPlace(conn, request.Crop);
-    if (last == 0)
+    if (last == 0 || answer.Source.IDK.isEmpty()) {
+        ShowInfo(0, last == 0 ? ProgramText("Kulturen %1 har inga omgångar att hämta efter: "
+                                            "inget hämtas.",
+                                            "The crop %1 has no batches to fetch after: nothing "
+                                            "is fetched.")
+                                    .arg(request.Crop.IDK)
+                              : ProgramText("Ingen kultur att hämta från är vald: inget hämtas.",
+                                            "No crop to fetch from is chosen: nothing is "
+                                            "fetched."));
         return;
+    }
     const OrderAnswer place = OmgSeqForm->Ask(OrderMode::Copy, last + 1);
-    if (!place.ok || answer.Source.IDK.isEmpty())
+    if (!place.ok)
         return;
     HamtaRequest fetch;
     fetch.Source = answer.Source;

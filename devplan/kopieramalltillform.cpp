@@ -21,10 +21,10 @@ LaneCopyDialog::Texts TKopieraMallTillForm::DialogTexts() const
             {"i odlingsmallen är markerade.", " week are checked."}};
 }
 
-LaneCopyDialog::Outcome TKopieraMallTillForm::Run(Connection &Conn, const LaneCopyRequest &Request)
+bool TKopieraMallTillForm::Run(Connection &Conn, const LaneCopyRequest &Request)
 {
     KopieraMallTill(Conn, Request);
-    return {};
+    return true;
 }
 
 } // namespace brumeo

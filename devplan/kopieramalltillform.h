@@ -16,7 +16,7 @@ public:
 
 protected:
     Texts DialogTexts() const override;
-    Outcome Run(Connection &Conn, const LaneCopyRequest &Request) override;
+    bool Run(Connection &Conn, const LaneCopyRequest &Request) override;
 };
 
 extern FormInstance<TKopieraMallTillForm> KopieraMallTillForm;

@@ -1,5 +1,6 @@
 #include "devplan/kopieratillform.h"
 
+#include "core/planfile/globsettings.h"
 #include "devplan/rules/batchestolanes.h"
 
 namespace brumeo {
@@ -21,10 +22,22 @@ LaneCopyDialog::Texts TKopieraTillForm::DialogTexts() const
             {"saknas är markerade.", "is missing are checked."}};
 }
 
-LaneCopyDialog::Outcome TKopieraTillForm::Run(Connection &Conn, const LaneCopyRequest &Request)
+QString TKopieraTillForm::PassedOverQuestion(Connection &Conn, const LaneCopyRequest &Request)
 {
-    const BatchesToLanesResult result = KopieraOmgangarTill(Conn, Request);
-    return {result.Skipped, result.Done};
+    const QStringList lanes = LanesWithoutBatches(Conn, Request);
+    if (lanes.isEmpty())
+        return {};
+    return PassedOverText(
+        ProgramText("Dessa banor har ingen omgång och hoppas över (minst en omgång måste ligga på "
+                    "målkulturen för att kopiering ska kunna ske):",
+                    "These lanes have no batch and are passed over (there must be at least one "
+                    "batch on the target crop for the copy to be made):"),
+        lanes);
+}
+
+bool TKopieraTillForm::Run(Connection &Conn, const LaneCopyRequest &Request)
+{
+    return KopieraOmgangarTill(Conn, Request).Done;
 }
 
 } // namespace brumeo

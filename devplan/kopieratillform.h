@@ -16,7 +16,8 @@ public:
 
 protected:
     Texts DialogTexts() const override;
-    Outcome Run(Connection &Conn, const LaneCopyRequest &Request) override;
+    QString PassedOverQuestion(Connection &Conn, const LaneCopyRequest &Request) override;
+    bool Run(Connection &Conn, const LaneCopyRequest &Request) override;
 };
 
 extern FormInstance<TKopieraTillForm> KopieraTillForm;

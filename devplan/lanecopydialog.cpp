@@ -1,5 +1,6 @@
 #include "devplan/lanecopydialog.h"
 
+#include "area/calc/arearunmessages.h"
 #include "core/db/maindatamodule.h"
 #include "core/messages.h"
 #include "core/model/cropnames.h"
@@ -128,19 +129,36 @@ void LaneCopyDialog::Button1Click()
     for (int i = 0; i < CopyTo->count(); ++i)
         if (CopyTo->item(i)->checkState() == Qt::Checked)
             request.Targets.push_back(CropOfItem(*CopyTo->item(i)));
-    Outcome outcome;
+    Connection &conn = MastData->ADOConn;
+    bool done = false;
     try {
+        if (const QString refusal = LaneCopyRefusal(conn, command_, request); !refusal.isEmpty()) {
+            ShowWarning(refusal);
+            return;
+        }
+        if (const QString question = PassedOverQuestion(conn, request);
+            !question.isEmpty() && !AskYes(question))
+            return;
         WaitCursor wait;
-        outcome = Run(MastData->ADOConn, request);
+        done = Run(conn, request);
     } catch (const DbError &e) {
         ShowStatus(QString());
         ShowWarning(e.message());
         return;
     }
-    for (const QString &m : outcome.Messages)
-        ShowInfoText(m);
-    if (outcome.Done)
+    if (done)
         SetModalResult(ModalResult::Ok);
+}
+
+QString LaneCopyDialog::PassedOverQuestion(Connection &, const LaneCopyRequest &)
+{
+    return {};
+}
+
+QString LaneCopyDialog::PassedOverText(const QString &Heading, const QStringList &Lines)
+{
+    return Heading + QStringLiteral("\n\n") + AreaRunMessages::Text(Lines, Lines.size())
+           + QStringLiteral("\n\n") + ProgramText("Fortsätta?", "Continue?");
 }
 
 } // namespace brumeo

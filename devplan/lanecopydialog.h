@@ -8,7 +8,9 @@
 // and a status line. Each opening reads the lists and check marks again;
 // OK runs the dialog's command on what is shown and closes, or, when the
 // command or the database refuses, shows why and stays open with the plan
-// unchanged.
+// unchanged. Before it runs, OK refuses a range that cannot be copied
+// (LaneCopyRefusal) and asks, naming them, about the batches or lanes the
+// command would pass over; only Yes runs it.
 
 #include "crops/rules/croprows.h" // CropKey
 #include "devplan/rules/lanefamily.h"
@@ -59,14 +61,14 @@ protected:
         const char *hint8[2];
     };
     virtual Texts DialogTexts() const = 0;
-    // What a run of the command leaves to tell: the messages to show
-    // afterwards, and whether it ran; a command refused (nothing changed,
-    // its messages say why) keeps the dialog open.
-    struct Outcome {
-        QStringList Messages;
-        bool Done = true;
-    };
-    virtual Outcome Run(Connection &Conn, const LaneCopyRequest &Request) = 0;
+    // What the command would pass over on Request, as a question to the
+    // grower ending "Fortsätta?"; empty when it passes over nothing.
+    virtual QString PassedOverQuestion(Connection &Conn, const LaneCopyRequest &Request);
+    // Whether the command ran; a command refused (nothing changed, its
+    // message said why) keeps the dialog open.
+    virtual bool Run(Connection &Conn, const LaneCopyRequest &Request) = 0;
+    // "<Heading>\n\n<lines, the first of them>\n\nFortsätta?"
+    static QString PassedOverText(const QString &Heading, const QStringList &Lines);
 
 private:
     // Fills the dialog for the opening: once per opening, never when a box

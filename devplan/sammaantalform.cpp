@@ -1,5 +1,6 @@
 #include "devplan/sammaantalform.h"
 
+#include "core/planfile/globsettings.h"
 #include "devplan/rules/samequantity.h"
 
 namespace brumeo {
@@ -21,9 +22,22 @@ LaneCopyDialog::Texts TSammaAntalForm::DialogTexts() const
             {"saknas är markerade.", "is missing are checked."}};
 }
 
-LaneCopyDialog::Outcome TSammaAntalForm::Run(Connection &Conn, const LaneCopyRequest &Request)
+QString TSammaAntalForm::PassedOverQuestion(Connection &Conn, const LaneCopyRequest &Request)
 {
-    return {LaggSammaAntal(Conn, Request).Missing};
+    const QStringList missing = PlanSameQuantity(Conn, Request).Missing;
+    if (missing.isEmpty())
+        return {};
+    return PassedOverText(ProgramText("Banan saknar en omgång som startar samma dag, och inget "
+                                      "antal läggs där för:",
+                                      "The lane has no batch starting on the same day, and no "
+                                      "quantity is put there for:"),
+                          missing);
+}
+
+bool TSammaAntalForm::Run(Connection &Conn, const LaneCopyRequest &Request)
+{
+    LaggSammaAntal(Conn, Request);
+    return true;
 }
 
 } // namespace brumeo

@@ -440,14 +440,12 @@ void TInSaleForm::Button6Click()
         StatusBar1->setText(ProgramText("Planen har inga kulturer.", "The plan has no crops."));
         return;
     }
-    const int unmatched =
-        static_cast<int>(result.MissingCrops.size() + result.MissingBatches.size());
     StatusBar1->setText(ProgramText("%1 omgångar fick försäljningsdata; %2 rader utan träff "
                                     "(se Felrapporter).",
                                     "%1 batches got sales data; %2 lines without a match (see "
                                     "Error reports).")
                             .arg(result.Updated)
-                            .arg(unmatched));
+                            .arg(result.Unmatched));
     if (!result.SharedBatches.isEmpty())
         TellSharedBatches(result.SharedBatches);
     if (!result.OffAxis.isEmpty())
@@ -550,7 +548,13 @@ void TInSaleForm::PlanUpdate(SalesPlanUpdate Update)
 {
     if (!SettleOpenEdits())
         return;
+    // The batches an update sets to 0, and those it passes over, are
+    // counted before it runs: only Yes goes on.
     InData->TbOmgSold.CheckBrowseMode();
+    if (const QString question =
+            SalesZeroQuestion(Update, CountSalesPlanUpdate(MastData->ADOConn, Update));
+        !question.isEmpty() && !AskYes(question))
+        return;
     InData->TbOmgSold.Close();
     SalesUpdateCounts counts;
     try {

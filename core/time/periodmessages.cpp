@@ -35,4 +35,18 @@ QString InvalidPeriodMessage()
     return WithRange(QStringLiteral("Ogiltig tidsangivelse. Försök igen."));
 }
 
+QString RangeOrderProblem(const QString &From, const QString &To, bool Weeks,
+                          const QString &Outcome)
+{
+    const QString from = From.trimmed(), to = To.trimmed();
+    if (from.isEmpty() || to.isEmpty() || !(to < from))
+        return {};
+    const QString text =
+        Weeks ? TextInLanguage("Den sista veckan %1 ligger före den första %2: %3",
+                               "The last week %1 lies before the first %2: %3")
+              : TextInLanguage("Den sista perioden %1 ligger före den första %2: %3",
+                               "The last period %1 lies before the first %2: %3");
+    return text.arg(to, from, Outcome);
+}
+
 } // namespace brumeo

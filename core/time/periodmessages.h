@@ -18,4 +18,13 @@ QString UndefinedPeriodMessage();
 // line.
 QString InvalidPeriodMessage();
 
+// Why a range from From to To is refused: To lies before From ("Den sista
+// perioden 2026-052 ligger före den första 2027-003: " and Outcome, what
+// such a range would give; of Weeks: "Den sista veckan ..."). Empty when To
+// is not before From or either is empty. The texts compare as texts, as
+// period and week texts order in time. Every command that takes a range
+// of time points refuses a reversed one with it.
+QString RangeOrderProblem(const QString &From, const QString &To, bool Weeks,
+                          const QString &Outcome);
+
 } // namespace brumeo

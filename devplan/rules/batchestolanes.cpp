@@ -1,6 +1,7 @@
 #include "devplan/rules/batchestolanes.h"
 
 #include "core/messages.h"
+#include "core/model/cropnames.h"
 #include "core/rules/batchroom.h"
 #include "core/rules/ordernumbers.h"
 #include "core/time/periodorder.h"
@@ -79,7 +80,23 @@ qint64 PlaceBeforeCopies(Connection &Conn, const QString &Lane, const QString &F
     return place.isNull() ? 0 : place.toLongLong();
 }
 
+QVariant LanePatternOf(Connection &Conn, const CropKey &Target)
+{
+    return Conn.queryValue(QStringLiteral("SELECT Recnum FROM Omg WHERE HGrupp=? AND IDK=?"
+                                          " ORDER BY ID DESC, Rnum DESC LIMIT 1"),
+                           {Target.HGrupp, Target.IDK});
+}
+
 } // namespace
+
+QStringList LanesWithoutBatches(Connection &Conn, const LaneCopyRequest &Request)
+{
+    QStringList lanes;
+    for (const CropKey &t : Request.Targets)
+        if (LanePatternOf(Conn, t).isNull())
+            lanes << CodeWithLane(t.HGrupp, t.IDK);
+    return lanes;
+}
 
 BatchesToLanesResult KopieraOmgangarTill(Connection &Conn, const LaneCopyRequest &Request)
 {
@@ -96,6 +113,11 @@ BatchesToLanesResult KopieraOmgangarTill(Connection &Conn, const LaneCopyRequest
                                q.columnText(2).trimmed()});
     }
     BatchesToLanesResult result;
+    // Without a batch to copy the lanes keep theirs: nothing is replaced.
+    if (sources.empty()) {
+        result.Done = false;
+        return result;
+    }
     // The lanes copied to, each with its lane pattern (its last batch by
     // identifier), and the batches their ranges give up.
     struct Target {
@@ -107,14 +129,9 @@ BatchesToLanesResult KopieraOmgangarTill(Connection &Conn, const LaneCopyRequest
     const QString inRange =
         QStringLiteral(" FROM Omg WHERE HGrupp=? AND IDK=? AND TmSSlut>=? AND TmSSlut<=?");
     for (const CropKey &t : Request.Targets) {
-        const QVariant pattern = Conn.queryValue(
-            QStringLiteral("SELECT Recnum FROM Omg WHERE HGrupp=? AND IDK=?"
-                           " ORDER BY ID DESC, Rnum DESC LIMIT 1"),
-            {t.HGrupp, t.IDK});
+        const QVariant pattern = LanePatternOf(Conn, t);
         if (pattern.isNull()) {
-            result.Skipped << TextInLanguage(
-                "Minst en omgång måste ligga på målkulturen för att kopiering ska kunna ske",
-                "There must be at least one batch on the target crop for the copy to be made");
+            result.Skipped << CodeWithLane(t.HGrupp, t.IDK);
             continue;
         }
         targets.push_back({t, pattern});
@@ -150,9 +167,8 @@ BatchesToLanesResult KopieraOmgangarTill(Connection &Conn, const LaneCopyRequest
                                                " WHERE HGrupp=? AND IDK=?"),
                                 {t.HGrupp, t.IDK})
                     .toInt();
-        qint64 j = sources.empty() ? 0 : PlaceBeforeCopies(Conn, t.HGrupp, sources.front().Slut);
-        if (!sources.empty())
-            Conn.execute(QStringLiteral("UPDATE Omg SET Rnum = Rnum + 10000 WHERE Rnum > ?"), {j});
+        qint64 j = PlaceBeforeCopies(Conn, t.HGrupp, sources.front().Slut);
+        Conn.execute(QStringLiteral("UPDATE Omg SET Rnum = Rnum + 10000 WHERE Rnum > ?"), {j});
         for (const Source &s : sources) {
             ShowStatus(QStringLiteral("Kopierar till ") + t.IDK + s.ID);
             ++k;

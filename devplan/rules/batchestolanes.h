@@ -12,7 +12,9 @@
 // batch numbers (one above the highest of its batches left outside the
 // range, then on), so no two batches of a crop share a number. The batch
 // order is made dense again afterwards.
-// A target without any batch is skipped with a message. All or nothing:
+// A target without any batch has no lane pattern and is skipped
+// (LanesWithoutBatches names them first). Nothing is deleted when the crop
+// has no batch in the range (LaneCopyRefusal). All or nothing:
 // when the copies of every lane together do not fit the plan's batch limit
 // (the batches of the ranges counted as freed), nothing is deleted or
 // copied and the refusal says so (its message, naming how many do not
@@ -26,10 +28,14 @@
 namespace brumeo {
 
 struct BatchesToLanesResult {
-    bool Done = true; // false: refused at the batch limit, the plan unchanged
+    bool Done = true; // false: refused, the plan unchanged
     int Copied = 0;
-    QStringList Skipped; // a message for each target without batches
+    QStringList Skipped; // the targets without batches, as LanesWithoutBatches
 };
+
+// The request's targets that hold no batch, each as "ROS-3 (bana 03)"
+// (CodeWithLane), in the order of the request.
+QStringList LanesWithoutBatches(Connection &Conn, const LaneCopyRequest &Request);
 
 BatchesToLanesResult KopieraOmgangarTill(Connection &Conn, const LaneCopyRequest &Request);
 

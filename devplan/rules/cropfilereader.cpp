@@ -10,6 +10,7 @@
 #include "platform/db/sqlidentifier.h"
 #include "platform/db/transaction.h"
 #include "platform/text/codepage.h"
+#include "platform/text/keytext.h"
 #include "platform/text/language.h"
 #include "platform/text/textexcerpt.h"
 #include "platform/text/textlines.h"
@@ -218,6 +219,36 @@ BatchTimesFault BatchTimesOfFileProblem(const CropFileTable &Omg, const CropFile
             CropFileColumnIndex(Omg, columns[static_cast<int>(breach.Field)])};
 }
 
+// What a row of each section is called in a refusal.
+struct CropFileRowWords {
+    const char *Swedish, *English;
+};
+
+// A row of the file hangs on the crop by its code (IDK); its house group is
+// the lane's when read. A row naming another crop (the crop line renamed by
+// hand, rows copied in from another crop's file) has nothing to hang on in
+// the plan: it is refused at the line of its code, naming both codes. The
+// codes compare as keys do, so a row differing only in case or blanks is
+// the crop's and is written with the crop's own code.
+bool RowOfTheCrop(CropFileScanner &In, const CropFileTable &Columns, const CropFileRow &Row,
+                  int First, const CropFileContent &C, int CropLine, CropFileRowWords Words)
+{
+    const int idk = CropFileColumnIndex(Columns, "IDK");
+    if (idk < 0)
+        return true;
+    const QString code = Row[static_cast<std::size_t>(idk)].toString().trimmed();
+    if (ComparedKeyText(code) == ComparedKeyText(C.IDK))
+        return true;
+    return In.Refuse(TextInLanguage("%1 hör till kulturen \"%2\", inte till filens kultur \"%3\" "
+                                    "(rad %4)",
+                                    "%1 belongs to the crop \"%2\", not to the file's crop \"%3\" "
+                                    "(line %4)")
+                         .arg(TextInLanguage(Words.Swedish, Words.English), TextExcerpt(code),
+                              TextExcerpt(C.IDK))
+                         .arg(CropLine),
+                     First + idk);
+}
+
 bool ScanCropFile(CropFileScanner &In, const CropFileLayout &L, CropFileContent &C)
 {
     QString line;
@@ -228,23 +259,39 @@ bool ScanCropFile(CropFileScanner &In, const CropFileLayout &L, CropFileContent 
         return In.Refuse(
             TextInLanguage("planens kulturtabell saknar IDK", "the plan's crop table lacks IDK"));
     C.IDK = C.Crop[static_cast<std::size_t>(idk)].toString().trimmed();
+    const int cropLine = 2 + idk; // the line of the crop's code
     if (C.IDK.isEmpty())
-        return In.Refuse(TextInLanguage("kulturen saknar kod", "the crop has no code"), 2 + idk);
+        return In.Refuse(TextInLanguage("kulturen saknar kod", "the crop has no code"), cropLine);
     // The work rows are those the file holds, whatever the crop's Sista
     // says: a Sista that does not match its rows would shift every later
     // value into the wrong column.
     while (In.Peek() && In.Peek()->compare(QLatin1String("Arbrad"), Qt::CaseInsensitive) == 0) {
         In.Skip();
+        const int first = In.NextLine();
         C.ArbRad.emplace_back();
-        if (!In.Row(L.ArbRad, C.ArbRad.back()))
+        if (!In.Row(L.ArbRad, C.ArbRad.back())
+            || !RowOfTheCrop(In, L.ArbRad, C.ArbRad.back(), first, C, cropLine,
+                             {"arbetsraden", "the work row"}))
             return false;
     }
-    const std::pair<const char *, std::pair<const CropFileTable *, std::vector<CropFileRow> *>>
-        sections[] = {{"Belysn", {&L.Belysn, &C.Belysn}},
-                      {"Odl", {&L.Odl, &C.Odl}},
-                      {"OdlRad", {&L.OdlRad, &C.OdlRad}},
-                      {"UtvTid", {&L.UtvTid, &C.UtvTid}},
-                      {"UtvTidRad", {&L.UtvTidRad, &C.UtvTidRad}}};
+    const struct {
+        const char *name;
+        const CropFileTable *columns;
+        std::vector<CropFileRow> *rows;
+        CropFileRowWords words;
+        // The section whose row these rows hang on, when not the crop's.
+        const std::vector<CropFileRow> *parent;
+        CropFileRowWords parentWords;
+    } sections[] = {
+        {"Belysn", &L.Belysn, &C.Belysn, {"belysningsraden", "the lighting row"}, nullptr, {}},
+        {"Odl", &L.Odl, &C.Odl, {"odlingsmallen", "the growing template"}, nullptr, {}},
+        {"OdlRad", &L.OdlRad, &C.OdlRad, {"mallraden", "the template row"}, &C.Odl,
+         {"Odl", "Odl"}},
+        {"UtvTid", &L.UtvTid, &C.UtvTid,
+         {"utvecklingstidstabellen", "the development-time table"}, nullptr, {}},
+        {"UtvTidRad", &L.UtvTidRad, &C.UtvTidRad,
+         {"utvecklingstidsraden", "the development-time row"}, &C.UtvTid, {"UtvTid", "UtvTid"}},
+    };
     // The weeks of the lighting and development-time rows, each once, as
     // their own files have them.
     LightingWeeks lightingWeeks;
@@ -260,20 +307,30 @@ bool ScanCropFile(CropFileScanner &In, const CropFileLayout &L, CropFileContent 
             return std::nullopt;
         return Row[static_cast<std::size_t>(Column)].toLongLong();
     };
-    for (const auto &[name, section] : sections) {
-        while (In.Peek() && *In.Peek() == QLatin1String(name)) {
+    for (const auto &section : sections) {
+        while (In.Peek() && *In.Peek() == QLatin1String(section.name)) {
             In.Skip();
             const int first = In.NextLine();
-            section.second->emplace_back();
-            CropFileRow &row = section.second->back();
-            if (!In.Row(*section.first, row))
+            // A row whose own table row is not in the file would hang on
+            // nothing: the template's and the development-time table's.
+            if (section.parent && section.parent->empty())
+                return In.Refuse(
+                    TextInLanguage("%1 har ingen rad \"%2\" före sig i filen",
+                                   "%1 has no line \"%2\" before it in the file")
+                        .arg(TextInLanguage(section.words.Swedish, section.words.English),
+                             QLatin1String(section.parentWords.Swedish)),
+                    first - 1);
+            section.rows->emplace_back();
+            CropFileRow &row = section.rows->back();
+            if (!In.Row(*section.columns, row)
+                || !RowOfTheCrop(In, *section.columns, row, first, C, cropLine, section.words))
                 return false;
             QString problem;
             int at = 0;
-            if (section.first == &L.Belysn && vecka >= 0) {
+            if (section.columns == &L.Belysn && vecka >= 0) {
                 at = vecka;
                 problem = lightingWeeks.Add(row[static_cast<std::size_t>(vecka)].toInt());
-            } else if (section.first == &L.UtvTidRad && harvestWeek >= 0) {
+            } else if (section.columns == &L.UtvTidRad && harvestWeek >= 0) {
                 at = harvestWeek;
                 problem = devWeeks.Add(row[static_cast<std::size_t>(harvestWeek)].toString());
                 if (problem.isEmpty() && devTimes[2] >= 0) {
@@ -298,7 +355,9 @@ bool ScanCropFile(CropFileScanner &In, const CropFileLayout &L, CropFileContent 
         In.Skip();
         const int first = In.NextLine(); // the line of the batch's first value
         C.Batches.emplace_back();
-        if (!In.Row(L.Omg, C.Batches.back().Batch))
+        if (!In.Row(L.Omg, C.Batches.back().Batch)
+            || !RowOfTheCrop(In, L.Omg, C.Batches.back().Batch, first, C, cropLine,
+                             {"omgången", "the batch"}))
             return false;
         if (const BatchTimesFault fault =
                 BatchTimesOfFileProblem(L.Omg, C.Batches.back().Batch, In.Plan());
@@ -319,8 +378,11 @@ bool ScanCropFile(CropFileScanner &In, const CropFileLayout &L, CropFileContent 
         }
         while (In.Peek() && *In.Peek() == QLatin1String("OmgRad")) {
             In.Skip();
+            const int rowFirst = In.NextLine();
             C.Batches.back().Rows.emplace_back();
-            if (!In.Row(L.OmgRad, C.Batches.back().Rows.back()))
+            if (!In.Row(L.OmgRad, C.Batches.back().Rows.back())
+                || !RowOfTheCrop(In, L.OmgRad, C.Batches.back().Rows.back(), rowFirst, C,
+                                 cropLine, {"omgångsraden", "the batch row"}))
                 return false;
         }
     }
@@ -429,6 +491,10 @@ void ReadWinKultData(Connection &Conn, const CropFileLayout &L, const CropFileCo
                      const CropFileReadParams &Params)
 {
     const QString group = Params.HGrupp.trimmed();
+    // Every row takes the crop's own code: the file's rows name it as a key
+    // (ParseCropFile), perhaps in another case or with blanks.
+    const int idk = CropFileColumnIndex(L.Klt, "IDK");
+    const QVariant code = idk < 0 ? QVariant() : C.Crop[static_cast<std::size_t>(idk)];
     Transaction tx(Conn);
     Conn.execute(QStringLiteral("UPDATE Klt SET Rnum = Rnum + 1 WHERE Rnum >= ?"),
                  {Params.CropPlace});
@@ -448,6 +514,7 @@ void ReadWinKultData(Connection &Conn, const CropFileLayout &L, const CropFileCo
     for (const auto &[table, section] : sections) {
         CropFileInserter rows(Conn, table, *section.first);
         rows.Set("HGrupp", group);
+        rows.Set("IDK", code);
         for (const CropFileRow &r : *section.second) {
             const qint64 recnum = rows.Insert(r);
             if (firstTemplate == 0 && QLatin1String(table) == QLatin1String("Odl"))
@@ -456,6 +523,7 @@ void ReadWinKultData(Connection &Conn, const CropFileLayout &L, const CropFileCo
     }
     CropFileInserter templateRows(Conn, "OdlRad", L.OdlRad);
     templateRows.Set("HGrupp", group);
+    templateRows.Set("IDK", code);
     templateRows.Set("OdlRnum", firstTemplate);
     for (const CropFileRow &r : C.OdlRad)
         templateRows.Insert(r);
@@ -467,12 +535,14 @@ void ReadWinKultData(Connection &Conn, const CropFileLayout &L, const CropFileCo
     for (const CropFileBatch &b : C.Batches) {
         CropFileInserter batch(Conn, "Omg", L.Omg);
         batch.Set("HGrupp", group);
+        batch.Set("IDK", code);
         batch.Set("Rnum", place++);
         for (const char *c : {"Kommentar", "LKommentar", "MKommentar"})
             batch.BlankWhenEmpty(c);
         const qint64 recnum = batch.Insert(b.Batch);
         CropFileInserter rows(Conn, "OmgRad", L.OmgRad);
         rows.Set("HGrupp", group);
+        rows.Set("IDK", code);
         rows.Set("OmgRnum", recnum);
         for (const CropFileRow &r : b.Rows)
             rows.Insert(r);

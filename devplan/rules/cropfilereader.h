@@ -70,7 +70,11 @@ CropFilePlan CropFilePlanOf(Connection &Conn);
 // same rules (core/model/lightingrow.h, devplan/data/devtimerow.h), their
 // weeks each once. A batch whose running number or batch number an earlier
 // batch of the file has is refused as that batch once more. A line holding
-// a control character is refused.
+// a control character is refused. Every row must name the crop's code (as
+// keys compare): a row of another crop, as after the crop line was renamed
+// by hand, is refused at its code's line, naming both codes and the crop's
+// line; a template row before any template, or a development-time row
+// before any development-time table, is refused at its section line.
 CropFileContent ParseCropFile(const QByteArray &Bytes, const CropFileLayout &Layout,
                               const CropFilePlan &Plan);
 

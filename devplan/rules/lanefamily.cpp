@@ -1,6 +1,8 @@
 #include "devplan/rules/lanefamily.h"
 
+#include "core/time/periodmessages.h"
 #include "platform/db/connection.h"
+#include "platform/text/language.h"
 
 namespace brumeo {
 
@@ -97,6 +99,35 @@ QStringList LaneRangePoints(Connection &Conn, const CropKey &Crop, LaneCommand C
     while (q.step())
         points << q.columnText(0).trimmed();
     return points;
+}
+
+QString LaneCopyRefusal(Connection &Conn, LaneCommand Command, const LaneCopyRequest &Request)
+{
+    const bool weeks = Command == LaneCommand::DevRowsToLanes;
+    const QString nothing = TextInLanguage("inget kopieras.", "nothing would be copied.");
+    if (QString problem = RangeOrderProblem(Request.From, Request.To, weeks, nothing);
+        !problem.isEmpty())
+        return problem;
+    const char *point = weeks ? "TmSTPkt"
+                              : (Command == LaneCommand::SameQuantity ? "TmSStart" : "TmSSlut");
+    Statement rows =
+        LaneRangeRows(Conn, "COUNT(*)", weeks ? "UtvTidRad" : "Omg", point, "1", Request);
+    if (!rows.step() || rows.columnInt(0) == 0) {
+        const QString text =
+            weeks ? TextInLanguage("Kulturen %1 har ingen rad i utvecklingstidstabellen från "
+                                   "vecka %2 till %3: %4",
+                                   "The crop %1 has no development-time row from week %2 to %3: "
+                                   "%4")
+            : Command == LaneCommand::SameQuantity
+                ? TextInLanguage("Kulturen %1 har ingen omgång som startar från %2 till %3: %4",
+                                 "The crop %1 has no batch starting from %2 to %3: %4")
+                : TextInLanguage("Kulturen %1 har ingen omgång som slutar från %2 till %3: %4",
+                                 "The crop %1 has no batch ending from %2 to %3: %4");
+        return text.arg(Request.Crop.IDK, Request.From.trimmed(), Request.To.trimmed(), nothing);
+    }
+    if (Request.Targets.empty())
+        return TextInLanguage("Ingen bana är markerad: %1", "No lane is checked: %1").arg(nothing);
+    return {};
 }
 
 } // namespace brumeo

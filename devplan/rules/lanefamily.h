@@ -40,6 +40,14 @@ struct LaneCopyRequest {
     std::vector<CropKey> Targets;
 };
 
+// Why the command cannot run on Request, or an empty text: a range whose
+// last time point lies before its first, a range in which the crop has no
+// row to copy (no batch starting, or ending, in it; no development-time
+// row of its weeks), or no lane checked. Each says that nothing would be
+// copied; the plan is not touched, and the dialog stays open for another
+// range.
+QString LaneCopyRefusal(Connection &Conn, LaneCommand Command, const LaneCopyRequest &Request);
+
 // Selects Columns of Table's rows of the request's crop whose Point
 // column lies in its range, by Order.
 Statement LaneRangeRows(Connection &Conn, const char *Columns, const char *Table,

@@ -178,6 +178,7 @@ SalesImportResult ImportSales(Connection &Conn, const std::vector<SalesLine> &Li
         if (line.IDK != shown)
             ShowStatus(shown = line.IDK);
         if (!crops.contains(ComparedKeyText(line.IDK))) {
+            ++result.Unmatched;
             ListCode(result.MissingCrops, lastCrop, line.IDK);
             continue;
         }
@@ -185,12 +186,14 @@ SalesImportResult ImportSales(Connection &Conn, const std::vector<SalesLine> &Li
         const std::vector<SalesBatchIndex::Batch> &found = batches.Find(line.IDK, id);
         if (found.empty() && !OnTimeAxis(axis, id)) {
             // Not missing from the plan: no batch of the plan can bear it.
+            ++result.Unmatched;
             result.OffAxis << line.IDK + id + QString::fromUtf8(" ligger utanför planens tidsaxel");
             result.MissingBatches << result.OffAxis.last();
             offAxis.emplace_back(line.IDK, id);
             continue;
         }
         if (found.empty()) {
+            ++result.Unmatched;
             result.MissingBatches << line.IDK + id + QStringLiteral(" saknas i planen");
             if (!hasTemplate(line.IDK))
                 ListCode(result.MissingTemplates, lastTemplate, line.IDK);
@@ -263,6 +266,19 @@ int CountBatches(Connection &Conn, const QString &Where)
     return Conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Omg WHERE ") + Where).toInt();
 }
 
+// " 2 omgångar behöll sitt antal (status ...)." after a zeroing that passed
+// marked batches over; empty when it passed over none.
+QString KeptStatus(const SalesUpdateCounts &Counts)
+{
+    if (Counts.Kept == 0)
+        return {};
+    return QLatin1Char(' ')
+           + ProgramText("%1 omgångar med status \"%2\" eller \"%3\" behöll sitt antal.",
+                         "%1 batches with the status \"%2\" or \"%3\" kept their number.")
+                 .arg(Counts.Kept)
+                 .arg(QLatin1String(kSharedBatchStatus), QString::fromUtf8(kYearUnsureStatus));
+}
+
 } // namespace
 
 void ClearSalesData(Connection &Conn)
@@ -321,23 +337,51 @@ SalesUpdateCounts RunSalesPlanUpdate(Connection &Conn, SalesPlanUpdate Update)
         tx.commit();
         return {};
     }
-    const bool take = Update != SalesPlanUpdate::ZeroMissing;
-    const bool zero = Update != SalesPlanUpdate::AcceptAll;
-    const QString notInImport = NotInImport();
     SalesUpdateCounts counts;
     ChangeDatabaseAndHeader(Conn, [&] {
-        if (take) {
-            counts.Taken = CountBatches(Conn, QStringLiteral("ResR4 > 0 AND Antal <> ResR4"));
+        counts = CountSalesPlanUpdate(Conn, Update);
+        if (Update != SalesPlanUpdate::ZeroMissing)
             Conn.execute(QStringLiteral("UPDATE Omg SET Antal = ResR4 WHERE ResR4 > 0"));
-        }
-        if (zero) {
-            counts.Zeroed = CountBatches(Conn, notInImport + QStringLiteral(" AND Antal <> 0"));
-            Conn.execute(QStringLiteral("UPDATE Omg SET Antal = 0 WHERE ") + notInImport);
-        }
+        if (Update != SalesPlanUpdate::AcceptAll)
+            Conn.execute(QStringLiteral("UPDATE Omg SET Antal = 0 WHERE ") + NotInImport());
         MarkPlanQuantitiesChanged();
     });
     ReloadBatchList();
     return counts;
+}
+
+SalesUpdateCounts CountSalesPlanUpdate(Connection &Conn, SalesPlanUpdate Update)
+{
+    SalesUpdateCounts counts;
+    if (Update == SalesPlanUpdate::ClearImport)
+        return counts;
+    // A batch that takes its number sold is no longer one the file lacks.
+    if (Update != SalesPlanUpdate::ZeroMissing)
+        counts.Taken = CountBatches(Conn, QStringLiteral("ResR4 > 0 AND Antal <> ResR4"));
+    if (Update != SalesPlanUpdate::AcceptAll) {
+        counts.Zeroed = CountBatches(Conn, NotInImport() + QStringLiteral(" AND Antal <> 0"));
+        counts.Kept = CountBatches(Conn, QStringLiteral("COALESCE(ResR4, 0) = 0 AND Antal <> 0"
+                                                        " AND ResStr1 IN %1")
+                                             .arg(KeptStatusList()));
+    }
+    return counts;
+}
+
+QString SalesZeroQuestion(SalesPlanUpdate Update, const SalesUpdateCounts &Counts)
+{
+    if (Update == SalesPlanUpdate::AcceptAll || Update == SalesPlanUpdate::ClearImport
+        || (Counts.Zeroed == 0 && Counts.Kept == 0))
+        return {};
+    QString text = ProgramText("%1 omgångar som saknas i försäljningsfilen sätts till 0.",
+                               "%1 batches missing in the sales file are set to 0.")
+                       .arg(Counts.Zeroed);
+    if (Counts.Kept > 0)
+        text += QLatin1Char(' ')
+                + ProgramText("%1 omgångar med status \"%2\" eller \"%3\" behåller sitt antal.",
+                              "%1 batches with the status \"%2\" or \"%3\" keep their number.")
+                      .arg(Counts.Kept)
+                      .arg(QLatin1String(kSharedBatchStatus), QString::fromUtf8(kYearUnsureStatus));
+    return text + ProgramText(" Fortsätta?", " Continue?");
 }
 
 QString SalesUpdateStatus(SalesPlanUpdate Update, const SalesUpdateCounts &Counts)
@@ -349,14 +393,16 @@ QString SalesUpdateStatus(SalesPlanUpdate Update, const SalesUpdateCounts &Count
     case SalesPlanUpdate::ZeroMissing:
         return ProgramText("%1 omgångar som saknas i försäljningsfilen sattes till 0.",
                            "%1 batches missing in the sales file were set to 0.")
-            .arg(Counts.Zeroed);
+                   .arg(Counts.Zeroed)
+               + KeptStatus(Counts);
     case SalesPlanUpdate::Synchronise:
         return ProgramText("%1 omgångar fick sålt antal; %2 omgångar som saknas i "
                            "försäljningsfilen sattes till 0.",
                            "%1 batches got the number sold; %2 batches missing in the sales "
                            "file were set to 0.")
-            .arg(Counts.Taken)
-            .arg(Counts.Zeroed);
+                   .arg(Counts.Taken)
+                   .arg(Counts.Zeroed)
+               + KeptStatus(Counts);
     case SalesPlanUpdate::ClearImport:
         break;
     }

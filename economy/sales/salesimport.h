@@ -42,6 +42,9 @@ void WriteSalesReport(const QString &Folder, const char *Name, const QString &He
 struct SalesImportResult {
     bool HadCrops = false; // false: the plan has no crop; nothing was done
     int Updated = 0;       // batch rows given sales data
+    // The file's lines that gave no batch its figures: each line counts,
+    // also where the error files list its code once for several lines.
+    int Unmatched = 0;
     QStringList MissingCrops, MissingBatches, MissingTemplates; // the error files' lines
     // The lines of MissingBatches whose batch lies off the plan's time axis.
     QStringList OffAxis;
@@ -121,8 +124,17 @@ enum class SalesPlanUpdate {
 struct SalesUpdateCounts {
     int Taken = 0;  // to the number sold
     int Zeroed = 0; // to 0, missing in the sales file
+    // Without figures but marked kSharedBatchStatus or kYearUnsureStatus:
+    // the zeroing passes them over and they keep their number.
+    int Kept = 0;
 };
 SalesUpdateCounts RunSalesPlanUpdate(Connection &Conn, SalesPlanUpdate Update);
+// The same counts read without writing: what the update would do.
+SalesUpdateCounts CountSalesPlanUpdate(Connection &Conn, SalesPlanUpdate Update);
+// For an update that sets batches to 0, the question before it naming how
+// many it sets to 0 and how many it passes over ("... Fortsätta?"); empty
+// when it would change no batch to 0 and pass over none.
+QString SalesZeroQuestion(SalesPlanUpdate Update, const SalesUpdateCounts &Counts);
 // The status line after an update, in the program's language.
 QString SalesUpdateStatus(SalesPlanUpdate Update, const SalesUpdateCounts &Counts);
 

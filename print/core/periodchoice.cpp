@@ -3,6 +3,7 @@
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/period.h"
+#include "core/time/periodmessages.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "platform/text/clock.h"
@@ -33,17 +34,8 @@ QString PreselectedFrom(const QString &planStart, const QString &planEnd, const 
 
 QString RangeOrderProblem(const QString &From, const QString &To, bool Weeks)
 {
-    const QString from = From.trimmed(), to = To.trimmed();
-    if (from.isEmpty() || to.isEmpty() || !(to < from))
-        return {};
-    const QString text =
-        Weeks ? ProgramText("Den sista veckan %1 ligger före den första %2: utskriften blir tom.",
-                            "The last week %1 lies before the first %2: the printout would be "
-                            "empty.")
-              : ProgramText("Den sista perioden %1 ligger före den första %2: utskriften blir tom.",
-                            "The last period %1 lies before the first %2: the printout would be "
-                            "empty.");
-    return text.arg(to, from);
+    return RangeOrderProblem(From, To, Weeks,
+                             ProgramText("utskriften blir tom.", "the printout would be empty."));
 }
 
 QString PeriodStepsAfter(const QString &Period, int Steps, const QString &Limit)

@@ -21,8 +21,8 @@ QString PreselectedFrom(const QString &planStart, const QString &planEnd, const 
 // Why a printout's range from From to To is refused: To lies before From
 // ("Den sista perioden 2026-052 ligger före den första 2027-003: utskriften
 // blir tom."; of Weeks: "Den sista veckan ..."), which would print an empty
-// list. Empty when To is not before From or either is empty. The texts
-// compare as texts, as the dialogs order them.
+// list. Empty when To is not before From or either is empty: the rule of
+// core/time/periodmessages.h that every range of time points keeps.
 QString RangeOrderProblem(const QString &From, const QString &To, bool Weeks);
 
 // The period Steps periods after Period on the time axis, at most Limit

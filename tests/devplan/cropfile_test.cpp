@@ -42,6 +42,26 @@ protected:
     {
         return ParseCropFile(Bytes, CropFileLayoutOf(Conn()), CropFilePlanOf(Conn()));
     }
+
+    // The line (1-based) of Column's value in row Row (0 the first) of
+    // Section among a file's Lines; -1 when the table has no such column.
+    static int ValueLine(const QList<QByteArray> &Lines, const char *Section,
+                         const CropFileTable &Table, const char *Column, int Row = 0)
+    {
+        qsizetype section = -1;
+        for (int r = 0; r <= Row; ++r)
+            section = Lines.indexOf(QByteArray(Section) + "\r", section + 1);
+        for (std::size_t c = 0; c < Table.size(); ++c)
+            if (Table[c].Name.compare(QLatin1String(Column), Qt::CaseInsensitive) == 0)
+                return static_cast<int>(section) + 2 + static_cast<int>(c);
+        return -1;
+    }
+    // The file of Lines with line Line (1-based) replaced by Text.
+    static QByteArray WithLine(QList<QByteArray> Lines, int Line, const QByteArray &Text)
+    {
+        Lines[Line - 1] = Text + "\r";
+        return Lines.join('\n');
+    }
 };
 
 TEST_F(CropFileTest, ACropWithItsBatchesGoesIntoAnotherPlanAsItWas)
@@ -204,9 +224,7 @@ TEST_F(CropFileTest, ALineThatDoesNotFitItsColumnIsRefusedWithItsNumberAndItsSta
     const QByteArray good = CropFileText(Conn(), tomat, CropFileForm::Lp, false);
     QList<QByteArray> lines = good.split('\n');
     const auto broken = [&](int Line, const QByteArray &Text) {
-        QList<QByteArray> l = lines;
-        l[Line - 1] = Text + "\r";
-        return l.join('\n');
+        return WithLine(lines, Line, Text);
     };
     struct Case {
         const char *name;
@@ -247,22 +265,9 @@ TEST_F(CropFileTest, AValueThePlanCannotUseIsRefusedAtItsLine)
     ASSERT_TRUE(Parse(good).Ok()) << Parse(good).Problem.toStdString();
     const QList<QByteArray> lines = good.split('\n');
     const CropFileLayout layout = CropFileLayoutOf(Conn());
-    // The line of Column's value in row Row (0 the first) of Section (1-based).
     const auto lineOf = [&](const char *Section, const CropFileTable &Table, const char *Column,
-                            int Row = 0) {
-        qsizetype section = -1;
-        for (int r = 0; r <= Row; ++r)
-            section = lines.indexOf(QByteArray(Section) + "\r", section + 1);
-        for (std::size_t c = 0; c < Table.size(); ++c)
-            if (Table[c].Name.compare(QLatin1String(Column), Qt::CaseInsensitive) == 0)
-                return static_cast<int>(section) + 2 + static_cast<int>(c);
-        return -1;
-    };
-    const auto with = [&](int Line, const QByteArray &Text) {
-        QList<QByteArray> l = lines;
-        l[Line - 1] = Text + "\r";
-        return l.join('\n');
-    };
+                            int Row = 0) { return ValueLine(lines, Section, Table, Column, Row); };
+    const auto with = [&](int Line, const QByteArray &Text) { return WithLine(lines, Line, Text); };
     const auto devLine = [&](const char *Column, int Row = 0) {
         return lineOf("UtvTidRad", layout.UtvTidRad, Column, Row);
     };
@@ -358,14 +363,14 @@ TEST_F(CropFileTest, AValueThePlanCannotUseIsRefusedAtItsLine)
 
 TEST_F(CropFileTest, AFileTheDatabaseRefusesHalfWayLeavesThePlanAsItWas)
 {
-    // A lighting row of a crop the receiving plan lacks fits every column
-    // but not the plan: its insert fails after the crop's.
-    QByteArray file = CropFileText(Conn(), tomat, CropFileForm::Lp, true);
-    const qsizetype light = file.indexOf("\r\nBelysn\r\n");
-    file.replace(file.indexOf("TOMAT-1S", light), 8, "ANNAN");
+    // The receiving plan refuses the lighting rows, after the crop's
+    // insert.
+    const QByteArray file = CropFileText(Conn(), tomat, CropFileForm::Lp, true);
     OtherPlan other(Conn());
     other.conn.execute(QStringLiteral("INSERT INTO Klt (Rnum, HGrupp, IDK, Namn) VALUES (1, '07',"
                                       " 'GURKA', 'Gurka')"));
+    other.conn.execute(QStringLiteral("CREATE TRIGGER Fail BEFORE INSERT ON Belysn"
+                                      " BEGIN SELECT RAISE(ABORT, 'nej'); END"));
     const auto everything = [&] {
         return test::TableRows(other.conn, {"Klt", "ArbRad", "Belysn", "Odl", "OdlRad", "UtvTid",
                                             "UtvTidRad", "Omg", "OmgRad"});
@@ -377,6 +382,71 @@ TEST_F(CropFileTest, AFileTheDatabaseRefusesHalfWayLeavesThePlanAsItWas)
     EXPECT_THROW(ReadWinKultData(other.conn, layout, content, {QStringLiteral("07"), 1, 1}),
                  DbError);
     EXPECT_EQ(everything(), before);
+}
+
+// Every row of the file hangs on the crop by its code. A crop line renamed
+// by hand (to read the crop in once more under another code) leaves its
+// rows naming the old code: the file is refused at the first of them,
+// naming both codes and the crop's line, before the database is asked.
+TEST_F(CropFileTest, ARowOfAnotherCropThanTheFilesIsRefusedAtItsLine)
+{
+    const QByteArray good = CropFileText(Conn(), tomat, CropFileForm::Lp, true);
+    const QList<QByteArray> lines = good.split('\n');
+    const CropFileLayout layout = CropFileLayoutOf(Conn());
+    const int cropCode = 1 + 3; // after "Kultur", IDK is the third column after Recnum
+    ASSERT_EQ(lines[cropCode - 1], "TOMAT-1S;;IDK;;3\r");
+    const auto codeLine = [&](const char *Section, const CropFileTable &Table) {
+        return ValueLine(lines, Section, Table, "IDK");
+    };
+    const auto with = [&](int Line, const QByteArray &Text) { return WithLine(lines, Line, Text); };
+    // The template's line and its values taken out: its rows hang on
+    // nothing.
+    QByteArray noTemplate = good;
+    const qsizetype odl = noTemplate.indexOf("\r\nOdl\r\n"),
+                    odlRad = noTemplate.indexOf("\r\nOdlRad\r\n");
+    noTemplate.remove(odl, odlRad - odl);
+    const int firstOdlRad = static_cast<int>(noTemplate.left(noTemplate.indexOf("\r\nOdlRad\r\n"))
+                                                 .count('\n')) + 2;
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        int line;
+        const char *said;
+    } cases[] = {
+        {"the crop line renamed", with(cropCode, "TOMAT-9S;;IDK;;3"),
+         codeLine("Arbrad", layout.ArbRad),
+         "arbetsraden hör till kulturen \"TOMAT-1S\", inte till filens kultur \"TOMAT-9S\" "
+         "(rad 4)"},
+        {"a development-time row of another crop",
+         with(codeLine("UtvTidRad", layout.UtvTidRad), "GURKA"),
+         codeLine("UtvTidRad", layout.UtvTidRad),
+         "utvecklingstidsraden hör till kulturen \"GURKA\", inte till filens kultur "
+         "\"TOMAT-1S\" (rad 4)"},
+        {"a batch row of another crop", with(codeLine("OmgRad", layout.OmgRad), "GURKA"),
+         codeLine("OmgRad", layout.OmgRad), "omgångsraden hör till kulturen \"GURKA\""},
+        {"template rows without their template", noTemplate, firstOdlRad,
+         "mallraden har ingen rad \"Odl\" före sig i filen"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const CropFileContent content = Parse(c.bytes);
+        ASSERT_FALSE(content.Ok());
+        EXPECT_EQ(content.BadLine, c.line);
+        EXPECT_TRUE(content.Problem.startsWith(QString::fromUtf8(c.said)))
+            << content.Problem.toStdString();
+    }
+
+    // A row naming the crop in another case is the crop's: it is read in
+    // under the crop's own code.
+    OtherPlan other(Conn());
+    const CropFileLayout otherLayout = CropFileLayoutOf(other.conn);
+    const CropFileContent content =
+        ParseCropFile(with(codeLine("Belysn", layout.Belysn), "tomat-1s "), otherLayout,
+                      CropFilePlanOf(other.conn));
+    ASSERT_TRUE(content.Ok()) << content.Problem.toStdString();
+    ReadWinKultData(other.conn, otherLayout, content, {QStringLiteral("07"), 1, 1});
+    EXPECT_EQ(other.conn.queryValue(QStringLiteral("SELECT IDK FROM Belysn")).toString(),
+              "TOMAT-1S");
 }
 
 TEST_F(CropFileTest, EveryCutOfAFileIsReadAsFarAsItGoesOrRefusedWithALine)

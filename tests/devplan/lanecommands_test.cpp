@@ -72,7 +72,7 @@ TEST_F(LaneCommandTest, SameQuantityGoesToTheFirstBatchOfTheDayAndNamesTheMissin
     EXPECT_EQ(r.Changed, 1);
     ASSERT_EQ(r.Missing.size(), 1);
     EXPECT_TRUE(r.Missing[0].startsWith(QStringLiteral("Omgången TOMAT-1S")));
-    EXPECT_TRUE(r.Missing[0].endsWith(QStringLiteral(" saknas")));
+    EXPECT_TRUE(r.Missing[0].endsWith(QStringLiteral(" saknas i TOMAT-2S (bana 02)")));
     EXPECT_EQ(Value("SELECT Antal FROM Omg WHERE Recnum=?", {first}).toDouble(), 101);
     EXPECT_EQ(Value("SELECT Antal FROM Omg WHERE Recnum=?", {second}).toDouble(), 1);
     // Only Antal of that one batch changed.
@@ -128,9 +128,12 @@ TEST_F(LaneCommandTest, ALaneWithoutBatchesIsSkippedWithItsMessage)
     const QStringList before = Everything();
     const BatchesToLanesResult r =
         KopieraOmgangarTill(Conn(), {tomat1, Period(20), Period(20), {tomat3}});
-    EXPECT_EQ(r.Skipped, QStringList({QStringLiteral(
-                             "Minst en omgång måste ligga på målkulturen för att kopiering ska"
-                             " kunna ske")}));
+    EXPECT_EQ(r.Skipped, QStringList({QStringLiteral("TOMAT-3S (bana 03)")}));
+    EXPECT_EQ(LanesWithoutBatches(Conn(), {tomat1, Period(20), Period(20), {tomat2, tomat3}}),
+              r.Skipped);
+    EXPECT_EQ(Everything(), before);
+    // A range in which the crop has no batch replaces nothing.
+    EXPECT_FALSE(KopieraOmgangarTill(Conn(), {tomat1, Period(13), Period(19), {tomat2}}).Done);
     EXPECT_EQ(Everything(), before);
 }
 

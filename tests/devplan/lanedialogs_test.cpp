@@ -129,6 +129,65 @@ TEST_F(LaneDialogTest, TheBatchCopyDialogRunsOnWhatItShowsAndStaysOpenWhenTheDat
               QStringList({Period(14), Period(20), Period(22), Period(24)}));
 }
 
+// OK on a range that cannot be copied says why and leaves the dialog open
+// with the plan unchanged: the last end day before the first, a range in
+// which the crop has no batch (lane 02's batch ending on 14 stays), no lane
+// checked. A lane without batches is named before anything is written, and
+// No leaves everything as it was.
+TEST_F(LaneDialogTest, TheBatchCopyDialogRefusesARangeWithNothingToCopyAndNamesTheLanesPassedOver)
+{
+    AddLaneCrop(QStringLiteral("03"), QStringLiteral("TOMAT-3S"), 12.5);
+    TKopieraTillForm form;
+    const QStringList before = Everything();
+    const struct {
+        const char *from, *to;
+        bool checked;
+        const char *said;
+    } refused[] = {
+        {"2011-024", "2011-020", true,
+         "Den sista perioden 2011-020 ligger före den första 2011-024: inget kopieras."},
+        {"2011-013", "2011-019", true,
+         "Kulturen TOMAT-1S har ingen omgång som slutar från 2011-013 till 2011-019: inget "
+         "kopieras."},
+        {"2011-020", "2011-020", false, "Ingen bana är markerad: inget kopieras."},
+    };
+    test::ModalScript script;
+    script.Then([&](Dialog &) {
+        ASSERT_EQ(form.CopyTo->count(), 2);
+        for (const auto &r : refused) {
+            SCOPED_TRACE(r.said);
+            form.FromOmg->setEditText(QString::fromLatin1(r.from));
+            form.TomOmg->setEditText(QString::fromLatin1(r.to));
+            for (int i = 0; i < form.CopyTo->count(); ++i)
+                form.CopyTo->item(i)->setCheckState(r.checked ? Qt::Checked : Qt::Unchecked);
+            messages.Clear();
+            form.Button1Click();
+            EXPECT_EQ(form.GetModalResult(), ModalResult::None);
+            ASSERT_EQ(messages.Count(), 1);
+            EXPECT_EQ(messages.Last().text, QString::fromUtf8(r.said));
+            EXPECT_EQ(Everything(), before);
+        }
+        form.FromOmg->setEditText(Period(20));
+        form.TomOmg->setEditText(Period(20));
+        for (int i = 0; i < form.CopyTo->count(); ++i)
+            form.CopyTo->item(i)->setCheckState(Qt::Checked);
+        messages.Clear();
+        messages.Answer(ModalResult::No);
+        form.Button1Click();
+        EXPECT_EQ(form.GetModalResult(), ModalResult::None);
+        ASSERT_EQ(messages.Count(), 1);
+        EXPECT_TRUE(messages.Last().text.contains(QStringLiteral("\n\nTOMAT-3S (bana 03)\n\n")))
+            << messages.Last().text.toStdString();
+        EXPECT_EQ(Everything(), before);
+        messages.Answer(ModalResult::Yes);
+        form.Button1Click();
+    });
+    EXPECT_TRUE(form.Ask({tomat1, QStringLiteral("12,5"), Period(20), 3}));
+    EXPECT_EQ(ColumnTexts(Conn(), QStringLiteral("SELECT TmSSlut FROM Omg WHERE IDK='TOMAT-2S'"
+                                                 " ORDER BY Rnum")),
+              QStringList({Period(14), Period(20)}));
+}
+
 // Copies that do not fit the plan's batch limit: the refusal, the dialog
 // still open for a narrower range, the plan as it was; the one batch of a
 // range that fits is then copied.

@@ -14,6 +14,7 @@
 #include "devplan/devkultform.h"
 #include "devplan/devkultformcrops.h"
 #include "devplan/devtablecommands.h"
+#include "devplan/hamtaomgform.h"
 #include "devplan/klttofilform.h"
 #include "devplan/omginslpform.h"
 #include "devplan/rules/batchlistfile.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
+#include "platform/ui/filedialogs.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/pagecontrol.h"
 #include "platform/ui/popupmenu.h"
@@ -1421,6 +1423,145 @@ TEST_F(LaneFormTest, FilesWrittenOnAFullDiskLeaveTheOldOnesAndSaySo)
             EXPECT_TRUE(ToldDiskFull(told, kind.files.front()));
         }
     }
+    KltToFilForm = nullptr;
+    StartDir = previousStartDir;
+}
+
+// "Hämta omgångar från annan bana" with nothing to fetch says so after its
+// dialog, before the place of the copies is asked for: a crop without
+// batches has none to fetch after, and without a family crop holding
+// newer batches no crop to fetch from is chosen.
+TEST_F(LaneFormTest, TheFetchWithNothingToFetchSaysSoBeforeAskingThePlace)
+{
+    const struct {
+        const char *what;
+        bool batch;
+        const char *said;
+    } cases[] = {
+        {"a crop without batches", false,
+         "Kulturen ROS har inga omgångar att hämta efter: inget hämtas."},
+        {"no crop with newer batches", true, "Ingen kultur att hämta från är vald: inget hämtas."},
+    };
+    THamtaOmgForm fetch;
+    HamtaOmgForm = &fetch;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.batch)
+            Batch02(100, 150, 1.08);
+        form.reset(); // the window goes before the module it shows
+        ShowForm();
+        const QStringList before = test::TableRows(plan.Conn(), {"Omg", "OmgRad"});
+        messages.Clear();
+        ModalScript script;
+        ThenLook<THamtaOmgForm>(script, [](THamtaOmgForm &d) { d.PressButton(ModalResult::Ok); });
+        PopupItem("Hämta omgångar från annan bana")->trigger();
+        EXPECT_EQ(script.PendingSteps(), 0);
+        ASSERT_EQ(messages.Count(), 1);
+        EXPECT_EQ(messages.Last().text, QString::fromUtf8(c.said));
+        EXPECT_EQ(test::TableRows(plan.Conn(), {"Omg", "OmgRad"}), before);
+    }
+    HamtaOmgForm = nullptr;
+}
+
+// "Plan --> Arkiv" and back with ROS (54 plants a tray) and XYZ (no tray
+// size), 3 thousand plants each: XYZ cannot be counted in trays and keeps
+// its 3, named before and after each way; ROS is kept as whole trays (56)
+// and comes back as 3.024, as told before it was stored.
+TEST_F(LaneFormTest, TheArchiveRoundTripKeepsACropWithoutTraySizeAndSaysSo)
+{
+    AddCrop(QStringLiteral("XYZ"), QStringLiteral("02"));
+    plan.Conn().execute(QStringLiteral("UPDATE Klt SET AntPerBratt=NULL WHERE IDK='XYZ'"));
+    const int ros = Batch02(100, 150, 3);
+    const int xyz = plan.AddBatch({.HGrupp = QStringLiteral("02"),
+                                   .IDK = QStringLiteral("XYZ"),
+                                   .TmSStart = Day(100),
+                                   .TmSSlut = Day(150),
+                                   .Antal = 3,
+                                   .RowTimes = {Day(100), Day(150)}});
+    ShowForm();
+    const auto value = [&](int Recnum, const char *Column) {
+        return plan.Conn()
+            .queryValue(QStringLiteral("SELECT %1 FROM Omg WHERE Recnum=?")
+                            .arg(QLatin1String(Column)),
+                        {Recnum});
+    };
+    const QString passed = QString::fromUtf8("1 omgångar av XYZ kan inte räknas om till brätt och "
+                                             "lämnas som de är: kulturen saknar antal per brätt.");
+    messages.Clear();
+    messages.Answer(ModalResult::Yes).Answer(ModalResult::Yes);
+    form->findChild<QPushButton *>(QStringLiteral("Button19"))->click(); // "Plan --> Arkiv"
+    ASSERT_EQ(messages.Count(), 3);
+    EXPECT_EQ(messages.Shown()[1].text,
+              passed + QString::fromUtf8(" 1 omgångar är inte ett helt antal brätt och avrundas "
+                                         "till hela brätt i arkivet. Fortsätta?"));
+    EXPECT_EQ(messages.Last().text, QString::fromUtf8("Aktuell plan har nu lagts in i Arkivet \n")
+                                        + passed);
+    EXPECT_EQ(value(ros, "OrgAntal").toDouble(), 56);
+    EXPECT_TRUE(value(xyz, "OrgAntal").isNull());
+
+    // No at the second question of the way back changes nothing.
+    messages.Clear();
+    messages.Answer(ModalResult::Yes).Answer(ModalResult::No);
+    form->findChild<QPushButton *>(QStringLiteral("Button20"))->click(); // "Arkiv --> Plan"
+    EXPECT_EQ(messages.Last().text, passed + QString::fromUtf8(" Fortsätta?"));
+    EXPECT_EQ(value(ros, "Antal").toDouble(), 3);
+
+    messages.Clear();
+    messages.Answer(ModalResult::Yes).Answer(ModalResult::Yes);
+    form->findChild<QPushButton *>(QStringLiteral("Button20"))->click();
+    EXPECT_EQ(messages.Last().text,
+              QString::fromUtf8("Arkivplanen har nu lagts in som Aktuell plan\n") + passed);
+    EXPECT_DOUBLE_EQ(value(ros, "Antal").toDouble(), 3.024);
+    EXPECT_EQ(value(xyz, "Antal").toDouble(), 3);
+    // The window shows what was stored.
+    ASSERT_TRUE(data->TBHusOmg.Locate(QStringLiteral("Recnum"), ros));
+    EXPECT_DOUBLE_EQ(data->TBHusOmg.FieldByName(QStringLiteral("Antal")).AsFloat(), 3.024);
+}
+
+// "Läs från fil" of a crop file whose crop line was renamed by hand: the
+// work rows still name the old code. The file is refused naming the line
+// and the cause, before the plan is touched.
+TEST_F(LaneFormTest, ACropFileWhoseCropLineWasRenamedIsRefusedNamingTheLine)
+{
+    test::TempDir folder;
+    const QString previousStartDir = StartDir;
+    StartDir = folder.path();
+    plan.Conn().execute(QStringLiteral("DELETE FROM Klt WHERE HGrupp='1' AND IDK='ROS'"));
+    plan.AddWorkRow({.HGrupp = QStringLiteral("02"), .IDK = QStringLiteral("ROS"), .RadNr = 1});
+    ShowForm();
+    TKltToFilForm cropFileDialog;
+    KltToFilForm = &cropFileDialog;
+    TKltSeqForm order;
+    KltSeqForm = &order;
+    {
+        ModalScript script;
+        ThenLook<TKltToFilForm>(script,
+                                [](TKltToFilForm &d) { d.PressButton(ModalResult::Ok); });
+        WriteCropFileClick(*form);
+    }
+    const QString path = folder.file(QStringLiteral("ROS.KLT"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    ASSERT_TRUE(bytes.contains("\r\nROS;;IDK;;3\r\n"));
+    bytes.replace("\r\nROS;;IDK;;3\r\n", "\r\nROSX;;IDK;;3\r\n");
+    file.resize(0);
+    file.write(bytes);
+    file.close();
+    const QStringList before = test::TableRows(plan.Conn(), {"Klt", "ArbRad", "UtvTid", "Omg"});
+    const FileDialogHandler previous =
+        SetFileDialogHandler([&path](const FileDialogRequest &) { return path; });
+    messages.Clear();
+    ReadCropFileClick(*form);
+    SetFileDialogHandler(previous);
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_TRUE(messages.Last().text.endsWith(
+        QString::fromUtf8(": arbetsraden hör till kulturen \"ROS\", inte till filens kultur "
+                          "\"ROSX\" (rad 4).")))
+        << messages.Last().text.toStdString();
+    EXPECT_TRUE(messages.Last().text.contains(QStringLiteral("Rad ")));
+    EXPECT_EQ(test::TableRows(plan.Conn(), {"Klt", "ArbRad", "UtvTid", "Omg"}), before);
+    KltSeqForm = nullptr;
     KltToFilForm = nullptr;
     StartDir = previousStartDir;
 }

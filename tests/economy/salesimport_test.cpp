@@ -892,6 +892,32 @@ TEST_F(SalesWindowTest, ImportsTheChosenFileAndRefusesABadOneWithItsLine)
     form.close();
 }
 
+// The status line counts the file's lines that found no batch, each line
+// once, though the error files list an unknown code once for a run of its
+// lines.
+TEST_F(SalesWindowTest, TheStatusLineCountsEveryLineWithoutAMatch)
+{
+    test::FixedClockGuard clock(kToday);
+    TInSaleForm form;
+    form.show();
+    nextFile = Write("mixed.txt", SalesFile({"XYZ;10;5;1;1;0;0;0;0", "XYZ;11;5;1;1;0;0;0;0",
+                                             "XYZ;12;5;1;1;0;0;0;0", "ROS;30;25;100;0;0;0;0;0",
+                                             "ROS;20;3;100;0;0;0;0;0",
+                                             "ROS;20;10;5000;4000;0;0;0;0"}));
+    form.Button6Click();
+    // The error files list XYZ once, the missing batch and the one off the
+    // axis, under their headings.
+    for (const auto &[name, lines] : {std::pair{kMissingCropsFile, 2}, {kMissingBatchesFile, 3}}) {
+        QFile file(form.ErrorFolder() + QLatin1Char('/') + QString::fromLatin1(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        EXPECT_EQ(file.readAll().count("\r\n"), lines) << name;
+    }
+    EXPECT_EQ(form.StatusBar1->text(),
+              QString::fromUtf8("1 omgångar fick försäljningsdata; 5 rader utan träff "
+                                "(se Felrapporter)."));
+    form.close();
+}
+
 TEST_F(SalesWindowTest, ABadFileIsRefusedWithAShortMessageAndNothingStored)
 {
     test::FixedClockGuard clock(kToday);
@@ -1061,6 +1087,7 @@ TEST_F(SalesWindowTest, TheImportMatchesTheNextComingBatchOfThePlansPeriods)
                            {QString::fromUtf8(id), rnum++});
         nextFile = Write("sales.txt", SalesFile({c.line}));
         form.Button6Click();
+        messages.Answer(ModalResult::Yes); // the other batch is set to 0
         form.Button9Click();
         const auto quantity = [this](const char *id) {
             return Conn()

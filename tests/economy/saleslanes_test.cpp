@@ -252,10 +252,18 @@ TEST_F(SalesLanesTest, TheWindowTellsWhichLaneTookTheLine)
                       .queryValue(QStringLiteral("SELECT Antal FROM Omg WHERE Recnum=?"), {shared2})
                       .toDouble(),
                   1.0);
+        // Synchronising names, before it writes, how many batches it sets
+        // to 0 and the marked batch it passes over.
+        messages.Answer(ModalResult::Yes);
         form.Button9Click();
+        EXPECT_EQ(messages.Last().text,
+                  QString::fromUtf8("3 omgångar som saknas i försäljningsfilen sätts till 0. 1 "
+                                    "omgångar med status \"Delat ID\" eller \"Fel år?\" behåller "
+                                    "sitt antal. Fortsätta?"));
         EXPECT_EQ(form.StatusBar1->text(),
                   QString::fromUtf8("1 omgångar fick sålt antal; 3 omgångar som saknas i "
-                                    "försäljningsfilen sattes till 0."));
+                                    "försäljningsfilen sattes till 0. 1 omgångar med status "
+                                    "\"Delat ID\" eller \"Fel år?\" behöll sitt antal."));
         form.close();
     }
     SetFileDialogHandler(previous);

@@ -90,23 +90,34 @@ TEST_F(PlanTransfers, OnlyTheCurrentGroupTakesPartUnlessItIsZero)
 
 TEST_F(PlanTransfers, LineProductionArchiveHoldsTraysOfTheBatchsOwnCrop)
 {
-    // Crop XYZ has no plants per tray: like a crop nobody has, it gets 0.
+    // Crop XYZ has no plants per tray: like a crop nobody has, its batches
+    // cannot be counted in trays and are passed over, named before.
     plan.AddCrop({.HGrupp = QStringLiteral("A"), .IDK = QStringLiteral("XYZ")});
     SetGroup("A", true);
     const int plants = Batch("A", 12, 20, 1.026), thousand = Batch("A", 13, 20, 1.0),
               unknown = Batch("A", 14, 20, 1.0, "XYZ");
+    messages.Answer(ModalResult::Yes);
     ASSERT_TRUE(Run(PlanTransfer::AntalToMem));
+    EXPECT_EQ(messages.Shown()[1].text,
+              QString::fromUtf8("1 omgångar av XYZ kan inte räknas om till brätt och lämnas som "
+                                "de är: kulturen saknar antal per brätt. 1 omgångar är inte ett "
+                                "helt antal brätt och avrundas till hela brätt i arkivet. "
+                                "Fortsätta?"));
     EXPECT_EQ(Value(plants, "OrgAntal").toDouble(), 19);
     EXPECT_EQ(Value(thousand, "OrgAntal").toDouble(), 19); // 18.52 trays
-    EXPECT_EQ(Value(unknown, "OrgAntal").toDouble(), 0);
+    EXPECT_TRUE(Value(unknown, "OrgAntal").isNull());
 
     Set(unknown, "OrgAntal", 5);
+    messages.Answer(ModalResult::Yes);
     ASSERT_TRUE(Run(PlanTransfer::MemToAntal));
     EXPECT_EQ(Value(plants, "Antal").toDouble(), 1.026);
     EXPECT_EQ(Value(thousand, "Antal").toDouble(), 1.026);
-    EXPECT_EQ(Value(unknown, "Antal").toDouble(), 0);
+    EXPECT_EQ(Value(unknown, "Antal").toDouble(), 1.0);
+    EXPECT_TRUE(messages.Last().text.startsWith(
+        QString::fromUtf8("Arkivplanen har nu lagts in som Aktuell plan\n1 omgångar av XYZ")));
 
     Set(plants, "LPAntal", 0.95);
+    messages.Answer(ModalResult::Yes);
     ASSERT_TRUE(Run(PlanTransfer::LPToMem));
     EXPECT_EQ(Value(plants, "OrgAntal").toDouble(), 18); // 17.59 trays
     EXPECT_TRUE(Value(thousand, "OrgAntal").isNull());   // no LP value: stays empty
@@ -166,6 +177,28 @@ TEST_F(PlanTransfers, AnyAnswerButYesChangesNothing)
     for (ModalResult answer : {ModalResult::No, ModalResult::Cancel})
         EXPECT_FALSE(Run(PlanTransfer::LPtoAntal, answer));
     EXPECT_EQ(Value(b, "Antal").toDouble(), 3);
+}
+
+// The LP's 0 for a batch planned now is a batch given up: counted before
+// it is written. A window without batches says so instead of closing as
+// done.
+TEST_F(PlanTransfers, BatchesTheLpGivesUpAreCountedAndAnEmptyWindowIsSaidSo)
+{
+    SetGroup("A");
+    const int given = Batch("A", 12, 20, 3), already = Batch("A", 13, 20, 0);
+    Set(given, "LPAntal", 0);
+    Set(already, "LPAntal", 0);
+    messages.Answer(ModalResult::Yes);
+    EXPECT_FALSE(Run(PlanTransfer::LPtoAntal, ModalResult::No));
+    EXPECT_EQ(messages.Last().text,
+              QString::fromUtf8("1 omgångar har LP-värdet 0 och får antal 0. Fortsätta?"));
+    EXPECT_EQ(Value(given, "Antal").toDouble(), 3);
+
+    SetGroup("B");
+    EXPECT_FALSE(Run(PlanTransfer::AntalToMem));
+    EXPECT_EQ(messages.Last().text,
+              QString::fromUtf8("Inga omgångar ligger i planeringsfönstret: ingenting har "
+                                "ändrats."));
 }
 
 TEST_F(PlanTransfers, AWindowPastTheAxisEndsAtItsLastPeriod)

@@ -285,7 +285,9 @@ const PathCase kPaths[] = {
      }},
     {"the current plan kept in the archive", false, {},
      [](P &p) {
-         p.messages.Answer(ModalResult::Yes);
+         // Lane 02's crop has no plants per tray: its batch is passed over,
+         // as a second question says.
+         p.messages.Answer(ModalResult::Yes).Answer(ModalResult::Yes);
          ASSERT_TRUE(RunPlanTransfer(p.Conn(), PlanTransfer::AntalToMem));
      }},
     // Calculations store results only.
