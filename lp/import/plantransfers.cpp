@@ -233,13 +233,12 @@ bool RunPlanTransfer(Connection &Conn, PlanTransfer Kind)
             ++zero;
     }
     const qsizetype passed = static_cast<qsizetype>(passedCrops.size());
-    const QString passedText =
-        ProgramText("%1 omgångar av %2 kan inte räknas om till brätt och lämnas som de är: "
-                    "kulturen saknar antal per brätt.",
-                    "%1 batches of %2 cannot be counted in trays and are left as they are: the "
-                    "crop has no plants per tray.")
-            .arg(passed)
-            .arg(CodesOf(passedCrops));
+    const char *const passedTexts[2] = {
+        "%1 omgångar av %2 kan inte räknas om till brätt och lämnas som de är: "
+        "kulturen saknar antal per brätt.",
+        "%1 batches of %2 cannot be counted in trays and are left as they are: the "
+        "crop has no plants per tray."};
+    const QString passedText = InLanguage(passedTexts).arg(passed).arg(CodesOf(passedCrops));
     QStringList notes;
     if (passed > 0)
         notes << passedText;
@@ -271,10 +270,13 @@ bool RunPlanTransfer(Connection &Conn, PlanTransfer Kind)
     tx.commit();
     if (TransfersIntoAntal(Kind) && DataModule3)
         DataModule3->ReadAccessData();
-    // The closing text says what was left undone as well.
+    // The closing text says what was left undone as well, in the closing's
+    // own language (the transfers' texts are Swedish in both languages), so
+    // that one box never mixes the two.
     QString closing = QString::fromUtf8(texts.Closing);
     if (passed > 0)
-        closing += QLatin1Char('\n') + passedText;
+        closing += QLatin1Char('\n') +
+                   QString::fromUtf8(passedTexts[0]).arg(passed).arg(CodesOf(passedCrops));
     ShowInfo(0, closing);
     return true;
 }
