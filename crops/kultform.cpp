@@ -419,11 +419,9 @@ QWidget *TKultForm::BuildTemplatePage()
     g->addWidget(label(u"Slutfas:", u"End phase", TemplateEnd), 0, 4);
     g->addWidget(TemplateEnd, 0, 5);
 
-    static const std::array<TextPair, 2> moves{TextPair{u"1:a flyttn", u"1:st move"},
-                                               TextPair{u"2:a flyttn", u"2:nd move"}};
-    g->addLayout(
-        PhaseRowsLayout(page, TemplatePhaseStart, TemplatePhaseEnd, TemplateHouseRow, 50, &moves),
-        1, 0, 1, 6);
+    g->addLayout(PhaseRowsLayout(page, TemplatePhaseStart, TemplatePhaseEnd, TemplateHouseRow, 50,
+                                 &TemplateMoveCaptions),
+                 1, 0, 1, 6);
 
     // The lighting rows; hidden for crops grown without lighting.
     static const char *const fields[6] = {"Bel1b", "Bel1s", "Bel2b", "Bel2s", "Bel3b", "Bel3s"};
@@ -760,6 +758,9 @@ QWidget *TKultForm::LightingPanel(QWidget *page, const char *name, const Lightin
     light->setColumnStretch(3, 1);
     return panel;
 }
+
+const std::array<TKultForm::TextPair, 2> TKultForm::TemplateMoveCaptions{
+    TextPair{u"1:a flyttn", u"1:st move"}, TextPair{u"2:a flyttn", u"2:nd move"}};
 
 QGridLayout *TKultForm::PhaseRowsLayout(QWidget *page, std::array<MaskEdit *, 3> &starts,
                                         std::array<MaskEdit *, 3> &ends,

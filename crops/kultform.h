@@ -276,6 +276,9 @@ private:
     // Caption, field and unit (when there is one) from Column on in row Row.
     static void AmountRow(QGridLayout &Layout, int Row, QLabel *Caption, QWidget *Field,
                           QLabel *Unit, int Column = 0);
+    // The captions of the template's two move fields (Swedish, English),
+    // by which its warnings name them too.
+    static const std::array<TextPair, 2> TemplateMoveCaptions;
     // The three phase rows; MoveCaptions, when given, name the move each
     // of rows 2 and 3 starts with.
     QGridLayout *PhaseRowsLayout(QWidget *page, std::array<MaskEdit *, 3> &starts,

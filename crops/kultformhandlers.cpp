@@ -681,31 +681,22 @@ bool TKultForm::TakeTemplateMoves()
     Dataset &odl = MastData->TbOdl;
     if (!odl.Active() || odl.IsEmpty())
         return true;
-    const int last = MastData->TbKlt.FieldByName(QStringLiteral("Sista")).AsInteger();
-    std::array<int, 2> v{};
-    for (int r = 1; r < 3; ++r) {
-        const QString text = TemplatePhaseStart[r]->text().trimmed();
-        bool ok = text.isEmpty();
-        const int n = text.isEmpty() ? 0 : text.toInt(&ok);
-        if (!ok) {
-            ShowWarning(GlobSettings.EngelskText
-                            ? QStringLiteral("A move row must be a row number.")
-                            : QStringLiteral("En flyttrad måste vara ett radnummer."));
-            return false;
-        }
-        if (const QString refused = CheckTemplateRow(text, 9, last, {}); !refused.isEmpty()) {
-            ShowWarning(refused);
-            return false;
-        }
-        v[static_cast<std::size_t>(r - 1)] = n;
-    }
-    if (const QString refused = CloseUpTemplateMoves(
-            v, GlobSettings.EngelskText, odl.FieldByName(QStringLiteral("Start")).AsInteger(),
-            odl.FieldByName(QStringLiteral("Slut")).AsInteger());
-        !refused.isEmpty()) {
-        ShowWarning(refused);
+    const bool english = GlobSettings.EngelskText;
+    const auto moveField = [english](std::size_t i) {
+        const TextPair &caption = TemplateMoveCaptions[i];
+        return QString::fromUtf16(english ? caption.second : caption.first);
+    };
+    const TemplateMovesTyped typed = ReadTemplateMoves(
+        TemplatePhaseStart[1]->text(), TemplatePhaseStart[2]->text(),
+        MastData->TbKlt.FieldByName(QStringLiteral("Sista")).AsInteger(),
+        odl.FieldByName(QStringLiteral("Start")).AsInteger(),
+        odl.FieldByName(QStringLiteral("Slut")).AsInteger(),
+        {moveField(0), moveField(1)}, english);
+    if (!typed.Refused.isEmpty()) {
+        ShowWarning(typed.Refused);
         return false;
     }
+    const std::array<int, 2> &v = typed.Moves;
     const auto stored = [&](const char *f) {
         return odl.FieldByName(QString::fromLatin1(f)).AsInteger();
     };

@@ -323,6 +323,10 @@ private:
     void MoveWeekEnter(int Move);
     // False when the move weeks typed are refused.
     bool MoveWeekExit(int Move);
+    // The template's two move-row fields as their warnings name them, and
+    // why the rows typed there are refused (empty when they are taken).
+    std::array<QString, 2> TemplateMoveFields() const;
+    QString TemplateMoveRowsRefused() const;
     void LaneHousesFound();
     void RepaintPlanning();
     // The LP buttons put into the header's command row from position At,

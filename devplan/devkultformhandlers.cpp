@@ -414,6 +414,11 @@ void TDevKultForm::ConnectModule()
         ExitValidator::Attach(row, [this, row, entry] {
             if (row->text() == *entry || !HasRow(Data.TbOdl))
                 return true;
+            // Rows the crop window would refuse are refused where typed.
+            if (const QString refused = TemplateMoveRowsRefused(); !refused.isEmpty()) {
+                ShowWarning(refused);
+                return false;
+            }
             // The template's post rule takes the typed rows.
             EditRow(Data.TbOdl);
             Data.TbOdl.Post();
@@ -458,7 +463,14 @@ void TDevKultForm::ConnectModule()
             if (!HouseNamesKnown(text))
                 return false;
             EditRow(Data.TbOdl);
-            Data.TbOdl.Post();
+            try {
+                Data.TbOdl.Post();
+            } catch (const SilentAbort &) {
+                // Refused for the move rows, whose warning named them: the
+                // template stays in edit, the houses wait in their field for
+                // the next post, and the focus may go on to mend the rows.
+                return true;
+            }
             MallHouses.HouseRowEntry[i] = MallHouseRow[i]->text();
             return true;
         });
@@ -884,15 +896,38 @@ void TDevKultForm::ShowTemplatePhases(Dataset &Odl)
     OdlHusRad();
 }
 
+std::array<QString, 2> TDevKultForm::TemplateMoveFields() const
+{
+    return {ProgramText("\"Från\" i fas 2", "\"From\" in phase 2"),
+            ProgramText("\"Från\" i fas 3", "\"From\" in phase 3")};
+}
+
+QString TDevKultForm::TemplateMoveRowsRefused() const
+{
+    const Field &sista = Data.TbKlt.FieldByName(QStringLiteral("Sista"));
+    return TemplateMoveRowsProblem(Data.TbOdl, MallPhaseStart[1]->text(),
+                                   MallPhaseStart[2]->text(),
+                                   sista.IsNull() ? 0 : sista.AsInteger(), TemplateMoveFields());
+}
+
 void TDevKultForm::StoreTemplateFields(Dataset &Odl)
 {
+    // Move rows the crop window would refuse refuse the post, before
+    // anything typed is taken.
+    if (const QString refused = TemplateMoveRowsRefused(); !refused.isEmpty()) {
+        ShowWarning(refused);
+        throw SilentAbort{};
+    }
     // The house rows as typed, each into the phase it stands for, then the
     // move rows, which lay the phases out again keeping their houses.
     for (int r = 0; r < 3; ++r)
         TakeTemplateHouseRow(Odl, r, MallHouseRow[static_cast<std::size_t>(r)]->text(),
                              MallHouses);
+    const Field &sista = Data.TbKlt.FieldByName(QStringLiteral("Sista"));
     const MovesTaken moves =
-        TakeTemplateMoveRows(Odl, MallPhaseStart[1]->text(), MallPhaseStart[2]->text(), MallHouses);
+        TakeTemplateMoveRows(Odl, MallPhaseStart[1]->text(), MallPhaseStart[2]->text(),
+                             sista.IsNull() ? 0 : sista.AsInteger(), TemplateMoveFields(),
+                             MallHouses);
     VeckoRadOdl();
     OdlHusRad();
     if (!moves.LeftOut.isEmpty())

@@ -8,6 +8,8 @@
 #include "core/time/periods.h"
 #include "platform/db/transaction.h"
 
+#include <algorithm>
+
 namespace brumeo {
 
 bool TemplatePost = false;
@@ -47,14 +49,16 @@ void WriteTemplateSchedule(Dataset &Batch, const TemplateSchedule &Schedule,
     Connection &conn = *Batch.GetConnection();
     const int recnum = Batch.FieldByName(QStringLiteral("Recnum")).AsInteger();
     std::map<int, QString> times = BatchRowTimes(conn, recnum);
-    for (std::size_t r = 1; r < Schedule.Rows.size(); ++r) {
-        const int row = static_cast<int>(r);
-        if (Schedule.Rows[r] == 0 || !times.contains(row))
+    const int lastRow = static_cast<int>(Schedule.Rows.size()) - 1;
+    for (auto &[row, time] : times) {
+        if (row < 1 || lastRow < 1)
             continue;
-        const QString text = Axis.Text(Schedule.Rows[r]);
-        times[row] = text;
+        // A batch row after the template's last row has no step of its
+        // own: it stands on the last row's time point, so that the batch's
+        // rows end there and none keeps a time of another batch or none.
+        time = Axis.Text(Schedule.Rows[static_cast<std::size_t>(std::min(row, lastRow))]);
         conn.execute(QStringLiteral("UPDATE OmgRad SET TmSTPkt=? WHERE OmgRnum=? AND RadNr=?"),
-                     {text, recnum, row});
+                     {time, recnum, row});
     }
 
     Batch.Edit();

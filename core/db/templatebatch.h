@@ -24,8 +24,9 @@ std::map<int, QString> BatchRowTimes(Connection &Conn, int OmgRecnum);
 
 // Stores a successful schedule in the batch Batch stands on (posted, with
 // its batch rows), in one transaction:
-// - the time point of every scheduled row (rows the schedule keeps, and
-//   rows the batch does not have, are left alone);
+// - the time point of every batch row: its template row's, and for a row
+//   after the template's last row that last row's (template rows the batch
+//   does not have are left out);
 // - on the batch: TmSStart and TmSSlut (the rows Tmpl.Start and
 //   Tmpl.Slut), the lighting periods (a lighting end row before the
 //   template's last row ends the period before that row begins), the move

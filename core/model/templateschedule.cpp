@@ -228,14 +228,7 @@ public:
         const int n = RowCount();
         t.assign(static_cast<std::size_t>(n) + 1, 0);
         t[static_cast<std::size_t>(a)] = end;
-        if (mallTyp == 4) {
-            t[1] = start;
-            for (int i = 2; i < a; ++i)
-                t[static_cast<std::size_t>(i)] = i == 2   ? start + dev.TidIGro
-                                                 : i == 3 ? start + dev.UtvInnanRannor
-                                                          : t[3];
-            return ScheduleFault::None;
-        }
+        // The rows after the anchor follow it by their steps in every type.
         for (int i = a + 1; i <= n; ++i) {
             const int prev = t[static_cast<std::size_t>(i - 1)];
             if (prev > axis_.Count())
@@ -246,6 +239,13 @@ public:
             t[static_cast<std::size_t>(i)] = prev + *v;
         }
         t[1] = start;
+        if (mallTyp == 4) {
+            for (int i = 2; i < a; ++i)
+                t[static_cast<std::size_t>(i)] = i == 2   ? start + dev.TidIGro
+                                                 : i == 3 ? start + dev.UtvInnanRannor
+                                                          : t[3];
+            return ScheduleFault::None;
+        }
         for (int i = 2; i < a; ++i) {
             const int from = mallTyp == 3 ? end : t[static_cast<std::size_t>(i - 1)];
             const auto v = LengthAt(i - 1, from);
@@ -256,10 +256,9 @@ public:
         return ScheduleFault::None;
     }
 
-    // Rows 1..last (the rows after last keep their time points).
-    ScheduleFault OnAxis(const std::vector<int> &t, int last) const
+    ScheduleFault OnAxis(const std::vector<int> &t) const
     {
-        for (std::size_t i = 1; i <= static_cast<std::size_t>(last); ++i) {
+        for (std::size_t i = 1; i < t.size(); ++i) {
             if (t[i] < 1)
                 return ScheduleFault::StartBeforeAxis;
             if (t[i] > axis_.Count())
@@ -294,7 +293,7 @@ TemplateSchedule Schedule(std::span<const TemplateRowType> rows, const ScheduleA
     std::vector<int> t;
     out.Fault = s.PlaceRows(end, a, out.Start, mallTyp, dev, t);
     if (out.Ok())
-        out.Fault = s.OnAxis(t, mallTyp == 4 ? a : s.RowCount());
+        out.Fault = s.OnAxis(t);
     if (out.Ok())
         out.Rows = std::move(t);
     return out;

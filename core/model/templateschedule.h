@@ -25,7 +25,10 @@
 //   4  the anchor is the harvest (end) row; row 1 lies the development time
 //      before it, row 2 the time in germination after row 1, rows 3 up to
 //      the one before the anchor the development time before the gutters
-//      after row 1; rows after the anchor keep their time points
+//      after row 1; the rows after the anchor chain as in 1
+//
+// In every type the rows after the anchor follow it by their steps, so a
+// schedule gives every template row its time point.
 
 #include "core/model/planmodel.h"
 #include "core/time/day.h"
@@ -107,10 +110,8 @@ struct TemplateSchedule {
     ScheduleFault Fault = ScheduleFault::None;
     // Axis slot of row 1.
     int Start = 0;
-    // Rows[r] is the axis slot of template row r = 1..N (Rows[0] is unused);
-    // 0 means the row keeps the time point it has (rows after the harvest
-    // row in template use 4). Empty when the schedule failed or only the
-    // start was searched.
+    // Rows[r] is the axis slot of template row r = 1..N (Rows[0] is unused).
+    // Empty when the schedule failed or only the start was searched.
     std::vector<int> Rows;
 
     bool Ok() const { return Fault == ScheduleFault::None; }

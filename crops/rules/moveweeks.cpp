@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/rules/batchtimes.h"
+#include "crops/rules/cropformrules.h"
 #include "platform/db/dataset.h"
 
 #include <algorithm>
@@ -28,14 +29,26 @@ TypedMovesTaken TakeTypedMoves(Connection &Conn, Dataset &Batch, const QString &
     return {true, true};
 }
 
-QString CloseUpTemplateMoves(std::array<int, 2> &Moves, bool English, int StartRow, int EndRow)
+namespace {
+
+QString CloseUpTemplateMoves(std::array<int, 2> &Moves, const std::array<QString, 2> &Fields,
+                             bool English, int StartRow, int EndRow)
 {
     for (int &m : Moves)
         m = std::max(m, 0);
     if (Moves[0] == 0 && Moves[1] > 0)
         std::swap(Moves[0], Moves[1]);
-    if (Moves[0] == Moves[1])
-        Moves[1] = 0;
+    // Two moves on one row would leave the phase between them without a
+    // row: it and its houses would go without a word.
+    if (Moves[0] > 0 && Moves[0] == Moves[1])
+        return (English ? QStringLiteral("%1 and %2 are both row %3: two moves on one row leave "
+                                         "a phase without rows, and its houses would be lost. "
+                                         "Change or empty %2.")
+                        : QStringLiteral("%1 och %2 är båda rad %3: två flyttar på samma rad "
+                                         "lämnar en fas utan rader, och dess hus skulle falla "
+                                         "bort. Ändra eller töm %2."))
+            .arg(Fields[0], Fields[1])
+            .arg(Moves[0]);
     const auto problem = [English](int phase, int from, int to) {
         return (English ? QStringLiteral("Phase %1 would end before it starts (rows %2 to %3): "
                                          "a move row must be later than the phase's first row.")
@@ -62,6 +75,31 @@ QString CloseUpTemplateMoves(std::array<int, 2> &Moves, bool English, int StartR
                 .arg(EndRow);
     }
     return {};
+}
+
+} // namespace
+
+TemplateMovesTyped ReadTemplateMoves(const QString &Typed1, const QString &Typed2, int LastRow,
+                                     int StartRow, int EndRow,
+                                     const std::array<QString, 2> &Fields, bool English)
+{
+    TemplateMovesTyped out;
+    const QString *typed[] = {&Typed1, &Typed2};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const QString text = typed[i]->trimmed();
+        bool ok = text.isEmpty();
+        const int row = text.isEmpty() ? 0 : text.toInt(&ok);
+        if (!ok || row < 0)
+            return {{}, English ? QStringLiteral("A move row must be a row number.")
+                                : QStringLiteral("En flyttrad måste vara ett radnummer.")};
+        if (const QString refused = CheckTemplateRow(text, 9, LastRow, {}); !refused.isEmpty())
+            return {{}, refused};
+        out.Moves[i] = row;
+    }
+    out.Refused = CloseUpTemplateMoves(out.Moves, Fields, English, StartRow, EndRow);
+    if (!out.Refused.isEmpty())
+        out.Moves = {};
+    return out;
 }
 
 } // namespace brumeo

@@ -25,14 +25,25 @@ struct TypedMovesTaken {
 TypedMovesTaken TakeTypedMoves(Connection &Conn, Dataset &Batch, const QString &Typed1,
                                const QString &Typed2);
 
-// The two move rows typed for a template (row numbers, 0 when not set),
-// closed up the same way; the phases they give run from row 1 to the row
-// before the first move and from there to the row before the second. The
-// warning when one of them would end before it starts, or when a move row
-// lies before the template's start row or after its end row (StartRow,
-// EndRow: 0 when not given), for a batch timed by it would then move
-// outside itself; else empty.
-QString CloseUpTemplateMoves(std::array<int, 2> &Moves, bool English, int StartRow = 0,
-                             int EndRow = 0);
+// The move rows typed into a template's two move fields (Typed1, Typed2;
+// blank or "0" for none), as the crop window and both planning windows take
+// them. Each must be a row number no higher than the crop's last work row
+// (LastRow). They are closed up as typed move weeks are: a second move
+// without a first becomes the first. The phases they give run from row 1
+// to the row before the first move and from there to the row before the
+// second. Refused, with a warning, when a phase would end before it starts,
+// when both name one row (the phase between would hold no row and go with
+// its houses; the warning names both fields, Fields as the window captions
+// them), or when a move row lies before the template's start row or after
+// its end row (StartRow, EndRow: 0 when not given), for a batch timed by it
+// would then move outside itself. Refused is that warning (Moves then says
+// nothing); else Moves holds the move rows closed up.
+struct TemplateMovesTyped {
+    std::array<int, 2> Moves{};
+    QString Refused;
+};
+TemplateMovesTyped ReadTemplateMoves(const QString &Typed1, const QString &Typed2, int LastRow,
+                                     int StartRow, int EndRow,
+                                     const std::array<QString, 2> &Fields, bool English);
 
 } // namespace brumeo

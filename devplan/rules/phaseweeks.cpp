@@ -1,5 +1,6 @@
 #include "devplan/rules/phaseweeks.h"
 
+#include "core/messages.h"
 #include "core/model/housechoice.h"
 #include "core/planfile/globsettings.h"
 #include "core/time/periods.h"
@@ -13,25 +14,6 @@
 namespace brumeo {
 
 namespace {
-
-// Closes the gaps and repeats of the move points 1 .. Phases - 1 (indexes
-// 0 .. Phases - 2): a point that is empty (or equal to the next) takes the
-// next one's place, the rest move down and the last becomes empty.
-template <class T> void CloseUp(std::array<T, 5> &W, int Phases, const T &Empty)
-{
-    const int last = std::min(Phases - 1, 5); // the highest move point used
-    const auto shiftDown = [&](int i) {
-        for (int j = i; j < last - 1; ++j)
-            W[static_cast<std::size_t>(j)] = W[static_cast<std::size_t>(j + 1)];
-        W[static_cast<std::size_t>(last - 1)] = Empty;
-    };
-    for (int i = 0; i < last - 1; ++i)
-        if (W[static_cast<std::size_t>(i)] == Empty && W[static_cast<std::size_t>(i + 1)] != Empty)
-            shiftDown(i);
-    for (int i = 0; i < last - 1; ++i)
-        if (W[static_cast<std::size_t>(i)] == W[static_cast<std::size_t>(i + 1)])
-            shiftDown(i);
-}
 
 QString Trimmed(const Dataset &Ds, const char *Name)
 {
@@ -61,13 +43,6 @@ void RebuildRows(CropFormHouses &H)
 }
 
 } // namespace
-
-std::array<int, 5> TemplateMoveRowsTyped(int Row1, int Row2, int Phases)
-{
-    std::array<int, 5> v{std::max(Row1, 0), std::max(Row2, 0)};
-    CloseUp(v, Phases, 0);
-    return v;
-}
 
 void ReadBatchHouses(const Dataset &Batch, CropFormHouses &H)
 {
@@ -104,13 +79,42 @@ MovesTaken TakeMoveWeeks(Dataset &Batch, const QString &Short1, const QString &S
     return taken;
 }
 
-MovesTaken TakeTemplateMoveRows(Dataset &Odl, const QString &Row1, const QString &Row2,
+namespace {
+
+TemplateMovesTyped TypedTemplateMoves(const Dataset &Odl, const QString &Typed1,
+                                      const QString &Typed2, int LastRow,
+                                      const std::array<QString, 2> &Fields)
+{
+    const auto row = [&Odl](const char *name) {
+        const Field &f = Odl.FieldByName(QString::fromLatin1(name));
+        return f.IsNull() ? 0 : f.AsInteger();
+    };
+    return ReadTemplateMoves(Typed1, Typed2, LastRow, row("Start"), row("Slut"), Fields,
+                             GlobSettings.EngelskText);
+}
+
+} // namespace
+
+QString TemplateMoveRowsProblem(const Dataset &Odl, const QString &Typed1, const QString &Typed2,
+                                int LastRow, const std::array<QString, 2> &Fields)
+{
+    if (!Odl.Active() || Odl.IsEmpty())
+        return {};
+    return TypedTemplateMoves(Odl, Typed1, Typed2, LastRow, Fields).Refused;
+}
+
+MovesTaken TakeTemplateMoveRows(Dataset &Odl, const QString &Typed1, const QString &Typed2,
+                                int LastRow, const std::array<QString, 2> &Fields,
                                 CropFormHouses &H)
 {
     if (!Odl.Active() || Odl.IsEmpty())
         return {};
-    const std::array<int, 5> v =
-        TemplateMoveRowsTyped(Row1.trimmed().toInt(), Row2.trimmed().toInt(), H.Phases);
+    const TemplateMovesTyped typed = TypedTemplateMoves(Odl, Typed1, Typed2, LastRow, Fields);
+    if (!typed.Refused.isEmpty()) {
+        ShowWarning(typed.Refused);
+        return {false, {}, true};
+    }
+    const std::array<int, 5> v{typed.Moves[0], typed.Moves[1]};
     bool same = true;
     for (int k = 0; k < 5; ++k) {
         const Field &f = Odl.FieldByName(QStringLiteral("Del%1").arg(k + 1));

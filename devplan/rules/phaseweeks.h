@@ -16,11 +16,6 @@ namespace brumeo {
 class Dataset;
 class TDevData;
 
-// The five move rows of a template of Phases phases from the two typed
-// move rows (0 = none): with three phases or more a gap before a typed row
-// is closed and a repeated row dropped; with one or two nothing is closed.
-std::array<int, 5> TemplateMoveRowsTyped(int Row1, int Row2, int Phases);
-
 // What typed move weeks (or template move rows) did: whether the batch
 // (template) changed, and, when its number of phases changed, the warning
 // naming the houses a phase had no room for (empty when every house kept
@@ -41,12 +36,20 @@ struct MovesTaken {
 // post.
 MovesTaken TakeMoveWeeks(Dataset &Batch, const QString &Short1, const QString &Short2,
                          CropFormHouses &H);
-// The move rows typed for the template Odl stands on ("" = none): when
-// they differ from its Del1..Del5 the template is put into edit with them,
-// its phases keep their houses as a batch's do, and its house choice and
-// house-row texts are written.
-MovesTaken TakeTemplateMoveRows(Dataset &Odl, const QString &Row1, const QString &Row2,
+// The move rows typed for the template Odl stands on, as the crop
+// window's rule takes them (ReadTemplateMoves, crops/rules/moveweeks.h:
+// Typed1, Typed2 the two fields' texts, Fields their names, LastRow the
+// crop's last work row): refused, the warning is shown and nothing is
+// changed; taken, when they differ from its Del1..Del5 the template is put
+// into edit with them (Del3..Del5 empty), its phases keep their houses as a
+// batch's do, and its house choice and house-row texts are written.
+MovesTaken TakeTemplateMoveRows(Dataset &Odl, const QString &Typed1, const QString &Typed2,
+                                int LastRow, const std::array<QString, 2> &Fields,
                                 CropFormHouses &H);
+// Only the check of TakeTemplateMoveRows: the warning, or empty when the
+// typed rows would be taken.
+QString TemplateMoveRowsProblem(const Dataset &Odl, const QString &Typed1, const QString &Typed2,
+                                int LastRow, const std::array<QString, 2> &Fields);
 
 // House row Row (0..2, phase Row + 1) typed as Text for the batch (the
 // template) Batch stands on: when it differs from the row H shows, the

@@ -40,13 +40,12 @@ TemplateRowType Steady(int v)
     return Row({{1, 53, v}});
 }
 
-// The schedule's row time points as period texts; "keep" for a row that
-// keeps its time point.
+// The schedule's row time points as period texts.
 std::vector<std::string> Texts(const TemplateSchedule &s, const ScheduleAxis &axis)
 {
     std::vector<std::string> out;
     for (std::size_t r = 1; r < s.Rows.size(); ++r)
-        out.push_back(s.Rows[r] == 0 ? "keep" : axis.Text(s.Rows[r]).toStdString());
+        out.push_back(axis.Text(s.Rows[r]).toStdString());
     return out;
 }
 
@@ -132,13 +131,21 @@ TEST_F(TemplateScheduleTest, PlacesEveryRowOrRefusesWithTheReason)
          "2023-040",
          F::None,
          {"2023-030", "2023-033", "2023-037", "2023-040", "2023-042"}},
-        {"development times: rows after the harvest row keep theirs",
-         {Steady(1), Steady(1), Steady(1), Steady(1), Steady(1), Steady(1)},
+        {"development times: rows after the harvest row chain by the template",
+         {Steady(1), Steady(1), Steady(1), Steady(1), Steady(3), Steady(1)},
          4,
          5,
          "2023-040",
          F::None,
-         {"2023-030", "2023-032", "2023-035", "2023-035", "2023-040", "keep"},
+         {"2023-030", "2023-032", "2023-035", "2023-035", "2023-040", "2023-043"},
+         DevelopmentTimes{10, 2, 5}},
+        {"development times: a row after the harvest without an interval for its season",
+         {Steady(1), Steady(1), Row({{1, 20, 2}}), Steady(1)},
+         4,
+         3,
+         "2023-040",
+         F::SeasonMissing,
+         {},
          DevelopmentTimes{10, 2, 5}},
         {"a crossed row without an interval for the season",
          {Row({{1, 20, 2}}), Steady(1)},

@@ -404,31 +404,47 @@ TEST_F(StartFormTest, TheBatchPagesShowTheUnitsOfTheBatchsCropType)
     GlobSettings.EngelskText = false;
 }
 
-TEST(MoveWeeks, TemplateMoveRowsCloseUpAndPhasesMayNotEndBeforeTheyStart)
+TEST(MoveWeeks, TemplateMoveRowsCloseUpAndPhasesMayNotEndBeforeTheyStartOrMerge)
 {
     const struct {
-        std::array<int, 2> in, out;
+        const char *typed1, *typed2;
+        std::array<int, 2> out;
         const char *refused;
         int startRow = 0, endRow = 0;
     } cases[] = {
-        {{0, 3}, {3, 0}, ""},
-        {{3, 3}, {3, 0}, ""},
-        {{2, 3}, {2, 3}, ""},
-        {{1, 0}, {1, 0}, "Fas 1 skulle sluta före sin början (rad 1 till 0)"},
-        {{0, 1}, {1, 0}, "Fas 1 skulle sluta före sin början (rad 1 till 0)"},
-        {{3, 2}, {3, 2}, "Fas 2 skulle sluta före sin början (rad 3 till 1)"},
+        {"", "3", {3, 0}, ""},
+        {"0", " 3 ", {3, 0}, ""},
+        {"2", "3", {2, 3}, ""},
+        {"", "", {0, 0}, ""},
+        {"1", "0", {}, "Fas 1 skulle sluta före sin början (rad 1 till 0)"},
+        {"0", "1", {}, "Fas 1 skulle sluta före sin början (rad 1 till 0)"},
+        {"3", "2", {}, "Fas 2 skulle sluta före sin början (rad 3 till 1)"},
+        {"8", "3", {}, "Fas 2 skulle sluta före sin början (rad 8 till 2)"},
+        // Two moves on one row would merge a phase away with its houses.
+        {"3", "3",
+         {},
+         "1:a flyttn och 2:a flyttn är båda rad 3: två flyttar på samma rad lämnar en fas utan "
+         "rader, och dess hus skulle falla bort. Ändra eller töm 2:a flyttn."},
+        {"x", "3", {}, "En flyttrad måste vara ett radnummer."},
+        {"-2", "", {}, "En flyttrad måste vara ett radnummer."},
+        {"2", "9", {}, "Radnr får ej vara större än antal arbetsrader!"},
         // Within the template's start and end rows, those rows included.
-        {{2, 5}, {2, 5}, "", 2, 5},
-        {{2, 6}, {2, 6}, "Flyttrad 6 ligger efter mallens slutrad 5.", 2, 5},
-        {{0, 6}, {6, 0}, "Flyttrad 6 ligger efter mallens slutrad 5.", 1, 5},
-        {{2, 4}, {2, 4}, "Flyttrad 2 ligger före mallens startrad 3.", 3, 5},
+        {"2", "5", {2, 5}, "", 2, 5},
+        {"2", "6", {}, "Flyttrad 6 ligger efter mallens slutrad 5.", 2, 5},
+        {"0", "6", {}, "Flyttrad 6 ligger efter mallens slutrad 5.", 1, 5},
+        {"2", "4", {}, "Flyttrad 2 ligger före mallens startrad 3.", 3, 5},
     };
+    const std::array<QString, 2> fields{QStringLiteral("1:a flyttn"),
+                                        QStringLiteral("2:a flyttn")};
     for (const auto &c : cases) {
-        std::array<int, 2> m = c.in;
-        const QString refused = CloseUpTemplateMoves(m, false, c.startRow, c.endRow);
-        EXPECT_EQ(m, c.out) << c.in[0] << "/" << c.in[1];
-        EXPECT_EQ(refused.section(u':', 0, 0), QString::fromUtf8(c.refused))
-            << c.in[0] << "/" << c.in[1];
+        SCOPED_TRACE(std::string(c.typed1) + "/" + c.typed2);
+        const TemplateMovesTyped t =
+            ReadTemplateMoves(QString::fromLatin1(c.typed1), QString::fromLatin1(c.typed2), 8,
+                              c.startRow, c.endRow, fields, false);
+        EXPECT_EQ(t.Moves, c.out);
+        const QString expected = QString::fromUtf8(c.refused);
+        EXPECT_EQ(t.Refused.left(expected.size()), expected);
+        EXPECT_EQ(t.Refused.isEmpty(), expected.isEmpty());
     }
 }
 

@@ -163,12 +163,13 @@ TEST_F(TemplateWriterTest, BuilderTimesFromDevelopmentTimesInTheWeekPlansUnit)
     ASSERT_TRUE(kdata->PositionOn(batch));
     test::ScriptedMessages messages;
     ASSERT_TRUE(kdata->HamtaMallVardenK(PeriodCode("2024-030"), false, 2, "MastData"));
-    // The row after the harvest row keeps its (empty) time point.
-    EXPECT_EQ(RowTimes(batch), QStringList({"2024-025", "2024-026", "2024-030", ""}));
+    // The row after the harvest row follows it by the template's step.
+    EXPECT_EQ(RowTimes(batch), QStringList({"2024-025", "2024-026", "2024-030", "2024-031"}));
     const std::pair<const char *, const char *> expected[] = {
         {"TmSStart", "2024-025"}, {"TmSSlut", "2024-030"}, {"UtvTid", "35"},
         {"BkTid", "14"},          {"Antal", "210"},        {"NoSoldTotalt", "720"},
         {"NoSoldInPer", "720"},   {"TmSSdel1", "24026"},   {"ID", "24025·24030"},
+        {"TmSUtv9", "2024-031"},
     };
     for (const auto &[column, value] : expected)
         EXPECT_EQ(BatchText(batch, column), QString::fromUtf8(value)) << column;

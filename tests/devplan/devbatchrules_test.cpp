@@ -3,6 +3,7 @@
 #include "core/planfile/globsettings.h"
 #include "devplan/rules/devplanrules.h"
 #include "economy/calc/gmcalc.h"
+#include "lp/import/plantransfers.h"
 #include "platform/db/dberror.h"
 #include "platform/db/entryproblem.h"
 #include "platform/db/silentabort.h"
@@ -59,12 +60,13 @@ protected:
         return ColumnTexts(plan.Conn(), QString::fromUtf8(Sql), Params);
     }
 
-    // ROS's template: four rows, the harvest in row 4.
-    void AddTemplate()
+    // ROS's template: Rows rows of a step of 7 in every week, the harvest in
+    // row 4.
+    void AddTemplate(int Rows = 4)
     {
         const int odl = plan.AddTemplate(
             {.HGrupp = QStringLiteral("1"), .IDK = QStringLiteral("ROS"), .Start = 1, .Slut = 4});
-        for (int r = 1; r <= 4; ++r)
+        for (int r = 1; r <= Rows; ++r)
             plan.AddTemplateRow(odl, QStringLiteral("1"), QStringLiteral("ROS"), r, 1, 53, 7);
     }
 
@@ -111,6 +113,42 @@ TEST_F(NewLaneBatchTest, DevelopmentTimesLayTheRowsOutBackwardsFromTheHarvestDay
     EXPECT_EQ(messages.Last().text,
               QStringLiteral("Omgången får normalantalet 0,010 (1000 plantor) från "
                              "utvecklingstiderna i stället för det angivna antalet 2,500."));
+}
+
+// The rows after the harvest row follow it by the template's steps, and a
+// batch row after the template's last row stands on that row's time point:
+// every row is timed and the batch's last time point (TmSUtv9) is stored,
+// by which the transfers between the plan versions find the batch.
+TEST_F(NewLaneBatchTest, DevelopmentTimesTimeTheRowsAfterTheHarvestByTheTemplate)
+{
+    AddDevHeader();
+    AddDevRow(QStringLiteral("2011-22"), 70, 7, 21); // the week of day 150
+    const struct {
+        const char *name;
+        int templateRows, workRows;
+        QStringList times;
+    } cases[] = {
+        {"harvest before the last row", 5, 5,
+         {"2011-080", "2011-087", "2011-101", "2011-150", "2011-157"}},
+        {"more work rows than template rows", 5, 6,
+         {"2011-080", "2011-087", "2011-101", "2011-150", "2011-157", "2011-157"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Transaction undo(plan.Conn());
+        plan.Conn().execute(QStringLiteral("UPDATE Klt SET Sista=?"), {c.workRows});
+        AddTemplate(c.templateRows);
+        const auto data = OpenWithRules<TMarvoData>();
+        data->NavigatorInsert = true;
+        data->TBHusOmg.Append();
+        EXPECT_EQ(Column("SELECT TmSTPkt FROM OmgRad ORDER BY RadNr"), c.times);
+        EXPECT_EQ(Column("SELECT TmSUtv0 || ' ' || TmSSlut || ' ' || TmSUtv9 FROM Omg"),
+                  QStringList({QStringLiteral("2011-080 2011-150 ") + c.times.last()}));
+        messages.Clear();
+        messages.Answer(ModalResult::Yes);
+        ASSERT_TRUE(RunPlanTransfer(plan.Conn(), PlanTransfer::AntalToMem));
+        EXPECT_EQ(Column("SELECT OrgAntal > 0 FROM Omg"), QStringList({QStringLiteral("1")}));
+    }
 }
 
 // A month plan's new batch takes the row of the week of the day it shows as

@@ -2310,6 +2310,88 @@ TEST_F(LaneFormTest, TypedMovesThatAddAPhaseKeepEachPhasesHouses)
     }
 }
 
+// The template's move rows are taken by the crop window's rule: rows that
+// window refuses are refused where they are typed and by the template's
+// post, with the warning, the focus kept and nothing stored. Both planning
+// windows.
+TEST_F(LaneFormTest, TemplateMoveRowsTheCropWindowRefusesAreRefused)
+{
+    plan.Conn().execute(QStringLiteral("UPDATE Klt SET Sista=8 WHERE HGrupp='02'"));
+    plan.AddTemplate(
+        {.HGrupp = QStringLiteral("02"), .IDK = QStringLiteral("ROS"), .Start = 1, .Slut = 6});
+    const struct {
+        const char *name;
+        int del1, del2; // stored
+        const char *typed1, *typed2;
+        const char *refused;
+    } cases[] = {
+        {"three phases, the second ending before it starts", 2, 5, "8", "3",
+         "Fas 2 skulle sluta före sin början (rad 8 till 2): en flyttrad måste ligga efter "
+         "fasens första rad."},
+        {"two phases, the first ending before it starts", 2, 0, "1", "", //
+         "Fas 1 skulle sluta före sin början (rad 1 till 0): en flyttrad måste ligga efter "
+         "fasens första rad."},
+        {"two moves on one row", 2, 5, "4", "4",
+         "\"Från\" i fas 2 och \"Från\" i fas 3 är båda rad 4: två flyttar på samma rad "
+         "lämnar en fas utan rader, och dess hus skulle falla bort. Ändra eller töm \"Från\" i "
+         "fas 3."},
+        {"after the template's end row", 2, 0, "7", "", //
+         "Flyttrad 7 ligger efter mallens slutrad 6."},
+        {"after the crop's last work row", 2, 0, "9", "",
+         "Radnr får ej vara större än antal arbetsrader!"},
+    };
+    const auto stored = [this] {
+        return Column("SELECT IFNULL(Del1, 0) || ' ' || IFNULL(Del2, 0) FROM Odl"
+                      " WHERE HGrupp='02'");
+    };
+    const auto check = [&](TDevKultForm &Form, Dataset &Odl, QWidget *TemplatePage) {
+        QApplication::setActiveWindow(&Form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
+        Form.PageControl1->SetActivePage(TemplatePage);
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            plan.Conn().execute(QStringLiteral("UPDATE Odl SET Del1=?, Del2=? WHERE HGrupp='02'"),
+                                {c.del1, c.del2 ? QVariant(c.del2) : QVariant()});
+            Odl.Refresh();
+            Form.ShowTemplatePhases(Odl);
+            const QStringList before = stored();
+            messages.Clear();
+            Form.MallPhaseStart[2]->setText(QString::fromLatin1(c.typed2));
+            MaskEdit *typed = Form.MallPhaseStart[1];
+            typed->setFocus();
+            typed->selectAll();
+            QTest::keyClicks(typed, QString::fromLatin1(c.typed1));
+            Form.MallHouseRow[0]->setFocus();
+            ASSERT_EQ(messages.Count(), 1);
+            EXPECT_EQ(messages.Last().text, QString::fromUtf8(c.refused));
+            EXPECT_TRUE(typed->hasFocus());
+            // Posted as typed (the navigator's post): refused alike.
+            Odl.Edit();
+            EXPECT_THROW(Odl.Post(), SilentAbort);
+            EXPECT_EQ(messages.Count(), 2);
+            Odl.Cancel();
+            EXPECT_EQ(stored(), before);
+        }
+    };
+    {
+        SCOPED_TRACE("line production");
+        ShowForm();
+        check(*form, data->TbOdl, form->CropPage);
+        form.reset();
+    }
+    {
+        SCOPED_TRACE("LP planning");
+        const auto lp = LpPlanData();
+        {
+            TLpKultForm lpForm;
+            ShowLpForm(lpForm);
+            check(lpForm, lp->TbOdl, lpForm.TemplatePage);
+            lpForm.close();
+        }
+        LpData = nullptr;
+    }
+}
+
 // "Justera aktuell omgång enl. utv.tid" gives a batch of one phase its two
 // moves: phase 1 keeps the houses it has room for, the grower is told of
 // the one it has not, and the batch page shows what was stored.

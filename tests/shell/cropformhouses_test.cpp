@@ -191,8 +191,23 @@ TEST_F(CropHousesTest, ATemplateTypedTopToBottomKeepsEveryPhasesHouseForItsBatch
     f.Pages->SetActivePage(f.TabSheet6);
     EXPECT_EQ(PageRows(), "H1|H2|H3");
 
-    // The second move taken away: the third phase goes with its houses.
+    // Both moves on one row would merge the second phase away with H2:
+    // refused where typed, naming both fields, and nothing changed.
     f.Pages->SetActivePage(f.TabSheet4);
+    TypeAndLeave(f.TemplatePhaseStart[2], QStringLiteral("2"), f.TemplateHouseRow[2]);
+    ASSERT_EQ(messages_->Count(), 1) << Boxes();
+    EXPECT_EQ(messages_->Last().text,
+              QStringLiteral("1:a flyttn och 2:a flyttn är båda rad 2: två flyttar på samma rad "
+                             "lämnar en fas utan rader, och dess hus skulle falla bort. Ändra "
+                             "eller töm 2:a flyttn."));
+    EXPECT_TRUE(f.TemplatePhaseStart[2]->hasFocus());
+    TypeAndLeave(f.TemplatePhaseStart[2], QStringLiteral("3"), f.TemplateHouseRow[2]);
+    f.DBNavigator4->Button(NavigateBtn::Post)->click();
+    EXPECT_EQ(stored(), typed);
+    EXPECT_EQ(f.TemplateHouseRow[1]->text().toStdString(), "H2");
+    messages_->Clear();
+
+    // The second move taken away: the third phase goes with its houses.
     TypeAndLeave(f.TemplatePhaseStart[2], QString(), f.TemplateHouseRow[2]);
     f.DBNavigator4->Button(NavigateBtn::Post)->click();
     EXPECT_EQ(stored(), (Numbers(QStringLiteral("H1 0 0 0 H2 0 0 0 0 0 0 0 0 0 0 0"))
