@@ -78,9 +78,7 @@ PriceAnalysisBatch AnalysisBatch(const GrossMarginBatch &g, const CropSales &cro
     a.ID = g.ID;
     a.before = g.RunningAtPlanStart;
     a.after = g.EndsAfterPlan;
-    // The stored results keep no mark of a missing forecast price; a batch
-    // whose forecast prices are both 0 has none.
-    a.pricesOK = g.Pris1 != 0 || g.Pris2 != 0;
+    a.pricesOK = g.PrisOK;
     a.BruttoTB = g.BruttoTB;
     a.TB = g.TB;
     a.NettoTB = g.NettoTB;

@@ -56,6 +56,9 @@ struct GrossMarginBatch {
     QString HGrupp;         // the batch's house group (its crop's key with IDK)
     double BelysnKWh = 0;   // lighting electricity, kWh
     double OmgDiv = 0;      // the batch's own miscellaneous sales cost
+    // Every period the batch harvests in had a forecast price when its
+    // gross margin was computed.
+    bool PrisOK = true;
 };
 
 // The crop of a report line: Crop, else the code.

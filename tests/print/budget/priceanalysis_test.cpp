@@ -296,6 +296,21 @@ TEST_F(PriceAnalysisPlan, GroupsWithoutPlantedBatchesAreLeftOut)
     EXPECT_EQ(rows.filter(QRegularExpression("^ROS \\| a \\| ")).size(), 1);
 }
 
+// "Saknas" stands where the batch's harvest week has no forecast price, as
+// the gross-margin display says it; a price of 0 is a price.
+TEST_F(PriceAnalysisPlan, MissingForecastPriceOnlyWhereNoPriceIsGiven)
+{
+    const QRegularExpression line("^ROS \\| a \\| ");
+    EXPECT_TRUE(Run().filter(line).value(0).contains("Saknas")) << "no price row in its week";
+
+    // Its harvest runs from its row in week 15 to its end in week 20.
+    for (int week = 15; week <= 20; ++week)
+        f.plan.AddPrice(QStringLiteral("P1"), QStringLiteral("2011-0%1").arg(week), 0, 0);
+    const QString priced = Run().filter(line).value(0);
+    EXPECT_FALSE(priced.contains("Saknas")) << priced.toStdString();
+    EXPECT_TRUE(priced.contains("| 0,00 |")) << priced.toStdString();
+}
+
 TEST_F(PriceAnalysisPlan, NothingChosenPrintsTheHeadingsOnly)
 {
     f.plan.Conn().execute(QStringLiteral("UPDATE Utskrifter SET Alla = 0 WHERE Nr = ?"),
