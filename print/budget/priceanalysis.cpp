@@ -412,7 +412,7 @@ private:
         if (KT == 7)
             toSell = GroupedNumber(p.Total * b.P / 100, 0) + QLatin1Char(' ');
         else if (b.IntSell)
-            toSell = Paren(PlainNumber(b.A * b.NSI, 0));
+            toSell = Paren(GroupedNumber(b.A * b.NSI, 0));
         else
             toSell = Grouped(b.A * b.NSI, 10, 0) + QLatin1Char(' ');
         const double fixedFigure = KT == 2 ? r_.typeRate[2] : FixedCostFigure(KT, r_);
@@ -469,7 +469,7 @@ private:
     {
         c_.Row({LeftCell(130, QStringLiteral(" ")),
                 LeftCell(200, QStringLiteral("för eget bruk")),
-                {480, Paren(PlainNumber((100 - b.P) * p.Total / 100, 0))},
+                {480, Paren(GroupedNumber((100 - b.P) * p.Total / 100, 0))},
                 {130, QStringLiteral(" ")},
                 {150, Fx(p.ownUse.arb0, 14, 2)},
                 {120, Fx(p.ownUse.tb0, 14, 2)},

@@ -199,6 +199,35 @@ TEST_F(PriceAnalysisDocument, PotPlantsInAFieldPlanCarryTheirUnitLine)
         << "the group's code line";
 }
 
+// The quantity to sell is written in one number format down its column:
+// in parentheses, but grouped all the same, for an internal sale and for
+// the cuttings used in the firm.
+TEST_F(PriceAnalysisDocument, QuantitiesToSellAreGroupedAlike)
+{
+    a.Produktionstyp = 1;
+    PriceBatch sold = PotPlant();
+    sold.NSI = 600;
+    PriceBatch internal = sold;
+    internal.IntSell = true;
+    PriceAnalysisGroup roses;
+    roses.name = QStringLiteral("Rosor");
+    roses.code = QStringLiteral("ROS");
+    roses.batches = {Line("1", sold), Line("2", internal)};
+    PriceAnalysisGroup cuttings;
+    cuttings.name = QStringLiteral("Sticklingar");
+    cuttings.code = QStringLiteral("STI");
+    cuttings.KT = 7;
+    cuttings.batches = {Line("3", {.KT = 7, .A = 1, .Y = 2000, .P = 75, .In = 5000, .TB = 1000})};
+    a.groups = {roses, cuttings};
+    const QStringList rows = Rows(Write());
+    EXPECT_TRUE(rows.filter(QRegularExpression("^ROS \\| 1 \\| .* \\| 1 200  \\| 80 % \\| ")).size() == 1)
+        << rows.join(u'\n').toStdString();
+    EXPECT_TRUE(rows.filter(QRegularExpression("^ROS \\| 2 \\| .* \\| \\(1 200\\) \\| 80 % \\| ")).size() == 1)
+        << "an internal sale";
+    EXPECT_TRUE(rows.filter(QRegularExpression("^för eget bruk \\| \\(500 000\\) \\| ")).size() == 1)
+        << "the cuttings kept";
+}
+
 TEST_F(PriceAnalysisDocument, LongNamesAndCodesAreWrittenWhole)
 {
     a.Produktionstyp = 1;
