@@ -264,7 +264,9 @@ private:
         e_.nLeftMargin(160);
     }
 
-    QString Headline(int row) const { return Gnd.KalkRubRad[row].str().trimmed(); }
+    // The name of a calculation row as the grower has set it in the plan
+    // settings and the gross-margin display shows it.
+    QString Headline(int row) const { return Gnd.KalkRubNamn[row].str().trimmed(); }
 
     void Summary()
     {

@@ -1,6 +1,7 @@
 #include "print/budget/priceanalysis.h"
 
 #include "core/db/maindatamodule.h"
+#include "core/model/calchelpers.h"
 #include "core/model/planloader.h"
 #include "core/planfile/budgettotals.h"
 #include "core/planfile/planheader.h"
@@ -78,9 +79,7 @@ PriceAnalysisBatch AnalysisBatch(const GrossMarginBatch &g, const CropSales &cro
     a.ID = g.ID;
     a.before = g.RunningAtPlanStart;
     a.after = g.EndsAfterPlan;
-    // The stored results keep no mark of a missing forecast price; a batch
-    // whose forecast prices are both 0 has none.
-    a.pricesOK = g.Pris1 != 0 || g.Pris2 != 0;
+    a.pricesOK = g.PrisOK;
     a.BruttoTB = g.BruttoTB;
     a.TB = g.TB;
     a.NettoTB = g.NettoTB;
@@ -329,23 +328,12 @@ private:
         FittedCell(form_, LeftCell(400, g.code), true);
         e_.TextBold(false);
         Font();
+        // The share sold or the yield in the unit the batch lines show it:
+        // the sold quantity per 1000 counts the yield times the crop type's
+        // quantity factor.
         const double perSA = p.SA != 0 ? p.SNST / p.SA : 0;
-        QString share;
-        switch (KT) {
-        case 1:
-            share = GroupedNumber(perSA / 10, 1);
-            break;
-        case 2:
-        case 7:
-            share = GroupedNumber(perSA / 1000, 1);
-            break;
-        case 4:
-            share = GroupedNumber(perSA, 0);
-            break;
-        default:
-            share = GroupedNumber(perSA / 1000, 0);
-            break;
-        }
+        const double yield = KT >= 1 && KT <= 7 ? perSA / TypeQuantityFactor[std::size_t(KT)] : 0;
+        const QString share = GroupedNumber(yield, KT == 1 || KT == 2 || KT == 7 ? 1 : 0);
         const double fixedFigure = KT == 2 ? r_.typeRate[2] : FixedCostFigure(KT, r_);
         c_.Append({{150, Grouped(p.SA * (KT == 4 ? 10000 : 1000), 12, 0)},
                    {120, share},
@@ -414,7 +402,7 @@ private:
         if (KT == 7)
             toSell = GroupedNumber(p.Total * b.P / 100, 0) + QLatin1Char(' ');
         else if (b.IntSell)
-            toSell = Paren(PlainNumber(b.A * b.NSI, 0));
+            toSell = Paren(GroupedNumber(b.A * b.NSI, 0));
         else
             toSell = Grouped(b.A * b.NSI, 10, 0) + QLatin1Char(' ');
         const double fixedFigure = KT == 2 ? r_.typeRate[2] : FixedCostFigure(KT, r_);
@@ -459,7 +447,7 @@ private:
             last = GroupedNumber(a.TB, 0);
             break;
         default:
-            last = Fx(a.ArealSummaN * a.NettoTB, 7, 0);
+            last = Grouped(a.ArealSummaN * a.NettoTB, 7, 0);
             break;
         }
         c_.Append({120, last});
@@ -471,7 +459,7 @@ private:
     {
         c_.Row({LeftCell(130, QStringLiteral(" ")),
                 LeftCell(200, QStringLiteral("för eget bruk")),
-                {480, Paren(PlainNumber((100 - b.P) * p.Total / 100, 0))},
+                {480, Paren(GroupedNumber((100 - b.P) * p.Total / 100, 0))},
                 {130, QStringLiteral(" ")},
                 {150, Fx(p.ownUse.arb0, 14, 2)},
                 {120, Fx(p.ownUse.tb0, 14, 2)},

@@ -15,21 +15,6 @@ Price PriceQuotient(double a, double b)
     return a / b;
 }
 
-// Quantity multiplier m of the first- and second-quality quantities.
-double QuantityMultiplier(int KT)
-{
-    switch (KT) {
-    case 1:
-    case 5:
-    case 6:
-        return 100;
-    case 4:
-        return 1000;
-    default:
-        return 1;
-    }
-}
-
 // 1 / (1 - S / 100): revenue before the sales cost in per cent of it.
 Price SalesCostFactor(double S)
 {
@@ -123,9 +108,10 @@ BatchPrices PricesOfBatch(const PriceBatch &b, const PriceRates &r)
 {
     BatchPrices out;
     const double T = TypeUnitDivisor(b.KT);
-    const double m = QuantityMultiplier(b.KT);
-    out.Q1 = b.A * b.NST * b.f * b.P / 100 * m / T;
-    out.Q2 = b.A * b.NST * b.f * (100 - b.P) / 100 * m / T;
+    // The sold units of each quality, in the unit the forecast prices are
+    // given for (plants, kg, pieces): NST counts them per 1000 of A.
+    out.Q1 = b.A * b.NST * b.f * b.P / 100;
+    out.Q2 = b.A * b.NST * b.f * (100 - b.P) / 100;
     out.Total = b.A * b.Y * b.f * 1000 / T;
     const double AreaB = b.A * b.AB;
     const double AreaN = b.A * b.AN;

@@ -192,6 +192,8 @@ private:
                        {170, N0(t.DirectCosts)},
                        {170, N0(t.Margin)},
                        {170, AreaTimeText(t.AreaTime, r_.ComparisonDays, kGrouped)}});
+            // As the batch lines below: per area-time unit, field vegetables
+            // and bare-root plants per area.
             const double days = r_.ComparisonDays;
             switch (t.CropType) {
             case 1:
@@ -202,10 +204,10 @@ private:
                 break;
             case 4:
             case 6:
-                c_.Append({{150, N0(t.NetPerArea * days)}, {120, N0(t.GrossPerArea * days)}});
+                c_.Append({{150, N0(t.NetPerArea)}, {120, N0(t.GrossPerArea)}});
                 break;
             case 5:
-                c_.Append({150, N0(t.NetPerArea)});
+                c_.Append({150, N0(t.NetPerArea * days)});
                 break;
             default:
                 break;
@@ -324,7 +326,9 @@ private:
             c_.Append({{120, N2(g.AveragePrice1)},
                        {120, N2(g.AveragePrice2)},
                        {130, N0(g.AverageShare) + QStringLiteral(" %")},
-                       {130, N0(g.PercentSold) + QStringLiteral(" %")}});
+                       {130, YieldInPerCent(r_.Produktionstyp)
+                                 ? N0(g.PercentSold) + QStringLiteral(" %")
+                                 : N0(g.PercentSold)}});
             break;
         }
     }

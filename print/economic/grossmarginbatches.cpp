@@ -114,6 +114,9 @@ StoredResults ReadStoredResults(Connection &conn)
             b.Cost[kCostLineOfColumn[i]] = real(kFirstCostColumn + int(i));
         b.BelysnKWh = real(kLightingColumn);
         b.OmgDiv = real(kLightingColumn + 1);
+        // The table keeps no mark of a missing forecast price; the
+        // calculation then stores both prices as 0.
+        b.PrisOK = b.Pris1 != 0 || b.Pris2 != 0;
         out.byRnum.insert(int(st.columnInt(0)), qsizetype(out.batches.size()));
         out.batches.push_back(std::move(s));
     }
@@ -275,6 +278,7 @@ BatchResults ResultsOfCurrentBatch(int ListIndex)
         b.Cost[kCostLineOfColumn[i]] = costs[i];
     b.BelysnKWh = c.BelysnKWh;
     b.OmgDiv = c.OmgDiv;
+    b.PrisOK = c.PrisOK;
     return s;
 }
 

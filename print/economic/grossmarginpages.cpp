@@ -210,7 +210,7 @@ QString YieldText(const GrossMarginBatch &b, const BatchFigures &v, NumberStyle 
     case 1:
     case 7:
     case 8:
-        return v.Quantity > 0 ? n(v.SoldTotal / v.Quantity / 10, 0) : QString();
+        return v.Quantity > 0 ? n(SoldYield(v.SoldTotal, v.Quantity, b.KulturTyp), 0) : QString();
     default:
         return QString();
     }

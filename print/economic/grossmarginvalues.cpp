@@ -1,5 +1,7 @@
 #include "print/economic/grossmarginvalues.h"
 
+#include "core/model/calchelpers.h"
+
 namespace brumeo {
 
 namespace {
@@ -30,6 +32,18 @@ bool CountsAsSale(const GrossMarginBatch &b)
 }
 
 } // namespace
+
+double SoldYield(double SoldTotal, double Quantity, int KulturTyp)
+{
+    const double factor =
+        KulturTyp >= 1 && KulturTyp <= 8 ? TypeQuantityFactor[std::size_t(KulturTyp)] : 10;
+    return Quantity > 0 ? SoldTotal / Quantity / factor : 0.0;
+}
+
+bool YieldInPerCent(int Type)
+{
+    return Type < 1 || Type > 7 || Type == 1 || Type == 5;
+}
 
 BatchFigures FiguresOf(const GrossMarginBatch &b, GrossMarginKind kind, int ComparisonDays)
 {
@@ -124,19 +138,21 @@ GroupTotals TotalsOf(const std::vector<GrossMarginBatch> &batches,
         t.AveragePrice1 = t.Price1Value / t.SoldInPeriod;
         t.AveragePrice2 = t.Price2Value / t.SoldInPeriod;
         t.AverageShare = t.ShareValue / t.SoldInPeriod;
-        t.PercentSold = Ratio(t.SoldTotal, t.Quantity) / 10.0;
+        t.PercentSold = SoldYield(t.SoldTotal, t.Quantity, t.CropType);
     }
     t.PerAreaComputed = PerAreaType(t.CropType);
+    // As the batch lines have them: per area-time, except field vegetables
+    // and bare-root plants, per area.
     if (t.AreaTime != 0) {
         switch (t.CropType) {
         case 1:
         case 2:
         case 3:
+        case 5:
         case 7:
             t.NetPerArea = t.Margin / t.AreaTime;
             break;
         case 4:
-        case 5:
         case 6:
             t.NetPerArea = Ratio(t.Margin * t.AreaN, t.AreaTime * t.Quantity);
             break;
@@ -183,8 +199,7 @@ void FinishGrandTotals(GrandTotals &g, int Produktionstyp, int ComparisonDays, d
         g.AveragePrice2 = g.Price2Value / g.SoldInPeriod;
         g.AverageShare = g.ShareValue / g.SoldInPeriod;
     }
-    if (g.Quantity > 0)
-        g.PercentSold = g.SoldTotal / g.Quantity / 10.0;
+    g.PercentSold = SoldYield(g.SoldTotal, g.Quantity, Produktionstyp);
     if (g.AreaTime == 0)
         return;
     if (Produktionstyp == 4 || Produktionstyp == 6) {

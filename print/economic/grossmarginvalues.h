@@ -56,6 +56,9 @@ struct GrossMarginBatch {
     QString HGrupp;         // the batch's house group (its crop's key with IDK)
     double BelysnKWh = 0;   // lighting electricity, kWh
     double OmgDiv = 0;      // the batch's own miscellaneous sales cost
+    // Every period the batch harvests in had a forecast price when its
+    // gross margin was computed.
+    bool PrisOK = true;
 };
 
 // The crop of a report line: Crop, else the code.
@@ -85,6 +88,15 @@ struct BatchFigures {
     double AreaN = 0, AreaB = 0;
 };
 
+// The yield of a sold quantity per unit of the batch quantity, in the
+// crop type's yield unit (CropTypeUnitTexts): the per cent sold of pot and
+// nursery plants, the per cent of good plants of covered-root forest
+// plants, kg or pieces per m², ha or bed metre, cuttings per mother plant.
+// The gross-margin engine stores the sold quantity per 1000 units as the
+// yield times the crop type's quantity factor; a type outside 1..8 counts
+// per cent. 0 without quantity.
+double SoldYield(double SoldTotal, double Quantity, int KulturTyp);
+
 // ComparisonDays is the plan's area-time unit in days.
 BatchFigures FiguresOf(const GrossMarginBatch &b, GrossMarginKind kind, int ComparisonDays);
 
@@ -98,7 +110,7 @@ struct GroupTotals {
     double DirectCosts = 0, Margin = 0, AreaTime = 0, OpeningStock = 0, ClosingStock = 0;
     // Derived.
     double AveragePrice1 = 0, AveragePrice2 = 0, AverageShare = 0;
-    double PercentSold = 0;
+    double PercentSold = 0; // SoldYield of the group's crop type
     int CropType = 0; // of the group's last batch
     bool PerAreaComputed = false;
     double NetPerArea = 0, GrossPerArea = 0;
@@ -122,7 +134,7 @@ struct GrandTotals {
     double ShareValue = 0, SoldTotal = 0;
     double DirectCosts = 0;
     double Margin = 0, AreaTime = 0, OpeningStock = 0, ClosingStock = 0;
-    // Derived.
+    // Derived. PercentSold is the SoldYield of the plan's type.
     double AveragePrice1 = 0, AveragePrice2 = 0, AverageShare = 0, PercentSold = 0;
     double NetPerArea = 0, GrossPerArea = 0;
     double NetAfterEmpty = 0, GrossAfterEmpty = 0; // after the empty-area fuel cost
@@ -149,5 +161,9 @@ QString TitleCaption(int Produktionstyp, bool AreaPlanningDone);
 
 // The area-time format: one decimal for a unit of 14 days or more.
 int AreaTimeDecimals(int ComparisonDays);
+
+// Whether the yield of a crop or plan type is a per cent (pot plants,
+// covered-root forest plants, nursery plants and mixed plans).
+bool YieldInPerCent(int Type);
 
 } // namespace brumeo

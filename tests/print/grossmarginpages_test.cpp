@@ -5,6 +5,7 @@
 
 #include "tests/print/grossmarginreports.h"
 #include "tests/print/printfixture.h"
+#include "tests/print/printchecks.h"
 
 #include "platform/printengine/pagerenderer.h"
 #include "platform/printengine/textmeasurer.h"
@@ -134,7 +135,7 @@ TEST(GrossMarginPages, PerBatchReportWritesFourPassesOfTheTwoBatches)
             "----",
             "550L:Rosor",
             "459L:ROS 609R:2 000 739R:20 869R:0 999R:0 1129R:0 1259R:24 1399R:0 1519R:7,25 "
-            "1639R:2,00 1769R:90 % 1869R:73 2020L: stickl/planta",
+            "1639R:2,00 1769R:90 % 1869R:14 2020L: stickl/planta",
             "----",
             "259L:ROS 429L:2011-012 609R:1 000 739R:20 869R:0 999R:0 1129R:0 1259R:24 1399R:0 "
             "1519R:12,50 1639R:3,00 1769R:80 % 1869R:90 2020L: % att sälja",
@@ -142,7 +143,7 @@ TEST(GrossMarginPages, PerBatchReportWritesFourPassesOfTheTwoBatches)
             "1399R:0 1519R:2,00 1639R:(1,00) 1769R:100 % 1869R:40 2020L: stickl/planta",
             "----",
             "409R:SUMMA 609R:2 000 739R:20 869R:0 999R:0 1129R:0 1259R:24 1399R:0 1519R:7,25 "
-            "1639R:2,00 1769R:90 % 1899R:73 %",
+            "1639R:2,00 1769R:90 % 1899R:1 393 %",
         });
 }
 
@@ -238,6 +239,47 @@ TEST(GrossMarginPages, BatchLinesOfEveryCropTypeKeepTheirColumns)
                     << "type " << type
                     << (kind == GrossMarginKind::PerBatch ? " per batch" : " per 1000");
         }
+    }
+}
+
+// A crop's group line shows what the line of its one batch shows, for every
+// crop type: the margins per area (per area-time unit, field vegetables
+// and bare-root plants per area) and the yield in the crop type's unit. The
+// engine stores the sold quantity per 1000 units as the yield (Utfall)
+// times the type's quantity factor: 10, 1000, 1000, 1, 10, 1000, 1000.
+TEST(GrossMarginPages, AGroupOfOneBatchShowsWhatItsBatchShows)
+{
+    test::SwedishFormatGuard swedish;
+    const double factor[] = {0, 10, 1000, 1000, 1, 10, 1000, 1000};
+    for (int type = 1; type <= 7; ++type) {
+        PrintFixture f;
+        GrossMarginReport r = test::EmptyReport(GrossMarginKind::PerBatch);
+        GrossMarginBatch b = test::PlainBatch(QStringLiteral("b"), type, 2);
+        b.Utfall = 37;
+        b.NoSoldTotalt = 37 * factor[type];
+        b.NettoTB = b.TB / b.ArealSummaPer;
+        b.BruttoTB = b.NettoTB * b.ArealSummaN / b.ArealSummaB;
+        r.Groups.push_back({QStringLiteral("Grupp"), QStringLiteral("G"), {b}});
+        WritePerBatchDocument(*f.form, r, QString(), 0, true);
+        // Pass 1 whole; pass 4 from the share of first class on (a cutting's
+        // second price stands in parentheses on its batch line only).
+        for (const int pass : {0, 3}) {
+            const QStringList rows = test::CellRows(f.recorder->Document()->pages[pass]);
+            QString group = rows.filter(QRegularExpression("^G \\| ")).value(0).mid(4);
+            QString batch = rows.filter(QRegularExpression("^K\\d \\| b \\| ")).value(0).mid(9);
+            if (pass == 3) {
+                group = group.section(QStringLiteral(" % | "), 1);
+                batch = batch.section(QStringLiteral(" % | "), 1);
+            }
+            EXPECT_FALSE(batch.isEmpty());
+            EXPECT_EQ(group.toStdString(), batch.toStdString())
+                << "type " << type << ", pass " << pass + 1;
+        }
+        const QString yield = type == 2 ? QStringLiteral("37,0") : QStringLiteral("37");
+        const QStringList last = test::CellRows(f.recorder->Document()->pages[3]);
+        EXPECT_TRUE(last.filter(QRegularExpression("^K\\d \\| b \\| ")).value(0).contains(
+            QStringLiteral("| ") + yield + QStringLiteral(" |")))
+            << "type " << type << ": its yield as typed, in its unit";
     }
 }
 
@@ -385,15 +427,16 @@ TEST(GrossMarginPages, FieldCropPlansShowGrandAreaFiguresUnscaledAndNoEmptyAreas
     const QStringList rows = PageRows(f.recorder->Document()->pages[0]);
     // Area time 3 x 70 = 210 unscaled; the net margin per sold unit
     // 3000 x 30 / (210 x 1,5), gross x 30 / 36. Per batch the area time is
-    // 210 / 365 with one decimal. The batch's 3 ha stay hectares, under
+    // 210 / 365 with one decimal; the group's margin per hectare
+    // 3000 x 30 / (210 x 3), gross x 30 / 36, unscaled as its batch's. The batch's 3 ha stay hectares, under
     // "Areal ha", on its line, its group's and the sum.
     EXPECT_TRUE(rows.last().endsWith(QStringLiteral("1640R:210 1770R:286 1900R:238")))
         << rows.last().toStdString();
     EXPECT_TRUE(rows.last().startsWith(QStringLiteral("500R:SUMMA 700R:3,000 ")))
         << rows.last().toStdString();
     EXPECT_TRUE(rows.contains(QStringLiteral("550L:MO 700R:3,000 850R:0 1000R:0 1170R:12 000 "
-                                             "1340R:690 1510R:3 000 1680R:0,6 1830R:52 143 "
-                                             "1950R:43 452")))
+                                             "1340R:690 1510R:3 000 1680R:0,6 1830R:143 "
+                                             "1950R:119")))
         << Joined(rows).toStdString();
     EXPECT_TRUE(rows.contains(QStringLiteral(
         "350L:K4 520L:1 700R:3,000 850R:0 1000R:0 1170R:12 000 1340R:690 1510R:3 000 1680R:0,6 "

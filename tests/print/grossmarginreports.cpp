@@ -89,7 +89,7 @@ GrossMarginReport TwoBatchReport(GrossMarginKind kind)
     c.RunningAtPlanStart = true;
     c.Antal = 1;
     c.NoSoldInPer = 1000;
-    c.NoSoldTotalt = 400;
+    c.NoSoldTotalt = 40000; // 40 cuttings a mother plant
     c.Pris1 = 2;
     c.Pris2 = 1;
     c.Proc1 = 100;

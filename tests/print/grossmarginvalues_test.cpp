@@ -145,7 +145,8 @@ TEST(GrossMarginValues, GroupSumsLeaveOutOwnPlantsAndInternalSales)
     EXPECT_DOUBLE_EQ(t.SoldInPeriod, 0.8 * 8) << "sold quantity always counts in a group";
     EXPECT_DOUBLE_EQ(t.Price1Value, 0.8 * 6 * 10);
     EXPECT_DOUBLE_EQ(t.AveragePrice1, 0.8 * 6 * 10 / (0.8 * 8));
-    EXPECT_DOUBLE_EQ(t.PercentSold, 900.0 * 8 / 8 / 10);
+    EXPECT_DOUBLE_EQ(t.PercentSold, 900.0 / 1000)
+        << "in the unit of the group's crop type, here cuttings per mother plant";
     EXPECT_EQ(t.CropType, 7) << "the group's last batch decides the per-area formula";
     EXPECT_DOUBLE_EQ(t.NetPerArea, t.Margin / t.AreaTime);
     EXPECT_DOUBLE_EQ(t.GrossPerArea, t.NetPerArea * 40 / 50);

@@ -132,8 +132,12 @@ protected:
         Gnd.Bransletyp = QStringLiteral("Olja");
         Gnd.Bransleenhet = QStringLiteral("m3");
         Gnd.ComparisonDays = 7;
-        for (int row = 11; row <= 31; ++row)
+        // The row texts of the heading file and the names the grower may
+        // give the rows differ: the printout names the rows by the latter.
+        for (int row = 11; row <= 31; ++row) {
             Gnd.KalkRubRad[row] = QStringLiteral("Rad %1").arg(row);
+            Gnd.KalkRubNamn[row] = QStringLiteral("Namn %1").arg(row);
+        }
         FastKulturKost() = 60000;
         FastTotKost() = 90000;
         EgenKulturKost() = 30000;
@@ -182,7 +186,8 @@ TEST_F(KeyFigureDocument, GreenhousePlanShowsPerAreaValuesAndTheTables)
     EXPECT_EQ(test::RowCells(page, "Summering bidragskalkyler"),
               (QStringList{"kr totalt", "kr/m² odlingsyta", "kr/m² växthusyta"}));
     EXPECT_EQ(test::RowCells(page, "Intäkter"), (QStringList{"2 000", "20,00", "16,67"}));
-    EXPECT_EQ(test::RowCells(page, "Rad 12"), (QStringList{"20", "0,20", "0,17"}));
+    EXPECT_EQ(test::RowCells(page, "Namn 12"), (QStringList{"20", "0,20", "0,17"}));
+    EXPECT_FALSE(test::HasRow(page, "Rad 12"));
     const QStringList rows = Rows();
     EXPECT_TRUE(rows.contains("Odlingsyta | 100 m² |    (netto) | Arealutnyttjande  (ytbehov/odlingsyta) | "
                               "71,4 % | Budget skrivs ej ut eftersom planeringsperioden inte "

@@ -74,9 +74,10 @@ TEST(PriceFormulas, BatchPricesByCropType)
                                              (0.5 * 10 / 7 + 170) / 0.9 / 20,
                                              (3.0 * 10 / 7 + 170) / 0.9 / 20}},
         {"field vegetable", field, {1.0, 20.0 * 2 / 3 / 10, 18.0, 1270.0 * 2 / 3 / 10}},
-        {"bare-root forest plant", bareRoot, {300 * (5.0 / 6) / 50000, 500 * (5.0 / 6) / 50000,
-                                              560 * (5.0 / 6) / 50000, 0.01}},
-        {"no net area", noNetArea, {300 * (5.0 / 6) / 50000, 500 * (5.0 / 6) / 50000,
+        // 500 plants of first quality (1000 bed metres at 500 plants).
+        {"bare-root forest plant", bareRoot, {300 * (5.0 / 6) / 500, 500 * (5.0 / 6) / 500,
+                                              560 * (5.0 / 6) / 500, 1.0}},
+        {"no net area", noNetArea, {300 * (5.0 / 6) / 500, 500 * (5.0 / 6) / 500,
                                     std::nullopt, std::nullopt}},
         {"sales cost of the whole revenue", allSalesCost, {std::nullopt, std::nullopt,
                                                            std::nullopt, std::nullopt}},
@@ -199,6 +200,78 @@ TEST_F(PriceAnalysisDocument, PotPlantsInAFieldPlanCarryTheirUnitLine)
         << "the group's code line";
 }
 
+// The quantity to sell is written in one number format down its column:
+// in parentheses, but grouped all the same, for an internal sale and for
+// the cuttings used in the firm.
+TEST_F(PriceAnalysisDocument, QuantitiesToSellAreGroupedAlike)
+{
+    a.Produktionstyp = 1;
+    PriceBatch sold = PotPlant();
+    sold.NSI = 600;
+    PriceBatch internal = sold;
+    internal.IntSell = true;
+    PriceAnalysisGroup roses;
+    roses.name = QStringLiteral("Rosor");
+    roses.code = QStringLiteral("ROS");
+    roses.batches = {Line("1", sold), Line("2", internal)};
+    PriceAnalysisGroup cuttings;
+    cuttings.name = QStringLiteral("Sticklingar");
+    cuttings.code = QStringLiteral("STI");
+    cuttings.KT = 7;
+    cuttings.batches = {Line("3", {.KT = 7, .A = 1, .Y = 2000, .P = 75, .In = 5000, .TB = 1000})};
+    a.groups = {roses, cuttings};
+    const QStringList rows = Rows(Write());
+    EXPECT_TRUE(rows.filter(QRegularExpression("^ROS \\| 1 \\| .* \\| 1 200  \\| 80 % \\| ")).size() == 1)
+        << rows.join(u'\n').toStdString();
+    EXPECT_TRUE(rows.filter(QRegularExpression("^ROS \\| 2 \\| .* \\| \\(1 200\\) \\| 80 % \\| ")).size() == 1)
+        << "an internal sale";
+    EXPECT_TRUE(rows.filter(QRegularExpression("^för eget bruk \\| \\(500 000\\) \\| ")).size() == 1)
+        << "the cuttings kept";
+}
+
+// A crop's group line shows what the line of its one batch shows, for every
+// crop type: the share sold or the yield, the forecast prices and the
+// margin per area (field vegetables and bare-root plants aside, whose group
+// figure is per unit of quantity). The engine stores the sold quantity per
+// 1000 units as the yield (37) times the type's quantity factor.
+TEST_F(PriceAnalysisDocument, AGroupOfOneBatchShowsWhatItsBatchShows)
+{
+    a.Produktionstyp = 0;
+    a.rates.CD = 7;
+    const double factor[] = {0, 10, 1000, 1000, 1, 10, 1000, 1000};
+    for (int type = 1; type <= 7; ++type) {
+        PriceBatch b{.KT = type, .A = 2, .Y = 37, .P = 60, .Pr1 = 5, .Pr2 = 3, .In = 9000,
+                     .TB = 4000, .AN = 50, .AB = 50};
+        b.NST = b.NSI = 37 * factor[type];
+        PriceAnalysisBatch line = Line("1", b);
+        line.TB = b.TB;
+        line.NettoTB = b.TB / b.AN;
+        line.BruttoTB = b.TB / b.AB;
+        line.ArealSummaN = b.AN;
+        PriceAnalysisGroup g;
+        g.name = QStringLiteral("Rosor");
+        g.code = QStringLiteral("ROS");
+        g.KT = type;
+        g.batches = {line};
+        a.groups = {g};
+        const QStringList rows = Rows(Write());
+        f.form->VPEngine1.CloseDoc();
+        const QStringList group =
+            rows.filter(QRegularExpression("^ROS \\| [^1]")).value(0).split(QStringLiteral(" | "));
+        const QStringList batch =
+            rows.filter(QRegularExpression("^ROS \\| 1 \\| ")).value(0).split(QStringLiteral(" | "));
+        ASSERT_GE(group.size(), 8) << type << "\n" << rows.join(u'\n').toStdString();
+        ASSERT_GE(batch.size(), 9) << type;
+        EXPECT_EQ(group[2], batch[3]) << "type " << type << ": the share or yield";
+        EXPECT_EQ(group.mid(group.size() - 3, 2).join('|').remove(QRegularExpression("[()]")),
+                  batch.mid(batch.size() - 3, 2).join('|').remove(QRegularExpression("[()]")))
+            << "type " << type << ": the forecast prices";
+        if (type != 4 && type != 6) {
+            EXPECT_EQ(group.last(), batch.last()) << "type " << type << ": the margin per area";
+        }
+    }
+}
+
 TEST_F(PriceAnalysisDocument, LongNamesAndCodesAreWrittenWhole)
 {
     a.Produktionstyp = 1;
@@ -294,6 +367,21 @@ TEST_F(PriceAnalysisPlan, GroupsWithoutPlantedBatchesAreLeftOut)
     EXPECT_EQ(rows.filter(QRegularExpression("^Tomat")).size(), 1) << "all houses: every group";
     EXPECT_TRUE(rows.filter("Utan antal").isEmpty()) << "its only batch has no quantity";
     EXPECT_EQ(rows.filter(QRegularExpression("^ROS \\| a \\| ")).size(), 1);
+}
+
+// "Saknas" stands where the batch's harvest week has no forecast price, as
+// the gross-margin display says it; a price of 0 is a price.
+TEST_F(PriceAnalysisPlan, MissingForecastPriceOnlyWhereNoPriceIsGiven)
+{
+    const QRegularExpression line("^ROS \\| a \\| ");
+    EXPECT_TRUE(Run().filter(line).value(0).contains("Saknas")) << "no price row in its week";
+
+    // Its harvest runs from its row in week 15 to its end in week 20.
+    for (int week = 15; week <= 20; ++week)
+        f.plan.AddPrice(QStringLiteral("P1"), QStringLiteral("2011-0%1").arg(week), 0, 0);
+    const QString priced = Run().filter(line).value(0);
+    EXPECT_FALSE(priced.contains("Saknas")) << priced.toStdString();
+    EXPECT_TRUE(priced.contains("| 0,00 |")) << priced.toStdString();
 }
 
 TEST_F(PriceAnalysisPlan, NothingChosenPrintsTheHeadingsOnly)
