@@ -433,6 +433,23 @@ TEST_F(HusGruppFormTest, PlanningPeriodChecksAndTheAxisEnd)
     EXPECT_EQ(ReadPlanHeaderFile(PlanFile).PlanStart, (2011 << 16) + 20);
 }
 
+// A number of periods typed and not yet left is held to its field's checks
+// when the window closes: one they refuse keeps the window open after their
+// message, and is not stored.
+TEST_F(HusGruppFormTest, ALengthTypedIsCheckedWhenTheWindowCloses)
+{
+    THusGruppForm &f = Form();
+    f.MaskEdit1->SetValue("105"); // more than the 104 periods on the screen
+    EXPECT_FALSE(f.CloseForm());
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(messages_.Last().caption, "För stort tal");
+    EXPECT_EQ(Gnd.PlanLength, 52);
+    EXPECT_EQ(ReadPlanHeaderFile(PlanFile).PlanLength, 52);
+    f.MaskEdit1->SetValue("60");
+    EXPECT_TRUE(f.CloseForm());
+    EXPECT_EQ(ReadPlanHeaderFile(PlanFile).PlanLength, 60);
+}
+
 // A group's code becomes the plan header's current group when the group is
 // chosen: a code holding a tab is refused where it is set, and one stored
 // before (as earlier versions took it) when the group is stored again, the
