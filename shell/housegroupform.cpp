@@ -300,7 +300,7 @@ THusGruppForm::THusGruppForm(QWidget *parent) : Form(parent)
     ExitValidator::Attach(ComboBox1, [this] { return ComboBox1Exit(); });
     ExitValidator::Attach(MaskEdit1, [this] { return MaskEdit1Exit(); });
     typed_ = new TypedFields(this);
-    typed_->Watch({ComboBox2, MaskEdit1});
+    typed_->Watch({ComboBox1, ComboBox2, MaskEdit1});
     ExitValidator::Attach(HouseLookup, [this] {
         // Its own drop-down list taking the focus is no leaving: the house
         // is being chosen there.
@@ -432,6 +432,11 @@ void THusGruppForm::SwitchToMembers(bool members)
 void THusGruppForm::FormActivate()
 {
     CloseGroupWindows();
+    // A group put in force elsewhere meanwhile (a printout that needs all
+    // houses) is shown, unless the grower has chosen one not yet taken:
+    // the window's close and hide set the group shown.
+    if (!typed_->Typed(ComboBox1) && ChosenGroup() != CurrentGroupCode())
+        ShowGroupChoice(CurrentGroupCode());
     // The period fields are refilled when the plan's period settings changed
     // since they were filled (another window, a reload); a return from one of
     // this window's own message boxes keeps what the user typed.
@@ -531,6 +536,7 @@ bool THusGruppForm::ComboBox1Exit()
         CaptionButton5();
     }
     SetGroupFromChoice();
+    typed_->Taken(ComboBox1);
     WriteHeaderOfOpenPlan();
     ShowGroupCaption();
     return true;
