@@ -505,6 +505,8 @@ void THusGruppForm::ComboBox1Enter()
 
 void THusGruppForm::ShowGroupChoice(const QString &Group)
 {
+    // The choice shows a group the window has put or found in force.
+    typed_->Taken(ComboBox1);
     const QString code =
         GroupChoiceText(Group) == kAllHouses ? QStringLiteral("0") : Group.trimmed();
     if (ComboBox1->findData(code) < 0)
