@@ -8,15 +8,16 @@
 #include "crops/kultform.h"
 #include "devplan/data/devdatamodule.h"
 #include "devplan/devkultform.h"
+#include "devplan/rules/planninggrid.h"
 #include "economy/budform.h"
 #include "economy/gmshow.h"
 #include "economy/kplform.h"
 #include "economy/prodformquorvel.h"
-#include "devplan/rules/planninggrid.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/pagecontrol.h"
 #include "platform/ui/popupmenu.h"
 #include "print/core/utskrifter.h"
+#include "shell/dagbok.h"
 #include "shell/priceform.h"
 #include "shell/rateform.h"
 #include "tests/shell/endtoendfixture.h"
@@ -83,12 +84,15 @@ TEST_F(UnsavedEditsTest, EveryEndingAsksAboutTheEditOfAWindow)
          []() -> Dataset & { return ProdFormQuorvel->TbProd; }, "Produkter", "ProduktNamn", true},
         {"Odlingsytor1", [] { return Ytor; }, []() -> Dataset & { return MastData->TbHus; }, "Hus",
          "Namn", true},
+        {"Dagbok1", [] { return Dagbok; }, []() -> Dataset & { return Dagbok->Book().TbDagbok; },
+         "Dagbok", "Odling", true},
     };
     const QString plan = MenuNewPlan(QStringLiteral("Ros.teu"));
     MastData->ADOConn.execute(
         QStringLiteral("INSERT INTO EAPris (TmSPeriod, El) VALUES ('2011-001', 1)"));
     MastData->ADOConn.execute(
         QStringLiteral("INSERT INTO Produkter (ProduktKod, ProduktNamn) VALUES ('P1', 'Ros')"));
+    MastData->ADOConn.execute(QStringLiteral("INSERT INTO Dagbok (TPkt) VALUES ('2011-011')"));
     Menu("Odlingsytor1");
     AddHouse(QStringLiteral("A"), QStringLiteral("Hus A"));
     Menu("MenuCloseAllWindows");
