@@ -215,6 +215,9 @@ TAreaPlanning::TAreaPlanning(CalcState &State, TDataModule3 &Loader, Connection 
     planner_.On.Refused = [this](PlanRefusal why) { ShowRefusal(why); };
     planner_.On.Redraw = [this](bool newRun) { Redraw(newRun); };
     planner_.On.Loaded = [this] {
+        // Nothing of a batch of an earlier run (of another plan, maybe) is
+        // shown while the first batches are computed.
+        ClearFields();
         if (DiagramChoice)
             DiagramChoice->show();
         show();
@@ -309,13 +312,24 @@ void TAreaPlanning::FormHide()
     const std::optional<RefusedBatch> left =
         running_ && planner_.PositionsCurrent() && planner_.TablesCurrent() ? RefusedHere()
                                                                              : std::nullopt;
-    EndRun(false);
-    source_.EndRun();
-    for (Form *w : std::initializer_list<Form *>{frmPlotBatches, DiagramChoice, AllHouses})
-        if (w)
-            w->hide();
-    if (OnClosed)
-        OnClosed();
+    // The run's windows go with it, and the main window hears of the close,
+    // also when the plan header cannot be written as the run ends (a full
+    // disk): that is told after.
+    const auto closeAll = [this] {
+        source_.EndRun();
+        for (Form *w : std::initializer_list<Form *>{frmPlotBatches, DiagramChoice, AllHouses})
+            if (w)
+                w->hide();
+        if (OnClosed)
+            OnClosed();
+    };
+    try {
+        EndRun(false);
+    } catch (...) {
+        closeAll();
+        throw;
+    }
+    closeAll();
     TellLeft(left);
 }
 
@@ -425,6 +439,18 @@ void TAreaPlanning::ShowFields()
         enteredText_[i] = editable[i]->text();
     // Every step and change ends here, having shown what it did.
     AnnounceStoredRows();
+}
+
+void TAreaPlanning::ClearFields()
+{
+    for (QStatusBar *bar : {StatusBar1, StatusBar2, StatusBar3})
+        SetStatus(bar, QString());
+    for (QLineEdit *field : std::initializer_list<QLineEdit *>{
+             OvcNumericField1, MaskEdit2, MaskEdit3, MaskEdit4, MaskEdit5, MaskEdit6, MaskEdit7,
+             MaskEdit8, MaskEdit9, MaskEdit10})
+        field->clear();
+    Button2->setText(QStringLiteral("Max ="));
+    Label6->clear();
 }
 
 void TAreaPlanning::Shown(const std::function<void()> &Act)

@@ -102,6 +102,8 @@ private:
     void ShowPosition();
     void ShowLastPosition();
     void ShowFields();
+    // Empties the fields and status bars.
+    void ClearFields();
     // Runs a step or change of the planner, then shows where the run
     // stands, also when it fails on the way (the error then goes on): the
     // fields never show a batch the run has left.

@@ -104,6 +104,31 @@ private:
     int unwinding_;
 };
 
+// The charts are drawn once when the outermost hold ends. A hold ended by
+// an error on its way draws nothing then (what is pending is drawn at the
+// next redraw), and holds nothing after it.
+class TAreaPlanner::RedrawHeld {
+public:
+    explicit RedrawHeld(TAreaPlanner &Planner)
+        : planner_(Planner), unwinding_(std::uncaught_exceptions())
+    {
+        ++planner_.redrawHold_;
+    }
+    ~RedrawHeld()
+    {
+        if (std::uncaught_exceptions() > unwinding_)
+            --planner_.redrawHold_;
+        else
+            planner_.ReleaseRedraw();
+    }
+    RedrawHeld(const RedrawHeld &) = delete;
+    RedrawHeld &operator=(const RedrawHeld &) = delete;
+
+private:
+    TAreaPlanner &planner_;
+    int unwinding_;
+};
+
 QString PlannedQuantityProblem(double Antal)
 {
     if (std::isfinite(Antal) && Antal >= 0 && Antal <= kLargestQuantity)
@@ -138,7 +163,7 @@ void TAreaPlanner::Start()
     computed_ = false;
     source_.Reload();
     positions_.Build();
-    HoldRedraw();
+    const RedrawHeld held(*this);
     Redraw(true);
     planPos_ = 0;
     batchPlaced_ = true;
@@ -151,7 +176,6 @@ void TAreaPlanner::Start()
     if (On.Loaded)
         On.Loaded();
     BookFromFirst();
-    ReleaseRedraw();
 }
 
 // The batches running at the plan start are booked first under either
@@ -254,7 +278,7 @@ void TAreaPlanner::FillOldCrops()
     const int n = positions_.Count();
     if (n <= 0)
         return;
-    HoldRedraw();
+    const RedrawHeld held(*this);
     // The old batches' rows that change (all of them in a plan planned
     // anew) are stored together.
     source_.StoreTogether([&] {
@@ -263,7 +287,6 @@ void TAreaPlanner::FillOldCrops()
     });
     if (batchPlaced_)
         planPos_ = 0;
-    ReleaseRedraw();
 }
 
 void TAreaPlanner::Back()
@@ -288,12 +311,11 @@ void TAreaPlanner::Back()
 void TAreaPlanner::Restart()
 {
     const StopsOnFailure guard(*this);
-    HoldRedraw();
+    const RedrawHeld held(*this);
     Redraw(true);
     planningStarted_ = false;
     ClearTables();
     BookFromFirst();
-    ReleaseRedraw();
 }
 
 void TAreaPlanner::NextBatch()
@@ -339,7 +361,7 @@ void TAreaPlanner::GoToBatch(int n)
         return;
     }
     const StopsOnFailure guard(*this);
-    HoldRedraw();
+    const RedrawHeld held(*this);
     if (planPos_ < n && batchPlaced_) {
         source_.StoreTogether([&] {
             while (planPos_ < n && batchPlaced_ && planPos_ < positions_.Count())
@@ -349,7 +371,6 @@ void TAreaPlanner::GoToBatch(int n)
         // The batch stays refused for the reason it was refused.
         Refuse(lastRefusal_ == PlanRefusal::None ? PlanRefusal::NoSpace : lastRefusal_);
     }
-    ReleaseRedraw();
 }
 
 void TAreaPlanner::RestartPlanning()
@@ -390,6 +411,9 @@ void TAreaPlanner::StandOn(const BatchListType &Entry)
     batchFirstIdx_ = batchLastIdx_ = 0;
     moveText_ = {};
     moveIdx_ = {};
+    phaseWeeks_ = {};
+    phaseHouseRows_ = {};
+    maxAntal_ = 0;
 }
 
 void TAreaPlanner::LoadCurrentBatch()

@@ -266,7 +266,7 @@ private:
     void WriteBack();
     void ClearTables();
     void Restart();
-    void HoldRedraw() { ++redrawHold_; }
+    class RedrawHeld;
     void ReleaseRedraw();
     void Refuse(PlanRefusal Why);
     void Redraw(bool NewRun);

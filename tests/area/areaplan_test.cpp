@@ -23,12 +23,14 @@
 #include "platform/ui/waitcursor.h"
 #include "tests/support/boxesonscreen.h"
 #include "tests/support/fixtureplan.h"
+#include "tests/support/fulldisk.h"
 #include "tests/support/inputahead.h"
 #include "tests/support/modalscript.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/swedishformat.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -496,6 +498,28 @@ TEST_F(PlanningWindowTest, LanesSharingABatchNumberAreEachPlannedAsThemselves)
                       .toString()
                       .trimmed(),
                   QStringLiteral("0"));
+}
+
+// A run ended where the plan header cannot be written (a full disk) says
+// so, and its chart windows go with it all the same.
+TEST_F(AreaPlanningWindow, ARunEndedOnAFullDiskSaysSoAndTakesItsWindows)
+{
+    TAreaPlanning &w = *window;
+    w.YtPlan();
+    ASSERT_TRUE(all->isVisible());
+    messages.Clear();
+    {
+        const SimulatedFullDisk disk(SimulatedFullDisk::Failing::Write, 0,
+                                     QFileInfo(plan.HeaderPath()).fileName());
+        w.CloseForm();
+    }
+    QStringList told;
+    for (const MessageRequest &m : messages.Shown())
+        told << m.text;
+    EXPECT_TRUE(test::ToldDiskFull(told, plan.HeaderPath()));
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(all->isVisible());
+    EXPECT_FALSE(choice->isVisible());
 }
 
 // House A of 500 m² and three batches of 0.2 units of a crop that needs

@@ -619,10 +619,12 @@ TEST_F(AreaPlannerSteps, TheOldBatchesAreBookedAtTheStartUnderEitherModel)
 }
 
 // A walk that fails on the way (a row the database refuses to store) is
-// started afresh from the stored rows at its next step, and a run closed
-// before that is not done.
+// started afresh from the stored rows at its next step, its charts drawn
+// again, and a run closed before that is not done.
 TEST_F(AreaPlannerSteps, AWalkThatFailsStartsAfreshAndIsNotDone)
 {
+    int drawn = 0;
+    planner.On.Redraw = [&drawn](bool) { ++drawn; };
     source.Rows[4].Antal = 0.5;
     source.FailingWrite = 4;
     planner.Start();
@@ -632,9 +634,11 @@ TEST_F(AreaPlannerSteps, AWalkThatFailsStartsAfreshAndIsNotDone)
     EXPECT_FALSE(IsCalcFlag(kAreaPlanDone));
 
     source.FailingWrite = 0;
+    drawn = 0;
     planner.NextBatch();
     EXPECT_EQ(planner.PlanPos(), 2);
     EXPECT_DOUBLE_EQ(Used(house, 30), 40);
+    EXPECT_GT(drawn, 0);
     planner.GoToBatch(planner.BatchCount());
     planner.Close();
     EXPECT_TRUE(IsCalcFlag(kAreaPlanDone));
