@@ -220,7 +220,9 @@ void MoveBudgetStartOntoAxis()
 // Batches an earlier version or a foreign file stored with their moves out
 // of order, outside the batch or with a gap are mended once, as the plan is
 // opened, and the grower told which and how; a plan that cannot be written
-// keeps them as they are, and the grower is told the same batches.
+// keeps them as they are, and the grower is told the same batches: so also
+// when its database takes the moves but the header the change is written
+// with (the mark "area planning done" cleared) does not fit on the disk.
 void MendBatchMovesOfOlderPlan()
 {
     const std::vector<BatchMovesMended> batches = BatchMovesToMend(MastData->ADOConn);
@@ -230,6 +232,8 @@ void MendBatchMovesOfOlderPlan()
     try {
         MendBatchMoves(MastData->ADOConn, batches);
     } catch (const DbError &) {
+        written = false;
+    } catch (const FileError &) {
         written = false;
     }
     if (written)
