@@ -207,8 +207,11 @@ const std::vector<int> &MaterialRows::BatchesOf(const QString &HGrupp, const QSt
 {
     if (!batchesRead_) {
         batchesRead_ = true;
+        // The current house group's batches alone: the pot set and the
+        // other sets count the same batches, whatever group is current.
         for (int i = 1; i <= BatchCount; ++i)
-            batches_[{BatchList[i].HGrupp.trimmed(), BatchList[i].IDK.trimmed()}].push_back(i);
+            if (InCurrentGroup(BatchList[i]))
+                batches_[{BatchList[i].HGrupp.trimmed(), BatchList[i].IDK.trimmed()}].push_back(i);
     }
     static const std::vector<int> none;
     const auto it = batches_.find({HGrupp.trimmed(), IDK.trimmed()});

@@ -11,11 +11,11 @@
 // included) is the stock of its time point, whatever the balance said.
 //
 // The need (KrukBehovBer for a crop's pot set, SatsBehovBer for its other
-// sets) walks the crops of the plan (group "0" current gives every batch),
-// each crop's batches read by their own Rnum. A crop's recorded production
-// is that of the products of its own batches in the window, each product
-// counted once per article; which products are counted is kept here, the
-// products' selection marks are not touched.
+// sets) walks the crops of the plan, each crop's batches of the current
+// house group (every batch with group "0" current) read by their own Rnum.
+// A crop's recorded production is that of the products of its own batches
+// in the window, each product counted once per article; which products are
+// counted is kept here, the products' selection marks are not touched.
 
 #include <QString>
 
@@ -66,8 +66,9 @@ public:
     void MoveNeedToBudget();
 
 private:
-    // The BatchList entries of a crop (its group and code, trimmed), in
-    // their order; made from BatchList on first use, as it stands then.
+    // The BatchList entries of a crop (its group and code, trimmed) in the
+    // current house group, in their order; made from BatchList on first
+    // use, as it stands then.
     const std::vector<int> &BatchesOf(const QString &HGrupp, const QString &IDK);
 
     QString start_, slut_;
