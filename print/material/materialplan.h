@@ -7,8 +7,9 @@
 // article, "Materialplan <group>" the balances of every article of a group.
 // Both take an article's balance from one routine, so that an article shows
 // the same figure in either: the opening stock of its master data enters on
-// its stocktaking time point, and a stock count of its price rows (0
-// included) is the stock of its time point, whatever the balance said.
+// its stocktaking time point (or the first period after it, where that is
+// no period of the axis), and a stock count of its price rows (0 included)
+// is the stock of its time point, whatever the balance said.
 //
 // The need (KrukBehovBer for a crop's pot set, SatsBehovBer for its other
 // sets) walks the crops of the plan, each crop's batches of the current
@@ -54,6 +55,8 @@ public:
 
     std::vector<MaterialPlanRow> &Rows() { return rows_; }
     MaterialPlanRow *At(const QString &TmSW);
+    // The row of the time point, or of the first one after it.
+    MaterialPlanRow *AtOrAfter(const QString &TmSW);
 
     // Purchases and stock counts of the article.
     void ReadPurchases(const QString &MatKod);

@@ -139,6 +139,33 @@ TEST_F(MaterialPlanTest, PotsFallOnTheStartLabelsOnTheHarvest)
     EXPECT_GT(labels.back().Planbehov, 0);
 }
 
+// An opening stock is never left out: a stocktaking time point before the
+// time axis (its start cut off later) enters on the axis's first period, one
+// that is no period of the axis on the period after it. Pots: 500 in stock,
+// a need of 1 at slot 12.
+TEST_F(MaterialPlanTest, AnOpeningStockOffTheAxisEntersOnTheNextPeriod)
+{
+    Load();
+    const struct {
+        QString InvDag;
+        int firstSlot;               // the first row of the plan
+        std::vector<double> balances; // from that row on
+    } cases[] = {
+        {QStringLiteral("2010-040"), 1, {500, 500}},
+        {QStringLiteral("2011-01"), 9, {0, 500, 500, 499}}, // between 2011-009 and 2011-010
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.InvDag.toStdString());
+        const auto rows = MaterialPlanRows({QStringLiteral("KRUKA"), c.InvDag, 500},
+                                           test::AxisText(c.firstSlot), test::AxisText(12));
+        ASSERT_GE(rows.size(), c.balances.size());
+        ASSERT_EQ(rows.front().TmSW, test::AxisText(c.firstSlot));
+        for (std::size_t i = 0; i < c.balances.size(); ++i)
+            EXPECT_DOUBLE_EQ(rows[i].Saldo, c.balances[i]) << i;
+        EXPECT_DOUBLE_EQ(rows.back().Saldo, 499);
+    }
+}
+
 TEST_F(MaterialPlanTest, CountResetsBalanceAndProductionCountsOncePerProduct)
 {
     // 300 bought at 12, 100 counted at 14 (a count replaces the balance),
