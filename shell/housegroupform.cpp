@@ -431,22 +431,31 @@ void THusGruppForm::FormActivate()
     CloseGroupWindows();
     // The period fields are refilled when the plan's period settings changed
     // since they were filled (another window, a reload); a return from one of
-    // this window's own message boxes keeps what the user typed.
+    // this window's own message boxes keeps what the user typed, and so does
+    // a refill the field the user typed into.
     const FilledPeriods now{Gnd.PlanStart, Gnd.PlanLength, Gnd.TidKnapp1.str(), Gnd.TidKnapp2.str(),
                             TimeAxisCount()};
     if (filled_ && *filled_ == now) {
         CaptionButton5();
         return;
     }
+    const auto fill = [this] {
+        QStringList periods;
+        for (int i = 1; i <= TimeAxisCount(); ++i)
+            periods.append(PeriodCodeToText(TimeAxis[i].W));
+        ComboBox2->clear();
+        ComboBox2->addItems(periods);
+        ComboBox2->setEditText(PeriodCodeToText(Gnd.PlanStart));
+        comboBox2EnterText_ = ComboBox2->currentText();
+        MaskEdit1->SetValue(QString::number(Gnd.PlanLength));
+    };
+    if (filled_) {
+        typedFields_.Refill(*this, fill);
+    } else {
+        fill();
+        typedFields_.Note(*this);
+    }
     filled_ = now;
-    QStringList periods;
-    for (int i = 1; i <= TimeAxisCount(); ++i)
-        periods.append(PeriodCodeToText(TimeAxis[i].W));
-    ComboBox2->clear();
-    ComboBox2->addItems(periods);
-    ComboBox2->setEditText(PeriodCodeToText(Gnd.PlanStart));
-    comboBox2EnterText_ = ComboBox2->currentText();
-    MaskEdit1->SetValue(QString::number(Gnd.PlanLength));
     // A quick button without its period (none given in the plan settings)
     // would be a blank button that does nothing: it is not shown.
     Button3->setText(Gnd.TidKnapp1.str().trimmed());

@@ -5,6 +5,7 @@
 // planning period and length with the budget periods that follow from them.
 
 #include "platform/db/datasource.h"
+#include "platform/ui/filledfields.h"
 #include "platform/ui/form.h"
 #include "platform/ui/forminstance.h"
 
@@ -135,6 +136,7 @@ private:
         friend bool operator==(const FilledPeriods &, const FilledPeriods &) = default;
     };
     std::optional<FilledPeriods> filled_;
+    FilledFields typedFields_;
     std::unique_ptr<DataLink> groupCodeLock_;
     QString comboBox2EnterText_;
     bool membersActive_ = false;

@@ -373,10 +373,11 @@ void TSettingsForm::FormHide()
 void TSettingsForm::FormActivate()
 {
     // Coming back to the window reloads it when the header or the time axis
-    // changed elsewhere meanwhile; a return from one of its own message
-    // boxes leaves the controls as they are.
+    // changed elsewhere meanwhile, the fields the user changed keeping what
+    // they show; a return from one of its own message boxes leaves the
+    // controls as they are.
     if (EncodePlanHeader(Gnd) != loadedGnd_ || TimeAxisCount() != loadedAxisCount_)
-        LoadControls();
+        typedFields_.Refill(*this, [this] { LoadControls(); });
 }
 
 void TSettingsForm::RememberGnd()
@@ -437,6 +438,7 @@ void TSettingsForm::LoadControls()
     ShowUnitLabels();
     Label29->setText(PlanningTypeText(Gnd.PeriodsPerYear, english_));
     RememberGnd();
+    typedFields_.Note(*this);
 }
 
 void TSettingsForm::ShowUnitLabels()

@@ -10,6 +10,7 @@
 
 #include "core/planfile/headerfieldrules.h"
 #include "platform/text/shortstring.h"
+#include "platform/ui/filledfields.h"
 #include "platform/ui/form.h"
 #include "platform/ui/forminstance.h"
 
@@ -134,6 +135,7 @@ private:
 
     QString comboBox1EnterText_; // ComboBox1 when it was entered
     QByteArray loadedGnd_;       // Gnd as the controls show it
+    FilledFields typedFields_;   // what the controls were filled with
     int loadedAxisCount_ = -1;
     QFileSystemModel *dirModel_ = nullptr;
     bool english_ = false;

@@ -249,11 +249,12 @@ void TSysForm::FormActivate()
 {
     // Coming back to the window shows what changed elsewhere meanwhile (a
     // plan opened writes the recent list); a return from one of its own
-    // message boxes leaves what is typed as it is.
+    // message boxes leaves what is typed as it is, and so do the fields the
+    // user changed when others are shown anew.
     GlobSettingsType settings = GlobSettings;
     FillEmptySettings(settings);
     if (FormatGlobSettings(settings) != shownSettings_)
-        LoadControls();
+        typedFields_.Refill(*this, [this] { LoadControls(); });
 }
 
 void TSysForm::LoadControls()
@@ -273,6 +274,7 @@ void TSysForm::LoadControls()
         Check(group, Portrait(GlobSettings, which) ? 1 : 0);
     ShowComputerFacts();
     shownSettings_ = FormatGlobSettings(GlobSettings);
+    typedFields_.Note(*this);
 }
 
 std::array<std::pair<QButtonGroup *, PortraitSetting>, 4> TSysForm::OrientationGroups() const

@@ -10,6 +10,7 @@
 // (what was taken stays in memory), as Escape does. Nothing of the open
 // plan changes.
 
+#include "platform/ui/filledfields.h"
 #include "platform/ui/form.h"
 #include "platform/ui/forminstance.h"
 
@@ -90,6 +91,7 @@ private:
     // Kept between openings: whether the last button pressed was "Spara".
     bool saveFlag_ = false;
     QByteArray shownSettings_; // GlobSettings as the controls show them
+    FilledFields typedFields_; // what the controls were filled with
 };
 
 extern FormInstance<TSysForm> SysForm;

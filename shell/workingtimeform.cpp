@@ -132,6 +132,10 @@ void TWorkForm::FormShow()
 void TWorkForm::FormActivate()
 {
     SetLanguage();
+    // The window opens on the plan's start; coming back to it, the grower
+    // finds the period left and a cell being typed as it was.
+    if (ComingBack())
+        return;
     Dataset &tid = MastData->TbTid;
     if (tid.Active() && tid.State() == DatasetState::Browse)
         tid.Locate(QStringLiteral("W"), Gnd.PlanStart);

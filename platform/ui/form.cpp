@@ -180,6 +180,7 @@ void Form::showEvent(QShowEvent *event)
         WidenForCaption(*this);
         PlaceOnScreen(*this);
     }
+    activatedSinceShown_ = false;
     RunReported([this] {
         FormShow();
         if (inWindowList_)
@@ -247,6 +248,7 @@ bool Form::event(QEvent *event)
         leftForModal_ = QApplication::activeModalWidget() != nullptr;
     if (event->type() == QEvent::WindowActivate) {
         backFromModal_ = std::exchange(leftForModal_, false);
+        comingBack_ = std::exchange(activatedSinceShown_, true);
         // The box that showed the handler's error gives the window back when
         // it closes (a window manager activates the box's parent): running
         // the handler again would bring the same box back at each OK.
@@ -255,6 +257,7 @@ bool Form::event(QEvent *event)
         else
             activateErrorShown_ = !RunReported([this] { FormActivate(); }) && leftForModal_;
         backFromModal_ = false;
+        comingBack_ = false;
     }
     return handled;
 }

@@ -69,6 +69,13 @@ protected:
     // the program's own modal boxes or dialogs took it: the grower did not
     // come back to the window, the window only waited for an answer.
     bool BackFromModal() const { return backFromModal_; }
+    // Whether the window has had the activation before since it was shown:
+    // the activation now running only gives it the focus back (from another
+    // window, a box or a dialog). A window fills its fields from what is
+    // stored when it opens and when the grower asks for it, never when it
+    // gets the focus back: what was typed stays until it is stored or given
+    // up.
+    bool ComingBack() const { return comingBack_; }
 
     // FormCloseQuery, then FormClose when the form may close; an error in
     // either is shown and keeps the form open. Whether it may close.
@@ -96,6 +103,8 @@ private:
     bool keyPreview_ = false;
     bool leftForModal_ = false;
     bool backFromModal_ = false;
+    bool activatedSinceShown_ = false;
+    bool comingBack_ = false;
     bool activateErrorShown_ = false;
 };
 
