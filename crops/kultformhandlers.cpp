@@ -1213,7 +1213,7 @@ void TKultForm::PaintBatchRow(DbGrid &Grid, int Row, bool Selected, DbGridCellCo
 void TKultForm::MoveCrop()
 {
     Dataset &klt = MastData->TbKlt;
-    if (!klt.Active() || klt.IsEmpty() || !KltSeqForm)
+    if (!klt.Active() || klt.IsEmpty() || !KltSeqForm || !SettleOpenEdits())
         return;
     if (Editing(klt))
         klt.Post();
