@@ -127,7 +127,8 @@ void Form::keyPressEvent(QKeyEvent *event)
 // grower is making (a row inserted, or one its insert stored at once with
 // rows of its own, in its first edit) is given up instead, as the
 // navigator's cancel gives it up, and the window stays open: Escape never
-// closes a window over a new record, nor leaves half of one behind.
+// closes a window over a new record, nor leaves half of one behind. A
+// window that Escape does not close keeps everything else as it is.
 void Form::closeByEscape()
 {
     const std::vector<Dataset *> shown = shownDatasets(*this);
@@ -137,7 +138,7 @@ void Form::closeByEscape()
             gaveUp = true;
             GiveUpNewRecord(*ds);
         }
-    if (gaveUp)
+    if (gaveUp || !escapeCloses_)
         return;
     const bool settled = RunReported([&] {
         for (Dataset *ds : shown)

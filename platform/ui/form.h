@@ -35,6 +35,13 @@ public:
     // Returns whether the form was closed (hidden).
     bool CloseForm();
 
+    // Whether Escape that nothing in the window takes for itself closes the
+    // window (on by default). A window the grower works in for long (the
+    // crop and planning windows) stays open: there Escape only takes back
+    // what is being typed and gives up a new record, and a second Escape,
+    // with nothing left to take back, does nothing.
+    void SetEscapeCloses(bool on) { escapeCloses_ = on; }
+
     // With key preview on, FormKeyDown sees every key pressed in the form
     // before the control that has the focus.
     void SetKeyPreview(bool on);
@@ -101,6 +108,7 @@ private:
     bool inWindowList_ = true;
     bool planBound_ = true;
     bool keyPreview_ = false;
+    bool escapeCloses_ = true;
     bool leftForModal_ = false;
     bool backFromModal_ = false;
     bool activatedSinceShown_ = false;

@@ -1,10 +1,12 @@
-// What the grower types stays as typed until it is stored or given up, in
-// the windows of the installed program, typed through the real event queue
-// at 30 ms a key: the budget settings keep what was typed through a box and
-// through a visit to another window, and the interest rows follow the
-// schedule stored; the other windows keep a field typed into when the
-// grower comes back to them. What each window stored is read back from the
-// plan.
+// What the grower types stays as typed until it is stored or given up, and
+// lands where it was typed, in the windows of the installed program, typed
+// through the real event queue at 30 ms a key: the budget settings keep
+// what was typed through a box and through a visit to another window, and
+// the interest rows follow the schedule stored; the other windows keep a
+// field typed into when the grower comes back to them; after a box in the
+// crop and lane windows the keys typed on go where the grower typed them,
+// or nowhere with the status line's word, and an arrow key stays in its
+// grid. What each window stored is read back from the plan.
 
 #include "core/time/periods.h"
 #include "crops/orderdialog.h"
@@ -254,6 +256,104 @@ TEST_F(TypedKeptTest, TheMonthChosenForTheDeletionStaysAfterNo)
     BudForm->Raderagamladata1Click();
     EXPECT_EQ(script.PendingSteps(), 0);
     EXPECT_FALSE(chosen.isEmpty());
+}
+
+// The growing template's rows, the second-last row's Tom1 clicked, Escape,
+// Left: the cursor and the keyboard are on Frm1, and the "1" typed next
+// goes there, not into the first move row.
+TEST_F(TypedKeptTest, AnArrowKeyInTheTemplateRowsMovesWithinTheGrid)
+{
+    MenuNewPlan(QStringLiteral("Mall.teu"));
+    StoreCropWithTemplate();
+    ShowCropForm(&TKultForm::TabSheet4);
+    TKultForm &f = *KultForm;
+    DbGrid &grid = *f.DBGrid5;
+    MastData->TbOdlR.Locate(QStringLiteral("RadNr"), 2);
+    const QModelIndex tom1 =
+        grid.model()->index(MastData->TbOdlR.CurrentRow(), grid.ColumnOf(QStringLiteral("Tom1")));
+    static_cast<QTableView &>(grid).scrollTo(tom1);
+    const QString moveRow = f.TemplatePhaseStart[1]->text();
+    InputAhead keys;
+    keys.Click(grid.viewport(), grid.visualRect(tom1).center())
+        .Key(Qt::Key_Escape)
+        .Key(Qt::Key_Left)
+        .Type("1");
+    EXPECT_TRUE(TypeAhead(keys).isEmpty());
+    EXPECT_EQ(grid.currentIndex().column(), grid.ColumnOf(QStringLiteral("Frm1")));
+    EXPECT_TRUE(grid.isAncestorOf(QApplication::focusWidget()) || grid.hasFocus());
+    EXPECT_EQ(f.TemplatePhaseStart[1]->text(), moveRow);
+    ASSERT_TRUE(grid.TakeOpenCell());
+    MastData->TbOdlR.CheckBrowseMode();
+    EXPECT_EQ(Stored(QStringLiteral("SELECT Frm1 FROM OdlRad WHERE RadNr = 2")), "1");
+    EXPECT_EQ(Stored(QStringLiteral("SELECT IFNULL(Del1, '-') FROM Odl")), "-");
+}
+
+// The batches grid: a move point typed on "Flytt 1" brings the box that
+// says where moves are changed; what was typed on after it ("Tab 9")
+// goes nowhere, the status line says so, and no batch is changed.
+TEST_F(TypedKeptTest, KeysTypedOnAfterTheMovePointsBoxGoNowhere)
+{
+    MenuNewPlan(QStringLiteral("Flytt.teu"));
+    StoreCrop();
+    const int start = PeriodCodeToIndex(Gnd.PlanStart) + 2;
+    MastData->ADOConn.execute(
+        QStringLiteral("INSERT INTO Omg (HGrupp, IDK, ID, Rnum, OmgNr, Antal, Utfall, TmSStart, "
+                       "TmSSlut, TmSUtv0, TmSUtv9, HusVal1) VALUES ('0', 'ROS', 'V10', 1, 1, 2, "
+                       "100, ?, ?, ?, ?, '')"),
+        {TimeAxis[start].TmSW, TimeAxis[start + 6].TmSW, TimeAxis[start].TmSW,
+         TimeAxis[start + 6].TmSW});
+    ShowCropForm(&TKultForm::TabSheet5);
+    TKultForm &f = *KultForm;
+    DbGrid &grid = *f.DBGrid3;
+    grid.setFocus();
+    const QModelIndex move1 = grid.model()->index(0, 7);
+    SetStatusText(QString());
+    InputAhead keys;
+    keys.Click(grid.viewport(), grid.visualRect(move1).center())
+        .Type("11400")
+        .Key(Qt::Key_Tab)
+        .Type("9");
+    EXPECT_EQ(TypeAhead(keys), QStringList{"Flytt 1 ändras på sidan Omgång."});
+    EXPECT_EQ(StatusText(), TypedAhead::DroppedText());
+    EXPECT_EQ(grid.currentIndex().column(), 7);
+    EXPECT_FALSE(grid.HasOpenCell());
+    MastData->TbOmg.CheckBrowseMode();
+    EXPECT_EQ(Stored(QStringLiteral("SELECT IFNULL(TmSDel1, '') || '|' || IFNULL(HusVal1, '') "
+                                    "FROM Omg")),
+              "|");
+}
+
+// A new crop of a lane ("+", "Sist") typed on as "BAS Tab 1 Tab Tab name":
+// the box that the crop has no development times comes up as the code is
+// left; the "1" typed on meanwhile replaces the type's proposal, as Tab
+// into the field would have it, and the name goes into the name.
+TEST_F(TypedKeptTest, KeysTypedOnWhileANewLaneCropIsToldOfGoWhereTyped)
+{
+    MenuNewPlan(QStringLiteral("Bana.teu"));
+    LaneThreeWithCrop(QStringLiteral("ROS"), QStringLiteral("Rosor"));
+    Menu("Kulturdata2");
+    TDevKultForm *lane = MarvoKultForm.Made();
+    ASSERT_TRUE(lane && lane->isVisible()) << Boxes();
+    Activate(*lane);
+    {
+        ModalScript place;
+        place.Then([](Dialog &d) { static_cast<OrderDialog &>(d).ButtonLastClick(); });
+        lane->DBNavigator1->Button(NavigateBtn::Insert)->click();
+        EXPECT_EQ(place.PendingSteps(), 0);
+    }
+    QCoreApplication::processEvents();
+    Activate(*lane);
+    ASSERT_TRUE(QTest::qWaitFor([lane] { return lane->DBEdit1->hasFocus(); }, 5000));
+    messages_->Clear();
+    InputAhead keys;
+    keys.Type("BAS").Key(Qt::Key_Tab).Type("1").Key(Qt::Key_Tab).Key(Qt::Key_Tab).Type("Basilika");
+    keys.Key(Qt::Key_Tab);
+    EXPECT_EQ(TypeAhead(keys),
+              QStringList{"Kulturen BAS har inga utvecklingstider från planens start."});
+    lane->Data.TbKlt.CheckBrowseMode();
+    EXPECT_EQ(Stored(QStringLiteral("SELECT KulturTyp || ' ' || IFNULL(KrukTyp, '') || ' ' || "
+                                    "Namn FROM Klt WHERE IDK = 'BAS'")),
+              "1  Basilika");
 }
 
 } // namespace
