@@ -458,7 +458,10 @@ void TStartForm::FormActivate()
     TimeAdjustPossible = false;
     InsertingOmg = false;
     CopyingOmg = false;
-    Pages->SetActivePage(TabOmgangar);
+    // The window opens on its batches; coming back to it from another
+    // window, the grower finds the page left.
+    if (!ComingBack())
+        Pages->SetActivePage(TabOmgangar);
     SetLanguage();
     ShowCostUnits();
     setWindowTitle(TextInLanguage("Kulturer - ", "Crops - ") + Gnd.Foretagsnamn.str().trimmed()
