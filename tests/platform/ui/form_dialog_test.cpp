@@ -485,6 +485,47 @@ TEST(Dialog, CancelGivesUpARefusedTextWithoutCheckingIt)
     EXPECT_EQ(boxes.Count(), 1);
 }
 
+// Enter in a field presses the default button as a click on it does: the
+// field is left with its check first, and a text it refuses keeps the
+// dialog open on the field; Enter on a focused button presses that button.
+TEST(Dialog, EnterPressesTheDefaultButtonAfterTheFieldsCheck)
+{
+    NameDialog dialog;
+    dialog.ok->setDefault(true);
+    test::ScriptedMessages boxes;
+    ExitValidator::Attach(dialog.name, [&] {
+        if (dialog.name->text() == QLatin1String("Tomat"))
+            return true;
+        SystemMessageBox("Okänd kultur", "Felaktig inmatning");
+        return false;
+    });
+    test::ModalScript script;
+    script
+        .Then([&](Dialog &d) {
+            auto &nd = static_cast<NameDialog &>(d);
+            QApplication::setActiveWindow(&nd);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&nd));
+            nd.name->setFocus();
+            QTest::keyClicks(nd.name, "Tomxt");
+            QTest::keyClick(nd.name, Qt::Key_Return);
+            EXPECT_EQ(boxes.Count(), 1);
+            EXPECT_TRUE(nd.name->hasFocus()) << "refused";
+            EXPECT_EQ(nd.GetModalResult(), ModalResult::None);
+            nd.name->setText("Tomat");
+            QTest::keyClick(nd.name, Qt::Key_Enter, Qt::KeypadModifier);
+        })
+        .Then([&](Dialog &d) {
+            auto &nd = static_cast<NameDialog &>(d);
+            QApplication::setActiveWindow(&nd);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&nd));
+            nd.cancel->setFocus();
+            QTest::keyClick(nd.cancel, Qt::Key_Return);
+        });
+    EXPECT_EQ(dialog.ShowModal(), ModalResult::Ok);
+    EXPECT_EQ(dialog.ShowModal(), ModalResult::Cancel);
+    EXPECT_EQ(boxes.Count(), 1);
+}
+
 TEST(Dialog, DriverThatPressesNothingGivesCancel)
 {
     NameDialog dialog;
