@@ -5,6 +5,7 @@
 #include "core/model/planloader.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "platform/notify/usernotices.h"
 #include "platform/ui/application.h"
 #include "platform/ui/openedits.h"
 #include "print/choicedialogs.h"
@@ -18,15 +19,20 @@ namespace {
 
 // With another house group current, offers to make all houses current
 // (the group kept as the last one) so that the plan's every batch counts.
-void OfferAllHouses()
+// Whether the printout goes on: Cancel ends the command, No prints the
+// current house group's batches.
+bool OfferAllHouses()
 {
     const QString group = CurrentHouseGroup();
-    if (group == QStringLiteral("0")
-        || !AskYes(ProgramText("Bana måste sättas till 0 om hela odlingen ska tas med. "
-                               "Ska detta göras?",
-                               "The lane must be set to 0 for the whole plan to be included. "
-                               "Do it?")))
-        return;
+    if (group == QStringLiteral("0"))
+        return true;
+    const NoticeAnswer answer =
+        Notices().Ask(ProgramText("Bana måste sättas till 0 om hela odlingen ska tas med. "
+                                  "Ska detta göras?",
+                                  "The lane must be set to 0 for the whole plan to be included. "
+                                  "Do it?"));
+    if (answer != NoticeAnswer::Yes)
+        return answer == NoticeAnswer::No;
     WaitCursor wait;
     ShowStatus(QStringLiteral("Vänta ........................."));
     Gnd.LastHusGrupp = group.left(3);
@@ -37,6 +43,7 @@ void OfferAllHouses()
     DataModule3->LoadKltNames(true);
     DataModule3->LoadOmgNames(true);
     ShowStatus(QStringLiteral(" "));
+    return true;
 }
 
 QString FieldText(Dataset &ds, const char *name)
@@ -69,9 +76,8 @@ void PrintMaterialArticle()
         ShowInfo(0, ProgramText("Ingående lager måste anges!", "An opening stock must be given!"));
         return;
     }
-    if (!AreaQuestion())
+    if (!AreaQuestion() || !OfferAllHouses())
         return;
-    OfferAllHouses();
     const PeriodChoice choice = UtskrValForm->Choose(QStringLiteral("Material"));
     if (!choice.ok)
         return;
@@ -94,9 +100,8 @@ void PrintMaterialGroup()
     if (groups.State() == DatasetState::Edit || groups.State() == DatasetState::Insert)
         groups.Post();
     Gnd.UtskriftFlags.clear();
-    if (!AreaQuestion())
+    if (!AreaQuestion() || !OfferAllHouses())
         return;
-    OfferAllHouses();
     const QString code = FieldText(groups, "GruppKod");
     const PeriodChoice choice =
         UtskrValForm->Choose(QStringLiteral("Materialsammanställning ") + code);

@@ -68,11 +68,22 @@ TEST_F(MaterialWindowTest, PrintChecksTheStocktakingAndOffersAllHouses)
     art().FieldByName(QStringLiteral("IngLager")).SetAsFloat(100);
     art().Post();
     Gnd.AktHusGrupp = QStringLiteral("1");
-    messages.Clear();
-    messages.Answer(ModalResult::Yes);
     TUtskrValForm periods;
     TUtskrValForm *saved = UtskrValForm;
     UtskrValForm = &periods;
+    // Avbryt at the question ends the printout; Nej prints the house group
+    // as it stands; neither changes it.
+    for (const ModalResult answer : {ModalResult::Cancel, ModalResult::No}) {
+        messages.Clear();
+        messages.Answer(answer);
+        test::ModalScript asked;
+        asked.Then([](Dialog &d) { d.PressButton(ModalResult::Cancel); });
+        form.PrintButton->click();
+        EXPECT_EQ(asked.PendingSteps(), answer == ModalResult::Cancel ? 1 : 0);
+        EXPECT_EQ(Gnd.AktHusGrupp.str().trimmed(), QStringLiteral("1"));
+    }
+    messages.Clear();
+    messages.Answer(ModalResult::Yes);
     test::ModalScript script;
     script.Then([](Dialog &d) {
         EXPECT_EQ(dynamic_cast<TUtskrValForm &>(d).Label3->text(), QStringLiteral("Material"));
