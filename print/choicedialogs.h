@@ -241,12 +241,20 @@ public:
     std::function<void(const ProductOverviewRequest &)> StartPrintout;
 
     void OKClick();
-    // The preselections, made at every showing and activation.
+    // The preselections, made at every showing and at every activation but
+    // one that gives the window back after a box.
     void Prepare();
 
 protected:
     void FormShow() override { Prepare(); }
-    void FormActivate() override { Prepare(); }
+    // Coming back to the dialog prepares it anew; given back by a box of
+    // its own printout (the previous preview kept, a printout refused), it
+    // keeps the week typed and the product chosen.
+    void FormActivate() override
+    {
+        if (!BackFromModal())
+            Prepare();
+    }
 };
 
 extern FormInstance<TUtskrValForm> UtskrValForm;

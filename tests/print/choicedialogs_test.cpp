@@ -10,10 +10,13 @@
 #include "platform/ui/datepicker.h"
 #include "print/choicedialogs.h"
 #include "print/core/periodchoice.h"
+#include "core/messages.h"
+#include "tests/support/boxesonscreen.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/modalscript.h"
 #include "tests/support/scriptedmessages.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -354,6 +357,44 @@ TEST(WeekDialogs, ProductOverviewCoversFortyTwoOrTwentySixWeeksHeldToTheAxis)
     EXPECT_EQ(seen.VeckoEnd, QStringLiteral("2011-28"));
     EXPECT_EQ(seen.ProdKod, QStringLiteral("P2"));
     EXPECT_TRUE(seen.Landscape);
+}
+
+// The product dialog stays open for further printouts: a box its printout
+// asks (the previous preview still open, answered No; a printout that says
+// why it cannot be made) gives the window back with the week typed and the
+// product chosen as they were, not preselected anew.
+TEST(WeekDialogs, ProductDialogKeepsItsChoicesOverTheBoxesOfItsPrintout)
+{
+    PrintFixture f;
+    f.plan.AddProduct(QStringLiteral("P1"));
+    f.plan.AddProduct(QStringLiteral("P2"));
+    TVeckoProdValForm dialog;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    const struct {
+        const char *box;
+        std::function<void()> ask;
+        ModalResult answer;
+    } cases[] = {
+        {"the previous preview kept",
+         [] { AskYes(QStringLiteral("Stäng förhandsgranskningen?")); }, ModalResult::No},
+        {"the printout refused", [] { ShowInfo(0, QStringLiteral("Produkten saknar omgångar.")); },
+         ModalResult::Ok},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.box);
+        dialog.ComboBox1->setCurrentText(QStringLiteral("2011-30"));
+        dialog.ComboBox3->setCurrentIndex(1);
+        dialog.StartPrintout = [&](const ProductOverviewRequest &) { c.ask(); };
+        test::BoxesOnScreen boxes(c.answer);
+        dialog.OkButton->click();
+        QTest::qWait(50);
+        ASSERT_EQ(boxes.Asked().size(), 1);
+        EXPECT_TRUE(dialog.isActiveWindow());
+        EXPECT_EQ(dialog.ComboBox1->currentText().toStdString(), "2011-30");
+        EXPECT_EQ(dialog.ComboBox3->currentText().toStdString(), "P2");
+    }
 }
 
 // The week dialogs' boxes hold weeks: the calendar writes the week of the
