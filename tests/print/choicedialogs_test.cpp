@@ -166,6 +166,75 @@ TEST(RangeDialogs, ToBeforeFromIsRefusedNamingBoth)
 // The calendar shows days; the box gets the plan's period of the day
 // chosen, so that a plan of weeks or months is not given a day number it
 // would read as its own period.
+// A box typed empty, or with a text that is no period of the plan's axis
+// (no week), would give the printout an empty or a cut list without a
+// word: OK says why and the dialog stays open with the text selected.
+TEST(ChoiceDialogs, ATextNoPrintoutCanTakeIsRefusedNamingTheBoxAndTheText)
+{
+    PrintFixture f; // weeks 2011-001 .. 2014-044
+    test::FixedClockGuard clock(QDate(2011, 3, 16));
+    test::ScriptedMessages messages;
+    const QString axis = QStringLiteral("\nTidsaxeln går från 2011-001 till 2014-044.");
+    struct Case {
+        const char *dialog;
+        const char *box;
+        QString typed, message;
+        std::function<bool()> choose; // shows the dialog, true when OK
+        std::function<QComboBox *(Dialog &)> field;
+    };
+    const auto from = [](Dialog &d) { return dynamic_cast<RangeDialog &>(d).ComboBox1; };
+    const auto to = [](Dialog &d) { return dynamic_cast<RangeDialog &>(d).ComboBox2; };
+    const auto period = [] { return TUtskrValForm().Choose(QStringLiteral("Lista")).ok; };
+    const Case cases[] = {
+        {"period", "From empty", QString(), QStringLiteral("Fr.o.m: välj en vecka i listan."),
+         period, from},
+        {"period", "To in the week form", QStringLiteral("2011-12"),
+         QStringLiteral("T.o.m: \"2011-12\" är ingen vecka i planen.") + axis, period, to},
+        {"period", "From after the axis", QStringLiteral("2015-010"),
+         QStringLiteral("Fr.o.m: 2015-010 ligger utanför planens tidsaxel.") + axis, period, from},
+        {"house", "To of week 54", QStringLiteral("2011-054"),
+         QStringLiteral("T.o.m: \"2011-054\" är ingen vecka i planen.") + axis,
+         [] { return THSkrValForm().Choose(QStringLiteral("Omgångar i hus"), true, false).ok; },
+         to},
+        {"special work list", "To empty", QStringLiteral(" "),
+         QStringLiteral("T.o.m: välj en vecka i listan."),
+         [] { return TSpecArbValForm().Choose(QStringLiteral("x")).ok; }, to},
+        {"weeks", "From of week 53 in 2011", QStringLiteral("2011-53"),
+         QStringLiteral("Fr.o.m: \"2011-53\" är ingen vecka (skriv ÅÅÅÅ-VV, t.ex 2027-05)."),
+         [] { return TUtskrVeckoValForm().Choose().ok; }, from},
+        {"lane weeks", "To in the period form", QStringLiteral("2011-012"),
+         QStringLiteral("T.o.m: \"2011-012\" är ingen vecka (skriv ÅÅÅÅ-VV, t.ex 2027-05)."),
+         [] { return TVeckoBanValForm().Choose(QStringLiteral("0")).ok; }, to},
+        {"week sheet", "its period empty", QString(),
+         QStringLiteral("Period: välj en vecka i listan."),
+         [] { return TDagbokValForm().Choose(QStringLiteral("Veckoblad"), QStringLiteral("2011-012")).ok; },
+         [](Dialog &d) { return dynamic_cast<TDagbokValForm &>(d).ComboBox1; }},
+        {"one week", "its week", QStringLiteral("v 12"),
+         QStringLiteral("Vecka: \"v 12\" är ingen vecka (skriv ÅÅÅÅ-VV, t.ex 2027-05)."),
+         [] { return TUtskrVeckoValEnForm().Choose(false).ok; },
+         [](Dialog &d) { return dynamic_cast<TUtskrVeckoValEnForm &>(d).ComboBox1; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.dialog) + ", " + c.box);
+        messages.Clear();
+        test::ModalScript script;
+        script.Then([&](Dialog &d) {
+            QComboBox *box = c.field(d);
+            const QString kept = box->currentText();
+            box->setCurrentText(c.typed);
+            d.PressButton(ModalResult::Ok);
+            EXPECT_EQ(d.GetModalResult(), ModalResult::None) << "still open";
+            ASSERT_EQ(messages.Count(), 1);
+            EXPECT_EQ(messages.Last().text.toStdString(), c.message.toStdString());
+            EXPECT_EQ(box->lineEdit()->selectedText(), box->currentText());
+            box->setCurrentText(kept);
+            d.PressButton(ModalResult::Ok);
+        });
+        EXPECT_TRUE(c.choose());
+        EXPECT_EQ(messages.Count(), 1);
+    }
+}
+
 TEST(PeriodDialog, DoubleClickWritesThePeriodOfTheCalendarDayUnlessCancelled)
 {
     PrintFixture f;
