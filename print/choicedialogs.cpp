@@ -414,6 +414,23 @@ THSkrValForm::Result THSkrValForm::Choose(const QString &title, bool BatchMode,
     return r;
 }
 
+bool THSkrValForm::FormCloseQuery()
+{
+    if (GetModalResult() != ModalResult::Ok)
+        return true;
+    if (!RangeDialog::FormCloseQuery())
+        return false;
+    if (ComboBox3->currentIndex() >= 0)
+        return true;
+    const QString group = Gnd.AktHusGrupp.str().trimmed();
+    ShowInfo(0, group.isEmpty() || group == QLatin1String("0")
+                    ? ProgramText("Planen har inga hus att välja.", "The plan has no houses to choose.")
+                    : ProgramText("Husgrupp %1 har inga hus att välja.",
+                                  "House group %1 has no houses to choose.")
+                          .arg(group));
+    return false;
+}
+
 void THSkrValForm::ComboBox1Exit()
 {
     const QString to = PeriodStepsAfter(ComboBox1->currentText().trimmed(), toStep_);

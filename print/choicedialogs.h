@@ -124,6 +124,12 @@ public:
     void Button3Click();
     void Button4Click();
 
+protected:
+    // OK is refused, after the range's own refusals, while no house is
+    // chosen (a plan or house group without houses): the printout would
+    // have nothing to print.
+    bool FormCloseQuery() override;
+
 private:
     int toStep_ = 12;
     int endStep_ = 14;

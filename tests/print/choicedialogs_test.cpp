@@ -109,6 +109,7 @@ TEST(PeriodDialog, LeavingALaterFromMovesToAlongAndStepButtonsExchange)
 TEST(RangeDialogs, ToBeforeFromIsRefusedNamingBoth)
 {
     PrintFixture f;
+    f.plan.AddHouse({.ID = QStringLiteral("A")}); // for the house dialog
     test::FixedClockGuard clock(QDate(2011, 3, 16));
     test::ScriptedMessages messages;
     struct Case {
@@ -172,6 +173,7 @@ TEST(RangeDialogs, ToBeforeFromIsRefusedNamingBoth)
 TEST(ChoiceDialogs, ATextNoPrintoutCanTakeIsRefusedNamingTheBoxAndTheText)
 {
     PrintFixture f; // weeks 2011-001 .. 2014-044
+    f.plan.AddHouse({.ID = QStringLiteral("A")}); // for the house dialog
     test::FixedClockGuard clock(QDate(2011, 3, 16));
     test::ScriptedMessages messages;
     const QString axis = QStringLiteral("\nTidsaxeln går från 2011-001 till 2014-044.");
@@ -265,6 +267,7 @@ TEST(PeriodDialog, DoubleClickWritesThePeriodOfTheCalendarDayUnlessCancelled)
 TEST(HouseDialog, StepButtonWalksTheEndForwardAndStopsAtThePlanEnd)
 {
     PrintFixture f;
+    f.plan.AddHouse({.ID = QStringLiteral("A")});
     f.plan.Header().PlanLength = 150;
     f.plan.WriteHeader();
     const int start = 10;
@@ -320,6 +323,22 @@ TEST(HouseDialog, ListsTheHousesOfTheCurrentGroupOrAll)
         THSkrValForm dialog;
         EXPECT_EQ(dialog.Choose(QStringLiteral("Omgångar i hus"), true, true).HouseNr, 2);
     }
+
+    // A group without houses has none to choose: OK says so instead of
+    // starting a printout that prints nothing.
+    f.plan.AddHouseGroup(QStringLiteral("T"));
+    Gnd.AktHusGrupp = QStringLiteral("T");
+    test::ScriptedMessages messages;
+    test::ModalScript script;
+    script.Then([&](Dialog &d) {
+        d.PressButton(ModalResult::Ok);
+        EXPECT_EQ(d.GetModalResult(), ModalResult::None) << "still open";
+        ASSERT_EQ(messages.Count(), 1);
+        EXPECT_EQ(messages.Last().text.toStdString(), "Husgrupp T har inga hus att välja.");
+        d.PressButton(ModalResult::Cancel);
+    });
+    THSkrValForm dialog;
+    EXPECT_FALSE(dialog.Choose(QStringLiteral("Omgångar i hus"), true, true).ok);
     Gnd.AktHusGrupp = QStringLiteral("0");
 }
 
