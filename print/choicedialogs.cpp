@@ -184,18 +184,38 @@ void RangeDialog::FillRange(const QStringList &list, const QString &from, const 
     SetList(ComboBox2, list, to);
 }
 
+namespace {
+
+// Takes the box's text unless Problem says why not: then the box says so,
+// and the text is selected to be typed over.
+bool Taken(QComboBox *box, const QString &problem)
+{
+    if (problem.isEmpty())
+        return true;
+    ShowInfo(0, problem);
+    box->setFocus();
+    box->lineEdit()->selectAll();
+    return false;
+}
+
+// OK is refused while the box holds no period (or week) that a printout
+// can take.
+bool BoxTaken(QComboBox *box, const QString &field, bool weeks)
+{
+    return Taken(box, ChosenTextProblem(box->currentText(), field, weeks));
+}
+
+} // namespace
+
 bool RangeDialog::FormCloseQuery()
 {
     if (GetModalResult() != ModalResult::Ok)
         return true;
-    const QString problem = RangeOrderProblem(ComboBox1->currentText(), ComboBox2->currentText(),
-                                              texts_ == RangeTexts::Weeks);
-    if (problem.isEmpty())
-        return true;
-    ShowInfo(0, problem);
-    ComboBox2->setFocus();
-    ComboBox2->lineEdit()->selectAll();
-    return false;
+    const bool weeks = texts_ == RangeTexts::Weeks;
+    return BoxTaken(ComboBox1, ProgramText("Fr.o.m", "From"), weeks)
+           && BoxTaken(ComboBox2, ProgramText("T.o.m", "To"), weeks)
+           && Taken(ComboBox2, RangeOrderProblem(ComboBox1->currentText(),
+                                                 ComboBox2->currentText(), weeks));
 }
 
 void RangeDialog::AddOkCancel(QGridLayout *grid, int row)
@@ -288,6 +308,12 @@ TDagbokValForm::TDagbokValForm(QWidget *parent) : Dialog(parent)
     AddLabel(grid, ProgramText("&Period", "&Period"), 1, 0, ComboBox1);
     grid->addWidget(ComboBox1, 1, 1);
     grid->addLayout(OkCancelButtons(*this), 2, 0, 1, 2);
+}
+
+bool TDagbokValForm::FormCloseQuery()
+{
+    return GetModalResult() != ModalResult::Ok
+           || BoxTaken(ComboBox1, ProgramText("Period", "Period"), false);
 }
 
 TDagbokValForm::Result TDagbokValForm::Choose(const QString &title, const QString &diaryPeriod)
@@ -386,6 +412,23 @@ THSkrValForm::Result THSkrValForm::Choose(const QString &title, bool BatchMode,
     r.OtherHouses = CheckBox1->isChecked();
     r.CurrentBatches = CheckBox2->isChecked();
     return r;
+}
+
+bool THSkrValForm::FormCloseQuery()
+{
+    if (GetModalResult() != ModalResult::Ok)
+        return true;
+    if (!RangeDialog::FormCloseQuery())
+        return false;
+    if (ComboBox3->currentIndex() >= 0)
+        return true;
+    const QString group = Gnd.AktHusGrupp.str().trimmed();
+    ShowInfo(0, group.isEmpty() || group == QLatin1String("0")
+                    ? ProgramText("Planen har inga hus att välja.", "The plan has no houses to choose.")
+                    : ProgramText("Husgrupp %1 har inga hus att välja.",
+                                  "House group %1 has no houses to choose.")
+                          .arg(group));
+    return false;
 }
 
 void THSkrValForm::ComboBox1Exit()
@@ -569,6 +612,12 @@ TUtskrVeckoValEnForm::TUtskrVeckoValEnForm(QWidget *parent) : Dialog(parent)
     grid->addLayout(OkCancelButtons(*this), 2, 0, 1, 2);
 }
 
+bool TUtskrVeckoValEnForm::FormCloseQuery()
+{
+    return GetModalResult() != ModalResult::Ok
+           || BoxTaken(ComboBox1, ProgramText("Vecka", "Week"), true);
+}
+
 TUtskrVeckoValEnForm::Result TUtskrVeckoValEnForm::Choose(bool showList)
 {
     ListBox->setVisible(showList);
@@ -699,6 +748,8 @@ void TVeckoProdValForm::Prepare(bool KeepChoice)
 
 void TVeckoProdValForm::OKClick()
 {
+    if (!BoxTaken(ComboBox1, ProgramText("Fr.o.m", "From"), true))
+        return;
     ProductOverviewRequest request;
     request.VeckoBeg = ComboBox1->currentText().trimmed();
     request.Landscape = Liggande->isChecked();

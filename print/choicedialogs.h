@@ -40,8 +40,9 @@ enum class RangeTexts { Periods, Weeks };
 // Base of the dialogs with a From and a To box and step buttons beside
 // them: a step button carries a text as its caption, and a click exchanges
 // it with the box's text, so a second click brings the earlier one back.
-// OK is refused while To lies before From (RangeOrderProblem, naming
-// both), the dialog left open with To selected.
+// OK is refused while a box holds no period of the time axis (no week)
+// or To lies before From (ChosenTextProblem, RangeOrderProblem, naming
+// the texts), the dialog left open with the box's text selected.
 class RangeDialog : public Dialog {
     Q_OBJECT
 public:
@@ -92,6 +93,10 @@ public:
         QString Period;
     };
     Result Choose(const QString &title, const QString &diaryPeriod);
+
+protected:
+    // OK is refused while the box holds no period of the time axis.
+    bool FormCloseQuery() override;
 };
 
 // "Välj för utskrift": the periods and the house of a house printout.
@@ -118,6 +123,12 @@ public:
     void ComboBox1Exit();
     void Button3Click();
     void Button4Click();
+
+protected:
+    // OK is refused, after the range's own refusals, while no house is
+    // chosen (a plan or house group without houses): the printout would
+    // have nothing to print.
+    bool FormCloseQuery() override;
 
 private:
     int toStep_ = 12;
@@ -195,6 +206,10 @@ public:
         QString Week, List;
     };
     Result Choose(bool showList);
+
+protected:
+    // OK is refused while the box holds no week.
+    bool FormCloseQuery() override;
 };
 
 // "Välj veckor för utskrift" with a lane.

@@ -176,6 +176,16 @@ std::vector<Dataset *> TUtskSetForm::EditedDatasets()
     return {&print_.TbUtsk, &print_.TbKltUtsk, &print_.TbProdUtsk};
 }
 
+void TUtskSetForm::FormShow()
+{
+    print_.KeepSettingsOpen(true);
+}
+
+void TUtskSetForm::FormHide()
+{
+    print_.KeepSettingsOpen(false);
+}
+
 void TUtskSetForm::FormClose()
 {
     PostPending();

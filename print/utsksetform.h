@@ -41,6 +41,10 @@ public:
 
 protected:
     std::vector<Dataset *> EditedDatasets() override;
+    // While the window is shown, the printouts leave the settings datasets
+    // open.
+    void FormShow() override;
+    void FormHide() override;
     void FormClose() override;
 
 private:

@@ -3,8 +3,10 @@
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/period.h"
+#include "core/time/periodentry.h"
 #include "core/time/periodmessages.h"
 #include "core/time/periods.h"
+#include "core/time/periodwords.h"
 #include "core/time/timeaxis.h"
 #include "platform/text/clock.h"
 #include "print/core/utskrifter.h"
@@ -36,6 +38,21 @@ QString RangeOrderProblem(const QString &From, const QString &To, bool Weeks)
 {
     return RangeOrderProblem(From, To, Weeks,
                              ProgramText("utskriften blir tom.", "the printout would be empty."));
+}
+
+QString ChosenTextProblem(const QString &Text, const QString &Field, bool Weeks)
+{
+    const QString text = Text.trimmed();
+    if (text.isEmpty())
+        return ProgramText("%1: välj en %2 i listan.", "%1: choose a %2 from the list.")
+            .arg(Field, Weeks ? ProgramText("vecka", "week") : PeriodWord(Gnd.PeriodsPerYear));
+    if (!Weeks)
+        return ReadTypedPeriod(text, Field).Problem;
+    if (IsoWeek::FromText(text).IsValid())
+        return QString();
+    return ProgramText("%1: \"%2\" är ingen vecka (skriv ÅÅÅÅ-VV, t.ex 2027-05).",
+                       "%1: \"%2\" is no week (type YYYY-WW, e.g. 2027-05).")
+        .arg(Field, text);
 }
 
 QString PeriodStepsAfter(const QString &Period, int Steps, const QString &Limit)

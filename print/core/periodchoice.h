@@ -25,6 +25,13 @@ QString PreselectedFrom(const QString &planStart, const QString &planEnd, const 
 // core/time/periodmessages.h that every range of time points keeps.
 QString RangeOrderProblem(const QString &From, const QString &To, bool Weeks);
 
+// Why the text of a period or week box (its label Field, "Fr.o.m") cannot
+// be taken for a printout: a blank box, a text that is no period of the
+// plan's time axis (Weeks false; the axis' range named on a second line)
+// or no week ("2026-54"; Weeks true). Empty when it can. A printout given
+// such a text would print an empty or a cut list without a word.
+QString ChosenTextProblem(const QString &Text, const QString &Field, bool Weeks);
+
 // The period Steps periods after Period on the time axis, at most Limit
 // (default: the last period of the axis). An empty text when Period is not
 // on the axis.

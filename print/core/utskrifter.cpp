@@ -277,7 +277,8 @@ void TUtskrifter::CloseSettings()
     for (Dataset *d : {&TbUtsk, &TbKltUtsk, &TbProdUtsk})
         if (d->Active()) {
             d->CheckBrowseMode();
-            d->Close();
+            if (!settingsKept_)
+                d->Close();
         }
 }
 

@@ -100,7 +100,12 @@ public:
     // Opens the settings datasets that are closed; a change the settings
     // window holds unposted is posted first.
     void OpenSettings();
+    // Posts the settings datasets' changes and closes them, but while the
+    // settings window shows them (KeepSettingsOpen): then they stay open,
+    // so that a printout made meanwhile leaves the window as it was rather
+    // than empty.
     void CloseSettings();
+    void KeepSettingsOpen(bool Keep) { settingsKept_ = Keep; }
     // Posts the change of a settings dataset that the settings window holds
     // in edit, so that a printout reads what the window shows.
     void PostSettingsEdits();
@@ -130,6 +135,8 @@ public:
 private:
     void WriteHeader(const QString &Title, int Utskr, int &SidaNr, bool refreshEveryPage);
     QString LogoPath();
+
+    bool settingsKept_ = false;
 
     // The logo last looked up, kept while its folder is unchanged.
     struct LogoLookup {

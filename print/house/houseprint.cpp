@@ -4,7 +4,9 @@
 #include "core/model/quantitytext.h"
 #include "core/planfile/planheader.h"
 #include "core/messages.h"
+#include "core/time/periodlabels.h"
 #include "core/time/periods.h"
+#include "core/time/periodwords.h"
 #include "core/time/timeaxis.h"
 #include "platform/notify/usernotices.h"
 #include "print/core/utskrifter.h"
@@ -331,7 +333,12 @@ private:
                        kHousePrintoutNr, page_);
         Measure();
         e_.TextAlignment(AlignLeft);
-        e_.WriteBox(PosLeftMargin, PosPrevBottom, -kFreeDayW, 2 * LH_, QStringLiteral("\n\rDag nr"));
+        // The rows are the plan's periods: days are numbered, weeks and
+        // months named as such.
+        const QString rows = PeriodKindOf(Gnd.PeriodsPerYear) == PeriodKind::Day
+                                 ? QStringLiteral("Dag nr")
+                                 : PeriodColumnHeading(Gnd.PeriodsPerYear);
+        e_.WriteBox(PosLeftMargin, PosPrevBottom, -kFreeDayW, 2 * LH_, QStringLiteral("\n\r") + rows);
         e_.TextAlignment(AlignCentred);
         e_.SetFont(QStringLiteral("Arial Narrow"), 10);
         for (const std::size_t k : section) {

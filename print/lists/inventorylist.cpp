@@ -71,11 +71,9 @@ private:
     {
         pages_.BeforeGroup(int(g.batches.size()));
         ReadListBatch(g.batches.front());
-        // Thousands with three decimals from 1 thousand on, on the bar and
-        // on every line of the group; whole units below (hectares stay
-        // hectares). Each line in its own crop's unit.
-        const QuantityScale scale = ListScale(g.total);
-        const QuantityText total = BatchQuantityText(g.total, CurrentCrop.KulturTyp, scale);
+        // The bar and every line in the sheet's one form, each line in its
+        // own crop's unit.
+        const QuantityText total = BatchQuantityText(g.total, CurrentCrop.KulturTyp, scale_);
         const BatchListType &first = BatchList[g.batches.front()];
         WriteGroupBar(e_, rowH_, names_(first.HGrupp, first.IDK), total.Number(),
                       total.Unit, g.name);
@@ -84,7 +82,7 @@ private:
             ReadListBatch(i);
             std::vector<std::pair<double, QString>> cells{
                 {200, CurrentBatch.ID.trimmed()},
-                {160, BatchQuantityText(CurrentBatch.Antal, CurrentCrop.KulturTyp, scale).Number()}};
+                {160, BatchQuantityText(CurrentBatch.Antal, CurrentCrop.KulturTyp, scale_).Number()}};
             for (const double w : kMaterialWidths)
                 cells.emplace_back(w, QString());
             WriteCellRow(e_, rowH_, cells);

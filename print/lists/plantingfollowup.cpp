@@ -49,11 +49,10 @@ private:
     {
         pages_.BeforeGroup(int(g.batches.size()));
         // The first batch's crop gives the code and the unit of a product.
-        // Each number in thousands from 1 thousand on, else in whole units
-        // (hectares stay hectares).
+        // Every number in the sheet's one form.
         ReadListBatch(g.batches.front());
-        const auto quantity = [](double v) {
-            return BatchQuantityText(v, CurrentCrop.KulturTyp, ListScale(v));
+        const auto quantity = [this](double v) {
+            return BatchQuantityText(v, CurrentCrop.KulturTyp, scale_);
         };
         const QuantityText total = quantity(g.total);
         const BatchListType &first = BatchList[g.batches.front()];

@@ -6,6 +6,7 @@
 #include "core/planfile/planheader.h"
 #include "core/time/period.h"
 #include "core/time/periods.h"
+#include "core/time/periodwords.h"
 #include "core/time/timeaxis.h"
 #include "platform/db/transaction.h"
 #include "print/core/utskrifter.h"
@@ -186,9 +187,11 @@ private:
             for (int m = start; m <= start + N; ++m)
                 columns_.push_back({m, m});
             lastPage_ = false;
-            heading_ = N < 3                             ? u"Antal"
-                       : kind_ == ColumnKind::Planting ? u"Antal att så eller plantera"
-                                                       : u"Beräknad leveranskapacitet per vecka";
+            heading_ = N < 3 ? QStringLiteral("Antal")
+                       : kind_ == ColumnKind::Planting
+                           ? QStringLiteral("Antal att så eller plantera")
+                           : QStringLiteral("Beräknad leveranskapacitet per ")
+                                 + PeriodWord(Gnd.PeriodsPerYear, false);
             rowLimit_ = 55;
             PageHead();
             for (const ForecastRow &row : rows_)
@@ -212,12 +215,30 @@ private:
                 const int s = start + 4 * k;
                 columns_.push_back({s, std::min(s + 3, end)});
             }
-            heading_ = G < 3 ? u"Produktion" : u"Produktion per 4 veckors period";
+            heading_ = G < 3 ? QStringLiteral("Produktion")
+                             : QStringLiteral("Produktion per 4 ") + PeriodsOf()
+                                   + QStringLiteral(" period");
             PageHead();
             for (const ForecastRow &row : rows_)
                 WriteRow(row);
             start += 4 * G;
         }
+    }
+
+    // "4 veckors period": the columns of the four-period list hold four of
+    // the plan's own periods, months in a plan of months, days in one of
+    // days; a column of the weekly list one of them.
+    static QString PeriodsOf()
+    {
+        switch (PeriodKindOf(Gnd.PeriodsPerYear)) {
+        case PeriodKind::Month:
+            return QStringLiteral("månaders");
+        case PeriodKind::Day:
+            return QStringLiteral("dagars");
+        case PeriodKind::Week:
+            break;
+        }
+        return QStringLiteral("veckors");
     }
 
     double ColumnWidth() const { return kind_ == ColumnKind::FourWeekSales ? 160 : 150; }
@@ -260,7 +281,7 @@ private:
         const double top = e_.nTop();
         e_.TextAlignment(AlignCentred);
         e_.WriteBox(X, top, -double(columns_.size()) * ColumnWidth(), LH,
-                    QString::fromUtf16(heading_));
+                    heading_);
         const double Y = e_.nBottom();
         if (lastPage_)
             e_.WriteBox(PosPrevRight, PosPrevTop, -160, 2 * LH, QStringLiteral("\n\rSumma"));
@@ -332,7 +353,7 @@ private:
     std::vector<std::pair<int, int>> columns_;
     bool wide_ = true;
     bool lastPage_ = false;
-    const char16_t *heading_ = u"";
+    QString heading_;
     int rowLimit_ = 55;
     int page_ = 0;
     int lines_ = 0;

@@ -7,6 +7,9 @@
 #include "platform/db/transaction.h"
 #include "print/lists/listplan.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace brumeo {
 
 namespace {
@@ -73,7 +76,12 @@ void StartGroupSheet::Run(int Mode, bool PrSetup, bool mayTurn)
     {
         // The walk reads in one read transaction, not a lock per statement.
         const ReadPass pass(MastData->ADOConn);
-        for (const StartGroup &g : StartGroups(perProduct_, o.Alla, VBeg_, VEnd_))
+        const std::vector<StartGroup> groups = StartGroups(perProduct_, o.Alla, VBeg_, VEnd_);
+        double largest = 0;
+        for (const StartGroup &g : groups)
+            largest = std::max(largest, std::fabs(g.total));
+        scale_ = ListScale(largest);
+        for (const StartGroup &g : groups)
             Group(g);
     }
     e_.RefreshDoc();

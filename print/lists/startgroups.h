@@ -5,6 +5,7 @@
 // batches within the plan (time classes 3 and 4) that start in a span of
 // periods with a quantity above 0.
 
+#include "core/model/quantitytext.h"
 #include "print/core/printoutrows.h"
 #include "print/lists/groupbarsheet.h"
 #include "print/lists/listplan.h"
@@ -29,6 +30,12 @@ std::vector<StartGroup> StartGroups(bool PerProduct, bool Alla, const QString &V
 // A sheet of such groups: Run reads the printout's settings row (Kultur
 // clears its grouping flag, else sets it: per product), opens the
 // document, starts the first page and writes every group.
+//
+// Every quantity of a sheet is written in one form, so that a column never
+// shows thousands on one row and whole plants on the next ("0,800" beside
+// "800" read as two figures of different kinds): thousands with three
+// decimals when a group's total reaches one thousand, whole units when
+// every group stays below (a field crop's hectares stay hectares).
 class StartGroupSheet {
 public:
     StartGroupSheet(TUtskrifter &form, Printout printout, int flagBit, const QString &VBeg,
@@ -56,6 +63,8 @@ protected:
     Printout printout_;
     int flagBit_;
     bool perProduct_ = false;
+    // The form of every quantity of the sheet, chosen by its largest group.
+    QuantityScale scale_ = QuantityScale::Units;
     int page_ = 0;
     double rowH_ = 0;
 };

@@ -10,10 +10,13 @@
 #include "platform/ui/datepicker.h"
 #include "print/choicedialogs.h"
 #include "print/core/periodchoice.h"
+#include "core/messages.h"
+#include "tests/support/boxesonscreen.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/modalscript.h"
 #include "tests/support/scriptedmessages.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -106,6 +109,7 @@ TEST(PeriodDialog, LeavingALaterFromMovesToAlongAndStepButtonsExchange)
 TEST(RangeDialogs, ToBeforeFromIsRefusedNamingBoth)
 {
     PrintFixture f;
+    f.plan.AddHouse({.ID = QStringLiteral("A")}); // for the house dialog
     test::FixedClockGuard clock(QDate(2011, 3, 16));
     test::ScriptedMessages messages;
     struct Case {
@@ -163,6 +167,76 @@ TEST(RangeDialogs, ToBeforeFromIsRefusedNamingBoth)
 // The calendar shows days; the box gets the plan's period of the day
 // chosen, so that a plan of weeks or months is not given a day number it
 // would read as its own period.
+// A box typed empty, or with a text that is no period of the plan's axis
+// (no week), would give the printout an empty or a cut list without a
+// word: OK says why and the dialog stays open with the text selected.
+TEST(ChoiceDialogs, ATextNoPrintoutCanTakeIsRefusedNamingTheBoxAndTheText)
+{
+    PrintFixture f; // weeks 2011-001 .. 2014-044
+    f.plan.AddHouse({.ID = QStringLiteral("A")}); // for the house dialog
+    test::FixedClockGuard clock(QDate(2011, 3, 16));
+    test::ScriptedMessages messages;
+    const QString axis = QStringLiteral("\nTidsaxeln går från 2011-001 till 2014-044.");
+    struct Case {
+        const char *dialog;
+        const char *box;
+        QString typed, message;
+        std::function<bool()> choose; // shows the dialog, true when OK
+        std::function<QComboBox *(Dialog &)> field;
+    };
+    const auto from = [](Dialog &d) { return dynamic_cast<RangeDialog &>(d).ComboBox1; };
+    const auto to = [](Dialog &d) { return dynamic_cast<RangeDialog &>(d).ComboBox2; };
+    const auto period = [] { return TUtskrValForm().Choose(QStringLiteral("Lista")).ok; };
+    const Case cases[] = {
+        {"period", "From empty", QString(), QStringLiteral("Fr.o.m: välj en vecka i listan."),
+         period, from},
+        {"period", "To in the week form", QStringLiteral("2011-12"),
+         QStringLiteral("T.o.m: \"2011-12\" är ingen vecka i planen.") + axis, period, to},
+        {"period", "From after the axis", QStringLiteral("2015-010"),
+         QStringLiteral("Fr.o.m: 2015-010 ligger utanför planens tidsaxel.") + axis, period, from},
+        {"house", "To of week 54", QStringLiteral("2011-054"),
+         QStringLiteral("T.o.m: \"2011-054\" är ingen vecka i planen.") + axis,
+         [] { return THSkrValForm().Choose(QStringLiteral("Omgångar i hus"), true, false).ok; },
+         to},
+        {"special work list", "To empty", QStringLiteral(" "),
+         QStringLiteral("T.o.m: välj en vecka i listan."),
+         [] { return TSpecArbValForm().Choose(QStringLiteral("x")).ok; }, to},
+        {"weeks", "From of week 53 in 2011", QStringLiteral("2011-53"),
+         QStringLiteral("Fr.o.m: \"2011-53\" är ingen vecka (skriv ÅÅÅÅ-VV, t.ex 2027-05)."),
+         [] { return TUtskrVeckoValForm().Choose().ok; }, from},
+        {"lane weeks", "To in the period form", QStringLiteral("2011-012"),
+         QStringLiteral("T.o.m: \"2011-012\" är ingen vecka (skriv ÅÅÅÅ-VV, t.ex 2027-05)."),
+         [] { return TVeckoBanValForm().Choose(QStringLiteral("0")).ok; }, to},
+        {"week sheet", "its period empty", QString(),
+         QStringLiteral("Period: välj en vecka i listan."),
+         [] { return TDagbokValForm().Choose(QStringLiteral("Veckoblad"), QStringLiteral("2011-012")).ok; },
+         [](Dialog &d) { return dynamic_cast<TDagbokValForm &>(d).ComboBox1; }},
+        {"one week", "its week", QStringLiteral("v 12"),
+         QStringLiteral("Vecka: \"v 12\" är ingen vecka (skriv ÅÅÅÅ-VV, t.ex 2027-05)."),
+         [] { return TUtskrVeckoValEnForm().Choose(false).ok; },
+         [](Dialog &d) { return dynamic_cast<TUtskrVeckoValEnForm &>(d).ComboBox1; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.dialog) + ", " + c.box);
+        messages.Clear();
+        test::ModalScript script;
+        script.Then([&](Dialog &d) {
+            QComboBox *box = c.field(d);
+            const QString kept = box->currentText();
+            box->setCurrentText(c.typed);
+            d.PressButton(ModalResult::Ok);
+            EXPECT_EQ(d.GetModalResult(), ModalResult::None) << "still open";
+            ASSERT_EQ(messages.Count(), 1);
+            EXPECT_EQ(messages.Last().text.toStdString(), c.message.toStdString());
+            EXPECT_EQ(box->lineEdit()->selectedText(), box->currentText());
+            box->setCurrentText(kept);
+            d.PressButton(ModalResult::Ok);
+        });
+        EXPECT_TRUE(c.choose());
+        EXPECT_EQ(messages.Count(), 1);
+    }
+}
+
 TEST(PeriodDialog, DoubleClickWritesThePeriodOfTheCalendarDayUnlessCancelled)
 {
     PrintFixture f;
@@ -193,6 +267,7 @@ TEST(PeriodDialog, DoubleClickWritesThePeriodOfTheCalendarDayUnlessCancelled)
 TEST(HouseDialog, StepButtonWalksTheEndForwardAndStopsAtThePlanEnd)
 {
     PrintFixture f;
+    f.plan.AddHouse({.ID = QStringLiteral("A")});
     f.plan.Header().PlanLength = 150;
     f.plan.WriteHeader();
     const int start = 10;
@@ -248,6 +323,22 @@ TEST(HouseDialog, ListsTheHousesOfTheCurrentGroupOrAll)
         THSkrValForm dialog;
         EXPECT_EQ(dialog.Choose(QStringLiteral("Omgångar i hus"), true, true).HouseNr, 2);
     }
+
+    // A group without houses has none to choose: OK says so instead of
+    // starting a printout that prints nothing.
+    f.plan.AddHouseGroup(QStringLiteral("T"));
+    Gnd.AktHusGrupp = QStringLiteral("T");
+    test::ScriptedMessages messages;
+    test::ModalScript script;
+    script.Then([&](Dialog &d) {
+        d.PressButton(ModalResult::Ok);
+        EXPECT_EQ(d.GetModalResult(), ModalResult::None) << "still open";
+        ASSERT_EQ(messages.Count(), 1);
+        EXPECT_EQ(messages.Last().text.toStdString(), "Husgrupp T har inga hus att välja.");
+        d.PressButton(ModalResult::Cancel);
+    });
+    THSkrValForm dialog;
+    EXPECT_FALSE(dialog.Choose(QStringLiteral("Omgångar i hus"), true, true).ok);
     Gnd.AktHusGrupp = QStringLiteral("0");
 }
 
@@ -354,6 +445,44 @@ TEST(WeekDialogs, ProductOverviewCoversFortyTwoOrTwentySixWeeksHeldToTheAxis)
     EXPECT_EQ(seen.VeckoEnd, QStringLiteral("2011-28"));
     EXPECT_EQ(seen.ProdKod, QStringLiteral("P2"));
     EXPECT_TRUE(seen.Landscape);
+}
+
+// The product dialog stays open for further printouts: a box its printout
+// asks (the previous preview still open, answered No; a printout that says
+// why it cannot be made) gives the window back with the week typed and the
+// product chosen as they were, not preselected anew.
+TEST(WeekDialogs, ProductDialogKeepsItsChoicesOverTheBoxesOfItsPrintout)
+{
+    PrintFixture f;
+    f.plan.AddProduct(QStringLiteral("P1"));
+    f.plan.AddProduct(QStringLiteral("P2"));
+    TVeckoProdValForm dialog;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    const struct {
+        const char *box;
+        std::function<void()> ask;
+        ModalResult answer;
+    } cases[] = {
+        {"the previous preview kept",
+         [] { AskYes(QStringLiteral("Stäng förhandsgranskningen?")); }, ModalResult::No},
+        {"the printout refused", [] { ShowInfo(0, QStringLiteral("Produkten saknar omgångar.")); },
+         ModalResult::Ok},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.box);
+        dialog.ComboBox1->setCurrentText(QStringLiteral("2011-30"));
+        dialog.ComboBox3->setCurrentIndex(1);
+        dialog.StartPrintout = [&](const ProductOverviewRequest &) { c.ask(); };
+        test::BoxesOnScreen boxes(c.answer);
+        dialog.OkButton->click();
+        QTest::qWait(50);
+        ASSERT_EQ(boxes.Asked().size(), 1);
+        EXPECT_TRUE(dialog.isActiveWindow());
+        EXPECT_EQ(dialog.ComboBox1->currentText().toStdString(), "2011-30");
+        EXPECT_EQ(dialog.ComboBox3->currentText().toStdString(), "P2");
+    }
 }
 
 // The week dialogs' boxes hold weeks: the calendar writes the week of the

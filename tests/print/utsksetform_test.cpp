@@ -160,7 +160,17 @@ TEST(SettingsWindow, APrintoutStartedWhileTheWindowIsOpenPrintsTheMarksItShows)
     EXPECT_TRUE(f.recorder->Texts().contains(
         QStringLiteral("Lediga ytor när plats avsatts till valda produkter")))
         << f.recorder->Texts().join(QLatin1Char('|')).toStdString();
+    // The window goes on showing the settings after the printout, the
+    // marks as stored.
+    EXPECT_EQ(grid->model()->rowCount(), 18);
+    EXPECT_FALSE(grid->CellValue(row, "Alla").toBool());
+    EXPECT_EQ(w.form.OvcDbTable2->model()->rowCount(), 1);
+    EXPECT_EQ(w.form.OvcDbTable3->model()->rowCount(), 1);
     w.form.CloseForm();
+    // Without the window a printout closes them as before.
+    f.form->VPEngine1.CloseDoc();
+    f.form->RunPrintout([&] { StartOf(Printout::FreeAreas).entry(*f.form, call); });
+    EXPECT_FALSE(f.form->TbUtsk.Active());
 }
 
 } // namespace

@@ -251,10 +251,10 @@ TEST_F(HousePrint, FreeAreaShowsAWasteAreasPlacedAreaAndOtherHousesOnlyWhenAsked
         QStringList rows;
     } cases[] = {
         {1, true,
-         {"Dag nr | Ledig yta Hus A | Använd yta Hus B", "2011-010 | 100", "2011-011 | 80 | 10",
+         {"Vecka | Ledig yta Hus A | Använd yta Hus B", "2011-010 | 100", "2011-011 | 80 | 10",
           "2011-012 | 80 | 10", "2011-013 | 100"}},
         {3, false,
-         {"Dag nr | Ledig yta Hus S", "2011-010", "2011-011", "2011-012 | 30", "2011-013"}},
+         {"Vecka | Ledig yta Hus S", "2011-010", "2011-011", "2011-012 | 30", "2011-013"}},
     };
     for (const Case &c : cases) {
         Print({.VBeg = AxisText(10), .VEnd = AxisText(13), .xHnr = c.house, .AndraHus = c.AndraHus,
@@ -264,6 +264,36 @@ TEST_F(HousePrint, FreeAreaShowsAWasteAreasPlacedAreaAndOtherHousesOnlyWhenAsked
         EXPECT_EQ(Rows(0), c.rows) << Rows(0).join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(f.recorder->Texts().contains(QStringLiteral("Ledig yta och slaskbehov i hus ")
                                                  + Houses[c.house].ID.trimmed()));
+    }
+}
+
+// The free-area table's rows are the plan's periods, headed by their
+// kind: numbered days, weeks, months.
+TEST(HouseFreeArea, RowsAreHeadedByThePlansKindOfPeriod)
+{
+    const struct {
+        test::PrintAxis axis;
+        const char *VBeg, *VEnd, *heading;
+    } cases[] = {
+        {{2026, 1, 120, 53, 50, 20}, "2026-052", "2027-002", "Vecka"},
+        {{2026, 1, 60, 12, 11, 20}, "2026-011", "2027-002", "Månad"},
+        {{2026, 350, 60, 366, 6, 20}, "2026-364", "2027-002", "Dag nr"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.heading);
+        PrintFixture f(c.axis);
+        f.plan.AddHouse({.ID = "A", .YtaN = 100, .YtaB = 110});
+        DataModule3->ReadAccessData();
+        CalcState state;
+        PrintHouseUse(*f.form, state,
+                      {.VBeg = c.VBeg, .VEnd = c.VEnd, .xHnr = 1, .ShowOmg = false},
+                      SourceOf({}));
+        const QStringList rows = test::CellRows(f.recorder->Document()->pages.at(0));
+        ASSERT_EQ(rows.size(), 5);
+        EXPECT_EQ(rows[0], QStringLiteral("\n\r") + QString::fromUtf8(c.heading)
+                               + QStringLiteral(" | Ledig yta\n\rHus A"));
+        EXPECT_EQ(rows[1], QString::fromLatin1(c.VBeg) + QStringLiteral(" | 100"));
+        EXPECT_EQ(rows[4], QString::fromLatin1(c.VEnd) + QStringLiteral(" | 100"));
     }
 }
 
@@ -386,7 +416,7 @@ TEST_F(HousePrint, TheGrossMarginEngineGivesTheBatchesAndTheAreaPlanningStaysAsI
     if (f.form->VPEngine1.IsOpen())
         f.form->VPEngine1.CloseDoc();
     PrintHouseUse(*f.form, *state, call);
-    EXPECT_EQ(Rows(0), (QStringList{"Dag nr | Ledig yta Hus A", "2011-011 | 100", "2011-012 | 60",
+    EXPECT_EQ(Rows(0), (QStringList{"Vecka | Ledig yta Hus A", "2011-011 | 100", "2011-012 | 60",
                                     "2011-013 | 60", "2011-014 | 60", "2011-015 | 100"}))
         << Rows(0).join(QLatin1Char('\n')).toStdString();
 }

@@ -37,7 +37,7 @@ protected:
     ListFixture l;
 };
 
-TEST_F(FollowUp, PlantingListsTheBatchesStartingInTheSpanWithARunningTotalThatSwitchesFormat)
+TEST_F(FollowUp, PlantingListsTheBatchesStartingInTheSpanWithARunningTotal)
 {
     Batch("2011-010", 1, "fore");
     Batch("2011-011", 0.5, "a");  // first period of the span
@@ -50,25 +50,53 @@ TEST_F(FollowUp, PlantingListsTheBatchesStartingInTheSpanWithARunningTotalThatSw
     EXPECT_TRUE(l.Texts().contains(QStringLiteral("Sida: 11:1")));
     EXPECT_EQ(l.FlatRows()[0], QStringLiteral("Växtslag | Antal enligt plan | Ackumulerat enligt plan "
                                               "| Antal startade | Ackumulerat startade"));
-    EXPECT_EQ(Body(0, 1), (QStringList{"ROS | 1,200 | st | Rosor", "a | 500 | 500",
-                                       "b | 700 | 1,200"}));
+    EXPECT_EQ(Body(0, 1), (QStringList{"ROS | 1,200 | st | Rosor", "a | 0,500 | 0,500",
+                                       "b | 0,700 | 1,200"}));
     EXPECT_EQ(l.Cut(), QStringList());
 }
 
-TEST_F(FollowUp, InventoryPrintsAGroupsNumbersInOneFormChosenByItsSum)
+// Every quantity of the inventory list and of the planting follow-up is
+// written in one form, so that no column holds thousands on one row and
+// whole plants on another: thousands with three decimals as soon as one
+// group reaches a thousand, whole units while every group stays below.
+// Each line keeps its own crop's unit.
+TEST_F(FollowUp, SheetsWriteEveryQuantityInOneFormChosenByTheLargestGroup)
 {
     l.AddCrop({.IDK = "LIL", .Namn = "Liljor", .KulturTyp = 5});
     Batch("2011-011", 0.5, "r1");
     Batch("2011-012", 0.3, "r2");
-    Batch("2011-011", 12, "l1", "LIL");
+    Batch("2011-011", 0.1, "l1", "LIL");
     Batch("2011-012", 0.5, "l2", "LIL");
-    InventeringsLista(*l.f.form, "2011-011", "2011-014", 0, true);
-
-    EXPECT_TRUE(l.Texts().contains(QStringLiteral("Inventeringslista per Kultur 2011-011 - 2011-014")));
-    EXPECT_EQ(Body(0, 2), (QStringList{"ROS | 800 | st | Rosor", "r1 | 500", "r2 | 300",
-                                       "LIL | 12,500 | lådor | Liljor", "l1 | 12,000",
-                                       "l2 | 0,500"}));
-    EXPECT_EQ(l.Cut(), QStringList());
+    const QStringList small{"ROS | 800 | st | Rosor", "r1 | 500", "r2 | 300",
+                            "LIL | 600 | lådor | Liljor", "l1 | 100", "l2 | 500"};
+    const QStringList large{"ROS | 0,800 | st | Rosor", "r1 | 0,500", "r2 | 0,300",
+                            "LIL | 12,500 | lådor | Liljor", "l1 | 12,000", "l2 | 0,500"};
+    const QStringList smallRunning{"ROS | 800 | st | Rosor", "r1 | 500 | 500", "r2 | 300 | 800",
+                                   "LIL | 600 | lådor | Liljor", "l1 | 100 | 100",
+                                   "l2 | 500 | 600"};
+    const QStringList largeRunning{"ROS | 0,800 | st | Rosor", "r1 | 0,500 | 0,500",
+                                   "r2 | 0,300 | 0,800", "LIL | 12,500 | lådor | Liljor",
+                                   "l1 | 12,000 | 12,000", "l2 | 0,500 | 12,500"};
+    const struct {
+        const char *sheet;
+        void (*print)(TUtskrifter &, const QString &, const QString &, int, bool);
+        int headingRows;
+        double l1;
+        const QStringList &rows;
+    } cases[] = {
+        {"inventory, every group below a thousand", InventeringsLista, 2, 0.1, small},
+        {"inventory, one group of 12.5 thousand", InventeringsLista, 2, 12, large},
+        {"planting, every group below a thousand", StartPerCrop, 1, 0.1, smallRunning},
+        {"planting, one group of 12.5 thousand", StartPerCrop, 1, 12, largeRunning},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sheet);
+        l.f.plan.Conn().execute(QStringLiteral("UPDATE Omg SET Antal = ? WHERE ID = 'l1'"), {c.l1});
+        c.print(*l.f.form, "2011-011", "2011-014", 0, true);
+        EXPECT_EQ(Body(0, c.headingRows), c.rows);
+        EXPECT_EQ(l.Cut(), QStringList());
+        l.f.form->VPEngine1.CloseDoc();
+    }
 }
 
 TEST_F(FollowUp, InventoryHeadingsFollowTheProductionType)

@@ -89,6 +89,40 @@ TEST_F(SalesForecast, CellsAreWholePlantsInTheNumberFormatOfTheLanguage)
     }
 }
 
+// The delivery headings name the plan's own periods: a column of a plan
+// of months holds a month's deliveries, a four-period column of a plan of
+// days four days'.
+TEST(SalesForecastHeadings, NameThePeriodsOfThePlan)
+{
+    const struct {
+        const char *kind;
+        test::PrintAxis axis;
+        const char *VBeg, *VEnd, *week, *fourWeeks;
+    } cases[] = {
+        {"weeks across the new year", {2026, 1, 120, 53, 50, 20}, "2026-050", "2027-010",
+         "per vecka", "per 4 veckors period"},
+        {"months", {2026, 1, 60, 12, 11, 20}, "2026-011", "2027-010", "per månad",
+         "per 4 månaders period"},
+        {"days", {2026, 350, 60, 366, 6, 20}, "2026-355", "2027-009", "per dag",
+         "per 4 dagars period"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        test::PrintFixture f(c.axis);
+        f.AddSettingsRows();
+        MasterGronLista(*f.form, c.VBeg, c.VEnd, 0, true);
+        EXPECT_EQ(test::CellRows(f.recorder->Document()->pages.at(0)).value(0),
+                  QStringLiteral("\n\rVäxtslag - Namnsort | \n\rKruka | Beräknad leveranskapacitet ")
+                      + QString::fromUtf8(c.week));
+        f.form->VPEngine1.CloseDoc();
+        MasterGronLista4(*f.form, c.VBeg, c.VEnd, 0, true);
+        EXPECT_EQ(test::CellRows(f.recorder->Document()->pages.at(0)).value(0),
+                  QStringLiteral("\n\rVäxtslag - Namnsort | \n\rKruka | Produktion ")
+                      + QString::fromUtf8(c.fourWeeks) + QStringLiteral(" | \n\rSumma"));
+        f.form->VPEngine1.CloseDoc();
+    }
+}
+
 TEST_F(SalesForecast, CropType8SellsTheSameWhateverItsOutcome)
 {
     l.AddCrop({.IDK = "S8", .Namn = "Sticklingar", .KulturTyp = 8});
