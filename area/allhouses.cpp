@@ -30,6 +30,19 @@ TAllHouses::TAllHouses(const CalcState &State, QWidget *parent)
     layout->addWidget(StatusBar1);
 }
 
+namespace {
+
+// The booking is the current batch's: its row when the booking names one
+// (two lanes may each have a batch of the number), else its number.
+bool IsCurrentBatch(const RlViewOmg &Booking)
+{
+    if (Booking.Recnum != 0 && CurrentBatch.Recnum != 0)
+        return Booking.Recnum == CurrentBatch.Recnum;
+    return Booking.RNum == CurrentBatch.RNum;
+}
+
+} // namespace
+
 void TAllHouses::ReadData()
 {
     Diagram->ClearSeries();
@@ -41,7 +54,7 @@ void TAllHouses::ReadData()
         const double s = areas[static_cast<size_t>(i - 1)].Skala;
         const std::vector<RlViewOmg> &list = state_.HouseBatchViews[i];
         const RlView &used = state_.HouseUsedArea[i];
-        const bool currentLast = !list.empty() && list.back().RNum == CurrentBatch.RNum;
+        const bool currentLast = !list.empty() && IsCurrentBatch(list.back());
         std::vector<double> values(static_cast<size_t>(periods)), last(values.size()),
             lastLast(values.size());
         for (int q = 0; q < periods && q <= RlView::high(); ++q) {

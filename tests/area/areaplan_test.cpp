@@ -500,6 +500,106 @@ TEST_F(PlanningWindowTest, LanesSharingABatchNumberAreEachPlannedAsThemselves)
                   QStringLiteral("0"));
 }
 
+// Counted by hand over the new year on a plan of weeks (2026 has week 53),
+// of months and of days. Houses A (500 m²) and B (300 m²), a crop needing
+// 1000 m² a unit: b1 0.2 in A running at the plan start; b2 0.3 in A, moved
+// into B on the first period of 2027; b3 0.25 in A then B from 2027; b4 0.05
+// in B from the last period of 2026, which B (full with b2) cannot take
+// until A is added to its houses.
+struct PlanKind {
+    const char *name;
+    int perYear, first, start;
+    // 0 b1 start, 1 the plan start, 2 b2 start, 3 the last period of 2026
+    // (b4 start), 4 the first of 2027 (b2 move, b3 start), 5 b1 end, 6 b4
+    // end, 7 b3 end, 8 b2 end
+    const char *p[9];
+};
+
+const PlanKind kPlanKinds[] = {
+    {"weeks", 53, 30, 21, {"2026-045", "2026-050", "2026-052", "2026-053", "2027-001",
+                           "2027-002", "2027-003", "2027-004", "2027-005"}},
+    {"months", 12, 1, 7, {"2026-005", "2026-007", "2026-009", "2026-012", "2027-001",
+                          "2027-002", "2027-003", "2027-004", "2027-005"}},
+    {"days", 366, 330, 21, {"2026-345", "2026-350", "2026-352", "2026-365", "2027-001",
+                            "2027-002", "2027-003", "2027-004", "2027-005"}},
+};
+
+void PrintTo(const PlanKind &Kind, std::ostream *Out)
+{
+    *Out << Kind.name;
+}
+
+class PlanningOverTheNewYear : public PlanningWindowTest,
+                               public ::testing::WithParamInterface<PlanKind> {};
+
+TEST_P(PlanningOverTheNewYear, BookingsAreAsCountedByHand)
+{
+    const PlanKind &k = GetParam();
+    plan.AddTimeAxis(2026, k.first, 150, k.perYear, k.start);
+    const auto P = [&](int i) { return QString::fromLatin1(k.p[i]); };
+    ASSERT_EQ(PeriodCodeToText(Gnd.PlanStart), P(1));
+    plan.AddHouse({.ID = QStringLiteral("A"), .YtaN = 500});
+    plan.AddHouse({.ID = QStringLiteral("B"), .YtaN = 300});
+    plan.AddCrop({.IDK = QStringLiteral("K"), .KulturTyp = 2});
+    plan.AddWorkRow({.IDK = QStringLiteral("K")});
+    plan.AddEAPris(TimeAxis[1].TmSW, 0);
+    const struct {
+        int from, to;
+        double antal;
+        const char *hval, *till;
+        int move;
+    } batches[] = {{0, 5, 0.2, "1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ", "0", -1},
+                   {2, 8, 0.3, "1 0 0 0 2 0 0 0 0 0 0 0 0 0 0 0 ", "0 4", 4},
+                   {4, 7, 0.25, "1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ", "0 1", -1},
+                   {3, 6, 0.05, "2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ", "0", -1}};
+    for (const auto &b : batches)
+        plan.AddBatch({.IDK = QStringLiteral("K"),
+                       .TmSStart = P(b.from),
+                       .TmSSlut = P(b.to),
+                       .TmSDel1 = b.move < 0 ? QString() : P(b.move),
+                       .HVal = QString::fromLatin1(b.hval),
+                       .Till = QString::fromLatin1(b.till),
+                       .Antal = b.antal,
+                       .RowTimes = {P(b.from)}});
+    MakeWindows();
+    TAreaPlanning &w = *window;
+    const auto used = [&](int house, int i) {
+        return state->HouseUsedArea[house][PeriodTextToIndex(P(i)) - PlanStartIndex];
+    };
+    w.YtPlan();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_EQ(w.Planner().PlanPos(), 2);
+    EXPECT_DOUBLE_EQ(used(1, 1), 200);
+    EXPECT_DOUBLE_EQ(used(1, 3), 500);
+    EXPECT_DOUBLE_EQ(used(1, 4), 200);
+    EXPECT_DOUBLE_EQ(used(2, 3), 0);
+    EXPECT_DOUBLE_EQ(used(2, 4), 300);
+    EXPECT_DOUBLE_EQ(used(2, 8), 300);
+    EXPECT_TRUE(w.Button2->text().contains(QStringLiteral("0,300"))) << qPrintable(w.Button2->text());
+    Key(w.OvcNumericField1, Qt::Key_PageDown);
+    EXPECT_DOUBLE_EQ(used(1, 4), 450);
+    EXPECT_DOUBLE_EQ(used(1, 7), 250);
+    Key(w.OvcNumericField1, Qt::Key_PageDown);
+    ASSERT_EQ(w.Planner().PlanPos(), 4);
+    EXPECT_FALSE(w.Planner().BatchPlaced());
+    EXPECT_TRUE(w.Button2->text().contains(QStringLiteral("0,000"))) << qPrintable(w.Button2->text());
+    Key(w.MaskEdit4, Qt::Key_Tab, QStringLiteral("A B"));
+    ASSERT_TRUE(w.Planner().BatchPlaced());
+    EXPECT_DOUBLE_EQ(used(2, 3), 50);
+    EXPECT_DOUBLE_EQ(used(1, 4), 500);
+    EXPECT_DOUBLE_EQ(used(1, 6), 300);
+    EXPECT_TRUE(w.Button2->text().contains(QStringLiteral("0,050"))) << qPrintable(w.Button2->text());
+    w.CloseForm();
+    EXPECT_TRUE(ReadPlanHeaderFile(plan.HeaderPath()).CalcFlags.contains(kAreaPlanDone));
+    EXPECT_EQ(Stored(plan.Conn(), QStringLiteral("Till"), 4), QStringLiteral("0 1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PlanningOverTheNewYear, ::testing::ValuesIn(kPlanKinds),
+                         [](const ::testing::TestParamInfo<PlanKind> &Info) {
+                             return std::string(Info.param.name);
+                         });
+
 // A run ended where the plan header cannot be written (a full disk) says
 // so, and its chart windows go with it all the same.
 TEST_F(AreaPlanningWindow, ARunEndedOnAFullDiskSaysSoAndTakesItsWindows)

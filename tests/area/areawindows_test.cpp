@@ -132,10 +132,11 @@ TEST_F(AreaWindows, WholeGrowingChartLabelsPeriodsByTheirNumberAcrossTheYear)
     EXPECT_GE(shown.size(), 3);
 }
 
-RlViewOmg Booking(int Rnum, const QString &Start, double Area)
+RlViewOmg Booking(int Rnum, const QString &Start, double Area, int Recnum = 0)
 {
     RlViewOmg b;
     b.RNum = Rnum;
+    b.Recnum = Recnum;
     b.TmSStart = Start;
     for (int q = 0; q < 6; ++q)
         b.Antal[q] = Area;
@@ -189,6 +190,16 @@ TEST_F(AreaChoiceWindows, AllHousesSeriesSplitTheBookingsAndFollowTheGroupScale)
     state_->HouseUsedArea[2][0] = 10;
     all_->ReadData();
     EXPECT_DOUBLE_EQ(all_->Diagram->DataArray.at(1).LastValues[0], 10);
+    // Nor when the last booking is another lane's batch of the same number
+    // (lanes may number their batches each on its own): the batch is its
+    // row.
+    CurrentBatch.Recnum = 70;
+    state_->HouseBatchViews[2] = {Booking(7, QStringLiteral("2015-051"), 10, 71)};
+    all_->ReadData();
+    EXPECT_DOUBLE_EQ(all_->Diagram->DataArray.at(1).LastValues[0], 10);
+    state_->HouseBatchViews[2] = {Booking(7, QStringLiteral("2015-051"), 10, 70)};
+    all_->ReadData();
+    EXPECT_DOUBLE_EQ(all_->Diagram->DataArray.at(1).LastValues[0], 0);
 }
 
 TEST_F(AreaChoiceWindows, ClickOnABandChoosesItsHouseAndDrawsItsBatches)

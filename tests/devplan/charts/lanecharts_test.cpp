@@ -308,7 +308,7 @@ private:
 // capacity the full nursery as gutters, of crop A (250 x 20 / 80) from
 // batch 1's sowing on, before the first day drawn. Each bar covers its
 // period.
-TEST(LaneUseCounts, EachPeriodsBookingsStandUnderItsPeriodOnMonthAndDayPlans)
+TEST(LaneUseCounts, EachPeriodsBookingsStandUnderItsPeriodOnWeekMonthAndDayPlans)
 {
     const CountCase cases[] = {
         {"a month plan from September 2026 to August 2027",
@@ -320,6 +320,16 @@ TEST(LaneUseCounts, EachPeriodsBookingsStandUnderItsPeriodOnMonthAndDayPlans)
          {{"2026-009", "2026-009", 0, 200, 50, 0, 200, 50},
           {"2026-010", "2026-010", 50, 0, 50, 50, 0, 0},
           {"2026-011", "2027-001", 50, 125, 87.5, 50, 0, 0},
+          {"2027-002", "2027-003", 37.5, 0, 37.5, 0, 0, 0}}},
+        {"a week plan from week 49 of 2026 (a year of 53 weeks) to week 7 of 2027",
+         {53, 2026, 40, 40, 10, 12},
+         {{"A", 4, "2026-048", "2026-049", "2026-050", "2027-002"},
+          {"B", 3, "2026-051", "2026-052", "2027-002", "2027-004"}},
+         1,
+         {QDate(2026, 11, 30), 50 + 62.5},
+         {{"2026-049", "2026-049", 0, 200, 50, 0, 200, 50},
+          {"2026-050", "2026-050", 50, 0, 50, 50, 0, 0},
+          {"2026-051", "2027-001", 50, 125, 87.5, 50, 0, 0},
           {"2027-002", "2027-003", 37.5, 0, 37.5, 0, 0, 0}}},
         {"a day plan of 80 days from 1 December 2026, over the new year",
          {366, 2026, 300, 140, 36, 80},
@@ -373,7 +383,7 @@ TEST(LaneUseCounts, EachPeriodsBookingsStandUnderItsPeriodOnMonthAndDayPlans)
 // batch 2 (4000 of A, 200 trays) over two periods across the new year,
 // batch 3 (3000 of B, 125 trays), the one picked out, over its last one or
 // two. The picked-out bar stands on batch 3's end, summing crops A and B.
-TEST(HarvestCounts, EachPeriodsHarvestStandsUnderItsPeriodOnMonthAndDayPlans)
+TEST(HarvestCounts, EachPeriodsHarvestStandsUnderItsPeriodOnWeekMonthAndDayPlans)
 {
     struct HarvestSpan {
         const char *from, *to;
@@ -392,6 +402,14 @@ TEST(HarvestCounts, EachPeriodsHarvestStandsUnderItsPeriodOnMonthAndDayPlans)
           {"B", 3, "2026-011", "2026-012", "2027-001", "2027-002"}},
          {{"2026-009", "2026-009", 100, 0},
           {"2026-012", "2027-001", 100, 0},
+          {"2027-002", "2027-002", 125, 125}}},
+        {"a week plan from week 49 of 2026 (a year of 53 weeks) to week 7 of 2027",
+         {53, 2026, 40, 40, 10, 12},
+         {{"A", 2, "2026-045", "2026-046", "2026-047", "2026-049"},
+          {"A", 4, "2026-048", "2026-049", "2026-050", "2026-053", "2027-001"},
+          {"B", 3, "2026-051", "2026-052", "2027-001", "2027-002"}},
+         {{"2026-049", "2026-049", 100, 0},
+          {"2026-053", "2027-001", 100, 0},
           {"2027-002", "2027-002", 125, 125}}},
         {"a day plan of 80 days from 1 December 2026, over the new year",
          {366, 2026, 300, 140, 36, 80},
