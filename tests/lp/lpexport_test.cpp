@@ -251,11 +251,9 @@ TEST_F(LpExportTest, EachSalesRowTakesThePriceRowOfItsOwnPeriod)
     Gnd.LPForsaljning = true;
     plan.WriteHeader();
     messages.Clear();
-    // Batch 4 sells after the plan's end and earns nothing there: optimised
-    // all the same.
-    messages.Answer(ModalResult::Yes);
+    // Batch 4 sells after the plan's end: it earns its closing stock there,
+    // and nothing is asked.
     Export();
-    EXPECT_EQ(messages.UnusedAnswers(), 0);
     const std::string s = Read("LPPLAN.LTX");
     // Batch 1 sells in slots 21-23, batch 2 in 31-33, batch 3 in 36-38,
     // batch 4 in 121-123.
@@ -544,6 +542,18 @@ TEST_F(LpExportTest, FreeBatchesThatEarnNothingAreNamedBeforeSolving)
         plan.Conn().execute(QString::fromUtf8(c.change));
         OptimiseExpecting(c.answers, c.told);
     }
+}
+
+// A batch harvested after the plan's end has no revenue inside the plan but
+// earns its closing stock, its gross margin, in the model: it is planned,
+// not asked about as a batch whose product has no price.
+TEST_F(LpExportTest, AFreeBatchEarningByItsClosingStockIsNotAskedAbout)
+{
+    const SolverInProgramFolder solver(dir);
+    Batch(4, 68); // harvested from slot 74; the plan's 52 periods end at slot 71
+    OptimiseExpecting({}, QString()); // no question: one would be unscripted
+    EXPECT_EQ(Column("Intakt", 4), 0.0);
+    EXPECT_GT(Column("TB", 4), 0.0);
 }
 
 // In line production the planting row stands in the gutters of the crop's
