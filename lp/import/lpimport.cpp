@@ -229,12 +229,12 @@ LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
                           ? QStringLiteral("LP-lösning har lästs in och lagts i fältet PLANERAT ANTAL"
                                            " som flyttats till OrgAntal ")
                           : QStringLiteral("LP-lösning har lästs in och lagts i fältet LPantal ");
+    // What is added to the closing text is Swedish as the closing itself,
+    // in both languages, so that the box never mixes the two.
     if (result.OutsideGroup > 0)
-        closing += u'\n' + ProgramText("%1 variabler i LP-lösningen gäller omgångar utanför "
-                                       "aktuell husgrupp och lästes inte in.",
-                                       "%1 variables of the LP solution concern batches outside "
-                                       "the current house group and were not read.")
-                               .arg(result.OutsideGroup);
+        closing += QStringLiteral("\n%1 variabler i LP-lösningen gäller omgångar utanför "
+                                  "aktuell husgrupp och lästes inte in.")
+                       .arg(result.OutsideGroup);
     ShowInfo(0, closing);
     return result;
 }

@@ -364,9 +364,10 @@ TEST_F(LpExportTest, AQuadraticEntryWithoutPlantsToDivideByIsRefusedNamingTheCro
 }
 
 // "Optimering" and the planning windows' "Kör LP" tell a model without an
-// optimum when they end, and why, in the program's language: an unbounded
-// one names the batches nothing bounds and what would bound them (in line
-// production the lane's gutters and trays).
+// optimum when they end, and why: an unbounded one names the batches
+// nothing bounds and what would bound them (in line production the lane's
+// gutters and trays). The why is Swedish as the message it follows, with
+// English texts too, so that the box is in one language.
 TEST_F(LpExportTest, AModelWithoutAnOptimumIsToldWhenTheOptimisationEnds)
 {
     const SolverInProgramFolder solver(dir);
@@ -396,9 +397,9 @@ TEST_F(LpExportTest, AModelWithoutAnOptimumIsToldWhenTheOptimisationEnds)
                    .arg(name(2))},
         {"unbounded lane", LpExportForm::LineProduction, true, Unbounded,
          noSolution
-             + QStringLiteral("The LP solver found the objective unbounded: nothing limits the "
-                              "quantity of the batches %1. Give them a Markn.max, or gutters or "
-                              "trays in the lane's houses.")
+             + QStringLiteral("LP-lösaren fann målfunktionen obegränsad: inget begränsar antalet "
+                              "i omgångarna %1. Ange Markn.max för dem, eller rännor eller "
+                              "brickor i banans hus.")
                    .arg(name(2))},
         {"infeasible", LpExportForm::LpPlanning, false, Infeasible,
          noSolution
@@ -407,9 +408,9 @@ TEST_F(LpExportTest, AModelWithoutAnOptimumIsToldWhenTheOptimisationEnds)
                               "ytorna, arbetet och försäljningsgränserna.")},
         {"infeasible lane", LpExportForm::LineProduction, true, Infeasible,
          noSolution
-             + QStringLiteral("The LP solver found the model infeasible: no quantities satisfy "
-                              "every constraint. Check the batches' Markn.min and locked "
-                              "quantities against the areas, the labour and the sales limits.")},
+             + QStringLiteral("LP-lösaren fann modellen omöjlig: inga antal uppfyller alla "
+                              "begränsningar. Se över omgångarnas Markn.min och låsta antal mot "
+                              "ytorna, arbetet och försäljningsgränserna.")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

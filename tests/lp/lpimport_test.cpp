@@ -2,6 +2,7 @@
 // and the reports it refuses without changing anything.
 #include "lp/import/lpimport.h"
 
+#include "core/planfile/globsettings.h"
 #include "tests/lp/lpfixture.h"
 
 #include <QFileInfo>
@@ -44,7 +45,10 @@ TEST_F(LpImport, StoresTheLpQuantityAndReducedCostOfTheGroupsBatchesOnly)
     SetGroup("A");
     WriteReport({{"OMG1", "8.149000", "-2.500000"}, {"OMG2", "65.100000"}, {"OMG3", "1.0"}});
 
+    // The closing box is Swedish in English too: one language.
+    GlobSettings.EngelskText = true;
     const LpImportResult result = Read();
+    GlobSettings.EngelskText = false;
 
     EXPECT_EQ(result.End, LpImportEnd::Imported);
     EXPECT_EQ(Value(a1, "LPAntal").toDouble(), 8.149);
