@@ -11,11 +11,13 @@
 #include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
 #include "platform/text/boundedfile.h"
+#include "platform/text/keytext.h"
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace brumeo {
 
@@ -24,6 +26,7 @@ namespace {
 // A batch of the current house group as the import needs it.
 struct ImportBatch {
     std::int64_t Recnum = 0;
+    QString Group;   // folded for comparison
     QString CropKey; // group and crop code, folded for comparison
     QString IDK;
     QVariant Antal;
@@ -43,6 +46,7 @@ std::unordered_map<std::int64_t, ImportBatch> GroupBatchesForImport(Connection &
         ImportBatch b;
         b.Recnum = q.columnInt(0);
         b.IDK = q.columnText(3).trimmed();
+        b.Group = ComparedKeyText(q.columnText(2));
         b.CropKey = PlantsPerTray::Key(q.columnText(2), b.IDK);
         b.Antal = q.columnValue(4);
         batches.emplace(q.columnInt(1), std::move(b));
@@ -178,6 +182,8 @@ LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
                 : QStringLiteral("UPDATE Omg SET LPAntal = ?, Reduced_Cost = ? WHERE Recnum = ?"));
         QString rememberedCrop;
         double cropPerTray = 1;
+        std::unordered_set<std::int64_t> named;
+        std::unordered_set<QString> namedGroups;
         for (const LpReportBatch &entry : report.Batches) {
             line = entry.Line;
             const auto found = batches.find(entry.Rnum);
@@ -186,6 +192,8 @@ LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
                 continue;
             }
             const ImportBatch &batch = found->second;
+            named.insert(entry.Rnum);
+            namedGroups.insert(batch.Group);
             LpQuantity quantity = entry.Quantity;
             if (quadratic) {
                 if (batch.CropKey != rememberedCrop) {
@@ -212,11 +220,27 @@ LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
             ++result.Written;
             result.Quantities.emplace_back(static_cast<int>(entry.Rnum), quantity.Value);
         }
+        // The LP column holds this solution only: a batch of a house group
+        // the solution is for, which the solution leaves out (the model did
+        // not hold it), keeps no LP quantity of an earlier solution that
+        // would read as this one's and that "LP --> Plan" would take.
+        Statement empty = Conn.prepare(
+            QStringLiteral("UPDATE Omg SET LPAntal = NULL, Reduced_Cost = NULL WHERE Recnum = ?"
+                           " AND (LPAntal IS NOT NULL OR Reduced_Cost IS NOT NULL)"));
+        for (const auto &[rnum, batch] : batches) {
+            if (named.contains(rnum) || !namedGroups.contains(batch.Group))
+                continue;
+            empty.bindInt(1, batch.Recnum);
+            empty.run();
+            result.Emptied += Conn.changes() > 0 ? 1 : 0;
+            empty.reset();
+        }
         tx.commit();
     } catch (const DbError &e) {
         ShowWarning(BadLineText(Request.ReportPath, line, e.message()));
         result.End = LpImportEnd::Failed;
         result.Written = 0;
+        result.Emptied = 0;
         result.Quantities.clear();
         return result;
     }
@@ -235,6 +259,10 @@ LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
         closing += QStringLiteral("\n%1 variabler i LP-lösningen gäller omgångar utanför "
                                   "aktuell husgrupp och lästes inte in.")
                        .arg(result.OutsideGroup);
+    if (result.Emptied > 0)
+        closing += QStringLiteral("\n%1 omgångar finns inte i LP-lösningen: deras LPAntal "
+                                  "från en tidigare lösning har tömts.")
+                       .arg(result.Emptied);
     ShowInfo(0, closing);
     return result;
 }

@@ -65,6 +65,44 @@ TEST_F(LpImport, StoresTheLpQuantityAndReducedCostOfTheGroupsBatchesOnly)
                                               QString()}));
 }
 
+std::string Omg(int rnum)
+{
+    return "OMG" + std::to_string(rnum);
+}
+
+// The LP column holds one solution: a batch of the group that the solution
+// leaves out (one the model did not hold) has the LP quantity of an earlier
+// solution emptied and counted, so that it is not shown, nor taken by
+// "LP --> Plan", as this solution's; another group keeps its own.
+TEST_F(LpImport, BatchesTheSolutionLeavesOutKeepNoEarlierLpQuantity)
+{
+    const int a1 = Batch("A", 12, 20, 5), a2 = Batch("A", 14, 22, 6), b = Batch("B", 12, 20, 7);
+    for (int x : {a1, a2, b}) {
+        Set(x, "LPAntal", 9);
+        Set(x, "Reduced_Cost", 1);
+    }
+    SetGroup("A");
+    WriteReport({{Omg(a1), "2.0"}, {Omg(b), "3.0"}});
+    EXPECT_EQ(Read().Emptied, 1);
+    EXPECT_EQ(Value(a1, "LPAntal").toDouble(), 2);
+    EXPECT_TRUE(Value(a2, "LPAntal").isNull());
+    EXPECT_TRUE(Value(a2, "Reduced_Cost").isNull());
+    EXPECT_EQ(Value(a2, "Antal").toDouble(), 6);
+    EXPECT_EQ(Value(b, "LPAntal").toDouble(), 9);
+    EXPECT_EQ(messages.Last().text,
+              QStringLiteral("LP-lösning har lästs in och lagts i fältet LPantal \n"
+                             "1 variabler i LP-lösningen gäller omgångar utanför aktuell husgrupp "
+                             "och lästes inte in.\n"
+                             "1 omgångar finns inte i LP-lösningen: deras LPAntal från en "
+                             "tidigare lösning har tömts."));
+
+    // Read under "0", a solution for group A empties nothing of group B.
+    SetGroup("0");
+    WriteReport({{Omg(a1), "2.0"}});
+    EXPECT_EQ(Read().Emptied, 0);
+    EXPECT_EQ(Value(b, "LPAntal").toDouble(), 9);
+}
+
 TEST_F(LpImport, HouseGroupZeroReachesEveryBatch)
 {
     const int a = Batch("A", 12, 20, 5), b = Batch("B", 12, 20, 7);
