@@ -167,17 +167,22 @@ LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
     }
 
     const bool quadratic = Gnd.LPKvadratisk;
+    // The line-production archive holds whole trays: the former quantity
+    // goes there as "Plan --> Arkiv" puts it.
+    const bool archiveInTrays = Request.SetOrgAntal && Gnd.Linjeproduktion;
     const std::unordered_map<std::int64_t, ImportBatch> batches = GroupBatchesForImport(Conn);
     std::optional<PlantsPerTray> perTray;
-    if (quadratic)
+    if (quadratic || archiveInTrays)
         perTray.emplace(Conn);
 
     int line = 0;
+    std::vector<QString> archiveKept; // crop codes of batches whose archive stays
     try {
         Transaction tx(Conn);
         Statement update = Conn.prepare(
             Request.SetOrgAntal
-                ? QStringLiteral("UPDATE Omg SET Antal = ?, LPAntal = ?, OrgAntal = ?,"
+                ? QStringLiteral("UPDATE Omg SET Antal = ?, LPAntal = ?,"
+                                 " OrgAntal = CASE WHEN ? THEN OrgAntal ELSE ? END,"
                                  " Reduced_Cost = ? WHERE Recnum = ?")
                 : QStringLiteral("UPDATE Omg SET LPAntal = ?, Reduced_Cost = ? WHERE Recnum = ?"));
         QString rememberedCrop;
@@ -209,7 +214,18 @@ LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
             if (Request.SetOrgAntal) {
                 update.bindDouble(p++, quantity.Value);
                 update.bindDouble(p++, quantity.Value);
-                update.bindValue(p++, batch.Antal);
+                QVariant archive = batch.Antal;
+                bool keepArchive = false;
+                if (archiveInTrays && !archive.isNull()) {
+                    if (const std::optional<double> trays = perTray->Of(batch.CropKey)) {
+                        archive = PlantsPerTray::WholeTrays(archive.toDouble(), *trays);
+                    } else {
+                        keepArchive = true;
+                        archiveKept.push_back(batch.IDK);
+                    }
+                }
+                update.bindInt(p++, keepArchive ? 1 : 0);
+                update.bindValue(p++, archive);
             } else {
                 update.bindDouble(p++, quantity.Value);
             }
@@ -263,6 +279,12 @@ LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
         closing += QStringLiteral("\n%1 omgångar finns inte i LP-lösningen: deras LPAntal "
                                   "från en tidigare lösning har tömts.")
                        .arg(result.Emptied);
+    if (!archiveKept.empty())
+        closing += QStringLiteral("\n%1 omgångar av %2 kan inte räknas om till brätt: kulturen "
+                                  "saknar antal per brätt, och deras arkiv har lämnats som det "
+                                  "var.")
+                       .arg(archiveKept.size())
+                       .arg(CropCodeList(archiveKept));
     ShowInfo(0, closing);
     return result;
 }

@@ -14,9 +14,11 @@
 // was. Report lines naming a batch outside the current house group change
 // nothing and are counted in the closing message. The batches of a house
 // group the solution names that it leaves out have their LP quantity and
-// reduced cost emptied, so that the LP column shows one solution only. The
-// closing message's additions are Swedish in both languages, as the message
-// itself.
+// reduced cost emptied, so that the LP column shows one solution only. In
+// line production ReadLPsetOrgAntal keeps the former quantity in the
+// archive as whole trays, as the archive holds it there; a batch whose crop
+// has no plants per tray keeps its archive. The closing message's additions
+// are Swedish in both languages, as the message itself.
 //
 // Both planning windows and the main window's LP menu run it; the windows
 // re-query their own datasets afterwards.

@@ -103,6 +103,28 @@ TEST_F(LpImport, BatchesTheSolutionLeavesOutKeepNoEarlierLpQuantity)
     EXPECT_EQ(Value(b, "LPAntal").toDouble(), 9);
 }
 
+// In line production the archive holds whole trays: the former quantity
+// goes there as "Plan --> Arkiv" puts it (1.0 thousand plants at 54 a tray
+// are 19 trays); a crop without plants per tray keeps its archive, named in
+// the closing text.
+TEST_F(LpImport, SetOrgAntalKeepsTheFormerQuantityInTraysInLineProduction)
+{
+    plan.AddCrop({.HGrupp = QStringLiteral("A"), .IDK = QStringLiteral("XYZ")});
+    const int a = Batch("A", 12, 20, 1.0), x = Batch("A", 12, 20, 2.0, "XYZ");
+    Set(x, "OrgAntal", 7);
+    SetGroup("A", true);
+    WriteReport({{Omg(a), "3.0"}, {Omg(x), "4.0"}});
+    Read(true);
+    EXPECT_EQ(Value(a, "Antal").toDouble(), 3);
+    EXPECT_EQ(Value(a, "OrgAntal").toDouble(), 19);
+    EXPECT_EQ(Value(x, "Antal").toDouble(), 4);
+    EXPECT_EQ(Value(x, "OrgAntal").toDouble(), 7);
+    EXPECT_TRUE(messages.Last().text.endsWith(
+        QString::fromUtf8("\n1 omgångar av XYZ kan inte räknas om till brätt: kulturen saknar "
+                          "antal per brätt, och deras arkiv har lämnats som det var.")))
+        << messages.Last().text.toStdString();
+}
+
 TEST_F(LpImport, HouseGroupZeroReachesEveryBatch)
 {
     const int a = Batch("A", 12, 20, 5), b = Batch("B", 12, 20, 7);
