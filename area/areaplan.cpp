@@ -215,6 +215,9 @@ TAreaPlanning::TAreaPlanning(CalcState &State, TDataModule3 &Loader, Connection 
     planner_.On.Refused = [this](PlanRefusal why) { ShowRefusal(why); };
     planner_.On.Redraw = [this](bool newRun) { Redraw(newRun); };
     planner_.On.Loaded = [this] {
+        // Nothing of a batch of an earlier run (of another plan, maybe) is
+        // shown while the first batches are computed.
+        ClearFields();
         if (DiagramChoice)
             DiagramChoice->show();
         show();
@@ -289,8 +292,7 @@ void TAreaPlanning::YtPlan()
     ClearRefusal();
     WaitCursor wait;
     running_ = true;
-    planner_.Start();
-    ShowFields();
+    Shown([this] { planner_.Start(); });
     activateWindow();
     OvcNumericField1->setFocus();
 }
@@ -310,13 +312,24 @@ void TAreaPlanning::FormHide()
     const std::optional<RefusedBatch> left =
         running_ && planner_.PositionsCurrent() && planner_.TablesCurrent() ? RefusedHere()
                                                                              : std::nullopt;
-    EndRun(false);
-    source_.EndRun();
-    for (Form *w : std::initializer_list<Form *>{frmPlotBatches, DiagramChoice, AllHouses})
-        if (w)
-            w->hide();
-    if (OnClosed)
-        OnClosed();
+    // The run's windows go with it, and the main window hears of the close,
+    // also when the plan header cannot be written as the run ends (a full
+    // disk): that is told after.
+    const auto closeAll = [this] {
+        source_.EndRun();
+        for (Form *w : std::initializer_list<Form *>{frmPlotBatches, DiagramChoice, AllHouses})
+            if (w)
+                w->hide();
+        if (OnClosed)
+            OnClosed();
+    };
+    try {
+        EndRun(false);
+    } catch (...) {
+        closeAll();
+        throw;
+    }
+    closeAll();
     TellLeft(left);
 }
 
@@ -404,17 +417,51 @@ void TAreaPlanning::ShowFields()
     MaskEdit4->setText(rows[1]);
     MaskEdit7->setText(Gnd.MaxFlytt >= 1 ? rows[2] : QString());
     MaskEdit10->setText(Gnd.MaxFlytt >= 2 ? rows[3] : QString());
-    // The largest quantity in the unit of the quantity field.
-    const QString unit = UnitText(CurrentCrop.KulturTyp);
-    Button2->setText(QStringLiteral("Max = ")
-                     + FloatToStrF(planner_.MaxAntal(), FloatFormat::Fixed, 15, 3).rightJustified(9)
-                     + (unit.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(unit)));
+    // The largest quantity in the unit of the quantity field. A batch the
+    // calculation refused has neither, and takes no change until it can be
+    // computed: its fields are read-only.
+    const bool computed = planner_.Computed();
+    const QString unit = computed ? UnitText(CurrentCrop.KulturTyp) : QString();
+    Button2->setText(
+        computed
+            ? QStringLiteral("Max = ")
+                  + FloatToStrF(planner_.MaxAntal(), FloatFormat::Fixed, 15, 3).rightJustified(9)
+                  + (unit.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(unit))
+            : QStringLiteral("Max ="));
     Label6->setText(unit);
+    for (QLineEdit *field : std::initializer_list<QLineEdit *>{
+             OvcNumericField1, MaskEdit5, MaskEdit8, MaskEdit4, MaskEdit7, MaskEdit10})
+        field->setReadOnly(!computed);
+    Button1->setEnabled(computed);
+    Button2->setEnabled(computed);
     MaskEdit *const editable[5] = {MaskEdit5, MaskEdit8, MaskEdit4, MaskEdit7, MaskEdit10};
     for (size_t i = 0; i < 5; ++i)
         enteredText_[i] = editable[i]->text();
     // Every step and change ends here, having shown what it did.
     AnnounceStoredRows();
+}
+
+void TAreaPlanning::ClearFields()
+{
+    for (QStatusBar *bar : {StatusBar1, StatusBar2, StatusBar3})
+        SetStatus(bar, QString());
+    for (QLineEdit *field : std::initializer_list<QLineEdit *>{
+             OvcNumericField1, MaskEdit2, MaskEdit3, MaskEdit4, MaskEdit5, MaskEdit6, MaskEdit7,
+             MaskEdit8, MaskEdit9, MaskEdit10})
+        field->clear();
+    Button2->setText(QStringLiteral("Max ="));
+    Label6->clear();
+}
+
+void TAreaPlanning::Shown(const std::function<void()> &Act)
+{
+    try {
+        Act();
+    } catch (...) {
+        ShowFields();
+        throw;
+    }
+    ShowFields();
 }
 
 void TAreaPlanning::AnnounceStoredRows()
@@ -437,6 +484,14 @@ QString TAreaPlanning::RefusalText(PlanRefusal Why, const QString &Batch) const
         return ProgramText("Fas %1 saknar odlingsyta. Välj odlingsyta för fasen!",
                            "Phase %1 has no growing area. Choose a growing area for the phase!")
             .arg(planner_.RefusedPhase());
+    case PlanRefusal::NotComputed:
+        return ProgramText("Omgången %1 kan inte beräknas och bokas inte. Rätta omgången och gå "
+                           "till den igen.",
+                           "The batch %1 cannot be computed and is not booked. Mend the batch and "
+                           "go to it again.")
+            .arg(Batch);
+    case PlanRefusal::BadQuantity:
+        return planner_.QuantityProblem();
     default:
         return ProgramText("Det finns inte plats!", "There is not space for the batch!");
     }
@@ -458,15 +513,28 @@ std::optional<TAreaPlanning::RefusedBatch> TAreaPlanning::RefusedHere() const
     if (!running_ || planner_.BatchPlaced() || planner_.PlanPos() < 1 || CurrentBatch.RNum < 1)
         return std::nullopt;
     const OmgType &b = CurrentBatch;
-    const PlanRefusal why =
-        planner_.LastRefusal() == PlanRefusal::None ? PlanRefusal::NoSpace : planner_.LastRefusal();
-    return RefusedBatch{b.RNum, CurrentBatchName(), b.Antal, why};
+    const PlanRefusal last = planner_.LastRefusal();
+    const PlanRefusal why = !planner_.Computed()        ? PlanRefusal::NotComputed
+                            : last == PlanRefusal::None ? PlanRefusal::NoSpace
+                                                        : last;
+    return RefusedBatch{b.Recnum, CurrentBatchName(), b.Antal, why};
 }
 
 void TAreaPlanning::TellLeft(const std::optional<RefusedBatch> &Left)
 {
-    if (!Left || (running_ && planner_.PlanPos() >= 1 && CurrentBatch.RNum == Left->Rnum))
+    if (!Left || (running_ && planner_.PlanPos() >= 1 && CurrentBatch.Recnum == Left->Recnum))
         return;
+    if (Left->Why == PlanRefusal::NotComputed) {
+        // Nothing of it was typed or stored here.
+        ShowInfoText(ProgramText("Omgång %1 lämnades utan att bokas: %2\n"
+                                 "Ytplaneringen är inte klar förrän omgången kan beräknas och "
+                                 "får plats.",
+                                 "Batch %1 was left without being booked: %2\n"
+                                 "The area planning is not done until the batch can be computed "
+                                 "and fits.")
+                         .arg(Left->Name, RefusalText(Left->Why, Left->Name)));
+        return;
+    }
     ShowInfoText(ProgramText("Omgång %1 (antal %2) lämnades utan att bokas: %3\n"
                              "Den är sparad så. Ytplaneringen är inte klar förrän omgången "
                              "får plats.",
@@ -504,27 +572,35 @@ void TAreaPlanning::ToggleWindow(Form *window)
 
 // Leaving the quantity field takes the quantity typed (it is stored); when
 // the batch does not fit with it, the field is kept to be mended and the
-// box says why.
+// box says why. A quantity no batch can have is neither taken nor stored.
 bool TAreaPlanning::QuantityExit()
 {
-    if (TakeQuantity())
+    const QuantityTaken taken = TakeQuantity();
+    if (taken == QuantityTaken::Fits)
         return true;
-    ShowWarning(RefusalText(planner_.LastRefusal(), CurrentBatchName()));
+    ShowWarning(taken == QuantityTaken::Refused
+                    ? planner_.QuantityProblem()
+                    : RefusalText(planner_.LastRefusal(), CurrentBatchName()));
     return false;
 }
 
-bool TAreaPlanning::TakeQuantity()
+TAreaPlanning::QuantityTaken TAreaPlanning::TakeQuantity()
 {
-    if (!RunGoesOn())
-        return true;
+    if (!RunGoesOn() || !planner_.Computed())
+        return QuantityTaken::Fits;
     const double value = OvcNumericField1->AsFloat();
     if (value == CurrentBatch.Antal)
-        return true;
+        return QuantityTaken::Fits;
     ClearRefusal();
-    const bool placed = planner_.ChangeQuantity(value);
-    ShowFields();
+    if (!PlannedQuantityProblem(value).isEmpty()) {
+        // The field keeps what was typed, to be mended; nothing is stored.
+        planner_.ChangeQuantity(value);
+        return QuantityTaken::Refused;
+    }
+    bool placed = false;
+    Shown([&] { placed = planner_.ChangeQuantity(value); });
     OvcNumericField1->SetAsFloat(value);
-    return placed;
+    return placed ? QuantityTaken::Fits : QuantityTaken::DoesNotFit;
 }
 
 // A move point the batch cannot take is refused where it is typed: the
@@ -537,7 +613,14 @@ bool TAreaPlanning::MovePointExit(int Move, MaskEdit *field)
     if (!running_ || text == enteredText_[i].left(5) || !RunGoesOn())
         return true;
     ClearRefusal();
-    if (planner_.ChangeMovePoint(Move, text) == MoveChange::Refused) {
+    MoveChange change = MoveChange::Unchanged;
+    try {
+        change = planner_.ChangeMovePoint(Move, text);
+    } catch (...) {
+        ShowFields();
+        throw;
+    }
+    if (change == MoveChange::Refused) {
         const TAreaPlanner::MoveLimits &limits = planner_.RefusedMoveLimits();
         const QString why =
             !planner_.RefusedMoveProblem().isEmpty()
@@ -560,8 +643,7 @@ bool TAreaPlanning::HouseRowExit(int Row, MaskEdit *field)
     if (!running_ || field->text() == enteredText_[i] || !RunGoesOn())
         return true;
     ClearRefusal();
-    planner_.ChangePhaseHouses(Row, field->text());
-    ShowFields();
+    Shown([&] { planner_.ChangePhaseHouses(Row, field->text()); });
     return true;
 }
 
@@ -569,9 +651,12 @@ bool TAreaPlanning::TakeOver(QWidget *field)
 {
     // The quantity is taken whether or not the batch fits with it: the
     // step goes on (forward stepping stops on a batch that does not fit).
+    // One no batch can have keeps the field, and the step is not made.
     if (field == OvcNumericField1) {
-        TakeQuantity();
-        return true;
+        if (TakeQuantity() != QuantityTaken::Refused)
+            return true;
+        ShowWarning(planner_.QuantityProblem());
+        return false;
     }
     if (field == MaskEdit5)
         return MovePointExit(1, MaskEdit5);
@@ -591,8 +676,7 @@ void TAreaPlanning::Button1Click()
     if (!RunGoesOn())
         return;
     ClearRefusal();
-    planner_.ZeroQuantity();
-    ShowFields();
+    Shown([this] { planner_.ZeroQuantity(); });
 }
 
 void TAreaPlanning::Button2Click()
@@ -600,8 +684,7 @@ void TAreaPlanning::Button2Click()
     if (!RunGoesOn())
         return;
     ClearRefusal();
-    planner_.FillMax();
-    ShowFields();
+    Shown([this] { planner_.FillMax(); });
 }
 
 // ---- Stepping ------------------------------------------------------------------------
@@ -615,8 +698,7 @@ void TAreaPlanning::NextBatch()
         WaitCursor wait;
         if (planner_.PlanningStarted())
             ClearRefusal();
-        planner_.NextBatch();
-        ShowFields();
+        Shown([this] { planner_.NextBatch(); });
         ShowLastPosition();
     }
     TellLeft(left);
@@ -632,8 +714,7 @@ void TAreaPlanning::PreviousBatch()
         WaitCursor wait;
         if (planner_.PlanningStarted())
             ClearRefusal();
-        first = !planner_.PreviousBatch();
-        ShowFields();
+        Shown([&] { first = !planner_.PreviousBatch(); });
     }
     if (first)
         SystemMessageBox(ProgramText("Första omgången", "First batch"),
@@ -651,8 +732,7 @@ void TAreaPlanning::GoToLast()
         WaitCursor wait;
         if (planner_.PlanningStarted())
             ClearRefusal();
-        planner_.GoToBatch(planner_.BatchCount());
-        ShowFields();
+        Shown([this] { planner_.GoToBatch(planner_.BatchCount()); });
         ShowLastPosition();
     }
     TellLeft(left);
@@ -668,8 +748,7 @@ void TAreaPlanning::RestartPlanning()
     {
         WaitCursor wait;
         ClearRefusal();
-        planner_.RestartPlanning();
-        ShowFields();
+        Shown([this] { planner_.RestartPlanning(); });
     }
     TellLeft(left);
 }
@@ -678,7 +757,7 @@ void TAreaPlanning::SpeedButton4Click()
 {
     if (!ValjPlanOmg || !RunGoesOn())
         return;
-    const std::optional<int> chosen = ValjPlanOmg->Choose(source_.Conn(), CurrentBatch.RNum);
+    const std::optional<int> chosen = ValjPlanOmg->Choose(source_.Conn(), CurrentBatch.Recnum);
     if (!chosen)
         return;
     const std::optional<RefusedBatch> left = RefusedHere();
@@ -686,8 +765,7 @@ void TAreaPlanning::SpeedButton4Click()
         WaitCursor wait;
         if (planner_.PlanningStarted())
             ClearRefusal();
-        planner_.GoToRnum(*chosen);
-        ShowFields();
+        Shown([&] { planner_.GoToChosen(*chosen); });
         ShowLastPosition();
     }
     TellLeft(left);
@@ -706,8 +784,12 @@ bool TAreaPlanning::FormKeyDown(QKeyEvent &event)
         KeepRefusedControl(*focused);
         return true;
     }
-    if (key == Qt::Key_Home && focused != OvcNumericField1)
-        TakeQuantity();
+    if (key == Qt::Key_Home && focused != OvcNumericField1
+        && TakeQuantity() == QuantityTaken::Refused) {
+        ShowWarning(planner_.QuantityProblem());
+        KeepRefusedControl(*OvcNumericField1);
+        return true;
+    }
     switch (key) {
     case Qt::Key_PageUp:
         PreviousBatch();

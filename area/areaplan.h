@@ -102,6 +102,12 @@ private:
     void ShowPosition();
     void ShowLastPosition();
     void ShowFields();
+    // Empties the fields and status bars.
+    void ClearFields();
+    // Runs a step or change of the planner, then shows where the run
+    // stands, also when it fails on the way (the error then goes on): the
+    // fields never show a batch the run has left.
+    void Shown(const std::function<void()> &Act);
     // OnRowsStored, when the planner stored rows since it was last run.
     void AnnounceStoredRows();
     // The refusal's text; Batch names the batch refused ("crop batch").
@@ -111,7 +117,7 @@ private:
     // The current batch when the run stands on it refused (stored as the
     // planner left it, not booked); none otherwise.
     struct RefusedBatch {
-        int Rnum = 0;
+        int Recnum = 0;
         QString Name;
         double Antal = 0;
         PlanRefusal Why = PlanRefusal::None;
@@ -128,9 +134,11 @@ private:
     // field keeps the focus.
     bool TakeOver(QWidget *field);
     bool QuantityExit();
-    // The quantity typed taken over; false when the batch does not fit
-    // with it.
-    bool TakeQuantity();
+    // The quantity typed taken over: stored, the batch booked with it or
+    // refused (it does not fit); or refused as no batch's quantity (not
+    // stored, the status bar says why).
+    enum class QuantityTaken { Fits, DoesNotFit, Refused };
+    QuantityTaken TakeQuantity();
     bool MovePointExit(int Move, MaskEdit *field);
     bool HouseRowExit(int Row, MaskEdit *field);
 

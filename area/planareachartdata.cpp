@@ -59,12 +59,12 @@ int PlanAreaChartData::BookingCount(int house) const
 QString PlanAreaChartData::BookingCode(int house, int entry) const
 {
     const RlViewOmg *b = booking(house, entry);
-    return b ? BatchCode(b->RNum) : QString();
+    return b ? BatchCode(b->RNum, b->Recnum) : QString();
 }
 
-QString PlanAreaChartData::BatchCode(int Rnum)
+QString PlanAreaChartData::BatchCode(int Rnum, int Recnum)
 {
-    const BatchListType *e = ListedBatch(Rnum);
+    const BatchListType *e = Recnum != 0 ? ListedBatch(Rnum, Recnum) : ListedBatch(Rnum);
     return e ? CutText(e->IDK + e->ID, 28) : QString();
 }
 

@@ -26,9 +26,9 @@ public:
 private:
     const RlViewOmg *booking(int house, int entry) const;
     // The name of batch Rnum as the charts show it (its crop code followed
-    // by its identifier), from the batch list; empty for a batch no longer
-    // in it.
-    static QString BatchCode(int Rnum);
+    // by its identifier), from the batch list, found by its row Recnum (by
+    // its number alone when Recnum is 0); empty for a batch no longer in it.
+    static QString BatchCode(int Rnum, int Recnum = 0);
 
     const CalcState &state_;
 };

@@ -76,7 +76,7 @@ TValjPlanOmg::TValjPlanOmg(QWidget *parent) : Dialog(parent)
     resize(520, 420);
 }
 
-std::optional<int> TValjPlanOmg::Choose(Connection &Conn, int Rnum)
+std::optional<int> TValjPlanOmg::Choose(Connection &Conn, int Recnum)
 {
     setWindowTitle(ProgramText("Välj omgång att gå till", "Choose the batch to go to"));
     CancelBtn->setText(ProgramText("Avbryt", "Cancel"));
@@ -104,12 +104,13 @@ std::optional<int> TValjPlanOmg::Choose(Connection &Conn, int Rnum)
         TableOmg.SetSQL(QStringLiteral("SELECT * FROM Omg WHERE TmSSlut >= ?"), {planStart});
     TableOmg.SetIndexFieldNames(QStringLiteral("Rnum"));
     TableOmg.Open();
-    TableOmg.Locate(QStringLiteral("Rnum"), Rnum);
+    TableOmg.Locate(QStringLiteral("Recnum"), Recnum);
     DBGrid1->setFocus();
     PickedCode.clear();
+    pickedRecnum_ = 0;
     if (ShowModal() != ModalResult::Ok || PickedCode.isEmpty())
         return std::nullopt;
-    return PickedCode.toInt();
+    return pickedRecnum_;
 }
 
 void TValjPlanOmg::FormHide()
@@ -122,16 +123,18 @@ void TValjPlanOmg::DBGrid1TitleClick(int column)
     if (column < 0 || column > 4 || !TableOmg.Active())
         return;
     const QVariant current =
-        TableOmg.IsEmpty() ? QVariant() : TableOmg.FieldValue(QStringLiteral("Rnum"));
+        TableOmg.IsEmpty() ? QVariant() : TableOmg.FieldValue(QStringLiteral("Recnum"));
     TableOmg.SetIndexFieldNames(QString::fromLatin1(kSortFields[column]));
     if (current.isValid())
-        TableOmg.Locate(QStringLiteral("Rnum"), current);
+        TableOmg.Locate(QStringLiteral("Recnum"), current);
 }
 
 void TValjPlanOmg::TakeRow()
 {
-    if (TableOmg.Active() && !TableOmg.IsEmpty())
+    if (TableOmg.Active() && !TableOmg.IsEmpty()) {
         PickedCode = TableOmg.FieldByName(QStringLiteral("Rnum")).AsString().trimmed();
+        pickedRecnum_ = TableOmg.FieldByName(QStringLiteral("Recnum")).AsInteger();
+    }
 }
 
 } // namespace brumeo

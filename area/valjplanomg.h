@@ -35,9 +35,10 @@ public:
     // The Rnum of the batch chosen last, as text.
     QString PickedCode;
 
-    // Shows the list on the plan's connection, standing on batch Rnum;
-    // the chosen batch's Rnum, none when the dialog was cancelled.
-    std::optional<int> Choose(Connection &Conn, int Rnum);
+    // Shows the list on the plan's connection, standing on the batch of
+    // row Recnum; the chosen batch's row (its Recnum: two lanes' batches
+    // may share a number), none when the dialog was cancelled.
+    std::optional<int> Choose(Connection &Conn, int Recnum);
 
     void DBGrid1TitleClick(int column);
 
@@ -46,6 +47,7 @@ protected:
 
 private:
     void TakeRow();
+    int pickedRecnum_ = 0;
 };
 
 extern FormInstance<TValjPlanOmg> ValjPlanOmg;

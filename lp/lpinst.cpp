@@ -132,15 +132,12 @@ bool &TLPinst::Option(int Index)
 
 void TLPinst::FormActivate()
 {
-    // A price typed and not yet taken (its edit not left yet, or refused
-    // with a box) stays when the window becomes active again, from another
-    // window or from that box; the others show the header, which the plan
-    // read again meanwhile may have changed.
-    for (int t = 0; t < 6; ++t) {
-        QLineEdit *edit = Edit[static_cast<std::size_t>(t)];
-        if (!edit->isModified())
-            edit->setText(PenaltyText(Gnd.Straffpris[t]));
-    }
+    // Filled as the window opens; a penalty typed and not yet left stays
+    // when the window gets the focus back.
+    if (ComingBack())
+        return;
+    for (int t = 0; t < 6; ++t)
+        Edit[static_cast<std::size_t>(t)]->setText(PenaltyText(Gnd.Straffpris[t]));
     for (int i = 0; i < 13; ++i) {
         QCheckBox *box = CheckBox[static_cast<std::size_t>(i)];
         box->setChecked(Option(i));
@@ -177,10 +174,6 @@ void TLPinst::CheckBoxClick(int Index)
 
 void TLPinst::FormClose()
 {
-    // What was typed and not taken goes with the window: shown again, it
-    // shows the header.
-    for (QLineEdit *edit : Edit)
-        edit->setModified(false);
     // The options belong to the plan: without an open plan there is no
     // header file to write them to.
     if (MastData && MastData->ADOConn.isOpen())

@@ -289,6 +289,11 @@ void TDagbok::FormHide()
     RunReported([this] { book_.Close(); });
 }
 
+std::vector<Dataset *> TDagbok::EditedDatasets()
+{
+    return {&book_.TbDagbok, &book_.TbSprutbok, &book_.TbVattenbok};
+}
+
 bool TDagbok::FormCloseQuery()
 {
     return book_.Settle();

@@ -68,6 +68,11 @@ public:
     // The period last chosen from the list in this program run.
     static QString ChosenPeriod() { return chosenPeriod_; }
 
+    // The entry and the log rows being typed: asked about with the plan's
+    // other edits when the plan closes, the program ends or a command reads
+    // the plan, instead of stored unasked as the window closes.
+    std::vector<Dataset *> EditedDatasets() override;
+
 protected:
     void FormShow() override;
     void FormHide() override;

@@ -21,6 +21,7 @@
 #include "platform/ui/keyeditems.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/modeindicator.h"
+#include "platform/ui/typedfields.h"
 #include "platform/ui/validateonexit.h"
 #include "platform/ui/waitcursor.h"
 #include "shell/housesform.h"
@@ -298,6 +299,8 @@ THusGruppForm::THusGruppForm(QWidget *parent) : Form(parent)
     new FocusInWatcher(HouseLookup, [this] { EnterMembers(); });
     ExitValidator::Attach(ComboBox1, [this] { return ComboBox1Exit(); });
     ExitValidator::Attach(MaskEdit1, [this] { return MaskEdit1Exit(); });
+    typed_ = new TypedFields(this);
+    typed_->Watch({ComboBox1, ComboBox2, MaskEdit1});
     ExitValidator::Attach(HouseLookup, [this] {
         // Its own drop-down list taking the focus is no leaving: the house
         // is being chosen there.
@@ -429,6 +432,11 @@ void THusGruppForm::SwitchToMembers(bool members)
 void THusGruppForm::FormActivate()
 {
     CloseGroupWindows();
+    // A group put in force elsewhere meanwhile (a printout that needs all
+    // houses) is shown, unless the grower has chosen one not yet taken:
+    // the window's close and hide set the group shown.
+    if (!typed_->Typed(ComboBox1) && ChosenGroup() != CurrentGroupCode())
+        ShowGroupChoice(CurrentGroupCode());
     // The period fields are refilled when the plan's period settings changed
     // since they were filled (another window, a reload); a return from one of
     // this window's own message boxes keeps what the user typed.
@@ -439,14 +447,17 @@ void THusGruppForm::FormActivate()
         return;
     }
     filled_ = now;
-    QStringList periods;
-    for (int i = 1; i <= TimeAxisCount(); ++i)
-        periods.append(PeriodCodeToText(TimeAxis[i].W));
-    ComboBox2->clear();
-    ComboBox2->addItems(periods);
-    ComboBox2->setEditText(PeriodCodeToText(Gnd.PlanStart));
-    comboBox2EnterText_ = ComboBox2->currentText();
-    MaskEdit1->SetValue(QString::number(Gnd.PlanLength));
+    // A period or length typed and not yet taken stays as typed.
+    typed_->Refill([this] {
+        QStringList periods;
+        for (int i = 1; i <= TimeAxisCount(); ++i)
+            periods.append(PeriodCodeToText(TimeAxis[i].W));
+        ComboBox2->clear();
+        ComboBox2->addItems(periods);
+        ComboBox2->setEditText(PeriodCodeToText(Gnd.PlanStart));
+        comboBox2EnterText_ = ComboBox2->currentText();
+        MaskEdit1->SetValue(QString::number(Gnd.PlanLength));
+    });
     // A quick button without its period (none given in the plan settings)
     // would be a blank button that does nothing: it is not shown.
     Button3->setText(Gnd.TidKnapp1.str().trimmed());
@@ -460,6 +471,7 @@ void THusGruppForm::FormShow()
 {
     loadedGroup_ = CurrentGroupCode();
     filled_.reset();
+    typed_->AllTaken();
     BindData();
     if (MastData && MastData->TbHusGr.Active())
         MastData->TbHusGr.Locate(QStringLiteral("ID"), CurrentGroupCode());
@@ -493,6 +505,8 @@ void THusGruppForm::ComboBox1Enter()
 
 void THusGruppForm::ShowGroupChoice(const QString &Group)
 {
+    // The choice shows a group the window has put or found in force.
+    typed_->Taken(ComboBox1);
     const QString code =
         GroupChoiceText(Group) == kAllHouses ? QStringLiteral("0") : Group.trimmed();
     if (ComboBox1->findData(code) < 0)
@@ -524,6 +538,7 @@ bool THusGruppForm::ComboBox1Exit()
         CaptionButton5();
     }
     SetGroupFromChoice();
+    typed_->Taken(ComboBox1);
     WriteHeaderOfOpenPlan();
     ShowGroupCaption();
     return true;
@@ -560,12 +575,15 @@ void THusGruppForm::Button3Click()
 {
     comboBox2EnterText_ = ComboBox2->currentText();
     ComboBox2->setEditText(Gnd.TidKnapp1.str());
+    // Chosen by the grower: kept as typed until the window takes it.
+    ComboBox2->lineEdit()->setModified(true);
 }
 
 void THusGruppForm::Button4Click()
 {
     comboBox2EnterText_ = ComboBox2->currentText();
     ComboBox2->setEditText(Gnd.TidKnapp2.str());
+    ComboBox2->lineEdit()->setModified(true);
 }
 
 void THusGruppForm::ComboBox2Enter()
@@ -611,7 +629,22 @@ bool THusGruppForm::MaskEdit1Exit()
     if (filled_)
         filled_->length = Gnd.PlanLength;
     BudBerPeriod();
+    typed_->Taken(MaskEdit1);
+    // Written at once, so that a command reading the plan again meanwhile
+    // (a printout, another window) reads the length stored here.
+    WriteHeaderOfOpenPlan();
     return true;
+}
+
+bool THusGruppForm::LengthTaken()
+{
+    if (MaskEdit1->Value().trimmed() == QString::number(Gnd.PlanLength))
+        return true;
+    if (MaskEdit1Exit())
+        return true;
+    MaskEdit1->setFocus();
+    MaskEdit1->selectAll();
+    return false;
 }
 
 // ---- Member grid ---------------------------------------------------------
@@ -756,10 +789,10 @@ bool THusGruppForm::FormCloseQuery()
     }
     bool ok = false;
     if (CheckComboBox2()) {
-        ok = true;
-        int n = 0;
-        if (CalcSista() && TryStrToInt(MaskEdit1->Value().trimmed(), n) && n >= 1)
-            Gnd.PlanLength = static_cast<std::uint16_t>(n);
+        typed_->Taken(ComboBox2);
+        // The length typed is held to the checks of its field: one they
+        // refuse keeps the window open on it, after their message.
+        ok = LengthTaken();
         BudBerPeriod();
     }
     Gnd.WholeMonths = !PlanStartsInsideMonth() && !PlanEndsInsideMonth();

@@ -27,6 +27,7 @@ class DbGrid;
 class DbLookupComboBox;
 class DbMemo;
 class DbNavigator;
+class TypedFields;
 class MaskEdit;
 
 class THusGruppForm : public Form {
@@ -121,6 +122,9 @@ private:
     void ReloadPlan();
     // The grid or the house choice below it entered.
     void EnterMembers();
+    // Closing: a number of periods typed and not yet left is checked as
+    // leaving its field checks it; false when it was refused.
+    bool LengthTaken();
 
     // The group the plan in memory was read for when the window was shown
     // or last reloaded it: a window closed after the group was changed
@@ -137,6 +141,7 @@ private:
     std::optional<FilledPeriods> filled_;
     std::unique_ptr<DataLink> groupCodeLock_;
     QString comboBox2EnterText_;
+    TypedFields *typed_ = nullptr; // period fields typed and not yet taken
     bool membersActive_ = false;
     bool bound_ = false;
 };

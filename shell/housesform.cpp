@@ -526,6 +526,7 @@ QWidget *TYtor::BuildHeatingTab()
     // read raises the conversion error and the setting keeps its value.
     auto storeReal = [this](QLineEdit *e, double *target) {
         connect(e, &QLineEdit::editingFinished, this, Reported([e, target] {
+                    const QByteArray before = EncodePlanHeader(Gnd);
                     StoreSetting(*e, false, [&](const QString &text) {
                         double value = 0;
                         ParseEnteredFloat(text, value);
@@ -535,6 +536,7 @@ QWidget *TYtor::BuildHeatingTab()
                             throw EConvertError(problem);
                         *target = value;
                     });
+                    WriteWhenChanged(before);
                 }));
     };
     // A text the header cannot hold is refused with its message, and the
@@ -544,7 +546,9 @@ QWidget *TYtor::BuildHeatingTab()
                     const QString problem =
                         HeaderTextProblem(TextInLanguage(swedish, english), e->text());
                     if (problem.isEmpty()) {
+                        const QByteArray before = EncodePlanHeader(Gnd);
                         *target = e->text();
+                        WriteWhenChanged(before);
                     } else {
                         MessageDlg(problem, MsgDlgType::Error, {ModalResult::Ok});
                         e->setText(target->str().trimmed());
@@ -555,10 +559,12 @@ QWidget *TYtor::BuildHeatingTab()
     };
     auto storeWord = [this](QLineEdit *e, std::uint16_t *target) {
         connect(e, &QLineEdit::editingFinished, this, Reported([e, target] {
+                    const QByteArray before = EncodePlanHeader(Gnd);
                     StoreSetting(*e, true, [&](const QString &text) {
                         const int value = StrToInt(text);
                         *target = static_cast<std::uint16_t>(std::clamp(value, 0, 65535));
                     });
+                    WriteWhenChanged(before);
                 }));
     };
     storeText(EditBransletyp, "Bränsletyp", "Fuel type", &Gnd.Bransletyp);
@@ -755,6 +761,7 @@ void TYtor::CalcHusMedel()
             mean->clear();
         return;
     }
+    const QByteArray before = EncodePlanHeader(Gnd);
     means_ = HouseMeansOf(hus);
     Gnd.TotNettoYta = means_.TotNetto;
     Gnd.TotBruttoYta = means_.TotBrutto;
@@ -766,7 +773,16 @@ void TYtor::CalcHusMedel()
     MeanVav->setText(FixedText(means_.Vav, 0));
     MeanBruttoNetto->setText(FixedText(means_.GrossNet, 2));
     MeanMantel->setText(FixedText(means_.GyBy, 2));
+    // The budget is due again; a reload of the plan before the window closes
+    // must not find it current.
     SetCalcFlag(7);
+    WriteWhenChanged(before);
+}
+
+void TYtor::WriteWhenChanged(const QByteArray &Before)
+{
+    if (!PlanFile.isEmpty() && EncodePlanHeader(Gnd) != Before)
+        WritePlanHeader();
 }
 
 void TYtor::TransferMeans()
@@ -878,6 +894,10 @@ void TYtor::FormShow()
     MastData->TbHus.Open();
     if (MainForm)
         MainForm->ShowForm(*this);
+    // The window opens on its overview; coming back to it from another
+    // window leaves the grower on the page and the house being typed.
+    PageControl1->SetActivePage(TabOversikt);
+    previousPage_ = TabOversikt;
 }
 
 void TYtor::FormHide()
@@ -907,12 +927,14 @@ void TYtor::FormActivate()
     MarvoGroup->setVisible(Gnd.Linjeproduktion);
     // The numbers 3 and 4 (net and gross area) stay in every kind of plan.
     SetEnglishTexts(GlobSettings.EngelskText);
-    FillHeatingFields();
     DisplayLabels();
     MeanBruttoNetto->setText(
         FixedText(Gnd.TotNettoYta > 0 ? Gnd.TotBruttoYta / Gnd.TotNettoYta : 1.0, 2));
-    PageControl1->SetActivePage(TabOversikt);
-    previousPage_ = TabOversikt;
+    // Coming back from another window the grower finds the heating fields as
+    // left, typed or not: they are filled as the window opens.
+    if (ComingBack())
+        return;
+    FillHeatingFields();
 }
 
 bool TYtor::FormCloseQuery()

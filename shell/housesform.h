@@ -165,6 +165,10 @@ private:
     QWidget *BuildHeatingTab();
     QWidget *BuildNotesTab();
     void FillHeatingFields();
+    // Writes the header when Gnd differs from Before: what the window
+    // stored in it is read back by a command that reads the plan again
+    // meanwhile (a printout, the area planning).
+    static void WriteWhenChanged(const QByteArray &Before);
     void PostHouse();
     // Posts a pending house row, or cancels it when it cannot be posted.
     void SettleHouse();

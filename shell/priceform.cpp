@@ -117,6 +117,7 @@ void TPrisForm::FormShow()
 
 void TPrisForm::FormActivate()
 {
+    PriceWindow::FormActivate();
     SetLanguage();
 }
 
@@ -134,6 +135,10 @@ int TPrisForm::ProduktPrisRader(const QString &IDP)
 
 void TPrisForm::CreateAllClick()
 {
+    // A product or price line typed and not yet stored is asked about
+    // first: Cancel makes nothing and stores nothing.
+    if (!SettleOpenEdits())
+        return;
     WaitCursor wait;
     PostPending();
     SetStatus(QStringLiteral("Vänta ......."));
@@ -158,7 +163,7 @@ void TPrisForm::CreateAllClick()
 void TPrisForm::CreateThisClick()
 {
     const QString product = CurrentProduct();
-    if (product.isEmpty())
+    if (product.isEmpty() || !SettleOpenEdits())
         return;
     WaitCursor wait;
     PostPending();
@@ -224,7 +229,7 @@ void TPrisForm::CopyClick()
 void TPrisForm::DelClick()
 {
     const QString product = CurrentProduct();
-    if (product.isEmpty())
+    if (product.isEmpty() || !SettleOpenEdits())
         return;
     PostPending();
     if (!MastData->ADOConn

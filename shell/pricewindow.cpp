@@ -167,6 +167,11 @@ void PriceWindow::FormShow()
     ShowModeText();
 }
 
+void PriceWindow::FormActivate()
+{
+    ShowSlowFast();
+}
+
 void PriceWindow::FormHide()
 {
     disconnect(newPeriodShown_);

@@ -72,6 +72,9 @@ protected:
 
     void FormShow() override;
     void FormHide() override;
+    // The "Slow"/"Fast" switch is one for both price windows: coming back
+    // to one shows what the other made of it.
+    void FormActivate() override;
     bool FormKeyDown(QKeyEvent &event) override;
 
     // Posts what is being edited: a price line first, then the product.

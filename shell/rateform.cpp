@@ -154,8 +154,8 @@ bool TRateForm::FormCloseQuery()
     try {
         Rates.Post();
     } catch (const SilentAbort &) {
-        // A row off the axis was cancelled (the window may close); a row of a
-        // period that has one stays for correction.
+        // A row off the axis, or of a period that has one, stays for
+        // correction: the window stays open on it.
     }
     return Rates.State() == DatasetState::Browse;
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/openedits.h"
 #include "shell/pricecommands.h"
 
 #include <QGridLayout>
@@ -58,8 +59,11 @@ TPrisForm2::TPrisForm2(QWidget *parent) : PriceWindow(parent, LimitColumns(), fa
 
 void TPrisForm2::MinMaxClick()
 {
+    // A line typed and not yet stored is asked about first: Cancel sets no
+    // limit and stores nothing (the limits dialog's Cancel would leave it
+    // stored).
     const QString product = CurrentProduct();
-    if (product.isEmpty())
+    if (product.isEmpty() || !SettleOpenEdits())
         return;
     PostPending();
     const std::optional<SalesLimitChoice> choice =

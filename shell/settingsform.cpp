@@ -18,6 +18,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/pagecontrol.h"
 #include "platform/ui/textwidth.h"
+#include "platform/ui/typedfields.h"
 #include "platform/ui/validateonexit.h"
 #include "shell/mainform.h"
 #include "shell/planperiodchecks.h"
@@ -278,17 +279,36 @@ void TSettingsForm::FormCreate()
     english_ = GlobSettings.EngelskText;
     if (english_)
         SetEnglishCaptions();
-    auto check = [](QWidget *w, std::function<bool()> f) {
-        ExitValidator::Attach(w, std::move(f));
+    typed_ = new TypedFields(this);
+    typed_->Watch({Edit10,    ComboBox3, CheckBox1, ComboBox1, MaskEdit1, ComboBox2,
+                   MaskEdit2, MaskEdit3, MaskEdit4, ComboBox6, Latitud,   Longitud,
+                   Edit3,     Edit4,     Edit5,     Edit6,     Edit7,     Edit8,
+                   Edit9,     Edit11,    Edit1,     ComboBox4, ComboBox5});
+    // A field left and stored is no longer typed, and what it stored is
+    // written.
+    auto check = [this](QWidget *w, std::function<bool()> f) {
+        ExitValidator::Attach(w, [this, w, f = std::move(f)] {
+            if (!f())
+                return false;
+            typed_->Taken(w);
+            WriteStored();
+            return true;
+        });
     };
     check(Edit10, [this] { return Edit10Exit(); });
     check(ComboBox3, [this] { return ComboBox3Exit(); });
     check(CheckBox1, [this] { return CheckBox1Exit(); });
     check(ComboBox1, [this] { return ComboBox1Exit(); });
     // The quick-button periods share the plan start's handlers: leaving
-    // them checks the plan start again.
-    check(ComboBox4, [this] { return ComboBox1Exit(); });
-    check(ComboBox5, [this] { return ComboBox1Exit(); });
+    // them checks the plan start again (their own periods are stored on
+    // closing, so they stay typed until then).
+    for (QWidget *quick : {ComboBox4, ComboBox5})
+        ExitValidator::Attach(quick, [this] {
+            if (!ComboBox1Exit())
+                return false;
+            WriteStored();
+            return true;
+        });
     check(MaskEdit1, [this] { return MaskEdit1Exit(); });
     check(MaskEdit2, [this] { return MaskEdit2Exit(); });
     check(MaskEdit3, [this] { return MaskEdit3Exit(); });
@@ -364,6 +384,7 @@ QString TSettingsForm::PlanningTypeText(int periodsPerYear, bool english)
 void TSettingsForm::FormShow()
 {
     LoadControls();
+    typed_->AllTaken();
     PageControl1->SetActivePage(TabPlan);
 }
 
@@ -373,16 +394,26 @@ void TSettingsForm::FormHide()
 void TSettingsForm::FormActivate()
 {
     // Coming back to the window reloads it when the header or the time axis
-    // changed elsewhere meanwhile; a return from one of its own message
-    // boxes leaves the controls as they are.
+    // changed elsewhere meanwhile, but for the fields typed into and not yet
+    // left: they keep what the grower typed. A return from one of its own
+    // message boxes leaves the controls as they are.
     if (EncodePlanHeader(Gnd) != loadedGnd_ || TimeAxisCount() != loadedAxisCount_)
-        LoadControls();
+        typed_->Refill([this] { LoadControls(); });
 }
 
 void TSettingsForm::RememberGnd()
 {
     loadedGnd_ = EncodePlanHeader(Gnd);
     loadedAxisCount_ = TimeAxisCount();
+}
+
+void TSettingsForm::WriteStored()
+{
+    // The close writes the header once after all its checks.
+    if (closing_ || PlanFile.isEmpty() || EncodePlanHeader(Gnd) == writtenGnd_)
+        return;
+    WritePlanHeader();
+    writtenGnd_ = EncodePlanHeader(Gnd);
 }
 
 void TSettingsForm::FillClimateFiles()
@@ -437,6 +468,7 @@ void TSettingsForm::LoadControls()
     ShowUnitLabels();
     Label29->setText(PlanningTypeText(Gnd.PeriodsPerYear, english_));
     RememberGnd();
+    writtenGnd_ = loadedGnd_;
 }
 
 void TSettingsForm::ShowUnitLabels()
@@ -564,6 +596,7 @@ void TSettingsForm::RadioGroupClick()
     StoreRadioGroups();
     ComparisonUnit = ComparisonUnitExact(Gnd.ComparisonDays);
     ShowUnitLabels();
+    WriteStored();
     RememberGnd();
 }
 
@@ -883,6 +916,7 @@ bool TSettingsForm::FormCloseQuery()
     Gnd.WholeMonths = !PlanStartsInsideMonth() && !PlanEndsInsideMonth();
     WritePlanHeader();
     RememberGnd();
+    writtenGnd_ = loadedGnd_;
     if (MainForm) {
         // Line production switched on or off shows or hides the lanes at
         // once, as opening the plan would.

@@ -28,6 +28,7 @@ namespace brumeo {
 
 class MaskEdit;
 class PageControl;
+class TypedFields;
 
 class TSettingsForm : public Form {
     Q_OBJECT
@@ -122,6 +123,10 @@ private:
     // Focuses the control with its text selected.
     static void FocusField(QWidget *control);
     bool StoreEconomy();
+    // A field stored in Gnd is written at once: a command that reads the
+    // plan again meanwhile (a printout, the area planning, another window)
+    // reads it back instead of the header as it stood before.
+    void WriteStored();
     // Closing: the numbers of the planning period typed and not yet taken,
     // each checked as its field's exit checks it; the first field refused,
     // or nullptr.
@@ -134,6 +139,8 @@ private:
 
     QString comboBox1EnterText_; // ComboBox1 when it was entered
     QByteArray loadedGnd_;       // Gnd as the controls show it
+    QByteArray writtenGnd_;      // Gnd as the window last wrote or read it
+    TypedFields *typed_ = nullptr; // entries typed and not yet stored
     int loadedAxisCount_ = -1;
     QFileSystemModel *dirModel_ = nullptr;
     bool english_ = false;

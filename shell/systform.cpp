@@ -10,6 +10,7 @@
 #include "platform/ui/pagecontrol.h"
 #include "platform/ui/spinedit.h"
 #include "platform/ui/textwidth.h"
+#include "platform/ui/typedfields.h"
 #include "platform/ui/uilanguage.h"
 #include "platform/ui/validateonexit.h"
 
@@ -104,16 +105,26 @@ TSysForm::TSysForm(QWidget *parent) : Form(parent)
     // the way to the button.
     MarkAsCancelling(CancelButton);
 
-    for (const auto &[edit, field] : edits_)
+    typed_ = new TypedFields(this);
+    for (const auto &[edit, field] : edits_) {
+        typed_->Watch({edit});
         ExitValidator::Attach(edit, [this, edit = edit, field = field] {
-            return TakeField(edit, field, edit->text());
+            const bool taken = TakeField(edit, field, edit->text());
+            if (taken)
+                typed_->Taken(edit);
+            return taken;
         });
+    }
+    typed_->Watch({Temperaturfil});
     ExitValidator::Attach(Temperaturfil, [this] {
         // The combo box's edit is never left on its own: its width is
         // checked with the combo box.
-        return TextWidthKept(*Temperaturfil->lineEdit())
-               && TakeField(Temperaturfil, GlobSettingField::Temperaturfil,
-                         Temperaturfil->currentText());
+        const bool taken = TextWidthKept(*Temperaturfil->lineEdit())
+                           && TakeField(Temperaturfil, GlobSettingField::Temperaturfil,
+                                        Temperaturfil->currentText());
+        if (taken)
+            typed_->Taken(Temperaturfil);
+        return taken;
     });
     ExitValidator::Attach(TidZon, [this] {
         return TakeField(TidZon, GlobSettingField::TidZon, QString::number(TidZon->Value()));
@@ -241,6 +252,7 @@ void TSysForm::BuildComputerPage()
 void TSysForm::FormShow()
 {
     LoadControls();
+    typed_->AllTaken();
     PageControl1->SetActivePage(TabNewPlans);
     AxisStart->setFocus();
 }
@@ -248,12 +260,13 @@ void TSysForm::FormShow()
 void TSysForm::FormActivate()
 {
     // Coming back to the window shows what changed elsewhere meanwhile (a
-    // plan opened writes the recent list); a return from one of its own
-    // message boxes leaves what is typed as it is.
+    // plan opened writes the recent list), but for the fields typed into and
+    // not yet left: they keep what the grower typed. A return from one of
+    // its own message boxes leaves what is typed as it is.
     GlobSettingsType settings = GlobSettings;
     FillEmptySettings(settings);
     if (FormatGlobSettings(settings) != shownSettings_)
-        LoadControls();
+        typed_->Refill([this] { LoadControls(); });
 }
 
 void TSysForm::LoadControls()

@@ -31,6 +31,7 @@ namespace brumeo {
 
 class PageControl;
 class SpinEdit;
+class TypedFields;
 enum class GlobSettingField;
 enum class PortraitSetting;
 
@@ -90,6 +91,7 @@ private:
     // Kept between openings: whether the last button pressed was "Spara".
     bool saveFlag_ = false;
     QByteArray shownSettings_; // GlobSettings as the controls show them
+    TypedFields *typed_ = nullptr; // entries typed and not yet taken
 };
 
 extern FormInstance<TSysForm> SysForm;

@@ -11,6 +11,7 @@
 #include "core/time/periodorder.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
+#include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
 #include "platform/text/language.h"
 #include "platform/ui/application.h"
@@ -223,6 +224,17 @@ void TTidForm::FormActivate()
 {
     TimeAxisRules.NewAxisMode = false;
     ShowTableRowCount();
+}
+
+bool TTidForm::FormCloseQuery()
+{
+    Dataset &tid = MastData->TbTid;
+    if (PlanFile.isEmpty() || !tid.Active() || tid.State() == DatasetState::Browse)
+        return true;
+    try {
+        tid.Post();
+    } catch (const SilentAbort &) {}
+    return tid.State() == DatasetState::Browse;
 }
 
 void TTidForm::FormHide()

@@ -61,6 +61,9 @@ protected:
     void FormShow() override;
     void FormHide() override;
     void FormActivate() override;
+    // A climate value typed and not yet stored is stored as the window
+    // closes; one the rules refuse keeps the window open on it.
+    bool FormCloseQuery() override;
 
 private:
     void ShowTableRowCount();

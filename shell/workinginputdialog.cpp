@@ -1,7 +1,9 @@
 #include "shell/workinginputdialog.h"
 
+#include "core/messages.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/rules/workingtime.h"
 #include "core/time/periodwords.h"
 #include "platform/ui/maskedit.h"
 
@@ -73,6 +75,21 @@ std::optional<WorkingTimeChoice> TArbInpForm::Choose(const QString &Caption, con
         return std::nullopt;
     return WorkingTimeChoice{FromEdit->Value().trimmed(), ToEdit->Value().trimmed(),
                              HoursEdit->text().trimmed()};
+}
+
+bool TArbInpForm::FormCloseQuery()
+{
+    if (GetModalResult() != ModalResult::Ok)
+        return true;
+    const WorkingTimeRangeRefusal refusal =
+        CheckWorkingTimeRange(FromEdit->Value(), ToEdit->Value());
+    if (refusal.Text.isEmpty())
+        return true;
+    ShowWarning(refusal.Text);
+    MaskEdit *field = refusal.AtFrom ? FromEdit : ToEdit;
+    field->setFocus();
+    field->selectAll();
+    return false;
 }
 
 } // namespace brumeo

@@ -35,6 +35,11 @@ public:
     std::optional<WorkingTimeChoice> Choose(const QString &Caption, const QString &From,
                                             const QString &To, const QString &Hours);
 
+protected:
+    // OK over periods that are not of the time axis, or the last before the
+    // first, says why and keeps the dialog open on the field to mend.
+    bool FormCloseQuery() override;
+
 private:
     QLabel *fromLabel_ = nullptr, *toLabel_ = nullptr, *hoursLabel_ = nullptr,
            *unitLabel_ = nullptr;

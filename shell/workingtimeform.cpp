@@ -10,6 +10,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
+#include "platform/ui/openedits.h"
 #include "shell/workinginputdialog.h"
 
 #include <QHBoxLayout>
@@ -125,16 +126,18 @@ void TWorkForm::FormShow()
 {
     SetCalcFlag(kBudgetNotCalculated);
     WritePlanHeader();
-    if (!MastData->TbTid.Active())
-        MastData->TbTid.Open();
+    Dataset &tid = MastData->TbTid;
+    if (!tid.Active())
+        tid.Open();
+    // The window opens on the plan start; coming back to it from another
+    // window leaves the grower on the period being typed.
+    if (tid.State() == DatasetState::Browse)
+        tid.Locate(QStringLiteral("W"), Gnd.PlanStart);
 }
 
 void TWorkForm::FormActivate()
 {
     SetLanguage();
-    Dataset &tid = MastData->TbTid;
-    if (tid.Active() && tid.State() == DatasetState::Browse)
-        tid.Locate(QStringLiteral("W"), Gnd.PlanStart);
 }
 
 bool TWorkForm::FormCloseQuery()
@@ -163,7 +166,9 @@ void TWorkForm::NavigatorBefore(NavigateBtn button)
 void TWorkForm::SetRange(WorkingTimeColumn Column)
 {
     Dataset &tid = MastData->TbTid;
-    if (!tid.Active() || tid.IsEmpty())
+    // The hours typed and not yet stored are asked about first: Cancel sets
+    // nothing and stores nothing.
+    if (!tid.Active() || tid.IsEmpty() || !SettleOpenEdits())
         return;
     tid.CheckBrowseMode();
     const bool own = Column == WorkingTimeColumn::Own;

@@ -6,26 +6,51 @@
 
 namespace brumeo {
 
+namespace {
+
+// Takes the last booking of house H back when it is batch Rnum's.
+bool UnbookHouse(CalcState &State, int Rnum, int H)
+{
+    std::vector<RlViewOmg> &list = State.HouseBatchViews[H];
+    if (list.empty() || list.back().RNum != Rnum)
+        return false;
+    RlView &used = State.HouseUsedArea[H];
+    const BookedArea &mine = list.back().Antal;
+    for (int c = RlView::low(); c <= RlView::high(); ++c) {
+        if (mine[c] == 0)
+            continue;
+        used[c] -= mine[c];
+        if (used[c] < 1e-8)
+            used[c] = 0;
+    }
+    list.pop_back();
+    return true;
+}
+
+int LoadedHouses()
+{
+    return std::clamp<int>(Gnd.GN[kGNHouses].N, 0, MaxHouses);
+}
+
+} // namespace
+
 std::vector<int> UnbookLast(CalcState &State, int Rnum)
 {
     std::vector<int> unbooked;
-    const int houses = std::clamp<int>(Gnd.GN[kGNHouses].N, 0, MaxHouses);
-    for (int h = 1; h <= houses; ++h) {
-        std::vector<RlViewOmg> &list = State.HouseBatchViews[h];
-        if (list.empty() || list.back().RNum != Rnum)
-            continue;
-        RlView &used = State.HouseUsedArea[h];
-        const BookedArea &mine = list.back().Antal;
-        for (int c = RlView::low(); c <= RlView::high(); ++c) {
-            if (mine[c] == 0)
-                continue;
-            used[c] -= mine[c];
-            if (used[c] < 1e-8)
-                used[c] = 0;
-        }
-        list.pop_back();
-        unbooked.push_back(h);
-    }
+    const int houses = LoadedHouses();
+    for (int h = 1; h <= houses; ++h)
+        if (UnbookHouse(State, Rnum, h))
+            unbooked.push_back(h);
+    return unbooked;
+}
+
+std::vector<int> UnbookLastIn(CalcState &State, int Rnum, const std::vector<int> &Booked)
+{
+    std::vector<int> unbooked;
+    const int houses = LoadedHouses();
+    for (int h : Booked)
+        if (h >= 1 && h <= houses && UnbookHouse(State, Rnum, h))
+            unbooked.push_back(h);
     return unbooked;
 }
 

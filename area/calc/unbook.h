@@ -15,4 +15,9 @@ namespace brumeo {
 // 1e-8 counts as nothing) and its entry removed. Returns those houses.
 std::vector<int> UnbookLast(CalcState &State, int Rnum);
 
+// The same in the houses Booked alone: the houses a caller booked the
+// batch into, where two batches of one number (lanes that number their
+// batches each on its own) may both stand last.
+std::vector<int> UnbookLastIn(CalcState &State, int Rnum, const std::vector<int> &Booked);
+
 } // namespace brumeo

@@ -10,17 +10,22 @@
 #include "core/time/periodentry.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
+#include "platform/text/language.h"
+#include "platform/text/numformat.h"
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <map>
 
 namespace brumeo {
 
 namespace {
 
-// The largest quantity a phase without area need allows.
+// The largest quantity shown when no period of the batch needs area.
 constexpr double kNoLimit = 999.999;
+// The largest quantity the quantity field takes ("######.###").
+constexpr double kLargestQuantity = 999999.999;
 // Area a fit check lets pass beyond a house's net area (rounding).
 constexpr double kFitTolerance = 0.000001;
 
@@ -77,6 +82,62 @@ HRType HouseRows(const ValWeekNY &HVal, int Phases, const PhaseSlotsType &Slots)
 
 } // namespace
 
+// A step or change that fails on the way (the database refusing a write, a
+// full disk) leaves bookings in memory that the stored rows may no longer
+// hold: the run is then no longer set up, and its next step starts it
+// afresh from the stored rows (it can never be closed as done so).
+class TAreaPlanner::StopsOnFailure {
+public:
+    explicit StopsOnFailure(TAreaPlanner &Planner)
+        : planner_(Planner), unwinding_(std::uncaught_exceptions())
+    {}
+    ~StopsOnFailure()
+    {
+        if (std::uncaught_exceptions() > unwinding_)
+            planner_.planningStarted_ = false;
+    }
+    StopsOnFailure(const StopsOnFailure &) = delete;
+    StopsOnFailure &operator=(const StopsOnFailure &) = delete;
+
+private:
+    TAreaPlanner &planner_;
+    int unwinding_;
+};
+
+// The charts are drawn once when the outermost hold ends. A hold ended by
+// an error on its way draws nothing then (what is pending is drawn at the
+// next redraw), and holds nothing after it.
+class TAreaPlanner::RedrawHeld {
+public:
+    explicit RedrawHeld(TAreaPlanner &Planner)
+        : planner_(Planner), unwinding_(std::uncaught_exceptions())
+    {
+        ++planner_.redrawHold_;
+    }
+    ~RedrawHeld()
+    {
+        if (std::uncaught_exceptions() > unwinding_)
+            --planner_.redrawHold_;
+        else
+            planner_.ReleaseRedraw();
+    }
+    RedrawHeld(const RedrawHeld &) = delete;
+    RedrawHeld &operator=(const RedrawHeld &) = delete;
+
+private:
+    TAreaPlanner &planner_;
+    int unwinding_;
+};
+
+QString PlannedQuantityProblem(double Antal)
+{
+    if (std::isfinite(Antal) && Antal >= 0 && Antal <= kLargestQuantity)
+        return QString();
+    return TextInLanguage("Antal %1 kan inte tas: ett antal ligger mellan 0 och %2.",
+                          "Batch size %1 cannot be taken: a batch size lies between 0 and %2.")
+        .arg(FloatToStr(Antal), FloatToStrF(kLargestQuantity, FloatFormat::Number, 15, 3));
+}
+
 TAreaPlanner::TAreaPlanner(CalcState &State, AreaPlanSource &Source)
     : state_(State), source_(Source)
 {}
@@ -88,6 +149,7 @@ void TAreaPlanner::ClearTables()
     ClearHouseAreaArrays(state_);
     ClearHouseAreaArrays2(state_);
     ClearHouseBatchViews(state_);
+    bookings_.assign(static_cast<size_t>(positions_.Count() + 1), Booking{});
     tablesCleared_ = state_.AreaTablesCleared;
     Gnd.SumIngLager = 0;
     Gnd.SumUtgLager = 0;
@@ -96,9 +158,12 @@ void TAreaPlanner::ClearTables()
 
 void TAreaPlanner::Start()
 {
+    const StopsOnFailure guard(*this);
+    planningStarted_ = false;
+    computed_ = false;
     source_.Reload();
     positions_.Build();
-    HoldRedraw();
+    const RedrawHeld held(*this);
     Redraw(true);
     planPos_ = 0;
     batchPlaced_ = true;
@@ -110,33 +175,60 @@ void TAreaPlanner::Start()
     ClearCalcFlag(kCalcOnAreaPlan);
     if (On.Loaded)
         On.Loaded();
-    if (Gnd.Linjar)
-        FillOldCrops();
+    BookFromFirst();
+}
+
+// The batches running at the plan start are booked first under either
+// planning model, as a restart from the first batch books them and as the
+// crop data's area calculation and the house printouts count them: a plan
+// fits or is refused the same however its run began.
+void TAreaPlanner::BookFromFirst()
+{
+    planPos_ = 0;
+    batchPlaced_ = true;
+    FillOldCrops();
     if (batchPlaced_) {
         planningStarted_ = true;
-        if (planPos_ < positions_.Count())
-            Fram(true);
+        Fram(true);
     } else {
         PlaceBatch(true);
         ShowBatch();
         planningStarted_ = false;
     }
+    // The run starts afresh where this walk stopped: the step back never
+    // passes it (a start left on an old batch that did not fit would
+    // otherwise let it walk back to position 0 and book the first batch a
+    // second time).
     startPos_ = planPos_;
-    ReleaseRedraw();
+}
+
+bool TAreaPlanner::EveryBatchBooked() const
+{
+    for (int p = 1; p <= positions_.Count(); ++p)
+        if (positions_.TimeClass(p) >= 2 && !bookings_[static_cast<size_t>(p)].Placed)
+            return false;
+    return true;
+}
+
+TAreaPlanner::Booking *TAreaPlanner::BookingHere()
+{
+    return planPos_ >= 1 && planPos_ < static_cast<int>(bookings_.size())
+               ? &bookings_[static_cast<size_t>(planPos_)]
+               : nullptr;
 }
 
 void TAreaPlanner::Close()
 {
     SetCalcFlag(kBudgetMatrixDue);
-    // Every batch before the last one was booked on the way there, and the
-    // last one is booked now: only then have all areas been checked. A run
-    // closed anywhere else (a refused batch among them) leaves the plan
-    // not checked, whatever it was before. The mark is the whole plan's: a
-    // run over one house group's batches booked none of the others, which
-    // may stand in the same houses, so it checked no more than its own and
-    // leaves the plan not checked.
-    const bool done =
-        !batchesChanged_ && positions_.WholePlan() && OnLastPosition() && batchPlaced_;
+    // Only a run on the last position with every batch it walks booked
+    // has checked all areas. A run closed anywhere else, or with a batch
+    // it could not book or compute, leaves the plan not checked, whatever
+    // it was before. The mark is the whole plan's: a run over one house
+    // group's batches booked none of the others, which may stand in the
+    // same houses, so it checked no more than its own and leaves the plan
+    // not checked.
+    const bool done = !batchesChanged_ && planningStarted_ && positions_.WholePlan()
+                      && OnLastPosition() && batchPlaced_ && EveryBatchBooked();
     if (done) {
         SetCalcFlag(kAreaPlanDone);
         SetCalcFlag(kCalcOnAreaPlan);
@@ -186,7 +278,7 @@ void TAreaPlanner::FillOldCrops()
     const int n = positions_.Count();
     if (n <= 0)
         return;
-    HoldRedraw();
+    const RedrawHeld held(*this);
     // The old batches' rows that change (all of them in a plan planned
     // anew) are stored together.
     source_.StoreTogether([&] {
@@ -195,22 +287,22 @@ void TAreaPlanner::FillOldCrops()
     });
     if (batchPlaced_)
         planPos_ = 0;
-    ReleaseRedraw();
 }
 
 void TAreaPlanner::Back()
 {
-    // Only a batch loaded at this position is taken back: a walk that ended
-    // on an old batch at the last position loaded nothing, and the batch in
-    // the fields is the one the step back returns to, still booked.
-    if (planPos_ >= 1 && positions_.Rnum(planPos_) == CurrentBatch.RNum && CurrentBatch.Status > 3)
+    // Only a plannable batch is taken back: a walk that ended on an old
+    // batch at the last position loaded nothing, and the batch in the
+    // fields is the one the step back returns to, still booked.
+    if (planPos_ >= 1 && positions_.TimeClass(planPos_) > 3)
         UnbookBatch();
     if (planPos_ > 0)
         planPos_ = positions_.PreviousPlannable(planPos_);
     if (planPos_ > 0)
         LoadCurrentBatch();
     // The batch returned to is still booked from when it was passed.
-    batchPlaced_ = true;
+    const Booking *here = BookingHere();
+    batchPlaced_ = here ? here->Placed : true;
     Redraw(false);
     ShowBatch();
     CheckHouseChoice();
@@ -218,26 +310,12 @@ void TAreaPlanner::Back()
 
 void TAreaPlanner::Restart()
 {
-    HoldRedraw();
+    const StopsOnFailure guard(*this);
+    const RedrawHeld held(*this);
     Redraw(true);
-    planPos_ = 0;
-    batchPlaced_ = true;
+    planningStarted_ = false;
     ClearTables();
-    FillOldCrops();
-    if (batchPlaced_) {
-        planningStarted_ = true;
-        Fram(true);
-    } else {
-        PlaceBatch(true);
-        ShowBatch();
-        planningStarted_ = false;
-    }
-    // The run starts afresh where this walk stopped, as a new run does: the
-    // step back never passes it (a start left on an old batch that did not
-    // fit would otherwise let it walk back to position 0 and book the first
-    // batch a second time).
-    startPos_ = planPos_;
-    ReleaseRedraw();
+    BookFromFirst();
 }
 
 void TAreaPlanner::NextBatch()
@@ -246,12 +324,21 @@ void TAreaPlanner::NextBatch()
         Restart();
         return;
     }
-    if (planPos_ >= positions_.Count())
+    const StopsOnFailure guard(*this);
+    // On the last position nothing is left to step to; only a batch the
+    // calculation refused is tried again there, computed again first (it
+    // may have been mended since), as on any other position.
+    if (planPos_ >= positions_.Count() && computed_)
         return;
-    if (batchPlaced_)
+    if (batchPlaced_) {
         Fram(true);
-    else
-        PlaceBatch(true);
+        return;
+    }
+    if (!computed_ && planPos_ >= 1)
+        LoadCurrentBatch();
+    PlaceBatch(true);
+    if (!computed_)
+        ShowBatch();
 }
 
 bool TAreaPlanner::PreviousBatch()
@@ -260,6 +347,7 @@ bool TAreaPlanner::PreviousBatch()
         Restart();
         return true;
     }
+    const StopsOnFailure guard(*this);
     if (planPos_ < 2 || planPos_ == startPos_)
         return false;
     Back();
@@ -272,7 +360,8 @@ void TAreaPlanner::GoToBatch(int n)
         Restart();
         return;
     }
-    HoldRedraw();
+    const StopsOnFailure guard(*this);
+    const RedrawHeld held(*this);
     if (planPos_ < n && batchPlaced_) {
         source_.StoreTogether([&] {
             while (planPos_ < n && batchPlaced_ && planPos_ < positions_.Count())
@@ -282,7 +371,6 @@ void TAreaPlanner::GoToBatch(int n)
         // The batch stays refused for the reason it was refused.
         Refuse(lastRefusal_ == PlanRefusal::None ? PlanRefusal::NoSpace : lastRefusal_);
     }
-    ReleaseRedraw();
 }
 
 void TAreaPlanner::RestartPlanning()
@@ -290,18 +378,57 @@ void TAreaPlanner::RestartPlanning()
     Restart();
 }
 
-void TAreaPlanner::GoToRnum(int Rnum)
+void TAreaPlanner::GoToChosen(int Recnum)
 {
-    if (Rnum < CurrentBatch.RNum)
+    const int chosen = positions_.PositionOfRecnum(Recnum);
+    if (chosen > positions_.Count())
+        return;
+    if (chosen < planPos_)
         RestartPlanning();
-    GoToBatch(positions_.PositionOfRnum(Rnum));
+    GoToBatch(chosen);
 }
 
 // ---- The current batch ------------------------------------------------------------------
 
+void TAreaPlanner::StandOn(const BatchListType &Entry)
+{
+    OmgType &b = CurrentBatch;
+    b = OmgType{};
+    b.Recnum = Entry.Recnum;
+    b.RNum = Entry.Rnum;
+    b.HGrupp = Entry.HGrupp;
+    b.IDK = Entry.IDK;
+    b.ID = Entry.ID;
+    b.IDP = Entry.IDP;
+    b.Antal = Entry.Antal;
+    b.TmSStart = Entry.TmSStart;
+    b.TmSSlut = Entry.TmSSlut;
+    b.HVal = Entry.HVal;
+    b.Till = Entry.Till;
+    b.Status = Entry.Status;
+    batchFirstText_.clear();
+    batchLastText_.clear();
+    batchFirstIdx_ = batchLastIdx_ = 0;
+    moveText_ = {};
+    moveIdx_ = {};
+    phaseWeeks_ = {};
+    phaseHouseRows_ = {};
+    maxAntal_ = 0;
+}
+
 void TAreaPlanner::LoadCurrentBatch()
 {
-    source_.LoadBatch(positions_.Rnum(planPos_));
+    const BatchListType &entry = positions_.Entry(planPos_);
+    batchPlaced_ = false;
+    computed_ = false;
+    StandOn(entry);
+    if (!source_.LoadBatch(entry)) {
+        // What the calculation read of it before it refused is not shown.
+        StandOn(entry);
+        SetPhases();
+        return;
+    }
+    computed_ = true;
     const GMResultType &g = state_.GMResult;
     batchFirstText_ = AxisText(g.FirstIdx);
     batchLastText_ = AxisText(g.LastIdx);
@@ -312,7 +439,6 @@ void TAreaPlanner::LoadCurrentBatch()
         moveText_[k] = fields[k]->trimmed();
         moveIdx_[k] = PeriodTextToIndex(moveText_[k]);
     }
-    batchPlaced_ = false;
     SetPhases();
 }
 
@@ -418,6 +544,13 @@ bool TAreaPlanner::PlaceBatch(bool Rita)
 {
     if (batchPlaced_)
         return false;
+    if (!computed_) {
+        // Nothing of it is known to book or to write.
+        Refuse(PlanRefusal::NotComputed);
+        if (Rita)
+            Redraw(false);
+        return false;
+    }
     const bool ok = CheckHouseChoice() && BatchFits();
     if (ok) {
         CurrentBatch.Till.clear();
@@ -441,13 +574,18 @@ bool TAreaPlanner::PlaceBatch(bool Rita)
                         });
         std::sort(own.begin(), own.end(),
                   [](const RlViewOmg &a, const RlViewOmg &b) { return a.RNum < b.RNum; });
+        Booking booking{.Placed = true, .Houses = {}};
         for (RlViewOmg &v : own) {
             const int h = v.RNum;
             v.RNum = CurrentBatch.RNum;
+            v.Recnum = CurrentBatch.Recnum;
             v.TmSStart = CurrentBatch.TmSStart;
             v.Antal.ShrinkToFit();
             state_.HouseBatchViews[h].push_back(std::move(v));
+            booking.Houses.push_back(h);
         }
+        if (Booking *here = BookingHere())
+            *here = std::move(booking);
         batchPlaced_ = true;
     }
     // A refused batch keeps what the planner typed too: its row is written
@@ -461,14 +599,22 @@ bool TAreaPlanner::PlaceBatch(bool Rita)
 
 void TAreaPlanner::UnbookBatch()
 {
-    UnbookLast(state_, CurrentBatch.RNum);
+    // Only what the run booked of the batch at this position is taken back,
+    // from the houses it booked it into.
+    if (Booking *here = BookingHere(); here && here->Placed) {
+        UnbookLastIn(state_, positions_.Rnum(planPos_), here->Houses);
+        *here = {};
+    }
     batchPlaced_ = false;
 }
 
 void TAreaPlanner::WriteBack()
 {
+    if (planPos_ < 1 || planPos_ > positions_.Count())
+        return;
     OmgType &b = CurrentBatch;
-    const std::optional<PlannedBatchRow> stored = source_.ReadRow(b.RNum);
+    const BatchListType &entry = positions_.Entry(planPos_);
+    const std::optional<PlannedBatchRow> stored = source_.ReadRow(entry);
     if (!stored)
         return;
     PlannedBatchRow row;
@@ -493,7 +639,7 @@ void TAreaPlanner::WriteBack()
         // done over changed rows.
         if (!rowsChanged_)
             source_.WriteHeader();
-        source_.WriteRow(b.RNum, row, userChanged_);
+        source_.WriteRow(entry, row, userChanged_);
         b.HValStr = row.Hval;
         b.TillStr = row.Till;
         b.HusVal0 = row.HusVal[0];
@@ -502,52 +648,63 @@ void TAreaPlanner::WriteBack()
         b.HusVal3 = row.HusVal[3];
         b.HusVal4 = row.HusVal[4];
         // The batch list follows its row.
-        if (planPos_ >= 1 && planPos_ <= positions_.Count()) {
-            BatchListType &e = positions_.MutableEntry(planPos_);
-            if (e.Rnum == b.RNum) {
-                e.Antal = b.Antal;
-                e.HVal = b.HVal;
-                e.Till = b.Till;
-                e.TmSDel1 = b.TmSDel1;
-                e.TmSDel2 = b.TmSDel2;
-                e.TmSDel3 = b.TmSDel3;
-                e.TmSDel4 = b.TmSDel4;
-                e.TmSDel5 = b.TmSDel5;
-            }
-        }
+        BatchListType &e = positions_.MutableEntry(planPos_);
+        e.Antal = b.Antal;
+        e.HVal = b.HVal;
+        e.Till = b.Till;
+        e.TmSDel1 = b.TmSDel1;
+        e.TmSDel2 = b.TmSDel2;
+        e.TmSDel3 = b.TmSDel3;
+        e.TmSDel4 = b.TmSDel4;
+        e.TmSDel5 = b.TmSDel5;
         rowsChanged_ = true;
         ++rowsStored_;
     }
     userChanged_ = false;
 }
 
-double TAreaPlanner::PhaseMax(const BatchPhase &Ph) const
+// The quantity the free area of the phase's houses takes in its tightest
+// period; none when no period of it needs area.
+std::optional<double> TAreaPlanner::PhaseMax(const BatchPhase &Ph) const
 {
     const int from = std::max(Ph.First - PlanStartIndex, RlView::low());
     const int to = std::min(Ph.Last - PlanStartIndex, RlView::high());
-    double value = kNoLimit;
+    std::optional<double> value;
     for (int i = from; i <= to; ++i) {
         const double a = AreaPerUnit(i + PlanStartIndex - state_.GMResult.FirstIdx);
         if (a > 0)
-            value = std::min(value, FreeIn(Ph.SlotFirst, Ph.SlotLast, Column(i)) / a);
+            value = std::min(value.value_or(kLargestQuantity),
+                             FreeIn(Ph.SlotFirst, Ph.SlotLast, Column(i)) / a);
     }
     return value;
 }
 
+// The free area leaves out what the batch booked itself, so a booked
+// batch's own quantity is added: the largest quantity is never one the
+// batch has already gone past. Without any need of area there is no limit
+// to show; 999.999 stands for it (or the batch's own quantity, when more).
 void TAreaPlanner::ShowMax()
 {
-    double value = kNoLimit;
+    if (!computed_) {
+        maxAntal_ = 0;
+        return;
+    }
+    std::optional<double> limit;
     for (int p = 1; p <= phases_.Count; ++p) {
         BatchPhase ph = phases_[p];
         // With two phases or more the last phase reaches slot 9.
         if (phases_.Count >= 2 && p == phases_.Count)
             ph.SlotLast = 9;
-        value = std::min(value, PhaseMax(ph));
+        if (const std::optional<double> v = PhaseMax(ph))
+            limit = std::min(limit.value_or(*v), *v);
     }
-    value = std::trunc(value * 1000 + 0.001) / 1000;
-    if (batchPlaced_ && value + CurrentBatch.Antal <= kNoLimit)
-        value += CurrentBatch.Antal;
-    maxAntal_ = value;
+    const double own = batchPlaced_ ? CurrentBatch.Antal : 0.0;
+    if (!limit) {
+        maxAntal_ = std::max(kNoLimit, own);
+        return;
+    }
+    const double value = std::trunc(std::max(*limit, 0.0) * 1000 + 0.001) / 1000 + own;
+    maxAntal_ = std::min(value, kLargestQuantity);
 }
 
 void TAreaPlanner::ShowBatch()
@@ -589,6 +746,7 @@ void TAreaPlanner::ShowBatch()
 
 bool TAreaPlanner::Replace(const std::function<void()> &Change)
 {
+    const StopsOnFailure guard(*this);
     userChanged_ = true;
     UnbookBatch();
     Change();
@@ -598,7 +756,16 @@ bool TAreaPlanner::Replace(const std::function<void()> &Change)
 bool TAreaPlanner::ChangeQuantity(double Antal)
 {
     if (Antal == CurrentBatch.Antal)
-        return true;
+        return batchPlaced_;
+    quantityProblem_ = PlannedQuantityProblem(Antal);
+    if (!quantityProblem_.isEmpty()) {
+        Refuse(PlanRefusal::BadQuantity);
+        return false;
+    }
+    if (!computed_) {
+        Refuse(PlanRefusal::NotComputed);
+        return false;
+    }
     return Replace([Antal] { CurrentBatch.Antal = Antal; });
 }
 
@@ -626,9 +793,13 @@ MoveChange TAreaPlanner::ChangeMovePoint(int Move, const QString &Typed)
 {
     if (Move < 1 || Move > 2)
         return MoveChange::Unchanged;
-    userChanged_ = true;
     moveLimits_ = {};
     moveProblem_.clear();
+    if (!computed_) {
+        Refuse(PlanRefusal::NotComputed);
+        return MoveChange::Refused;
+    }
+    userChanged_ = true;
     // A text that is no period of the plan's axis ("11400") is refused, not
     // read as no move: one wrong digit must not drop a phase.
     const TypedPeriod read =
@@ -645,13 +816,31 @@ MoveChange TAreaPlanner::ChangeMovePoint(int Move, const QString &Typed)
         // The point before is the nearest set move before this one, the
         // batch's first period when there is none.
         QString previous = batchFirstText_;
+        int previousMove = 0;
         for (size_t j = k; j-- > 0;)
             if (!points[j].isEmpty()) {
                 previous = points[j];
+                previousMove = static_cast<int>(j) + 1;
                 break;
             }
         const bool hasNext = Move < phaseCount_ - 1 && !points[k + 1].isEmpty();
         const QString &limit = hasNext ? points[k + 1] : batchLastText_;
+        // Two move points of one period would leave the phase between them
+        // none: the phase would be dropped and its houses merged with the
+        // next phase's. Refused, naming both fields.
+        const int sameAs = previousMove > 0 && text == previous ? previousMove
+                           : hasNext && text == limit           ? Move + 1
+                                                                : 0;
+        if (sameAs > 0) {
+            moveProblem_ =
+                TextInLanguage("%1 %2 är samma period som %3: fasen mellan dem skulle försvinna. "
+                               "Töm fältet för att ta bort flytten.",
+                               "%1 %2 is the same period as %3: the phase between them would "
+                               "vanish. Empty the field to remove the move.")
+                    .arg(BatchTimeFieldName(MoveField(Move)), text,
+                         BatchTimeFieldName(MoveField(sameAs)));
+            return MoveChange::Refused;
+        }
         if (!(text > previous) || text > limit) {
             moveLimits_ = {previous, limit};
             return MoveChange::Refused;
@@ -662,6 +851,7 @@ MoveChange TAreaPlanner::ChangeMovePoint(int Move, const QString &Typed)
     points = Compacted(points);
     if (points == moveText_)
         return MoveChange::Unchanged;
+    const StopsOnFailure guard(*this);
     // The moves must also keep the rule of the batch's own start and end,
     // which the batch's first and last periods (its rows) may reach beyond.
     const BatchTimeBreach breach =
@@ -679,6 +869,11 @@ MoveChange TAreaPlanner::ChangeMovePoint(int Move, const QString &Typed)
 
 bool TAreaPlanner::ChangePhaseHouses(int Row, const QString &Text)
 {
+    if (!computed_) {
+        Refuse(PlanRefusal::NotComputed);
+        return false;
+    }
+    const StopsOnFailure guard(*this);
     userChanged_ = true;
     SetPhases();
     UnbookBatch();
@@ -692,7 +887,10 @@ bool TAreaPlanner::ChangePhaseHouses(int Row, const QString &Text)
 
 void TAreaPlanner::Refuse(PlanRefusal Why)
 {
-    lastRefusal_ = Why;
+    // A quantity refused as no batch's changes nothing: the batch stands
+    // refused (or booked) as before.
+    if (Why != PlanRefusal::BadQuantity)
+        lastRefusal_ = Why;
     if (On.Refused)
         On.Refused(Why);
 }

@@ -19,10 +19,17 @@
 //
 // The batch is computed by the plan source (the gross-margin engine with the
 // plan's average area routine), which leaves it in CurrentBatch and its span
-// and area per unit of Antal in CalcState::GMResult. A batch whose quantity,
-// move points or houses changed is written back to its row, in one
-// transaction, whether it was booked or refused, so nothing the planner
-// typed is lost.
+// and area per unit of Antal in CalcState::GMResult. A batch the calculation
+// refuses (longer than the engine's series, rows off the time axis) is
+// refused here too: the walk stops on it, unbooked, as on a batch that does
+// not fit. A batch whose quantity, move points or houses changed is written
+// back to its row, in one transaction, whether it was booked or refused, so
+// nothing the planner typed is lost.
+//
+// Every batch is read, booked, taken back and written by what identifies
+// it, its list entry's row (Recnum), never by its number alone: lanes that
+// number their batches each on its own share numbers, and a run over every
+// house group walks both batches of a number.
 
 #include "area/calc/phasebooking.h"
 #include "area/planning/batchpositions.h"
@@ -34,6 +41,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace brumeo {
 
@@ -46,20 +54,27 @@ struct PlannedBatchRow {
     std::array<QString, 5> HusVal; // HusVal0..HusVal4 (written only)
 };
 
-// What the planning reads and writes of the open plan.
+// Why a quantity cannot be a batch's planned quantity, naming the field
+// ("Antal" 1000s of the crop's unit, 0 up to the largest the quantity field
+// takes); empty when it can.
+QString PlannedQuantityProblem(double Antal);
+
+// What the planning reads and writes of the open plan. A batch is named by
+// its entry of BatchList, and read and written by the row it names.
 class AreaPlanSource {
 public:
     virtual ~AreaPlanSource() = default;
     // Reads the plan again and rebuilds BatchList.
     virtual void Reload() = 0;
-    // Computes batch Rnum of the current group: CurrentBatch, and in
-    // GMResult its span (FirstIdx, LastIdx) and BatchAreaSeries.
-    virtual void LoadBatch(int Rnum) = 0;
-    // The stored row of batch Rnum in the current group; none when it is
-    // not there.
-    virtual std::optional<PlannedBatchRow> ReadRow(int Rnum) = 0;
+    // Computes the batch: CurrentBatch, and in GMResult its span
+    // (FirstIdx, LastIdx) and BatchAreaSeries. False when the calculation
+    // refused the batch (having told why).
+    virtual bool LoadBatch(const BatchListType &Batch) = 0;
+    // The batch's stored row; none when it is not there.
+    virtual std::optional<PlannedBatchRow> ReadRow(const BatchListType &Batch) = 0;
     // Stores the row (Antal only when WithAntal) in one transaction.
-    virtual void WriteRow(int Rnum, const PlannedBatchRow &Row, bool WithAntal) = 0;
+    virtual void WriteRow(const BatchListType &Batch, const PlannedBatchRow &Row,
+                          bool WithAntal) = 0;
     // Runs Walk, a walk over many batches, the rows it writes stored
     // together: all of them, or none when it fails.
     virtual void StoreTogether(const std::function<void()> &Walk) { Walk(); }
@@ -75,6 +90,8 @@ enum class PlanRefusal {
     NoHouseInPhase, // a phase that needs area has no house (RefusedPhase)
     NoSpace,        // "Det finns inte plats!"
     PeriodTwice,    // its move points would give a period to two phases
+    NotComputed,    // the calculation refused the batch (it told why)
+    BadQuantity,    // a quantity no batch can have (QuantityProblem)
 };
 
 // The outcome of a typed move point.
@@ -104,10 +121,10 @@ public:
     // booked (linear model only), the first plannable batch placed.
     void Start();
     // Ends the run: the area planning counts as done (status bits 3 and 6)
-    // when the run stands on the last position with that batch booked;
-    // closed anywhere else, or on a refused batch, both are cleared,
-    // whatever they were before the run. Bit 7 is set and the plan header
-    // written.
+    // when the run stands on the last position with every batch it walks
+    // booked; closed anywhere else, or with a batch refused, both are
+    // cleared, whatever they were before the run. Bit 7 is set and the plan
+    // header written.
     void Close();
     // Ends the run when the batches changed under it (made, moved or
     // deleted by another window): its positions and bookings no longer
@@ -139,11 +156,16 @@ public:
     void GoToBatch(int n);
     // Home: a new run from the first batch, without reading the plan again.
     void RestartPlanning();
-    // The chooser's jump: to the batch with Rnum, restarting first when it
-    // lies before the current batch.
-    void GoToRnum(int Rnum);
+    // The chooser's jump: to the batch of row Recnum, restarting first when
+    // it lies before the current batch.
+    void GoToChosen(int Recnum);
 
     // ---- The current batch ----
+    // Computes the batch at the position. Until the calculation has gone
+    // through, the position stands on that batch, not booked and not
+    // computed (CurrentBatch holds what its list entry says of it): a
+    // calculation refused or failing on the way leaves no batch before it
+    // in its place.
     void LoadCurrentBatch();
     void SetPhases();
     // Books the current batch when it is not booked and fits; false
@@ -160,7 +182,10 @@ public:
     void ShowMax();
 
     // ---- The planner's changes ----
-    // Each returns whether the batch is booked afterwards.
+    // Each returns whether the batch is booked afterwards. A batch the
+    // calculation refused takes no change (refused NotComputed). A quantity
+    // no batch can have (below 0, above the field's largest) is refused
+    // BadQuantity and not stored (QuantityProblem says why).
     bool ChangeQuantity(double Antal);
     bool ZeroQuantity();
     bool FillMax();
@@ -169,7 +194,9 @@ public:
     // period for move 1) or lies after the next one (the batch's last
     // period when there is none) is refused: the move points stay as they
     // were, and RefusedMoveLimits names the bounds. A text that is no
-    // period of the plan's axis is refused as well (RefusedMoveProblem).
+    // period of the plan's axis is refused as well, and so is a point equal
+    // to the move point beside it, which would leave the phase between them
+    // no period (RefusedMoveProblem names both fields).
     MoveChange ChangeMovePoint(int Move, const QString &Typed);
     // The period texts a refused move point had to lie after and not after.
     struct MoveLimits {
@@ -177,14 +204,20 @@ public:
     };
     const MoveLimits &RefusedMoveLimits() const { return moveLimits_; }
     // Why a refused move point was refused when the bounds do not say it: a
-    // text that is no period of the plan's axis, or moves that break the
-    // rule of the batch's start and end; empty otherwise.
+    // text that is no period of the plan's axis, a point equal to its
+    // neighbour, or moves that break the rule of the batch's start and end;
+    // empty otherwise.
     const QString &RefusedMoveProblem() const { return moveProblem_; }
     // The houses of phase Row (1..3) typed as house IDs.
     bool ChangePhaseHouses(int Row, const QString &Text);
 
     // ---- What the window shows ----
     int PlanPos() const { return planPos_; }
+    // Whether the batch at the position was computed (its fields, phases
+    // and "Max =" are its own).
+    bool Computed() const { return computed_; }
+    // Why the last quantity refused BadQuantity was refused.
+    const QString &QuantityProblem() const { return quantityProblem_; }
     int StartPos() const { return startPos_; }
     int BatchCount() const { return positions_.Count(); }
     bool OnLastPosition() const { return planPos_ == positions_.Count(); }
@@ -202,20 +235,38 @@ public:
     const PhaseSlotsType &PhaseSlotRanges() const { return phaseSlots_; }
     // The phase named by the last NoHouseInPhase refusal.
     int RefusedPhase() const { return refusedPhase_; }
-    // Why the current batch was last refused (None before any refusal).
+    // Why the current batch was last refused (None before any refusal); a
+    // quantity refused BadQuantity leaves it as it was.
     PlanRefusal LastRefusal() const { return lastRefusal_; }
 
 private:
+    class StopsOnFailure;
+
+    // What the run booked of the batch at a position: whether it is
+    // booked, and the houses it stands last in.
+    struct Booking {
+        bool Placed = false;
+        std::vector<int> Houses;
+    };
+
     double AreaPerUnit(int Offset) const;
+    std::optional<double> PhaseMax(const BatchPhase &Ph) const;
+    // CurrentBatch as the list entry names the batch at the position.
+    void StandOn(const BatchListType &Entry);
+    // The old batches booked and the first plannable batch placed, from
+    // position 0 on tables just emptied.
+    void BookFromFirst();
+    // Whether every batch the run walks (time class 2 and above) is booked.
+    bool EveryBatchBooked() const;
+    Booking *BookingHere();
     int Column(int Relative) const;
     double FreeIn(int SlotFirst, int SlotLast, int Column) const;
     bool HasHouse(const BatchPhase &Ph) const;
     bool PhaseFits(const BatchPhase &Ph) const;
-    double PhaseMax(const BatchPhase &Ph) const;
     void WriteBack();
     void ClearTables();
     void Restart();
-    void HoldRedraw() { ++redrawHold_; }
+    class RedrawHeld;
     void ReleaseRedraw();
     void Refuse(PlanRefusal Why);
     void Redraw(bool NewRun);
@@ -230,6 +281,8 @@ private:
     int startPos_ = 0;
     bool planningStarted_ = false;
     bool batchPlaced_ = false;
+    bool computed_ = false;         // the batch at the position was computed
+    std::vector<Booking> bookings_; // by position, 0..Count()
     bool userChanged_ = false;
     bool rowsChanged_ = false;        // the run wrote a batch row
     std::uint64_t rowsStored_ = 0;    // batch rows written, over all runs
@@ -250,6 +303,7 @@ private:
     PlanRefusal lastRefusal_ = PlanRefusal::None;
     MoveLimits moveLimits_;
     QString moveProblem_;
+    QString quantityProblem_;
     int refusedPhase_ = 0;
 };
 

@@ -69,10 +69,10 @@ int BatchPositions::PreviousPlannable(int Pos) const
     return std::max(Pos, 0);
 }
 
-int BatchPositions::PositionOfRnum(int Rnum) const
+int BatchPositions::PositionOfRecnum(int Recnum) const
 {
     for (int p = 1; p <= Count(); ++p)
-        if (this->Rnum(p) >= Rnum)
+        if (Entry(p).Recnum == Recnum)
             return p;
     return Count() + 1;
 }

@@ -37,9 +37,9 @@ public:
     int NextOld(int Pos) const;
     // Backwards to the previous plannable batch, or 0.
     int PreviousPlannable(int Pos) const;
-    // The first position whose batch has Rnum at or after Rnum; Count() + 1
-    // when there is none.
-    int PositionOfRnum(int Rnum) const;
+    // The position of the batch of row Recnum; Count() + 1 when it is not
+    // among the positions.
+    int PositionOfRecnum(int Recnum) const;
 
 private:
     // What identifies the batch at a position when the positions were read.

@@ -3,6 +3,7 @@
 #include "core/model/planloader.h"
 #include "core/planfile/planheader.h"
 #include "economy/calc/gmcalc.h"
+#include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
 
 namespace brumeo {
@@ -12,28 +13,15 @@ namespace {
 const char *const kMoveColumns[5] = {"TmSDel1", "TmSDel2", "TmSDel3", "TmSDel4", "TmSDel5"};
 const char *const kHouseRowColumns[5] = {"HusVal0", "HusVal1", "HusVal2", "HusVal3", "HusVal4"};
 
-// The planned columns of a batch's row, read and written by its number.
+// The planned columns of a batch's row, read and written by its key.
 constexpr const char *kPlannedColumns =
     "Antal, TmSDel1, TmSDel2, TmSDel3, TmSDel4, TmSDel5, HVal, Till, HusVal0, HusVal1, HusVal2,"
     " HusVal3, HusVal4";
 
-// The statement of batch Rnum's row as the engine reads it: under the batch
-// query's house group condition (Group, empty for every group), its first
-// row when its number repeats. Two lanes number their batches each on its
-// own, so a number alone may name another lane's batch.
-QString BatchRowSql(const QString &Columns, const SqlParams &Group)
+// The statement of a batch's row, by the row's own key.
+QString BatchRowSql(const QString &Columns)
 {
-    return QStringLiteral("SELECT %1 FROM Omg WHERE Rnum = ?").arg(Columns)
-           + (Group.empty() ? QString() : QStringLiteral(" AND HGrupp = ?"))
-           + QStringLiteral(" ORDER BY Recnum LIMIT 1");
-}
-
-// The values BatchRowSql's statement is bound to.
-SqlParams BatchRowParams(int Rnum, const SqlParams &Group)
-{
-    SqlParams params{Rnum};
-    params.insert(params.end(), Group.begin(), Group.end());
-    return params;
+    return QStringLiteral("SELECT %1 FROM Omg WHERE Recnum = ?").arg(Columns);
 }
 
 } // namespace
@@ -57,25 +45,27 @@ void PlanRowSource::EndRun()
     calc_.reset();
 }
 
-void PlanRowSource::LoadBatch(int Rnum)
+bool PlanRowSource::LoadBatch(const BatchListType &Batch)
 {
     if (!calc_)
         calc_ = std::make_unique<TGMCalc1>(state_, loader_, conn_);
-    calc_->MakeCalc(Rnum);
+    try {
+        return calc_->MakeCalc(Batch.Rnum, Batch.Recnum);
+    } catch (const SilentAbort &) {
+        // The engine refused the batch and has told why.
+        return false;
+    }
 }
 
-std::optional<PlannedBatchRow> PlanRowSource::ReadRow(int Rnum)
+std::optional<PlannedBatchRow> PlanRowSource::ReadRow(const BatchListType &Batch)
 {
-    // The batch's row, read by its planning number (a keyed look-up): a run
-    // reads the rows of thousands of batches, one look-up each (the batch
-    // query, read whole for it, took longer than the run's own work). It is
-    // the row the engine computed and WriteRow writes.
-    const QString columns = QString::fromLatin1(kPlannedColumns);
-    static const KeptStatement inAll(BatchRowSql(columns, {}));
-    static const KeptStatement inGroup(BatchRowSql(columns, {QString()}));
-    const SqlParams &group = loader_.QueryOmg.Params();
-    Statement stmt = conn_.prepare(group.empty() ? inAll : inGroup);
-    stmt.bind(BatchRowParams(Rnum, group));
+    // The batch's row, read by its key: a run reads the rows of thousands
+    // of batches, one look-up each (the batch query, read whole for it,
+    // took longer than the run's own work). It is the row the engine
+    // computed and WriteRow writes.
+    static const KeptStatement byKey(BatchRowSql(QString::fromLatin1(kPlannedColumns)));
+    Statement stmt = conn_.prepare(byKey);
+    stmt.bind({Batch.Recnum});
     if (!stmt.step())
         return std::nullopt;
     PlannedBatchRow row;
@@ -89,18 +79,15 @@ std::optional<PlannedBatchRow> PlanRowSource::ReadRow(int Rnum)
     return row;
 }
 
-void PlanRowSource::WriteRow(int Rnum, const PlannedBatchRow &Row, bool WithAntal)
+void PlanRowSource::WriteRow(const BatchListType &Batch, const PlannedBatchRow &Row, bool WithAntal)
 {
-    // The batch's row under the batch query's house group condition (its
-    // first row when its number repeats, the one the engine read), posted
-    // through a dataset of that row's planned columns alone: the field rules
-    // of a post hold, and no snapshot of every batch of the plan (nor every
-    // column) is read for one row.
-    const SqlParams &group = loader_.QueryOmg.Params();
+    // The batch's row, posted through a dataset of that row's planned
+    // columns alone: the field rules of a post hold, and no snapshot of
+    // every batch of the plan (nor every column) is read for one row.
     Dataset q(&conn_);
     q.Name = QStringLiteral("PlanRow");
-    q.SetSQL(BatchRowSql(QStringLiteral("Recnum, ") + QLatin1String(kPlannedColumns), group),
-             BatchRowParams(Rnum, group));
+    q.SetSQL(BatchRowSql(QStringLiteral("Recnum, ") + QLatin1String(kPlannedColumns)),
+             {Batch.Recnum});
     q.Open();
     if (q.IsEmpty())
         return;

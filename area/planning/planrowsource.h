@@ -5,7 +5,9 @@
 // plan's average area routine while the area planning is not done), and a
 // batch row is written through a dataset of that row alone (the loader's
 // batch query, when open, reads the row again), so that the next read of
-// the batch sees what was written.
+// the batch sees what was written. A batch is read, computed and written by
+// its own row (its list entry's Recnum), not by its number, which two
+// lanes' batches may share.
 
 #include "area/planning/areaplanner.h"
 
@@ -23,9 +25,11 @@ public:
     ~PlanRowSource() override;
 
     void Reload() override;
-    void LoadBatch(int Rnum) override;
-    std::optional<PlannedBatchRow> ReadRow(int Rnum) override;
-    void WriteRow(int Rnum, const PlannedBatchRow &Row, bool WithAntal) override;
+    // False when the engine refused the batch, having told why (a batch
+    // longer than its series, rows without time points on the axis).
+    bool LoadBatch(const BatchListType &Batch) override;
+    std::optional<PlannedBatchRow> ReadRow(const BatchListType &Batch) override;
+    void WriteRow(const BatchListType &Batch, const PlannedBatchRow &Row, bool WithAntal) override;
     // In one transaction (each row's own is a savepoint of it); when it is
     // rolled back, the batch query reads its rows again.
     void StoreTogether(const std::function<void()> &Walk) override;

@@ -63,11 +63,13 @@ private:
 
 // One batch's area use in one house. A run keeps one for each house of each
 // batch of the plan: the batch's name is not held, but looked up by RNum
-// in the batch list where it is shown.
+// and Recnum (its row: two lanes' batches may share a number) in the batch
+// list where it is shown.
 struct RlViewOmg {
     std::int32_t RNum = 0;
     CodedPeriod TmSStart; // 8
     BookedArea Antal;     // area per relative period
+    std::int32_t Recnum = 0;
 };
 
 // The per-house period tables of the area booking: about 5 MB of numbers of

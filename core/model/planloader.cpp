@@ -1149,7 +1149,7 @@ bool TDataModule3::ReadHusRows(StatementRows &Rows)
     return true;
 }
 
-bool TDataModule3::ReadOmgRecord(int Og)
+bool TDataModule3::ReadOmgRecord(int Og, std::int64_t Recnum)
 {
     // The batch is read by its key straight from the table, under the
     // batch query's house group condition, instead of from a snapshot of
@@ -1189,13 +1189,17 @@ bool TDataModule3::ReadOmgRecord(int Og)
     // order, none looked up by its name.
     ForwardRows &batches = group.empty() ? readCache_->batches : readCache_->groupBatches;
     const auto readRecord = [&]() -> bool {
-        const std::vector<ReadCache::BatchKeys::Key> &recnums = keys->recnums;
-        const auto at = std::lower_bound(recnums.begin(), recnums.end(),
-                                         ReadCache::BatchKeys::Key{Og, INT64_MIN});
-        if (at == recnums.end() || at->rnum != Og)
-            return false;
+        std::int64_t recnum = Recnum;
+        if (recnum == 0) {
+            const std::vector<ReadCache::BatchKeys::Key> &recnums = keys->recnums;
+            const auto at = std::lower_bound(recnums.begin(), recnums.end(),
+                                             ReadCache::BatchKeys::Key{Og, INT64_MIN});
+            if (at == recnums.end() || at->rnum != Og)
+                return false;
+            recnum = at->recnum;
+        }
         const ForwardRows::Request request(batches);
-        const bool found = batches.Seek(conn, at->recnum, group) && batches.Key() == at->recnum
+        const bool found = batches.Seek(conn, recnum, group) && batches.Key() == recnum
                            && batches.Rows().At(1).AsInteger() == Og;
         if (found) {
             ReadRecordSharingTexts<BatchColumns>(batches.Rows(), 0, CurrentBatch, *texts_);
@@ -1878,9 +1882,9 @@ void TDataModule3::LoadArbRader(const QString &IDK)
     ReadArbRadRows(IDK);
 }
 
-bool TDataModule3::ReadOmgR(int Og)
+bool TDataModule3::ReadOmgR(int Og, std::int64_t Recnum)
 {
-    if (!ReadOmgRecord(Og)) {
+    if (!ReadOmgRecord(Og, Recnum)) {
         CurrentBatch = {};
         SetCounter(kGNBatchRows, 0);
         return false;

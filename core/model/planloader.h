@@ -80,8 +80,11 @@ public:
     // Batch Og (its Rnum) of the current group with its rows, crop, work and
     // lighting rows, price rows, first and last time point and time class.
     // False when the batch is not in the current group's query: CurrentBatch
-    // is then emptied (Recnum and RNum 0) and nothing else is read.
-    bool ReadOmgR(int Og);
+    // is then emptied (Recnum and RNum 0) and nothing else is read. Recnum,
+    // when given, names the batch's own row among the rows of number Og
+    // (lanes that number their batches each on its own share numbers);
+    // otherwise the number's first row is read.
+    bool ReadOmgR(int Og, std::int64_t Recnum = 0);
     // Growing template of crop IDK with its rows: the crop of house group
     // HGrupp when given, else of the current group; false after a message
     // box when it has no start row, no end row or (outside line production)
@@ -168,7 +171,7 @@ public:
     bool ReadHusRows(StatementRows &Rows);
     // False when batch Og is not among the batches of QueryOmg's house
     // group (read from the table, not from the query's rows).
-    bool ReadOmgRecord(int Og);
+    bool ReadOmgRecord(int Og, std::int64_t Recnum = 0);
     void ReadOmgRadRows();
     // The rows of the first Count batches of List into BatchRowList, in one
     // pass over the batch rows that Where (empty, or a condition on table

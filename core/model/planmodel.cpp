@@ -5,6 +5,7 @@
 #include "platform/memory/zeropages.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace brumeo {
 
@@ -136,6 +137,18 @@ const BatchListType *ListedBatch(int Rnum)
     const BatchListType *at = std::lower_bound(
         first, last, Rnum, [](const BatchListType &e, int r) { return e.Rnum < r; });
     return at != last && at->Rnum == Rnum ? at : nullptr;
+}
+
+const BatchListType *ListedBatch(int Rnum, int Recnum)
+{
+    const BatchListType *first = &BatchList[1];
+    const BatchListType *last = first + std::clamp(BatchCount, 0, MaxBatchEntries);
+    const BatchListType *at =
+        std::lower_bound(first, last, std::pair{Rnum, Recnum},
+                         [](const BatchListType &e, const std::pair<int, int> &key) {
+                             return std::pair{e.Rnum, e.Recnum} < key;
+                         });
+    return at != last && at->Rnum == Rnum && at->Recnum == Recnum ? at : nullptr;
 }
 
 void ForgetNameLists(int RowEntries)

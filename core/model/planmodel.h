@@ -493,6 +493,9 @@ QString CutText(const QString &Text, int Capacity);
 // The entry of BatchList of batch Rnum (the first of an Rnum that repeats),
 // found by the list's order; nullptr when the batch is not listed.
 const BatchListType *ListedBatch(int Rnum);
+// The entry of batch Rnum whose row is Recnum (lanes that number their
+// batches each on its own share numbers); nullptr when it is not listed.
+const BatchListType *ListedBatch(int Rnum, int Recnum);
 
 // Empties the batch and crop name lists, and the batch rows of the first
 // RowEntries entries, and zeroes their counts: what a closed plan leaves of

@@ -57,9 +57,11 @@ void BeforePost(Dataset &Rates, RateTable Table)
     const Field &p = PeriodField(Rates);
     const QString typed = p.IsNull() ? QString() : p.AsString().trimmed().left(8);
     const int code = PeriodTextToCode(typed);
+    // The row stays for its period to be corrected: cancelling it would
+    // lose the rates typed into it (a new row's, or an edited row's).
     if (code <= 0) {
         ShowWarning(typed + TextInLanguage("finns ej på tidsaxeln", " is not on the time axis"));
-        Rates.Cancel();
+        PeriodField(Rates).FocusControl();
         throw SilentAbort{};
     }
     const QString period = PeriodCodeToText(code);

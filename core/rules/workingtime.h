@@ -11,6 +11,15 @@ class Connection;
 
 enum class WorkingTimeColumn { Own, Employees };
 
+// Why a working time cannot be set over From..To: a period that is not of
+// the time axis (AtFrom tells which field), or the last before the first.
+// Empty Text when it can.
+struct WorkingTimeRangeRefusal {
+    bool AtFrom = false;
+    QString Text;
+};
+WorkingTimeRangeRefusal CheckWorkingTimeRange(const QString &From, const QString &To);
+
 // Sets the working time of the periods From..To (period texts of the time
 // axis) to Hours, an empty text meaning 0, in one transaction. Returns false,
 // writing nothing, when a period is not on the axis or Hours is not a whole

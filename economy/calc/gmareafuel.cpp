@@ -144,8 +144,8 @@ public:
     {
         if (std::find(houses_.begin(), houses_.end(), h) == houses_.end()) {
             houses_.push_back(h);
-            state_.HouseBatchViews[h].push_back(
-                RlViewOmg{.RNum = batch_.RNum, .TmSStart = {}, .Antal = {}});
+            state_.HouseBatchViews[h].push_back(RlViewOmg{
+                .RNum = batch_.RNum, .TmSStart = {}, .Antal = {}, .Recnum = batch_.Recnum});
         }
         return state_.HouseBatchViews[h].back().Antal;
     }

@@ -37,17 +37,25 @@ TGMCalc1::~TGMCalc1()
         ReportOverfull();
 }
 
-void TGMCalc1::MakeCalc(int OmgNrInt)
+bool TGMCalc1::MakeCalc(int OmgNrInt, std::int64_t Recnum)
 {
     bool tidOK = false, prisOK = false, skordOK = false;
     Transaction tx(conn_);
     CheckStoredResults();
     ForgetLoadedCrop();
     overfull_.Clear();
-    CalcOne(OmgNrInt, false, tidOK, prisOK, skordOK);
+    recnum_ = Recnum;
+    try {
+        CalcOne(OmgNrInt, false, tidOK, prisOK, skordOK);
+    } catch (...) {
+        recnum_ = 0;
+        throw;
+    }
+    recnum_ = 0;
     tx.commit();
     KeepStoredResults();
     ReportOverfull();
+    return tidOK;
 }
 
 void TGMCalc1::ReportOverfull()
@@ -113,7 +121,7 @@ void TGMCalc1::ForgetLoadedCrop()
 
 void TGMCalc1::LoadBatch(int Og)
 {
-    if (!loader_.ReadOmgR(Og))
+    if (!loader_.ReadOmgR(Og, recnum_))
         throw ModelError(QStringLiteral("Omgång %1 finns inte i den valda husgruppen").arg(Og));
     cropHouse_ = FindHouseByName(CurrentCrop.HusID);
     // A result beyond any real margin is a damaged value: it counts as 0.

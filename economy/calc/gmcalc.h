@@ -62,8 +62,12 @@ public:
     // names the refused batches in one message at its end.
     void CalcOne(int Og, bool Period, bool &TidOK, bool &PrisOK, bool &SkordOK);
     // CalcOne of batch OmgNrInt over the whole batch, in its own
-    // transaction; no status line, no totals, no flags.
-    void MakeCalc(int OmgNrInt);
+    // transaction; no status line, no totals, no flags. Recnum, when given,
+    // names the batch's own row among those of that number (lanes that
+    // number their batches each on its own share numbers). True when the
+    // batch was computed; false when a row of it has no time point on the
+    // axis (told, as CalcOne tells it).
+    bool MakeCalc(int OmgNrInt, std::int64_t Recnum = 0);
     // Rows of the batch tables that the results stored by CalcOne changed
     // since the engine was made (since the start of its last run): for a
     // caller that computes batches one by one and keeps the batch list
@@ -185,6 +189,7 @@ private:
     double f_ = 1.0;           // 100 / Utfall for crop type 8
     int procCursor_ = 1;
     bool inRun_ = false;
+    std::int64_t recnum_ = 0; // the row MakeCalc names, 0 for the number's first
 
     bool materialsLoaded_ = false;
     QHash<QString, std::vector<MaterialRow>> sets_;

@@ -3,6 +3,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/forwardrows.h"
 #include "platform/db/transaction.h"
+#include "platform/files/writefailure.h"
 #include "platform/text/language.h"
 
 #include <QDate>
@@ -91,8 +92,8 @@ Statement::ColumnsStamp Statement::columnsStamp()
 void Statement::fail() const
 {
     sqlite3 *db = sqlite3_db_handle(stmt_);
-    throw DbError::FromDatabase(sqlite3_extended_errcode(db), lastMessage(db), sql_,
-                                conn_->fileName());
+    conn_->raise(DbError::FromDatabase(sqlite3_extended_errcode(db), lastMessage(db), sql_,
+                                       conn_->fileName()));
 }
 
 void Statement::bind(const SqlParams &params)
@@ -238,7 +239,7 @@ bool Statement::stepOnce()
     const QString message = lastMessage(db);
     const int code = sqlite3_extended_errcode(db);
     sqlite3_reset(stmt_);
-    throw DbError::FromDatabase(code, message, sql_, conn_->fileName());
+    conn_->raise(DbError::FromDatabase(code, message, sql_, conn_->fileName()));
 }
 
 void Statement::run()
@@ -570,7 +571,23 @@ void Connection::fail(const QString &sql) const
 {
     if (!db_)
         throw DbError(lastMessage(db_), sql);
-    throw DbError::FromDatabase(sqlite3_extended_errcode(db_), lastMessage(db_), sql, fileName_);
+    raise(DbError::FromDatabase(sqlite3_extended_errcode(db_), lastMessage(db_), sql, fileName_));
+}
+
+void Connection::raise(const DbError &Error) const
+{
+    if (db_ && !openTx_.empty() && sqlite3_get_autocommit(db_))
+        putBackCause_ = Error.message();
+    throw Error;
+}
+
+QString Connection::putBackText() const
+{
+    if (!putBackCause_.isEmpty())
+        return putBackCause_;
+    return TextInLanguage("Planens databas %1 ångrade ändringen: inget av den sparades.",
+                          "The plan's database %1 undid the change: nothing of it was stored.")
+        .arg(ShownPath(fileName_));
 }
 
 Statement Connection::prepare(const QString &sql)
@@ -665,7 +682,7 @@ void Connection::executeScript(const QString &sql)
     if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
         const QString message = error ? QString::fromUtf8(error) : lastMessage(db_);
         sqlite3_free(error);
-        throw DbError::FromDatabase(sqlite3_extended_errcode(db_), message, sql, fileName_);
+        raise(DbError::FromDatabase(sqlite3_extended_errcode(db_), message, sql, fileName_));
     }
 }
 

@@ -19,6 +19,7 @@ struct sqlite3_stmt;
 namespace brumeo {
 
 class Connection;
+class DbError;
 class ForwardRows;
 
 // One value bound to a statement. A positional parameter ("?") has an empty
@@ -204,6 +205,10 @@ public:
 
     // Nesting depth of open Transaction guards.
     int transactionDepth() const { return static_cast<int>(openTx_.size()); }
+    // What the commit of a transaction says when the database has put it
+    // back on its own (a statement of it failed on a full disk, an I/O
+    // error): that failure as the user reads it, naming the file.
+    QString putBackText() const;
 
     // Work that belongs to the commit of the outermost transaction now open
     // (a file written together with the database): Before runs inside it
@@ -269,6 +274,9 @@ private:
     void release(sqlite3_stmt *stmt, const QString &sql, Statement::FieldTypes types,
                  std::size_t slot);
     [[noreturn]] void fail(const QString &sql) const;
+    // Throws Error after noting it as the cause when the database has put
+    // the open transaction back on its own.
+    [[noreturn]] void raise(const DbError &Error) const;
     sqlite3_stmt *compile(const QString &sql);
     void finalizeCache();
 
@@ -325,6 +333,9 @@ private:
     };
     KnownVersions known_;
     std::uint64_t session_ = 0;
+    // The failure after which the database put the open transaction back
+    // on its own.
+    mutable QString putBackCause_;
 };
 
 } // namespace brumeo

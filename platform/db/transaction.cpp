@@ -16,6 +16,8 @@ Transaction::Transaction(Connection &conn) : conn_(conn)
     if (!conn_.isOpen())
         throw DbError(QStringLiteral("The database is not open"));
     depth_ = conn_.transactionDepth() + 1;
+    if (depth_ == 1)
+        conn_.putBackCause_.clear();
     name_ = QStringLiteral("brumeo_tx_%1").arg(depth_);
     conn_.execute(QStringLiteral("SAVEPOINT ") + name_);
     serial_ = ++conn_.txCounter_;
@@ -53,6 +55,13 @@ void Transaction::commit()
     if (!isOpen())
         throw DbError(QStringLiteral("The transaction is already finished"));
     const bool outermost = depth_ == 1;
+    if (conn_.isOpen() && sqlite3_get_autocommit(conn_.handle())) {
+        // The database put the transaction back on its own after a
+        // statement of it failed (a full disk, an I/O error), which the
+        // caller went past: nothing of it is stored.
+        rollback();
+        throw DbError(conn_.putBackText());
+    }
     if (outermost) {
         for (const Connection::CommitWork &work : conn_.commitWork_)
             if (work.before)
@@ -106,6 +115,12 @@ void Transaction::rollback()
     // take them for what the database holds.
     if (conn_.writesSoFar() != writesAtStart_)
         conn_.noteRevert();
+    // The database ends a transaction on its own when a statement of it
+    // fails on a full disk, an I/O error or want of memory: everything is
+    // put back already, and the savepoint is gone with it. The failure
+    // itself is what the caller reports.
+    if (conn_.isOpen() && sqlite3_get_autocommit(conn_.handle()))
+        return;
     const QString undo =
         QStringLiteral("ROLLBACK TO ") + name_ + QStringLiteral("; RELEASE ") + name_;
     try {

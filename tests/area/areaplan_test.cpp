@@ -23,12 +23,14 @@
 #include "platform/ui/waitcursor.h"
 #include "tests/support/boxesonscreen.h"
 #include "tests/support/fixtureplan.h"
+#include "tests/support/fulldisk.h"
 #include "tests/support/inputahead.h"
 #include "tests/support/modalscript.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/swedishformat.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -278,7 +280,7 @@ TEST_F(AreaPlanningWindow, ARefusedValueKeepsItsFieldAndWhatIsTypedAfterGoesNowh
 TEST_F(AreaPlanningWindow, ABatchWhoseMovesWouldBookAPeriodTwiceIsNamed)
 {
     {
-        const BatchTimesAsTheyStand earlier;
+        const BatchesAsTheyStand earlier;
         plan.Conn().execute(QStringLiteral(
             "UPDATE Omg SET TmSDel1 = '2011-015', TmSDel2 = '2011-012', "
             "HVal = '1 0 1 0 1 0 0 0 0 0 0 0 0 0 0 0 ', Till = '0 2 4' WHERE Rnum = 1"));
@@ -375,6 +377,149 @@ TEST_F(AreaPlanningWindow, ABatchLeftRefusedIsToldAndLeavesThePlanUnchecked)
     EXPECT_TRUE(messages.Last().text.contains(
         QStringLiteral("was left without being booked: There is not space for the batch!")));
     w.CloseForm();
+}
+
+// A day plan whose second batch (401 days) the calculation refuses: Page
+// Down stops on it, named, unbooked and with nothing to change; the walk
+// never passes it nor books the batch after it as if it were not there,
+// and a run closed on it is not done. Mended, it is booked in its turn.
+TEST_F(PlanningWindowTest, AWalkStopsOnABatchTheCalculationRefuses)
+{
+    plan.AddTimeAxis(2011, 1, 500, 366);
+    plan.Header().PlanLength = 365;
+    plan.AddHouse({.ID = QStringLiteral("A"), .YtaN = 1000});
+    plan.AddCrop({.IDK = QStringLiteral("K"), .KulturTyp = 2});
+    plan.AddWorkRow({.IDK = QStringLiteral("K")});
+    plan.AddEAPris(QStringLiteral("2011-001"), 0);
+    const char *const days[3][2] = {
+        {"2011-005", "2011-040"}, {"2011-010", "2012-045"}, {"2011-020", "2011-060"}};
+    for (const auto &d : days)
+        plan.AddBatch({.IDK = QStringLiteral("K"),
+                       .TmSStart = QString::fromLatin1(d[0]),
+                       .TmSSlut = QString::fromLatin1(d[1]),
+                       .HVal = QStringLiteral("1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "),
+                       .Till = QStringLiteral("0"),
+                       .Antal = 0.2,
+                       .RowTimes = {QString::fromLatin1(d[0])}});
+    SetCalcFlag(kAreaPlanDone);
+    plan.WriteHeader();
+    MakeWindows();
+    TAreaPlanning &w = *window;
+    const int day30 = 30 - 1;
+    const auto toldTooLong = [this] {
+        return std::count_if(
+            messages.Shown().begin(), messages.Shown().end(), [](const MessageRequest &m) {
+                return m.text.startsWith(
+                    QStringLiteral("Kulturomgångens längd överskrider den övre gränsen K"));
+            });
+    };
+
+    w.YtPlan();
+    ASSERT_EQ(w.Planner().PlanPos(), 1);
+    QTest::keyClick(w.OvcNumericField1, Qt::Key_PageDown);
+    EXPECT_EQ(toldTooLong(), 1);
+    const QString second = Stored(plan.Conn(), QStringLiteral("ID"), 2);
+    for (const Qt::Key key : {Qt::Key_PageDown, Qt::Key_End}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(w.Planner().PlanPos(), 2);
+        EXPECT_EQ(w.StatusText(2), QStringLiteral("Omg. 2"));
+        EXPECT_TRUE(w.StatusText(1).endsWith(second)) << w.StatusText(1).toStdString();
+        EXPECT_EQ(w.StatusText(3),
+                  QStringLiteral("Omgången K %1 kan inte beräknas och bokas inte. Rätta omgången "
+                                 "och gå till den igen.")
+                      .arg(second));
+        EXPECT_TRUE(w.OvcNumericField1->isReadOnly());
+        EXPECT_FALSE(w.Button2->isEnabled());
+        EXPECT_DOUBLE_EQ(state->HouseUsedArea[1][day30], 200) << "the third is never booked";
+        QTest::keyClick(w.OvcNumericField1, key);
+    }
+    EXPECT_EQ(w.Planner().PlanPos(), 2);
+    EXPECT_EQ(toldTooLong(), 2) << "Page Down computes it again, End only stays";
+    w.CloseForm();
+    EXPECT_FALSE(IsCalcFlag(kAreaPlanDone));
+    EXPECT_FALSE(ReadPlanHeaderFile(plan.HeaderPath()).CalcFlags.contains(kAreaPlanDone));
+
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET TmSSlut = '2011-050' WHERE Recnum = 2"));
+    w.YtPlan();
+    QTest::keyClick(w.OvcNumericField1, Qt::Key_PageDown);
+    ASSERT_TRUE(w.Planner().BatchPlaced());
+    QTest::keyClick(w.OvcNumericField1, Qt::Key_PageDown);
+    ASSERT_EQ(w.StatusText(2), QStringLiteral("Omg. 3  -  Sista omgången"));
+    EXPECT_DOUBLE_EQ(state->HouseUsedArea[1][day30], 600);
+    w.CloseForm();
+    EXPECT_TRUE(ReadPlanHeaderFile(plan.HeaderPath()).CalcFlags.contains(kAreaPlanDone));
+    EXPECT_EQ(toldTooLong(), 2);
+}
+
+// Two lanes that number their batches each on its own (as plans may hold
+// them): planned with house group 0, each batch of the shared number is
+// computed, booked and written as itself (lane 1's in A, lane 2's in B),
+// and the run closed on the last one is done.
+TEST_F(PlanningWindowTest, LanesSharingABatchNumberAreEachPlannedAsThemselves)
+{
+    plan.AddTimeAxis(2011, 1, 200);
+    plan.AddHouse({.ID = QStringLiteral("A"), .YtaN = 500});
+    plan.AddHouse({.ID = QStringLiteral("B"), .YtaN = 500});
+    plan.AddEAPris(QStringLiteral("2011-001"), 0);
+    const struct {
+        const char *lane, *hval;
+        double antal;
+    } lanes[] = {{"1", "1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ", 0.2},
+                 {"2", "2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ", 0.3}};
+    for (const auto &l : lanes) {
+        const QString lane = QString::fromLatin1(l.lane);
+        plan.AddCrop({.HGrupp = lane, .IDK = QStringLiteral("K"), .KulturTyp = 2});
+        plan.AddWorkRow({.HGrupp = lane, .IDK = QStringLiteral("K")});
+        plan.AddBatch({.HGrupp = lane,
+                       .IDK = QStringLiteral("K"),
+                       .Rnum = 1,
+                       .TmSStart = QStringLiteral("2011-010"),
+                       .TmSSlut = QStringLiteral("2011-020"),
+                       .HVal = QString::fromLatin1(l.hval),
+                       .Antal = l.antal,
+                       .RowTimes = {QStringLiteral("2011-010")}});
+    }
+    MakeWindows();
+    TAreaPlanning &w = *window;
+    w.YtPlan();
+    QTest::keyClick(w.OvcNumericField1, Qt::Key_End);
+    ASSERT_EQ(w.Planner().PlanPos(), 2);
+    ASSERT_TRUE(w.Planner().BatchPlaced());
+    const int week15 = 15 - 1;
+    EXPECT_DOUBLE_EQ(state->HouseUsedArea[1][week15], 200);
+    EXPECT_DOUBLE_EQ(state->HouseUsedArea[2][week15], 300);
+    w.CloseForm();
+    EXPECT_TRUE(ReadPlanHeaderFile(plan.HeaderPath()).CalcFlags.contains(kAreaPlanDone));
+    // Each row holds its own slots, written to it alone.
+    for (const auto &l : lanes)
+        EXPECT_EQ(plan.Conn()
+                      .queryValue(QStringLiteral("SELECT Till FROM Omg WHERE HGrupp = ?"),
+                                  {QString::fromLatin1(l.lane)})
+                      .toString()
+                      .trimmed(),
+                  QStringLiteral("0"));
+}
+
+// A run ended where the plan header cannot be written (a full disk) says
+// so, and its chart windows go with it all the same.
+TEST_F(AreaPlanningWindow, ARunEndedOnAFullDiskSaysSoAndTakesItsWindows)
+{
+    TAreaPlanning &w = *window;
+    w.YtPlan();
+    ASSERT_TRUE(all->isVisible());
+    messages.Clear();
+    {
+        const SimulatedFullDisk disk(SimulatedFullDisk::Failing::Write, 0,
+                                     QFileInfo(plan.HeaderPath()).fileName());
+        w.CloseForm();
+    }
+    QStringList told;
+    for (const MessageRequest &m : messages.Shown())
+        told << m.text;
+    EXPECT_TRUE(test::ToldDiskFull(told, plan.HeaderPath()));
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(all->isVisible());
+    EXPECT_FALSE(choice->isVisible());
 }
 
 // House A of 500 m² and three batches of 0.2 units of a crop that needs
@@ -518,70 +663,78 @@ INSTANTIATE_TEST_SUITE_P(NewYear, AreaPlanningChart, ::testing::ValuesIn(kNewYea
                              return std::string(Info.param.name);
                          });
 
+// The list entry that names the batch of row Recnum.
+BatchListType Named(Connection &conn, int recnum)
+{
+    BatchListType e;
+    e.Recnum = recnum;
+    e.Rnum =
+        conn.queryValue(QStringLiteral("SELECT Rnum FROM Omg WHERE Recnum = ?"), {recnum}).toInt();
+    return e;
+}
+
 // A walk whose rows are stored together and that fails leaves every row as
 // it was, in the table and in the batch query the rows are read from.
 TEST_F(AreaPlanningWindow, AFailedWalkStoresNoneOfItsRows)
 {
     PlanRowSource source(*state, plan.Mast().Loader(), plan.Conn());
-    PlannedBatchRow row = *source.ReadRow(1);
+    const BatchListType first = Named(plan.Conn(), 1), second = Named(plan.Conn(), 2);
+    PlannedBatchRow row = *source.ReadRow(first);
     row.Antal = 7;
     EXPECT_THROW(source.StoreTogether([&] {
-        source.WriteRow(1, row, true);
-        source.WriteRow(2, row, true);
+        source.WriteRow(first, row, true);
+        source.WriteRow(second, row, true);
         throw std::runtime_error("stopped");
     }),
                  std::runtime_error);
-    for (const int rnum : {1, 2}) {
-        EXPECT_EQ(Stored(plan.Conn(), QStringLiteral("Antal"), rnum), QStringLiteral("0.2"));
-        EXPECT_DOUBLE_EQ(source.ReadRow(rnum)->Antal, 0.2);
+    for (const BatchListType &e : {first, second}) {
+        EXPECT_EQ(Stored(plan.Conn(), QStringLiteral("Antal"), e.Rnum), QStringLiteral("0.2"));
+        EXPECT_DOUBLE_EQ(source.ReadRow(e)->Antal, 0.2);
     }
 }
 
-// A row is read from and written to the batch of the current house group
-// (its first row when its number repeats), never another group's batch of
-// the same number; the batch query, when open, shows the row as written.
-TEST_F(AreaPlanningWindow, ARowIsWrittenToTheBatchOfTheCurrentGroup)
+// A row is read from and written to the batch its entry names (its row),
+// never another batch of the same number, in any house group: lanes may
+// number their batches each on its own. The batch query, when open, shows
+// the row as written.
+TEST_F(AreaPlanningWindow, ARowIsWrittenToTheBatchItself)
 {
     plan.AddCrop({.HGrupp = QStringLiteral("G"), .IDK = QStringLiteral("K"), .KulturTyp = 2});
-    plan.AddBatch({.HGrupp = QStringLiteral("G"), .IDK = QStringLiteral("K"), .Rnum = 2,
-                   .TmSStart = W(10), .TmSSlut = W(20), .Antal = 0.2});
-    plan.AddBatch({.HGrupp = QStringLiteral("G"), .IDK = QStringLiteral("K"), .Rnum = 2,
-                   .TmSStart = W(12), .TmSSlut = W(22), .Antal = 0.2});
-    const auto antal = [&](const char *group) {
+    for (const int week : {10, 12})
+        plan.AddBatch({.HGrupp = QStringLiteral("G"),
+                       .IDK = QStringLiteral("K"),
+                       .Rnum = 2,
+                       .TmSStart = W(week),
+                       .TmSSlut = W(week + 10),
+                       .Antal = 0.2});
+    const auto antal = [&] {
         return plan.Conn()
             .queryValue(QStringLiteral("SELECT group_concat(Antal, ' ') FROM (SELECT Antal FROM "
-                                       "Omg WHERE Rnum = 2 AND HGrupp = ? ORDER BY Recnum)"),
-                        {QString::fromLatin1(group)})
+                                       "Omg WHERE Rnum = 2 ORDER BY Recnum)"))
             .toString();
     };
     PlanRowSource source(*state, plan.Mast().Loader(), plan.Conn());
-    struct Case {
-        const char *current, *written;
-        QString antalZero, antalG;
-    } const cases[] = {{"0", "0", QStringLiteral("7.0"), QStringLiteral("0.2 0.2")},
-                       {"G", "G", QStringLiteral("7.0"), QStringLiteral("8.0 0.2")}};
-    const double written[] = {7, 8};
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        const Case &c = cases[i];
+    const struct Case {
+        const char *current;
+        int recnum;
+        const char *after;
+    } cases[] = {{"0", 5, "0.2 0.2 7.0"}, {"G", 4, "0.2 8.0 7.0"}, {"0", 2, "9.0 8.0 7.0"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.recnum);
         Gnd.AktHusGrupp = QString::fromLatin1(c.current);
         plan.WriteHeader();
         DataModule3->ReadAccessData();
         Dataset &query = plan.Mast().Loader().QueryOmg;
         query.Open();
-        // The row read is the one written: the current group's, untouched
-        // before (the other group's first row of the number is not).
-        PlannedBatchRow row = *source.ReadRow(2);
-        EXPECT_DOUBLE_EQ(row.Antal, 0.2) << c.current;
-        row.Antal = written[i];
+        const BatchListType e = Named(plan.Conn(), c.recnum);
+        PlannedBatchRow row = *source.ReadRow(e);
+        EXPECT_DOUBLE_EQ(row.Antal, 0.2);
+        row.Antal = 7 + (&c - cases);
         row.Hval = QStringLiteral("2");
-        source.WriteRow(2, row, true);
-        EXPECT_EQ(antal("0"), c.antalZero) << c.current;
-        EXPECT_EQ(antal("G"), c.antalG) << c.current;
-        ASSERT_TRUE(query.Locate(QStringLiteral("Rnum"), 2));
-        EXPECT_DOUBLE_EQ(query.FieldByName(QStringLiteral("Antal")).AsFloat(), written[i])
-            << c.current;
-        EXPECT_EQ(query.FieldByName(QStringLiteral("HGrupp")).AsString().trimmed(),
-                  QString::fromLatin1(c.written));
+        source.WriteRow(e, row, true);
+        EXPECT_EQ(antal(), QString::fromLatin1(c.after));
+        ASSERT_TRUE(query.Locate(QStringLiteral("Recnum"), c.recnum));
+        EXPECT_DOUBLE_EQ(query.FieldByName(QStringLiteral("Antal")).AsFloat(), row.Antal);
         query.Close();
     }
     Gnd.AktHusGrupp = QStringLiteral("0");
@@ -607,6 +760,7 @@ TEST_F(AreaPlanningWindow, QuantityButtonsAndTheBatchChooser)
     script.Then([](Dialog &d) {
         auto &chooser = static_cast<TValjPlanOmg &>(d);
         chooser.TableOmg.Locate(QStringLiteral("Rnum"), 3);
+        EXPECT_EQ(chooser.TableOmg.FieldByName(QStringLiteral("Recnum")).AsInteger(), 3);
         d.PressButton(ModalResult::Ok);
     });
     w.SpeedButton4->click();

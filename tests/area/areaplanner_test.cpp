@@ -11,8 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
+#include <set>
+#include <stdexcept>
 
 namespace brumeo {
 namespace {
@@ -26,6 +30,7 @@ QString T(int Slot)
 
 struct BatchSpec {
     int TimeClass = 4;
+    int Rnum = 0;            // the batch's number; its place in the list when 0
     int First = 0, Last = 0; // axis slots
     double Antal = 1;
     std::vector<int> Houses{};   // house per slot 0, 1, ...
@@ -34,8 +39,9 @@ struct BatchSpec {
     int Del1 = 0, Del2 = 0;      // move points as slots
 };
 
-// Keeps each batch's row; computing a batch puts the row's values into
-// CurrentBatch as the plan loader would.
+// Keeps each batch's row by its key (Recnum); computing a batch puts the
+// row's values into CurrentBatch as the plan loader would. The batches in
+// Refused are refused by the calculation.
 class FakeSource : public AreaPlanSource {
 public:
     struct Batch {
@@ -45,15 +51,23 @@ public:
     };
     std::map<int, Batch> Batches;
     std::map<int, PlannedBatchRow> Rows;
+    std::set<int> Refused;
+    // The row whose write fails (the database refusing it), 0 for none.
+    int FailingWrite = 0;
     int Writes = 0;
     int HeaderWrites = 0;
     CalcState *State = nullptr;
 
     void Reload() override {}
-    void LoadBatch(int Rnum) override
+    bool LoadBatch(const BatchListType &Entry) override
     {
-        const Batch &b = Batches.at(Rnum);
-        const PlannedBatchRow &row = Rows.at(Rnum);
+        if (Refused.contains(Entry.Recnum)) {
+            CurrentBatch = OmgType{}; // what an engine read before it refused
+            CurrentBatch.IDK = QStringLiteral("other");
+            return false;
+        }
+        const Batch &b = Batches.at(Entry.Recnum);
+        const PlannedBatchRow &row = Rows.at(Entry.Recnum);
         CurrentBatch = b.Base;
         CurrentBatch.Antal = row.Antal;
         CurrentBatch.TmSDel1 = row.TmSDel[0];
@@ -70,21 +84,27 @@ public:
         std::fill(g.BatchAreaSeries.begin(), g.BatchAreaSeries.end(), 0.0);
         for (size_t k = 0; k < b.Areas.size(); ++k)
             g.BatchAreaSeries[static_cast<int>(k)] = b.Areas[k];
+        return true;
     }
-    std::optional<PlannedBatchRow> ReadRow(int Rnum) override { return Rows.at(Rnum); }
+    std::optional<PlannedBatchRow> ReadRow(const BatchListType &Entry) override
+    {
+        return Rows.at(Entry.Recnum);
+    }
     void StoreTogether(const std::function<void()> &Walk) override
     {
         inWalk = true;
         Walk();
         inWalk = false;
     }
-    void WriteRow(int Rnum, const PlannedBatchRow &Row, bool WithAntal) override
+    void WriteRow(const BatchListType &Entry, const PlannedBatchRow &Row, bool WithAntal) override
     {
+        if (Entry.Recnum == FailingWrite)
+            throw std::runtime_error("the disk is full");
         ++Writes;
         WritesInWalks += inWalk;
         if (HeaderSaysDone)
             ++WritesUnderADoneHeader;
-        PlannedBatchRow &stored = Rows.at(Rnum);
+        PlannedBatchRow &stored = Rows.at(Entry.Recnum);
         const double antal = stored.Antal;
         stored = Row;
         if (!WithAntal)
@@ -132,16 +152,22 @@ protected:
         return h;
     }
 
+    // A batch of the list; its Recnum (the key of its row) is its place.
     int Batch(const BatchSpec &s)
     {
         const int r = ++BatchCount;
         BatchListType &e = BatchList[r];
         e = BatchListType{};
-        e.Rnum = r;
+        e.Recnum = r;
+        e.Rnum = s.Rnum > 0 ? s.Rnum : r;
         e.HGrupp = QStringLiteral("0");
+        e.IDK = QStringLiteral("K");
+        e.ID = QStringLiteral("B%1").arg(r);
+        e.Antal = s.Antal;
         e.Status = static_cast<std::uint8_t>(s.TimeClass);
         FakeSource::Batch b;
-        b.Base.RNum = r;
+        b.Base.Recnum = r;
+        b.Base.RNum = e.Rnum;
         b.Base.IDK = QStringLiteral("K");
         b.Base.ID = QStringLiteral("B%1").arg(r);
         b.Base.TmSStart = T(s.First);
@@ -214,6 +240,35 @@ TEST_F(AreaPlannerTest, LargestQuantityFromTheFreeAreaOfTheTightestPeriod)
     EXPECT_DOUBLE_EQ(planner.MaxAntal(), 999.999);
 }
 
+// A quantity no batch can have is refused naming the field, neither stored
+// nor booked. "Max =" counts a booked batch's own quantity however large:
+// 700 booked in 1 100 m² at 1 m² a unit gives 1 100, never the 400 free.
+TEST_F(AreaPlannerTest, QuantitiesNoBatchCanHaveAreRefusedAndMaxCountsTheBatchsOwn)
+{
+    const int a = House(1100);
+    Batch({.First = 30, .Last = 31, .Antal = 700, .Houses = {a}, .Area = 1});
+    planner.Start();
+    ASSERT_TRUE(planner.BatchPlaced());
+    EXPECT_DOUBLE_EQ(planner.MaxAntal(), 1100);
+    const int writes = source.Writes;
+    for (const double bad : {-5.0, -0.001, 1e6, std::nan("")}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(planner.ChangeQuantity(bad));
+        EXPECT_EQ(refusals.back(), PlanRefusal::BadQuantity);
+        EXPECT_TRUE(planner.QuantityProblem().startsWith(QStringLiteral("Antal ")))
+            << planner.QuantityProblem().toStdString();
+        EXPECT_TRUE(planner.BatchPlaced());
+        EXPECT_DOUBLE_EQ(CurrentBatch.Antal, 700);
+        EXPECT_DOUBLE_EQ(Used(a, 30), 700);
+    }
+    EXPECT_EQ(source.Writes, writes);
+    EXPECT_EQ(planner.LastRefusal(), PlanRefusal::None) << "the batch stands booked";
+
+    EXPECT_TRUE(planner.FillMax());
+    EXPECT_DOUBLE_EQ(source.Rows[1].Antal, 1100);
+    EXPECT_DOUBLE_EQ(Used(a, 30), 1100);
+}
+
 TEST_F(AreaPlannerTest, CircularModelFoldsPeriodsPastThePlanLengthToItsStart)
 {
     struct Case {
@@ -272,6 +327,27 @@ TEST_F(AreaPlannerTest, TypedMovePointIsReadAsAPeriodOfTheAxisAndCompacted)
            .Del2 = 30});
     planner.Start();
     ASSERT_EQ(planner.PhaseCount(), 3);
+
+    // A point equal to the move beside it would drop the phase between
+    // them (its houses merged into the next): refused, naming both fields;
+    // nothing changes.
+    const int writes = source.Writes;
+    const struct {
+        int move;
+        const char *typed, *words;
+    } equal[] = {{1, "11030", "Flytt 1 2011-030 är samma period som Flytt 2"},
+                 {2, "11020", "Flytt 2 2011-020 är samma period som Flytt 1"}};
+    for (const auto &e : equal) {
+        SCOPED_TRACE(e.typed);
+        EXPECT_EQ(planner.ChangeMovePoint(e.move, QString::fromLatin1(e.typed)),
+                  MoveChange::Refused);
+        EXPECT_TRUE(planner.RefusedMoveProblem().startsWith(QString::fromUtf8(e.words)))
+            << planner.RefusedMoveProblem().toStdString();
+        EXPECT_EQ(planner.PhaseCount(), 3);
+        EXPECT_EQ(CurrentBatch.TmSDel1, T(20));
+        EXPECT_EQ(CurrentBatch.TmSDel2, T(30));
+    }
+    EXPECT_EQ(source.Writes, writes);
 
     // Of a longer text the first five characters count.
     EXPECT_EQ(planner.ChangeMovePoint(1, QStringLiteral("11005xx")), MoveChange::Changed);
@@ -388,6 +464,82 @@ TEST_F(AreaPlannerTest, ABatchWhoseMovesWouldBookAPeriodTwiceIsRefused)
     EXPECT_DOUBLE_EQ(Used(c, 45), 10);
 }
 
+// A batch the calculation refuses (longer than the engine computes, rows
+// off the axis) stops the walk on it as a batch that does not fit does:
+// it is named by its list entry, never booked, takes no change, and the
+// batch after it is not booked as if it were not there. Mended, it is
+// computed and booked at the next step.
+TEST_F(AreaPlannerTest, ABatchTheCalculationRefusesStopsTheWalkOnIt)
+{
+    const int a = House(1000);
+    Batch({.First = 25, .Last = 40, .Antal = 1, .Houses = {a}, .Area = 200});
+    const int refused = Batch({.First = 26, .Last = 40, .Antal = 1, .Houses = {a}, .Area = 200});
+    Batch({.First = 27, .Last = 40, .Antal = 1, .Houses = {a}, .Area = 200});
+    source.Refused = {refused};
+    planner.Start();
+    planner.NextBatch();
+    const int writes = source.Writes;
+    const std::function<void()> steps[] = {[&] { planner.NextBatch(); },
+                                           [&] { planner.GoToBatch(planner.BatchCount()); },
+                                           [&] { planner.ChangeQuantity(0.5); }, [] {}};
+    for (const auto &step : steps) {
+        step();
+        EXPECT_EQ(planner.PlanPos(), 2);
+        EXPECT_FALSE(planner.Computed());
+        EXPECT_FALSE(planner.BatchPlaced());
+        EXPECT_EQ(refusals.back(), PlanRefusal::NotComputed);
+        EXPECT_EQ(CurrentBatch.ID, QStringLiteral("B2"));
+        EXPECT_DOUBLE_EQ(Used(a, 30), 200);
+        EXPECT_EQ(Views(a), 1);
+    }
+    EXPECT_EQ(source.Writes, writes);
+    planner.Close();
+    EXPECT_FALSE(IsCalcFlag(kAreaPlanDone));
+
+    // Back from it takes nothing of the batch before it.
+    EXPECT_TRUE(planner.PreviousBatch());
+    EXPECT_EQ(planner.PlanPos(), 1);
+    EXPECT_TRUE(planner.BatchPlaced());
+    EXPECT_DOUBLE_EQ(Used(a, 30), 200);
+
+    source.Refused.clear();
+    planner.NextBatch();
+    EXPECT_TRUE(planner.BatchPlaced());
+    planner.NextBatch();
+    EXPECT_TRUE(planner.OnLastPosition());
+    EXPECT_DOUBLE_EQ(Used(a, 30), 600);
+    planner.Close();
+    EXPECT_TRUE(IsCalcFlag(kAreaPlanDone));
+}
+
+// Two lanes that number their batches each on its own: a run over every
+// house group walks both batches of the number, each booked, taken back
+// and written as itself.
+TEST_F(AreaPlannerTest, BatchesOfOneNumberInTwoLanesAreEachBookedAsThemselves)
+{
+    const int a = House(500), b = House(500);
+    const int lane1 =
+        Batch({.Rnum = 1, .First = 25, .Last = 40, .Antal = 0.2, .Houses = {a}, .Area = 1000});
+    const int lane2 =
+        Batch({.Rnum = 1, .First = 25, .Last = 40, .Antal = 0.3, .Houses = {b}, .Area = 1000});
+    planner.Start();
+    planner.NextBatch();
+    ASSERT_EQ(planner.PlanPos(), 2);
+    ASSERT_TRUE(planner.BatchPlaced());
+    EXPECT_DOUBLE_EQ(Used(a, 30), 200);
+    EXPECT_DOUBLE_EQ(Used(b, 30), 300);
+
+    // The second batch changed: its own booking alone is taken back.
+    EXPECT_TRUE(planner.ChangeQuantity(0.4));
+    EXPECT_DOUBLE_EQ(Used(a, 30), 200);
+    EXPECT_DOUBLE_EQ(Used(b, 30), 400);
+    EXPECT_EQ(Views(a), 1);
+    EXPECT_DOUBLE_EQ(source.Rows[lane1].Antal, 0.2);
+    EXPECT_DOUBLE_EQ(source.Rows[lane2].Antal, 0.4);
+    planner.Close();
+    EXPECT_TRUE(IsCalcFlag(kAreaPlanDone));
+}
+
 class AreaPlannerSteps : public AreaPlannerTest {
 protected:
     // One house of 100: an old batch of 20, then plannable ones of 20, 30
@@ -437,9 +589,59 @@ TEST_F(AreaPlannerSteps, ForwardBooksEachBatchAndBackUnbooksTheOneLeft)
 
     // The chooser's jump to a batch before the current one starts afresh.
     planner.NextBatch();
-    planner.GoToRnum(2);
+    planner.GoToChosen(2);
     EXPECT_EQ(planner.PlanPos(), 2);
     EXPECT_DOUBLE_EQ(Used(house, 30), 40);
+}
+
+// The batches running at the plan start are booked before the first
+// plannable batch under either planning model, at the start as at Home: a
+// plan fits or is refused the same however its run began (90 more beside
+// the old batch's 20 in 100 does not fit).
+TEST_F(AreaPlannerSteps, TheOldBatchesAreBookedAtTheStartUnderEitherModel)
+{
+    source.Rows[2].Antal = 4.5;
+    for (const bool linear : {true, false}) {
+        SCOPED_TRACE(linear);
+        Gnd.Linjar = linear;
+        for (const bool home : {false, true}) {
+            SCOPED_TRACE(home);
+            if (home)
+                planner.RestartPlanning();
+            else
+                planner.Start();
+            EXPECT_EQ(planner.PlanPos(), 2);
+            EXPECT_FALSE(planner.BatchPlaced());
+            EXPECT_EQ(refusals.back(), PlanRefusal::NoSpace);
+            EXPECT_DOUBLE_EQ(Used(house, 30), 20);
+        }
+    }
+}
+
+// A walk that fails on the way (a row the database refuses to store) is
+// started afresh from the stored rows at its next step, its charts drawn
+// again, and a run closed before that is not done.
+TEST_F(AreaPlannerSteps, AWalkThatFailsStartsAfreshAndIsNotDone)
+{
+    int drawn = 0;
+    planner.On.Redraw = [&drawn](bool) { ++drawn; };
+    source.Rows[4].Antal = 0.5;
+    source.FailingWrite = 4;
+    planner.Start();
+    EXPECT_THROW(planner.GoToBatch(planner.BatchCount()), std::runtime_error);
+    EXPECT_FALSE(planner.PlanningStarted());
+    planner.Close();
+    EXPECT_FALSE(IsCalcFlag(kAreaPlanDone));
+
+    source.FailingWrite = 0;
+    drawn = 0;
+    planner.NextBatch();
+    EXPECT_EQ(planner.PlanPos(), 2);
+    EXPECT_DOUBLE_EQ(Used(house, 30), 40);
+    EXPECT_GT(drawn, 0);
+    planner.GoToBatch(planner.BatchCount());
+    planner.Close();
+    EXPECT_TRUE(IsCalcFlag(kAreaPlanDone));
 }
 
 // The walks over many batches (the old batches at the start of a run, a

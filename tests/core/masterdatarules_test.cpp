@@ -106,23 +106,39 @@ TEST_P(RateTableTest, NewRowCopiesTheCurrentRowAndNeedsAFreePeriodOfTheAxis)
               1);
 }
 
-TEST_P(RateTableTest, PeriodOffTheAxisIsRefusedAndTheEditCancelled)
+TEST_P(RateTableTest, PeriodOffTheAxisIsRefusedAndTheRowKeptForCorrection)
 {
     // Both tables alike: week 54 of 2011 and a year past the axis are
-    // refused when posted.
+    // refused when posted; the row keeps its typed rates until its period is
+    // corrected.
+    const QString rate = RateColumns(GetParam()).front();
     for (const char *typed : {"2011-054", "2099-001"}) {
         rates.Close();
         rates.Open();
         messages.Clear();
         rates.Insert();
+        rates.FieldByName(rate).SetValue(4.5);
         rates.FieldByName(QStringLiteral("TmSPeriod")).SetValue(QString::fromLatin1(typed));
         EXPECT_THROW(rates.Post(), SilentAbort) << typed;
         ASSERT_EQ(messages.Count(), 1) << typed;
         EXPECT_EQ(messages.Last().text,
                   QString::fromLatin1(typed) + QStringLiteral("finns ej på tidsaxeln"));
-        EXPECT_EQ(rates.State(), DatasetState::Browse) << typed;
+        EXPECT_EQ(rates.State(), DatasetState::Insert) << typed;
+        EXPECT_EQ(rates.FieldByName(rate).AsFloat(), 4.5) << typed;
         EXPECT_EQ(Rows(), 0) << typed;
+        rates.Cancel();
     }
+    rates.Insert();
+    rates.FieldByName(rate).SetValue(4.5);
+    rates.FieldByName(QStringLiteral("TmSPeriod")).SetValue(QStringLiteral("2011-054"));
+    EXPECT_THROW(rates.Post(), SilentAbort);
+    rates.FieldByName(QStringLiteral("TmSPeriod")).SetValue(QStringLiteral("2011-052"));
+    rates.Post();
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM ") + RateTableName(GetParam())
+                    + QStringLiteral(" WHERE TmSPeriod = '2011-052' AND ") + rate
+                    + QStringLiteral(" = 4.5")),
+              1);
+    rates.Delete();
     // A text with a quote, no period at all, is refused when it is set.
     rates.Insert();
     EXPECT_THROW(

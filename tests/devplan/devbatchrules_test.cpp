@@ -145,7 +145,8 @@ TEST_F(NewLaneBatchTest, DevelopmentTimesTimeTheRowsAfterTheHarvestByTheTemplate
         EXPECT_EQ(Column("SELECT TmSUtv0 || ' ' || TmSSlut || ' ' || TmSUtv9 FROM Omg"),
                   QStringList({QStringLiteral("2011-080 2011-150 ") + c.times.last()}));
         messages.Clear();
-        messages.Answer(ModalResult::Yes);
+        messages.Answer(ModalResult::Yes); // the transfer's own question
+        messages.Answer(ModalResult::Yes); // the batch rounded to whole trays
         ASSERT_TRUE(RunPlanTransfer(plan.Conn(), PlanTransfer::AntalToMem));
         EXPECT_EQ(Column("SELECT OrgAntal > 0 FROM Omg"), QStringList({QStringLiteral("1")}));
     }

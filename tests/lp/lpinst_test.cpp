@@ -84,18 +84,16 @@ TEST_F(LpSettingsWindow, TakesAnAcceptedPriceAndRefusesOthersWithTheirCaption)
 }
 
 // A price typed and not yet taken, and one refused with its box, stay when
-// the window becomes active again; the others show the header as it is
-// now. Closed and shown again, the window shows the header only.
+// the window becomes active again. Closed and shown again, the window shows
+// the header only.
 TEST_F(LpSettingsWindow, APriceTypedStaysWhenTheWindowBecomesActiveAgain)
 {
     QLineEdit *typed = window.Edit[3];
     typed->setFocus();
     typed->selectAll();
     QTest::keyClicks(typed, QStringLiteral("7"));
-    Gnd.Straffpris[0] = 2.5; // the header read again meanwhile
     ComeBack();
     EXPECT_EQ(typed->text(), QStringLiteral("7"));
-    EXPECT_EQ(window.Edit[0]->text(), QStringLiteral("2,50"));
 
     TypePrice(1, "100"); // leaving the price 7 takes it
     ASSERT_EQ(messages.Count(), 1);

@@ -99,7 +99,7 @@ TEST_F(DiaryWindowTest, ThePeriodListGoesToEntriesAndTextTypedIsKeptAcrossTheCha
     EXPECT_FALSE(Dagbok->Book().Active());
 }
 
-TEST_F(DiaryWindowTest, ARowKeptWithoutItsDayBringsTheDiaryBackWhenAllWindowsAreHidden)
+TEST_F(DiaryWindowTest, ARowKeptWithoutItsDayKeepsTheDiaryOpenWhenAllWindowsClose)
 {
     NewPlan(File(QStringLiteral("Dagbok.teu")));
     Open();
@@ -108,9 +108,17 @@ TEST_F(DiaryWindowTest, ARowKeptWithoutItsDayBringsTheDiaryBackWhenAllWindowsAre
     log.Append();
     log.FieldByName(QStringLiteral("Motiv")).SetAsString(QStringLiteral("Trips"));
 
+    // The row is asked about with the plan's other edits first: Yes stores
+    // it, and its rule then asks about the day it lacks.
+    messages_->Clear();
+    messages_->Answer(ModalResult::Yes); // store the edits
     messages_->Answer(ModalResult::Yes); // keep the row
     MainForm->MenuItem(QStringLiteral("MenuCloseAllWindows"))->trigger();
     QCoreApplication::processEvents();
+    ASSERT_EQ(messages_->Count(), 2);
+    EXPECT_TRUE(messages_->Shown()[0].text.startsWith(
+        QStringLiteral("Det finns ändringar som inte är sparade.")));
+    EXPECT_TRUE(messages_->Last().text.startsWith(QStringLiteral("Raden saknar dag")));
     EXPECT_TRUE(Dagbok->isVisible());
     EXPECT_EQ(log.State(), DatasetState::Insert);
     EXPECT_EQ(log.FieldByName(QStringLiteral("Motiv")).AsString(), QStringLiteral("Trips"));

@@ -3,20 +3,27 @@
 // refused where it is typed, with a message, and the stored value stays;
 // the longest text is stored whole and a longer one cut to the field; and
 // whatever the window writes is a header that opens again.
+#include "core/db/maindatamodule.h"
 #include "core/planfile/fileerror.h"
 #include "core/planfile/planheader.h"
 #include "economy/budsetform.h"
+#include "platform/ui/maskedit.h"
 #include "shell/calcheadingsform.h"
+#include "shell/housegroupform.h"
 #include "shell/housesform.h"
 #include "shell/settingsform.h"
 #include "tests/support/fixtureplan.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/swedishformat.h"
+#include "tests/support/windowvisit.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -239,6 +246,161 @@ TEST_F(HeaderFieldsTest, NumbersOutsideTheHeadersRangesAreRefusedWhereTyped)
             EXPECT_EQ(c.stored(Written()), c.storedAfter);
         }
     }
+}
+
+using test::ComeBack;
+
+// Types Text over what a field holds, as the keyboard does; a check box is
+// clicked instead.
+void TypeInto(QWidget &Field, const QString &Text)
+{
+    if (auto *box = qobject_cast<QCheckBox *>(&Field)) {
+        box->click();
+        return;
+    }
+    auto *combo = qobject_cast<QComboBox *>(&Field);
+    QLineEdit *edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit *>(&Field);
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, Text);
+}
+
+QString EntryOf(QWidget &Field)
+{
+    if (auto *mask = qobject_cast<MaskEdit *>(&Field))
+        return mask->Value().trimmed();
+    if (auto *edit = qobject_cast<QLineEdit *>(&Field))
+        return edit->text();
+    if (auto *combo = qobject_cast<QComboBox *>(&Field))
+        return combo->currentText();
+    if (auto *box = qobject_cast<QCheckBox *>(&Field))
+        return box->isChecked() ? QStringLiteral("ticked") : QStringLiteral("clear");
+    return {};
+}
+
+// A field typed into and not yet left keeps what was typed when the grower
+// comes back to its window after a visit to another, in which the header
+// changed (another window stored a setting, a batch marked the budget
+// due); the fields not typed into show the change.
+TEST_F(HeaderFieldsTest, WhatIsTypedStaysThroughAVisitToAnotherWindow)
+{
+    plan.Mast().TbHusGr.Open();
+    plan.Mast().TbHusGHus.Open();
+    TSettingsForm settings;
+    THusGruppForm groups;
+    const auto shownButton = [&settings] { return settings.ComboBox4->currentText(); };
+    const auto laneButton = [&groups] { return groups.Button3->text(); };
+    const struct {
+        const char *what;
+        Form &window;
+        QWidget *field;
+        const char *typed;
+        // A field of the window not typed into: it shows the quick
+        // button's period changed elsewhere.
+        std::function<QString()> changeShown;
+    } cases[] = {
+        {"Företagsnamn", settings, settings.Edit10, "Plantskolan AB", shownButton},
+        {"Maximal kulturlängd", settings, settings.MaskEdit4, "63", shownButton},
+        {"Bränsle till tomma ytor fr.o.m", settings, settings.ComboBox2, "2011-030", shownButton},
+        {"Linjeproduktion", settings, settings.CheckBox1, "", shownButton},
+        {"Latitud", settings, settings.Latitud, "55,7", shownButton},
+        {"Första planeringsperiod (lanes)", groups, groups.ComboBox2, "2011-030", laneButton},
+        {"Antal perioder (lanes)", groups, groups.MaskEdit1, "60", laneButton},
+    };
+    int week = 40;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.window.show();
+        QWidget &typedInto = *c.field;
+        TypeInto(typedInto, QString::fromUtf8(c.typed));
+        const QString typed = EntryOf(typedInto);
+        // Elsewhere: another quick-button period stored, the budget marked due.
+        const QString period = QStringLiteral("2011-0%1").arg(++week);
+        Gnd.TidKnapp1 = period;
+        SetCalcFlag(7);
+        WritePlanHeader();
+        ComeBack(c.window);
+        EXPECT_EQ(EntryOf(typedInto), typed);
+        EXPECT_EQ(c.changeShown(), period);
+        c.window.hide();
+    }
+}
+
+// What a header window stores as a field is left stays stored when a
+// command reads the plan again before the window closes (a printout, the
+// area planning, another window's reload): the window shows it when the
+// grower comes back, and its close writes it.
+TEST_F(HeaderFieldsTest, WhatAWindowStoredIsReadBackByAReloadOfThePlan)
+{
+    plan.AddHouse({.ID = QStringLiteral("A"), .YtaN = 80, .YtaB = 100});
+    plan.Mast().TbHusGr.Open();
+    plan.Mast().TbHusGHus.Open();
+    TSettingsForm settings;
+    TYtor houses;
+    THusGruppForm groups;
+    // Types Text into a field of the active settings window and leaves it
+    // for the next.
+    const auto leaveTyped = [&settings](QWidget *field, const char *text, QWidget *next) {
+        return [&settings, field, text, next] {
+            settings.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&settings));
+            field->setFocus();
+            TypeInto(*field, QString::fromUtf8(text));
+            next->setFocus();
+        };
+    };
+    const struct {
+        const char *what;
+        Form &window;
+        std::function<void()> store; // the field typed and left
+        std::function<bool()> stored;
+        std::function<QString()> shown;
+    } cases[] = {
+        {"Företagsnamn", settings, leaveTyped(settings.Edit10, "Plantskolan AB", settings.Edit3),
+         [] { return Gnd.Foretagsnamn.str() == QStringLiteral("Plantskolan AB"); },
+         [&settings] { return settings.Edit10->text(); }},
+        {"Maximal kulturlängd", settings, leaveTyped(settings.MaskEdit4, "63", settings.Edit10),
+         [] { return Gnd.MaxKulturLangd == 63; },
+         [&settings] { return settings.MaskEdit4->Value().trimmed(); }},
+        {"Bränsletyp", houses,
+         [&houses] {
+             houses.EditBransletyp->setText(QStringLiteral("Pellets"));
+             emit houses.EditBransletyp->editingFinished();
+         },
+         [] { return Gnd.Bransletyp.str() == QStringLiteral("Pellets"); },
+         [&houses] { return houses.EditBransletyp->text(); }},
+        {"budget due after the houses' means", houses,
+         [&houses] {
+             ClearCalcFlag(7);
+             WritePlanHeader();
+             houses.CalcHusMedel();
+         },
+         [] { return IsCalcFlag(7) && Gnd.TotBruttoYta == 100; },
+         [&houses] { return houses.MeanBruttoNetto->text(); }},
+        {"Antal perioder (lanes)", groups,
+         [&groups] {
+             groups.MaskEdit1->SetValue(QStringLiteral("60"));
+             groups.MaskEdit1Exit();
+         },
+         [] { return Gnd.PlanLength == 60; },
+         [&groups] { return groups.MaskEdit1->Value().trimmed(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.window.show();
+        c.store();
+        ASSERT_TRUE(c.stored());
+        const QString shown = c.shown();
+        ReadPlanHeader(); // as a printout reads the plan again
+        EXPECT_TRUE(c.stored());
+        ComeBack(c.window);
+        EXPECT_EQ(c.shown(), shown);
+        c.window.CloseForm();
+        c.window.hide();
+        ReadPlanHeader();
+        EXPECT_TRUE(c.stored());
+    }
+    EXPECT_EQ(messages.Count(), 0) << Shown();
 }
 
 } // namespace

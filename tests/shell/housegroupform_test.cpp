@@ -15,14 +15,17 @@
 #include "platform/ui/maskedit.h"
 #include "tests/support/fixtureplan.h"
 #include "tests/support/scriptedmessages.h"
+#include "tests/support/windowvisit.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -341,14 +344,26 @@ TEST_F(HusGruppFormTest, PlanningPeriodCaptionsNameThePlansPeriods)
     GlobSettings.EngelskText = false;
 }
 
-TEST_F(HusGruppFormTest, ActivationRefillsPeriodsChangedElsewhere)
+// Coming back to the window after the plan's periods changed elsewhere:
+// the period fields show them, but for a field the user typed into, which
+// keeps what was typed until it is stored or given up.
+TEST_F(HusGruppFormTest, ActivationRefillsPeriodsChangedElsewhereButKeepsWhatIsTyped)
 {
     THusGruppForm &f = Form();
-    f.ComboBox2->setEditText("2011-030");
+    const QString length = f.MaskEdit1->Value();
     Gnd.PlanStart = (2011 << 16) + 12;
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(&f, &activate);
     EXPECT_EQ(f.ComboBox2->currentText(), "2011-012");
+
+    f.ComboBox2->lineEdit()->selectAll();
+    QTest::keyClicks(f.ComboBox2->lineEdit(), QStringLiteral("2011-030"));
+    Gnd.PlanStart = (2011 << 16) + 14;
+    Gnd.PlanLength = static_cast<std::uint16_t>(Gnd.PlanLength + 1);
+    QApplication::sendEvent(&f, &activate);
+    EXPECT_EQ(f.ComboBox2->currentText(), "2011-030");
+    EXPECT_EQ(f.MaskEdit1->Value().trimmed(), QString::number(Gnd.PlanLength));
+    EXPECT_NE(f.MaskEdit1->Value(), length);
 }
 
 TEST_F(HusGruppFormTest, ActivationClosesTheCropWindows)
@@ -431,6 +446,49 @@ TEST_F(HusGruppFormTest, PlanningPeriodChecksAndTheAxisEnd)
     EXPECT_EQ(ReadPlanHeaderFile(PlanFile).PlanLength, 100);
     EXPECT_TRUE(f.CloseForm());
     EXPECT_EQ(ReadPlanHeaderFile(PlanFile).PlanStart, (2011 << 16) + 20);
+}
+
+// A group put in force elsewhere while the window is open (a printout that
+// needs all houses) shows in the choice when the grower comes back, and
+// closing the window keeps it instead of setting the group shown before; a
+// group chosen and not yet taken stays chosen.
+TEST_F(HusGruppFormTest, AGroupPutInForceElsewhereIsShownAndKept)
+{
+    Gnd.AktHusGrupp = QStringLiteral("1");
+    plan_.WriteHeader();
+    THusGruppForm &f = Form();
+    EXPECT_EQ(f.ComboBox1->currentText(), "1");
+    Gnd.AktHusGrupp = QStringLiteral("0");
+    WritePlanHeader();
+    test::ComeBack(f);
+    EXPECT_EQ(f.ComboBox1->currentText(), THusGruppForm::GroupChoiceText("0"));
+    EXPECT_TRUE(f.CloseForm());
+    EXPECT_EQ(ReadPlanHeaderFile(PlanFile).AktHusGrupp.str().trimmed(), "0");
+
+    Form().show();
+    f.ComboBox1->setCurrentIndex(f.ComboBox1->findText("1"));
+    emit f.ComboBox1->activated(f.ComboBox1->currentIndex()); // chosen, not left
+    Gnd.LastHusGrupp = QStringLiteral("1");
+    WritePlanHeader();
+    test::ComeBack(f);
+    EXPECT_EQ(f.ComboBox1->currentText(), "1");
+}
+
+// A number of periods typed and not yet left is held to its field's checks
+// when the window closes: one they refuse keeps the window open after their
+// message, and is not stored.
+TEST_F(HusGruppFormTest, ALengthTypedIsCheckedWhenTheWindowCloses)
+{
+    THusGruppForm &f = Form();
+    f.MaskEdit1->SetValue("105"); // more than the 104 periods on the screen
+    EXPECT_FALSE(f.CloseForm());
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(messages_.Last().caption, "För stort tal");
+    EXPECT_EQ(Gnd.PlanLength, 52);
+    EXPECT_EQ(ReadPlanHeaderFile(PlanFile).PlanLength, 52);
+    f.MaskEdit1->SetValue("60");
+    EXPECT_TRUE(f.CloseForm());
+    EXPECT_EQ(ReadPlanHeaderFile(PlanFile).PlanLength, 60);
 }
 
 // A group's code becomes the plan header's current group when the group is

@@ -13,6 +13,7 @@
 #include "tests/support/fixtureplan.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/swedishformat.h"
+#include "tests/support/windowvisit.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -523,6 +524,32 @@ TEST_F(HousesWindowTest, TheRefusalsBoxLeavesTheGrowerOnTheHousePage)
     EXPECT_EQ(ytor.PageControl1->currentWidget(), ytor.TabYtor);
     EXPECT_EQ(hus.State(), DatasetState::Edit);
     hus.Cancel();
+    ytor.hide();
+}
+
+// Coming back to the window from another one leaves the grower on the page
+// and the house being typed: nothing is stored unasked. Shown anew, the
+// window opens on its overview.
+TEST_F(HousesWindowTest, ComingBackLeavesTheGrowerOnThePageAndTheHouseUnstored)
+{
+    plan.AddHouse({.ID = QStringLiteral("A")});
+    TYtor ytor;
+    ASSERT_NO_FATAL_FAILURE(ShowOnTheHousePage(ytor));
+    Dataset &hus = plan.Mast().TbHus;
+    const auto storedName = [this] {
+        return plan.Conn().queryValue(QStringLiteral("SELECT Namn FROM Hus")).toString();
+    };
+    const QString stored = storedName();
+    hus.Edit();
+    hus.FieldByName(QStringLiteral("Namn")).SetValue(QStringLiteral("Nytt"));
+    test::ComeBack(ytor);
+    EXPECT_EQ(ytor.PageControl1->currentWidget(), ytor.TabYtor);
+    EXPECT_EQ(hus.State(), DatasetState::Edit);
+    EXPECT_EQ(storedName(), stored);
+    hus.Cancel();
+    ytor.hide();
+    ytor.show();
+    EXPECT_EQ(ytor.PageControl1->currentWidget(), ytor.TabOversikt);
     ytor.hide();
 }
 

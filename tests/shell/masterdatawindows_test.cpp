@@ -4,6 +4,7 @@
 #include "core/time/timeaxis.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/maskedit.h"
+#include "platform/ui/openedits.h"
 #include "print/economic/grossmarginbatches.h"
 #include "shell/calcheadingsform.h"
 #include "shell/rateform.h"
@@ -13,6 +14,7 @@
 #include "tests/support/inputahead.h"
 #include "tests/support/modalscript.h"
 #include "tests/support/scriptedmessages.h"
+#include "tests/support/windowvisit.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -74,6 +76,77 @@ TEST_F(MasterDataWindowsTest, WorkingTimeIsSetOverTheChosenRangeFromTheCurrentRo
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM TidAxel WHERE EgetArbete = 37")), 11);
     EXPECT_EQ(tid.FieldByName(QStringLiteral("W")).AsInteger(), TimeAxis[10].W);
     ArbInpForm = nullptr;
+}
+
+// OK over a period that is not of the axis, or over a last period before
+// the first, says why and keeps the dialog open on the field to mend;
+// nothing is set until the range is one of the axis.
+TEST_F(MasterDataWindowsTest, WorkingTimeOverPeriodsNotOfTheAxisIsRefusedInTheDialog)
+{
+    TArbInpForm input;
+    ArbInpForm = &input;
+    TWorkForm form;
+    form.show();
+    const QString set = QStringLiteral("SELECT COUNT(*) FROM TidAxel WHERE EgetArbete = 37");
+    const struct {
+        const char *from, *to;
+        const char *message;
+    } cases[] = {
+        {"2011-054", "2012-002", "2011-054: Denna tidpunkt är ej definierad!"},
+        {"2011-010", "2099-001", "2099-001: Denna tidpunkt är ej definierad!"},
+        {"2011-020", "2011-010", "Den sista perioden 2011-010 ligger före den första 2011-020."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.from);
+        messages.Clear();
+        dialogs.Then([&c, this](Dialog &d) {
+            auto &f = static_cast<TArbInpForm &>(d);
+            f.FromEdit->SetValue(QString::fromLatin1(c.from));
+            f.ToEdit->SetValue(QString::fromLatin1(c.to));
+            f.HoursEdit->setText(QStringLiteral("37"));
+            f.PressButton(ModalResult::Ok);
+            ASSERT_EQ(messages.Count(), 1);
+            EXPECT_TRUE(messages.Last().text.startsWith(QString::fromUtf8(c.message)))
+                << messages.Last().text.toStdString();
+            EXPECT_EQ(f.GetModalResult(), ModalResult::None);
+            f.PressButton(ModalResult::Cancel);
+        });
+        form.SetRange(WorkingTimeColumn::Own);
+        EXPECT_EQ(Count(set), 0);
+    }
+    ArbInpForm = nullptr;
+}
+
+// Hours typed into the grid and not yet stored are asked about before the
+// range dialog: Cancel sets nothing and stores nothing. Coming back to the
+// window from another leaves the grower on the period being typed.
+TEST_F(MasterDataWindowsTest, TheWorkingTimeWindowKeepsWhatIsTypedAndWhereItIs)
+{
+    const auto previous = SetOpenEditsSettler([this] {
+        OpenEdits pending(plan.Mast().PendingEdits(), {});
+        return pending.Settle(
+            QStringLiteral("Det finns ändringar som inte är sparade. Ska de sparas först?"));
+    });
+    TArbInpForm input;
+    ArbInpForm = &input;
+    TWorkForm form;
+    form.show();
+    Dataset &tid = plan.Mast().TbTid;
+    EXPECT_EQ(tid.FieldByName(QStringLiteral("W")).AsInteger(), TimeAxis[5].W); // the plan start
+    ASSERT_TRUE(tid.Locate(QStringLiteral("W"), TimeAxis[30].W));
+    test::ComeBack(form);
+    EXPECT_EQ(tid.FieldByName(QStringLiteral("W")).AsInteger(), TimeAxis[30].W);
+
+    tid.Edit();
+    tid.FieldByName(QStringLiteral("EgetArbete")).SetValue(44);
+    messages.Answer(ModalResult::Cancel);
+    form.SetRange(WorkingTimeColumn::Own);
+    EXPECT_TRUE(dialogs.Shown().isEmpty());
+    EXPECT_EQ(tid.State(), DatasetState::Edit);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM TidAxel WHERE EgetArbete = 44")), 0);
+    tid.Cancel();
+    ArbInpForm = nullptr;
+    SetOpenEditsSettler(previous);
 }
 
 TEST_F(MasterDataWindowsTest, FirstAndLastGoToThePlanBeforeTheAxis)

@@ -1574,7 +1574,7 @@ void StoreOldPlanWithMovesOutOfOrder(const QString &Plan, std::function<QString(
     const int start = PeriodCodeToIndex(Gnd.PlanStart);
     At = [start](int k) { return TimeAxis[start + k].TmSW.trimmed(); };
     Connection &db = MastData->ADOConn;
-    const BatchTimesAsTheyStand earlier;
+    const BatchesAsTheyStand earlier;
     for (int h = 1; h <= 3; ++h)
         db.execute(QStringLiteral("INSERT INTO Hus (Nr, ID, Namn, YtaN, YtaB) VALUES "
                                   "(?, ?, ?, 300, 300)"),
@@ -1664,6 +1664,51 @@ TEST_F(PlanLifeTest, MovesOutOfOrderOfAPlanThatCannotBeWrittenAreToldAndLeft)
     EXPECT_TRUE(told.contains(QStringLiteral("flyttar %1, %2 (rättade: %2, %1)").arg(at(6), at(4))))
         << told.toStdString();
     EXPECT_EQ(StoredMoves(), at(6) + u' ' + at(4));
+    MainForm->CloseDBMenuChoiceClick();
+}
+
+// An old plan whose moves are to be mended, on a disk with little room
+// left: however little (the database taking the moves but not the header
+// the change is written with, or neither), the plan opens, told whether
+// they were mended or stand as they are, and what is stored is what it
+// was told; no word of the database's own reaches the grower.
+TEST_F(PlanLifeTest, MovesOutOfOrderOfAPlanOnAFullDiskAreToldAndThePlanOpens)
+{
+    const QString small = File(QStringLiteral("small"));
+    const SmallDisk disk(small);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "no file system can be mounted here";
+    const QString kept = File(QStringLiteral("Flytt.teu"));
+    NewPlan(kept);
+    std::function<QString(int)> at;
+    StoreOldPlanWithMovesOutOfOrder(kept, at);
+    const QString plan = small + QStringLiteral("/Flytt.teu");
+    const QString filler = small + QStringLiteral("/filler");
+    const auto boxes = [this] {
+        std::string all;
+        for (const MessageRequest &box : messages_->Shown())
+            all += box.text.toStdString() + "\n";
+        return all;
+    };
+    for (const qint64 room : {0, 4096, 8192, 12288, 16384, 65536}) {
+        SCOPED_TRACE(room);
+        MainForm->CloseDBMenuChoiceClick();
+        for (const char *ext : {".teu", ".mdb"}) {
+            const QString to = small + QStringLiteral("/Flytt") + QLatin1String(ext);
+            QFile::remove(to);
+            ASSERT_TRUE(QFile::copy(File(QStringLiteral("Flytt")) + QLatin1String(ext), to));
+        }
+        QFile::remove(filler);
+        disk.Fill(filler, room);
+        Reopen(plan);
+        EXPECT_TRUE(PlanMenusUsable()) << boxes();
+        const QString told = MendTold(*messages_);
+        const bool left = told.contains(QStringLiteral("Planen kan inte skrivas"));
+        EXPECT_TRUE(left || told.contains(QStringLiteral("De har rättats"))) << boxes();
+        EXPECT_EQ(StoredMoves(), left ? at(6) + u' ' + at(4) : at(4) + u' ' + at(6));
+        for (const MessageRequest &box : messages_->Shown())
+            EXPECT_FALSE(box.text.contains(QStringLiteral("savepoint"))) << box.text.toStdString();
+    }
     MainForm->CloseDBMenuChoiceClick();
 }
 

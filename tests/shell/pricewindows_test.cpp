@@ -6,6 +6,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/maskedit.h"
+#include "platform/ui/openedits.h"
 #include "shell/pricecommands.h"
 #include "shell/pricecopyform.h"
 #include "shell/pricedeleteform.h"
@@ -16,6 +17,7 @@
 #include "tests/support/inputahead.h"
 #include "tests/support/modalscript.h"
 #include "tests/support/scriptedmessages.h"
+#include "tests/support/windowvisit.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -484,6 +486,66 @@ TEST_F(PriceWindowsTest, ButtonsStopAtAPendingLineTheRulesRefuse)
     }
     EXPECT_EQ(Application::EscapedErrors(), escapedBefore);
     EXPECT_EQ(Lines(), 5);
+}
+
+// The commands over the product's lines ask about a line typed and not yet
+// stored before anything else: Cancel makes, copies, deletes and limits
+// nothing, no dialog of theirs comes, and the typed price waits in its
+// line, unstored.
+TEST_F(PriceWindowsTest, CancelAtTheQuestionOfAPriceCommandRunsNothingAndStoresNothing)
+{
+    const auto previous = SetOpenEditsSettler([this] {
+        OpenEdits pending(plan.Mast().PendingEdits(), {});
+        return pending.Settle(
+            QStringLiteral("Det finns ändringar som inte är sparade. Ska de sparas först?"));
+    });
+    plan.Header().Linjeproduktion = true; // the creation buttons are shown
+    TPrisForm prices;
+    TPrisForm2 limitsWindow;
+    prices.show();
+    limitsWindow.show();
+    Dataset &pris = plan.Mast().TbPris;
+    const auto stored = [this] {
+        return conn()
+            .queryValue(QStringLiteral("SELECT group_concat(TmSPeriod||'|'||Pris1||'|'||MinSale||"
+                                       "'|'||MaxSale, ' ') FROM Pris"))
+            .toString();
+    };
+    const QString before = stored();
+    for (QPushButton *button : {prices.CreateThisButton, prices.CreateAllButton, prices.CopyButton,
+                                prices.DelButton, limitsWindow.MinMaxButton}) {
+        SCOPED_TRACE(button->text().toStdString());
+        ASSERT_TRUE(pris.Locate(QStringLiteral("TmSPeriod"), QStringLiteral("2011-011")));
+        pris.Edit();
+        pris.FieldByName(QStringLiteral("Pris1")).SetValue(77.0);
+        messages.Clear();
+        messages.Answer(ModalResult::Cancel);
+        button->click();
+        ASSERT_EQ(messages.Count(), 1);
+        EXPECT_TRUE(messages.Last().text.startsWith(QStringLiteral("Det finns ändringar")));
+        EXPECT_EQ(pris.State(), DatasetState::Edit);
+        EXPECT_EQ(pris.FieldByName(QStringLiteral("Pris1")).AsFloat(), 77.0);
+        EXPECT_EQ(stored(), before);
+        pris.Cancel();
+    }
+    EXPECT_TRUE(dialogs.Shown().isEmpty()) << dialogs.Shown().join(u' ').toStdString();
+    SetOpenEditsSettler(previous);
+}
+
+// The "Slow"/"Fast" switch is one for both windows: each shows it as it
+// stands when the grower comes back to it.
+TEST_F(PriceWindowsTest, BothWindowsShowTheOneSlowFastSwitch)
+{
+    TPrisForm prices;
+    TPrisForm2 limitsWindow;
+    prices.show();
+    limitsWindow.show();
+    limitsWindow.SlowFastButton->click();
+    test::ComeBack(prices);
+    EXPECT_EQ(prices.SlowFastButton->text(), QStringLiteral("Fast"));
+    prices.SlowFastButton->click();
+    test::ComeBack(limitsWindow);
+    EXPECT_EQ(limitsWindow.SlowFastButton->text(), QStringLiteral("Slow"));
 }
 
 // Down from a new line without its period drops that line, as the rules

@@ -7,6 +7,7 @@
 #include "tests/shell/shellfixture.h"
 #include "tests/support/mnemonics.h"
 #include "tests/support/swedishformat.h"
+#include "tests/support/windowvisit.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -102,6 +103,28 @@ TEST_F(SystemSettingsWindowTest, FieldsAreTakenWhenLeftAndOnlySparaWritesTheFile
     QTest::keyClick(SysForm->Valuta, Qt::Key_Escape);
     EXPECT_FALSE(SysForm->isVisible());
     EXPECT_EQ(FileBytes(GlobIniPath), saved);
+}
+
+// A field typed into and not yet left keeps what was typed when the grower
+// comes back to the window after the settings changed elsewhere (a plan
+// opened puts itself first in the recent list); a field not typed into
+// shows the change.
+TEST_F(SystemSettingsWindowTest, WhatIsTypedStaysThroughAVisitToAnotherWindow)
+{
+    StartProgram();
+    Open();
+    SysForm->Valuta->setFocus();
+    SysForm->Valuta->selectAll();
+    QTest::keyClicks(SysForm->Valuta, QStringLiteral("EUR"));
+    SysForm->Temperaturfil->lineEdit()->selectAll();
+    QTest::keyClicks(SysForm->Temperaturfil->lineEdit(), QStringLiteral("UMEA"));
+    GlobSettings.RecentFiles[1].Name = QStringLiteral("Annan.teu");
+    GlobSettings.Ort = QStringLiteral("Alnarp");
+    ComeBack(*SysForm);
+    EXPECT_EQ(SysForm->Valuta->text(), QStringLiteral("EUR"));
+    EXPECT_EQ(SysForm->Temperaturfil->currentText(), QStringLiteral("UMEA"));
+    EXPECT_EQ(SysForm->Ort->text(), QStringLiteral("Alnarp"));
+    SysForm->CancelButton->click();
 }
 
 TEST_F(SystemSettingsWindowTest, EmptySettingsShowTheirFallbacksAndABadNumberIsRefused)

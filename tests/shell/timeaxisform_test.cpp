@@ -286,6 +286,25 @@ TEST_F(AxisHistoryTest, FirstRowsDeletedInTheGridMoveTheBudgetStartWhenTheWindow
               QStringLiteral("2011-004"));
 }
 
+// A climate value typed and not yet stored is stored when the window is
+// closed, as the other windows of the plan store theirs, not dropped.
+TEST_F(AxisHistoryTest, AClimateValueTypedIsStoredWhenTheWindowCloses)
+{
+    TTidForm window;
+    window.show();
+    Dataset &tid = plan.Mast().TbTid;
+    tid.Open();
+    ASSERT_TRUE(tid.Locate(QStringLiteral("TmSW"), QStringLiteral("2011-012")));
+    tid.Edit();
+    tid.FieldByName(QStringLiteral("YtterTemp")).SetValue(17.5);
+    EXPECT_TRUE(window.CloseForm());
+    EXPECT_DOUBLE_EQ(
+        plan.Conn()
+            .queryValue(QStringLiteral("SELECT YtterTemp FROM TidAxel WHERE TmSW = '2011-012'"))
+            .toDouble(),
+        17.5);
+}
+
 // A line-production plan of weeks or of months cut through period 5 from
 // the time-axis window: the weekly production rows go through the week that
 // holds the last day of week 5 or of May, the rows after it stay.

@@ -398,6 +398,55 @@ TEST_F(ConnectionTest, ATransactionEndsWholeWhileAnotherConnectionReads)
     }
 }
 
+// A statement that fails on a full disk makes the database put the whole
+// transaction back on its own. Rolling back the guards then puts back
+// nothing more and says nothing of savepoints; an outer guard that goes on
+// to commit is told the full disk. Nothing of either is stored.
+TEST_F(ConnectionTest, ATransactionTheDatabasePutBackOnAFullDiskSaysSo)
+{
+    const QString full =
+        QStringLiteral("Disken är full: %1 kan inte skrivas.").arg(conn.fileName());
+    const auto told = [](const std::function<void()> &Act) {
+        try {
+            Act();
+        } catch (const DbError &e) {
+            return e.message();
+        }
+        return QStringLiteral("nothing told");
+    };
+    for (const bool outerCommits : {false, true}) {
+        SCOPED_TRACE(outerCommits ? "outer committed" : "outer rolled back");
+        conn.execute(QStringLiteral("DELETE FROM Hus"));
+        {
+            Transaction outer(conn);
+            addHouse(1, QStringLiteral("A"));
+            conn.execute(QStringLiteral("PRAGMA max_page_count = %1")
+                             .arg(conn.queryValue(QStringLiteral("PRAGMA page_count")).toInt()));
+            {
+                Transaction inner(conn);
+                EXPECT_EQ(told([&] {
+                              conn.execute(QStringLiteral(
+                                  "INSERT INTO Hus(Nr, Kommentar) VALUES (2, printf('%.*c', "
+                                  "100000, 'x'))"));
+                          }),
+                          full);
+                EXPECT_NO_THROW(inner.rollback());
+            }
+            if (outerCommits)
+                EXPECT_EQ(told([&] { outer.commit(); }), full);
+            else
+                EXPECT_NO_THROW(outer.rollback());
+        }
+        conn.execute(QStringLiteral("PRAGMA max_page_count = 1073741823"));
+        EXPECT_EQ(conn.transactionDepth(), 0);
+        EXPECT_EQ(count(QStringLiteral("Hus")), 0);
+    }
+    Transaction tx(conn);
+    addHouse(3, QStringLiteral("C"));
+    tx.commit();
+    EXPECT_EQ(count(QStringLiteral("Hus")), 1);
+}
+
 // A transaction that outlives the closing of its connection touches
 // nothing of the next opening, at its depth or inside it.
 TEST_F(ConnectionTest, ATransactionOfAnEarlierOpeningTouchesNothingOfTheNext)

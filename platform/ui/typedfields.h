@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QSet>
+
+#include <functional>
+#include <initializer_list>
+
+class QWidget;
+
+namespace brumeo {
+
+// The entries of a window that the grower has typed or chosen and the
+// window has not taken yet (it stores an entry when its field is left).
+// A window that fills its fields again when it gets the focus back, to show
+// what another window changed meanwhile, fills them through Refill: the
+// fields typed into keep what was typed, the others show what is stored.
+//
+// Line edits (mask edits too), editable and plain combo boxes and check
+// boxes are watched: what the grower types, picks or clicks makes the
+// field typed; what the program sets does not.
+class TypedFields : public QObject {
+    Q_OBJECT
+public:
+    explicit TypedFields(QObject *parent = nullptr) : QObject(parent) {}
+
+    void Watch(std::initializer_list<QWidget *> Controls);
+    // The window took the control's entry (stored it): no longer typed.
+    void Taken(QWidget *Control);
+    // Every entry shows what is stored (the window has just filled them).
+    void AllTaken();
+    bool Typed(QWidget *Control) const;
+
+    // Runs Fill, which sets the watched controls from what is stored, and
+    // puts back what was typed into them and not taken; those stay typed.
+    void Refill(const std::function<void()> &Fill);
+
+private:
+    void MarkTyped(QWidget *Control) { typed_.insert(Control); }
+
+    QSet<QWidget *> watched_;
+    QSet<QWidget *> typed_;
+};
+
+} // namespace brumeo
