@@ -5,8 +5,9 @@
 // allowed for it, and the check boxes of the model's parts. Each change
 // goes into the header in memory at once (a penalty price when its edit is
 // left and the number is accepted); closing the window writes the header to
-// the plan file while the plan is open. Its texts are Swedish in both
-// languages.
+// the plan file while the plan is open. A price typed and not yet taken
+// stays in its edit when the window becomes active again. Its texts are
+// Swedish in both languages.
 
 #include "platform/ui/form.h"
 #include "platform/ui/forminstance.h"

@@ -11,11 +11,13 @@
 #include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
 #include "platform/text/boundedfile.h"
+#include "platform/text/keytext.h"
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace brumeo {
 
@@ -24,6 +26,7 @@ namespace {
 // A batch of the current house group as the import needs it.
 struct ImportBatch {
     std::int64_t Recnum = 0;
+    QString Group;   // folded for comparison
     QString CropKey; // group and crop code, folded for comparison
     QString IDK;
     QVariant Antal;
@@ -43,6 +46,7 @@ std::unordered_map<std::int64_t, ImportBatch> GroupBatchesForImport(Connection &
         ImportBatch b;
         b.Recnum = q.columnInt(0);
         b.IDK = q.columnText(3).trimmed();
+        b.Group = ComparedKeyText(q.columnText(2));
         b.CropKey = PlantsPerTray::Key(q.columnText(2), b.IDK);
         b.Antal = q.columnValue(4);
         batches.emplace(q.columnInt(1), std::move(b));
@@ -163,21 +167,28 @@ LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
     }
 
     const bool quadratic = Gnd.LPKvadratisk;
+    // The line-production archive holds whole trays: the former quantity
+    // goes there as "Plan --> Arkiv" puts it.
+    const bool archiveInTrays = Request.SetOrgAntal && Gnd.Linjeproduktion;
     const std::unordered_map<std::int64_t, ImportBatch> batches = GroupBatchesForImport(Conn);
     std::optional<PlantsPerTray> perTray;
-    if (quadratic)
+    if (quadratic || archiveInTrays)
         perTray.emplace(Conn);
 
     int line = 0;
+    std::vector<QString> archiveKept; // crop codes of batches whose archive stays
     try {
         Transaction tx(Conn);
         Statement update = Conn.prepare(
             Request.SetOrgAntal
-                ? QStringLiteral("UPDATE Omg SET Antal = ?, LPAntal = ?, OrgAntal = ?,"
+                ? QStringLiteral("UPDATE Omg SET Antal = ?, LPAntal = ?,"
+                                 " OrgAntal = CASE WHEN ? THEN OrgAntal ELSE ? END,"
                                  " Reduced_Cost = ? WHERE Recnum = ?")
                 : QStringLiteral("UPDATE Omg SET LPAntal = ?, Reduced_Cost = ? WHERE Recnum = ?"));
         QString rememberedCrop;
         double cropPerTray = 1;
+        std::unordered_set<std::int64_t> named;
+        std::unordered_set<QString> namedGroups;
         for (const LpReportBatch &entry : report.Batches) {
             line = entry.Line;
             const auto found = batches.find(entry.Rnum);
@@ -186,6 +197,8 @@ LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
                 continue;
             }
             const ImportBatch &batch = found->second;
+            named.insert(entry.Rnum);
+            namedGroups.insert(batch.Group);
             LpQuantity quantity = entry.Quantity;
             if (quadratic) {
                 if (batch.CropKey != rememberedCrop) {
@@ -201,7 +214,18 @@ LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
             if (Request.SetOrgAntal) {
                 update.bindDouble(p++, quantity.Value);
                 update.bindDouble(p++, quantity.Value);
-                update.bindValue(p++, batch.Antal);
+                QVariant archive = batch.Antal;
+                bool keepArchive = false;
+                if (archiveInTrays && !archive.isNull()) {
+                    if (const std::optional<double> trays = perTray->Of(batch.CropKey)) {
+                        archive = PlantsPerTray::WholeTrays(archive.toDouble(), *trays);
+                    } else {
+                        keepArchive = true;
+                        archiveKept.push_back(batch.IDK);
+                    }
+                }
+                update.bindInt(p++, keepArchive ? 1 : 0);
+                update.bindValue(p++, archive);
             } else {
                 update.bindDouble(p++, quantity.Value);
             }
@@ -212,11 +236,27 @@ LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
             ++result.Written;
             result.Quantities.emplace_back(static_cast<int>(entry.Rnum), quantity.Value);
         }
+        // The LP column holds this solution only: a batch of a house group
+        // the solution is for, which the solution leaves out (the model did
+        // not hold it), keeps no LP quantity of an earlier solution that
+        // would read as this one's and that "LP --> Plan" would take.
+        Statement empty = Conn.prepare(
+            QStringLiteral("UPDATE Omg SET LPAntal = NULL, Reduced_Cost = NULL WHERE Recnum = ?"
+                           " AND (LPAntal IS NOT NULL OR Reduced_Cost IS NOT NULL)"));
+        for (const auto &[rnum, batch] : batches) {
+            if (named.contains(rnum) || !namedGroups.contains(batch.Group))
+                continue;
+            empty.bindInt(1, batch.Recnum);
+            empty.run();
+            result.Emptied += Conn.changes() > 0 ? 1 : 0;
+            empty.reset();
+        }
         tx.commit();
     } catch (const DbError &e) {
         ShowWarning(BadLineText(Request.ReportPath, line, e.message()));
         result.End = LpImportEnd::Failed;
         result.Written = 0;
+        result.Emptied = 0;
         result.Quantities.clear();
         return result;
     }
@@ -229,12 +269,22 @@ LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
                           ? QStringLiteral("LP-lösning har lästs in och lagts i fältet PLANERAT ANTAL"
                                            " som flyttats till OrgAntal ")
                           : QStringLiteral("LP-lösning har lästs in och lagts i fältet LPantal ");
+    // What is added to the closing text is Swedish as the closing itself,
+    // in both languages, so that the box never mixes the two.
     if (result.OutsideGroup > 0)
-        closing += u'\n' + ProgramText("%1 variabler i LP-lösningen gäller omgångar utanför "
-                                       "aktuell husgrupp och lästes inte in.",
-                                       "%1 variables of the LP solution concern batches outside "
-                                       "the current house group and were not read.")
-                               .arg(result.OutsideGroup);
+        closing += QStringLiteral("\n%1 variabler i LP-lösningen gäller omgångar utanför "
+                                  "aktuell husgrupp och lästes inte in.")
+                       .arg(result.OutsideGroup);
+    if (result.Emptied > 0)
+        closing += QStringLiteral("\n%1 omgångar finns inte i LP-lösningen: deras LPAntal "
+                                  "från en tidigare lösning har tömts.")
+                       .arg(result.Emptied);
+    if (!archiveKept.empty())
+        closing += QStringLiteral("\n%1 omgångar av %2 kan inte räknas om till brätt: kulturen "
+                                  "saknar antal per brätt, och deras arkiv har lämnats som det "
+                                  "var.")
+                       .arg(archiveKept.size())
+                       .arg(CropCodeList(archiveKept));
     ShowInfo(0, closing);
     return result;
 }

@@ -12,7 +12,13 @@
 // transaction, and speaks through the core's messages and status line. A
 // refused report, a bad line or a database error leaves every batch as it
 // was. Report lines naming a batch outside the current house group change
-// nothing and are counted in the closing message.
+// nothing and are counted in the closing message. The batches of a house
+// group the solution names that it leaves out have their LP quantity and
+// reduced cost emptied, so that the LP column shows one solution only. In
+// line production ReadLPsetOrgAntal keeps the former quantity in the
+// archive as whole trays, as the archive holds it there; a batch whose crop
+// has no plants per tray keeps its archive. The closing message's additions
+// are Swedish in both languages, as the message itself.
 //
 // Both planning windows and the main window's LP menu run it; the windows
 // re-query their own datasets afterwards.
@@ -51,6 +57,9 @@ struct LpImportResult {
     LpImportEnd End = LpImportEnd::Refused;
     int Written = 0;      // batches written
     int OutsideGroup = 0; // report lines naming no batch of the current group
+    // Batches of a house group the solution is for that it leaves out: their
+    // LP quantity of an earlier solution emptied.
+    int Emptied = 0;
     // The LP quantity written to each batch, by its Rnum.
     std::vector<std::pair<int, double>> Quantities;
 };

@@ -1,6 +1,5 @@
 #include "lp/import/lpoutcome.h"
 
-#include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "platform/db/connection.h"
 
@@ -17,7 +16,7 @@ QString NamedBatches(const QStringList &Names)
 {
     QString text = Names.mid(0, kNamedBatches).join(QStringLiteral(", "));
     if (Names.size() > kNamedBatches)
-        text += ProgramText(" och %1 till", " and %1 more").arg(Names.size() - kNamedBatches);
+        text += QStringLiteral(" och %1 till").arg(Names.size() - kNamedBatches);
     return text;
 }
 
@@ -26,33 +25,24 @@ QString NamedBatches(const QStringList &Names)
 // and trays.
 QString WhatBoundsBatches()
 {
-    return Gnd.Linjeproduktion ? ProgramText("rännor eller brickor i banans hus",
-                                             "gutters or trays in the lane's houses")
-                               : ProgramText("arbetsrader som tar upp yta i husen",
-                                             "work rows that take up area in the houses");
+    return Gnd.Linjeproduktion ? QStringLiteral("rännor eller brickor i banans hus")
+                               : QStringLiteral("arbetsrader som tar upp yta i husen");
 }
 
 QString Reason(LpOutcome Outcome, const QStringList &FreeBatches)
 {
     switch (Outcome) {
     case LpOutcome::Infeasible:
-        return ProgramText("LP-lösaren fann modellen omöjlig: inga antal uppfyller alla "
-                           "begränsningar. Se över omgångarnas Markn.min och låsta antal mot "
-                           "ytorna, arbetet och försäljningsgränserna.",
-                           "The LP solver found the model infeasible: no quantities satisfy "
-                           "every constraint. Check the batches' Markn.min and locked quantities "
-                           "against the areas, the labour and the sales limits.");
+        return QStringLiteral("LP-lösaren fann modellen omöjlig: inga antal uppfyller alla "
+                              "begränsningar. Se över omgångarnas Markn.min och låsta antal mot "
+                              "ytorna, arbetet och försäljningsgränserna.");
     case LpOutcome::Unbounded:
         if (FreeBatches.isEmpty())
-            return ProgramText("LP-lösaren fann målfunktionen obegränsad: något antal kan växa "
-                               "utan gräns. Ange Markn.max för omgångarna, eller %1.",
-                               "The LP solver found the objective unbounded: some quantity can "
-                               "grow without limit. Give the batches a Markn.max, or %1.")
+            return QStringLiteral("LP-lösaren fann målfunktionen obegränsad: något antal kan "
+                                  "växa utan gräns. Ange Markn.max för omgångarna, eller %1.")
                 .arg(WhatBoundsBatches());
-        return ProgramText("LP-lösaren fann målfunktionen obegränsad: inget begränsar antalet i "
-                           "omgångarna %1. Ange Markn.max för dem, eller %2.",
-                           "The LP solver found the objective unbounded: nothing limits the "
-                           "quantity of the batches %1. Give them a Markn.max, or %2.")
+        return QStringLiteral("LP-lösaren fann målfunktionen obegränsad: inget begränsar antalet "
+                              "i omgångarna %1. Ange Markn.max för dem, eller %2.")
             .arg(NamedBatches(FreeBatches), WhatBoundsBatches());
     case LpOutcome::Optimum:
     case LpOutcome::NoSolution:

@@ -2,10 +2,11 @@
 
 // What the grower is told when the solver ends without an optimum, both
 // when the optimisation ends and when the solution is read: the import's
-// message "LP-lösning existerar ej. ..." and, in the program's language,
-// why: the solver found the model infeasible, or found its objective
-// unbounded (then naming the batches that nothing bounds, when the model
-// shows them, and what would bound them).
+// message "LP-lösning existerar ej. ..." and why: the solver found the
+// model infeasible, or found its objective unbounded (then naming the
+// batches that nothing bounds, when the model shows them, and what would
+// bound them). The why is Swedish in both languages, as the message it
+// follows, so that one box never mixes the two.
 
 #include "lp/import/lpreport.h"
 

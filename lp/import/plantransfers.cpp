@@ -8,7 +8,6 @@
 #include "core/time/timeclass.h"
 #include "lp/import/plantspertray.h"
 #include "platform/db/transaction.h"
-#include "platform/text/rounding.h"
 
 #include <QVariant>
 
@@ -164,18 +163,8 @@ TransferStep TransferredValue(PlanTransfer Kind, const TransferRow &Row,
     if (!perTray || Row.Source.isNull())
         return {Step::Write, Row.Source};
     const double trays = 1000.0 * Row.Source.toDouble() / *perTray;
-    const double whole = double(Round(trays));
+    const double whole = PlantsPerTray::WholeTrays(Row.Source.toDouble(), *perTray);
     return {Step::Write, whole, std::abs(trays - whole) > 1e-6};
-}
-
-// "ROS, XYZ": the codes in the order met, each once.
-QString CodesOf(const std::vector<QString> &Codes)
-{
-    QStringList codes;
-    for (const QString &c : Codes)
-        if (!codes.contains(c))
-            codes << c;
-    return codes.join(QStringLiteral(", "));
 }
 
 struct ClearStatusOnEnd {
@@ -238,7 +227,7 @@ bool RunPlanTransfer(Connection &Conn, PlanTransfer Kind)
         "kulturen saknar antal per brätt.",
         "%1 batches of %2 cannot be counted in trays and are left as they are: the "
         "crop has no plants per tray."};
-    const QString passedText = InLanguage(passedTexts).arg(passed).arg(CodesOf(passedCrops));
+    const QString passedText = InLanguage(passedTexts).arg(passed).arg(CropCodeList(passedCrops));
     QStringList notes;
     if (passed > 0)
         notes << passedText;
@@ -276,7 +265,7 @@ bool RunPlanTransfer(Connection &Conn, PlanTransfer Kind)
     QString closing = QString::fromUtf8(texts.Closing);
     if (passed > 0)
         closing += QLatin1Char('\n') +
-                   QString::fromUtf8(passedTexts[0]).arg(passed).arg(CodesOf(passedCrops));
+                   QString::fromUtf8(passedTexts[0]).arg(passed).arg(CropCodeList(passedCrops));
     ShowInfo(0, closing);
     return true;
 }

@@ -1,5 +1,8 @@
 #include "core/model/planloader.h"
 #include "lp/import/plantspertray.h"
+#include "platform/text/rounding.h"
+
+#include <QStringList>
 
 namespace brumeo {
 
@@ -22,6 +25,20 @@ std::optional<double> PlantsPerTray::Of(const QString &Key) const
     if (found == perTray_.end())
         return std::nullopt;
     return found->second;
+}
+
+QString CropCodeList(const std::vector<QString> &Codes)
+{
+    QStringList codes;
+    for (const QString &c : Codes)
+        if (!codes.contains(c))
+            codes << c;
+    return codes.join(QStringLiteral(", "));
+}
+
+double PlantsPerTray::WholeTrays(double Thousands, double PerTray)
+{
+    return double(Round(1000.0 * Thousands / PerTray));
 }
 
 } // namespace brumeo

@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace brumeo {
 
@@ -20,9 +21,16 @@ public:
     explicit PlantsPerTray(Connection &Conn);
     static QString Key(const QString &Group, const QString &IDK);
     std::optional<double> Of(const QString &Key) const;
+    // A quantity in thousands of plants as the line-production archive
+    // holds it: whole trays, the nearest (an exact half to the even one).
+    static double WholeTrays(double Thousands, double PerTray);
 
 private:
     std::unordered_map<QString, double> perTray_;
 };
+
+// "ROS, XYZ": the crop codes of the batches that could not be counted in
+// trays, in the order met, each once.
+QString CropCodeList(const std::vector<QString> &Codes);
 
 } // namespace brumeo

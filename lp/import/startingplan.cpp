@@ -43,6 +43,20 @@ double RaisedMarketMin(double MarknMin, int SommarOkn, int UtvStdAvik, int d)
 
 void WriteUtgAnt(CalcState &State, TDataModule3 &Loader, Connection &Conn)
 {
+    // A batch the engine refuses ends the operation with nothing written:
+    // the status bits go back to what they were, so that the area planning
+    // does not count as undone by a run that did not happen.
+    struct Undo {
+        decltype(Gnd.CalcFlags) flags;
+        bool done = false;
+        ~Undo()
+        {
+            if (done)
+                return;
+            Gnd.CalcFlags = flags;
+            ShowStatus(QString());
+        }
+    } undo{Gnd.CalcFlags};
     ShowStatus(QStringLiteral("Skriver LP-utgångsdata till databasen"));
     Loader.ReadAccessData();
     Loader.LoadOmgNames(true);
@@ -95,6 +109,7 @@ void WriteUtgAnt(CalcState &State, TDataModule3 &Loader, Connection &Conn)
     Loader.ReadAccessData();
     ClearCalcFlag(kAreaPlanDone);
     SetCalcFlag(kCalcRun);
+    undo.done = true;
     ShowStatus(QStringLiteral(" "));
 }
 

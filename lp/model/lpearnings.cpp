@@ -63,7 +63,10 @@ LpEarnings FreeBatchEarnings(const LpModel &M)
         if (b.Fixed)
             continue;
         anyFree = true;
-        if (b.Revenue > 0) {
+        // A batch still growing at the plan's end earns its closing stock:
+        // its gross margin, the model's gain, is above 0 without any
+        // revenue inside the plan.
+        if (b.Revenue > 0 || b.TB > 0) {
             anyEarns = true;
             continue;
         }

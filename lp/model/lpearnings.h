@@ -2,7 +2,9 @@
 
 // The free batches of a model that earn nothing: no revenue, because their
 // share to sell ("% att sälja") is 0, no work row harvests, they have no
-// product or their product has no price in their sale periods. The model
+// product or their product has no price in their sale periods, and no gross
+// margin above 0 either (a batch growing past the plan's end earns its
+// closing stock, harvested or not within the plan). The model
 // has no reason to plan such a batch; when no free batch earns, its
 // objective gives the solver nothing to choose by and the "optimum" plans
 // nothing. The export refuses that model, and asks before it writes one

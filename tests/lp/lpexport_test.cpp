@@ -251,11 +251,9 @@ TEST_F(LpExportTest, EachSalesRowTakesThePriceRowOfItsOwnPeriod)
     Gnd.LPForsaljning = true;
     plan.WriteHeader();
     messages.Clear();
-    // Batch 4 sells after the plan's end and earns nothing there: optimised
-    // all the same.
-    messages.Answer(ModalResult::Yes);
+    // Batch 4 sells after the plan's end: it earns its closing stock there,
+    // and nothing is asked.
     Export();
-    EXPECT_EQ(messages.UnusedAnswers(), 0);
     const std::string s = Read("LPPLAN.LTX");
     // Batch 1 sells in slots 21-23, batch 2 in 31-33, batch 3 in 36-38,
     // batch 4 in 121-123.
@@ -366,9 +364,10 @@ TEST_F(LpExportTest, AQuadraticEntryWithoutPlantsToDivideByIsRefusedNamingTheCro
 }
 
 // "Optimering" and the planning windows' "Kör LP" tell a model without an
-// optimum when they end, and why, in the program's language: an unbounded
-// one names the batches nothing bounds and what would bound them (in line
-// production the lane's gutters and trays).
+// optimum when they end, and why: an unbounded one names the batches
+// nothing bounds and what would bound them (in line production the lane's
+// gutters and trays). The why is Swedish as the message it follows, with
+// English texts too, so that the box is in one language.
 TEST_F(LpExportTest, AModelWithoutAnOptimumIsToldWhenTheOptimisationEnds)
 {
     const SolverInProgramFolder solver(dir);
@@ -398,9 +397,9 @@ TEST_F(LpExportTest, AModelWithoutAnOptimumIsToldWhenTheOptimisationEnds)
                    .arg(name(2))},
         {"unbounded lane", LpExportForm::LineProduction, true, Unbounded,
          noSolution
-             + QStringLiteral("The LP solver found the objective unbounded: nothing limits the "
-                              "quantity of the batches %1. Give them a Markn.max, or gutters or "
-                              "trays in the lane's houses.")
+             + QStringLiteral("LP-lösaren fann målfunktionen obegränsad: inget begränsar antalet "
+                              "i omgångarna %1. Ange Markn.max för dem, eller rännor eller "
+                              "brickor i banans hus.")
                    .arg(name(2))},
         {"infeasible", LpExportForm::LpPlanning, false, Infeasible,
          noSolution
@@ -409,9 +408,9 @@ TEST_F(LpExportTest, AModelWithoutAnOptimumIsToldWhenTheOptimisationEnds)
                               "ytorna, arbetet och försäljningsgränserna.")},
         {"infeasible lane", LpExportForm::LineProduction, true, Infeasible,
          noSolution
-             + QStringLiteral("The LP solver found the model infeasible: no quantities satisfy "
-                              "every constraint. Check the batches' Markn.min and locked "
-                              "quantities against the areas, the labour and the sales limits.")},
+             + QStringLiteral("LP-lösaren fann modellen omöjlig: inga antal uppfyller alla "
+                              "begränsningar. Se över omgångarnas Markn.min och låsta antal mot "
+                              "ytorna, arbetet och försäljningsgränserna.")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -544,6 +543,18 @@ TEST_F(LpExportTest, FreeBatchesThatEarnNothingAreNamedBeforeSolving)
         plan.Conn().execute(QString::fromUtf8(c.change));
         OptimiseExpecting(c.answers, c.told);
     }
+}
+
+// A batch harvested after the plan's end has no revenue inside the plan but
+// earns its closing stock, its gross margin, in the model: it is planned,
+// not asked about as a batch whose product has no price.
+TEST_F(LpExportTest, AFreeBatchEarningByItsClosingStockIsNotAskedAbout)
+{
+    const SolverInProgramFolder solver(dir);
+    Batch(4, 68); // harvested from slot 74; the plan's 52 periods end at slot 71
+    OptimiseExpecting({}, QString()); // no question: one would be unscripted
+    EXPECT_EQ(Column("Intakt", 4), 0.0);
+    EXPECT_GT(Column("TB", 4), 0.0);
 }
 
 // In line production the planting row stands in the gutters of the crop's

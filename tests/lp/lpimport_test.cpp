@@ -2,6 +2,7 @@
 // and the reports it refuses without changing anything.
 #include "lp/import/lpimport.h"
 
+#include "core/planfile/globsettings.h"
 #include "tests/lp/lpfixture.h"
 
 #include <QFileInfo>
@@ -44,7 +45,10 @@ TEST_F(LpImport, StoresTheLpQuantityAndReducedCostOfTheGroupsBatchesOnly)
     SetGroup("A");
     WriteReport({{"OMG1", "8.149000", "-2.500000"}, {"OMG2", "65.100000"}, {"OMG3", "1.0"}});
 
+    // The closing box is Swedish in English too: one language.
+    GlobSettings.EngelskText = true;
     const LpImportResult result = Read();
+    GlobSettings.EngelskText = false;
 
     EXPECT_EQ(result.End, LpImportEnd::Imported);
     EXPECT_EQ(Value(a1, "LPAntal").toDouble(), 8.149);
@@ -59,6 +63,66 @@ TEST_F(LpImport, StoresTheLpQuantityAndReducedCostOfTheGroupsBatchesOnly)
                              "och lästes inte in."));
     EXPECT_EQ(progress, (std::vector<QString>{QStringLiteral("Läser LP-lösning från fil ....."),
                                               QString()}));
+}
+
+std::string Omg(int rnum)
+{
+    return "OMG" + std::to_string(rnum);
+}
+
+// The LP column holds one solution: a batch of the group that the solution
+// leaves out (one the model did not hold) has the LP quantity of an earlier
+// solution emptied and counted, so that it is not shown, nor taken by
+// "LP --> Plan", as this solution's; another group keeps its own.
+TEST_F(LpImport, BatchesTheSolutionLeavesOutKeepNoEarlierLpQuantity)
+{
+    const int a1 = Batch("A", 12, 20, 5), a2 = Batch("A", 14, 22, 6), b = Batch("B", 12, 20, 7);
+    for (int x : {a1, a2, b}) {
+        Set(x, "LPAntal", 9);
+        Set(x, "Reduced_Cost", 1);
+    }
+    SetGroup("A");
+    WriteReport({{Omg(a1), "2.0"}, {Omg(b), "3.0"}});
+    EXPECT_EQ(Read().Emptied, 1);
+    EXPECT_EQ(Value(a1, "LPAntal").toDouble(), 2);
+    EXPECT_TRUE(Value(a2, "LPAntal").isNull());
+    EXPECT_TRUE(Value(a2, "Reduced_Cost").isNull());
+    EXPECT_EQ(Value(a2, "Antal").toDouble(), 6);
+    EXPECT_EQ(Value(b, "LPAntal").toDouble(), 9);
+    EXPECT_EQ(messages.Last().text,
+              QStringLiteral("LP-lösning har lästs in och lagts i fältet LPantal \n"
+                             "1 variabler i LP-lösningen gäller omgångar utanför aktuell husgrupp "
+                             "och lästes inte in.\n"
+                             "1 omgångar finns inte i LP-lösningen: deras LPAntal från en "
+                             "tidigare lösning har tömts."));
+
+    // Read under "0", a solution for group A empties nothing of group B.
+    SetGroup("0");
+    WriteReport({{Omg(a1), "2.0"}});
+    EXPECT_EQ(Read().Emptied, 0);
+    EXPECT_EQ(Value(b, "LPAntal").toDouble(), 9);
+}
+
+// In line production the archive holds whole trays: the former quantity
+// goes there as "Plan --> Arkiv" puts it (1.0 thousand plants at 54 a tray
+// are 19 trays); a crop without plants per tray keeps its archive, named in
+// the closing text.
+TEST_F(LpImport, SetOrgAntalKeepsTheFormerQuantityInTraysInLineProduction)
+{
+    plan.AddCrop({.HGrupp = QStringLiteral("A"), .IDK = QStringLiteral("XYZ")});
+    const int a = Batch("A", 12, 20, 1.0), x = Batch("A", 12, 20, 2.0, "XYZ");
+    Set(x, "OrgAntal", 7);
+    SetGroup("A", true);
+    WriteReport({{Omg(a), "3.0"}, {Omg(x), "4.0"}});
+    Read(true);
+    EXPECT_EQ(Value(a, "Antal").toDouble(), 3);
+    EXPECT_EQ(Value(a, "OrgAntal").toDouble(), 19);
+    EXPECT_EQ(Value(x, "Antal").toDouble(), 4);
+    EXPECT_EQ(Value(x, "OrgAntal").toDouble(), 7);
+    EXPECT_TRUE(messages.Last().text.endsWith(
+        QString::fromUtf8("\n1 omgångar av XYZ kan inte räknas om till brätt: kulturen saknar "
+                          "antal per brätt, och deras arkiv har lämnats som det var.")))
+        << messages.Last().text.toStdString();
 }
 
 TEST_F(LpImport, HouseGroupZeroReachesEveryBatch)

@@ -42,6 +42,15 @@ protected:
         window.Edit[static_cast<std::size_t>(Index + 1)]->setFocus();
     }
 
+    // The grower goes to another window (or a box takes the window) and
+    // comes back.
+    void ComeBack()
+    {
+        QEvent leave(QEvent::WindowDeactivate), back(QEvent::WindowActivate);
+        QApplication::sendEvent(&window, &leave);
+        QApplication::sendEvent(&window, &back);
+    }
+
     test::SwedishFormatGuard swedish;
     test::FixturePlan plan;
     test::ScriptedMessages messages;
@@ -72,6 +81,31 @@ TEST_F(LpSettingsWindow, TakesAnAcceptedPriceAndRefusesOthersWithTheirCaption)
     EXPECT_DOUBLE_EQ(Gnd.Straffpris[1], 0);
     EXPECT_TRUE(window.Edit[1]->hasFocus());
     EXPECT_EQ(window.Edit[1]->text(), QStringLiteral("100"));
+}
+
+// A price typed and not yet taken, and one refused with its box, stay when
+// the window becomes active again. Closed and shown again, the window shows
+// the header only.
+TEST_F(LpSettingsWindow, APriceTypedStaysWhenTheWindowBecomesActiveAgain)
+{
+    QLineEdit *typed = window.Edit[3];
+    typed->setFocus();
+    typed->selectAll();
+    QTest::keyClicks(typed, QStringLiteral("7"));
+    ComeBack();
+    EXPECT_EQ(typed->text(), QStringLiteral("7"));
+
+    TypePrice(1, "100"); // leaving the price 7 takes it
+    ASSERT_EQ(messages.Count(), 1);
+    ComeBack();
+    EXPECT_EQ(window.Edit[1]->text(), QStringLiteral("100"));
+    EXPECT_EQ(typed->text(), QStringLiteral("7,00"));
+    EXPECT_DOUBLE_EQ(Gnd.Straffpris[3], 7);
+
+    EXPECT_TRUE(window.CloseForm());
+    window.show();
+    ComeBack();
+    EXPECT_EQ(window.Edit[1]->text(), QStringLiteral("0,00"));
 }
 
 TEST_F(LpSettingsWindow, BoxesSetTheirOptionAndClosingWritesTheHeader)

@@ -93,5 +93,30 @@ TEST_F(StartingPlan, WithoutTheQuadraticModelOnlyTheGrossMarginsChange)
     EXPECT_NE(Value(b, "TB").toDouble(), 12345.0); // computed again
 }
 
+// A batch the engine refuses (more batch rows than its crop has work rows)
+// stops the operation before anything is written: the other batch keeps
+// its margin and quantity, and the area planning still counts as done.
+TEST_F(StartingPlan, ARefusedBatchLeavesThePlanAndItsStatusAsTheyWere)
+{
+    const int good = MarketBatch(12, 30, 2.0, 5.0);
+    plan.AddBatch({.HGrupp = QStringLiteral("A"),
+                   .IDK = QStringLiteral("ROS"),
+                   .TmSStart = TimeAxis[13].TmSW,
+                   .TmSSlut = TimeAxis[30].TmSW,
+                   .RowTimes = {TimeAxis[13].TmSW, TimeAxis[20].TmSW, TimeAxis[30].TmSW}});
+    Set(good, "TB", 12345.0);
+    plan.Header().LPKvadratisk = true;
+    plan.Header().CalcFlags.include(kAreaPlanDone);
+    plan.Header().CalcFlags.exclude(kCalcRun);
+    SetGroup("A");
+    ASSERT_TRUE(Gnd.CalcFlags.contains(kAreaPlanDone));
+    EXPECT_ANY_THROW(Write());
+    EXPECT_EQ(Value(good, "TB").toDouble(), 12345.0);
+    EXPECT_EQ(Value(good, "Antal").toDouble(), 1.0);
+    EXPECT_TRUE(Value(good, "SimAntal").isNull());
+    EXPECT_TRUE(Gnd.CalcFlags.contains(kAreaPlanDone));
+    EXPECT_FALSE(Gnd.CalcFlags.contains(kCalcRun));
+}
+
 } // namespace
 } // namespace brumeo
