@@ -1,12 +1,16 @@
 #include "core/rules/olddatadeletion.h"
 #include "shell/olddatadeletioncommands.h"
 
+#include "core/db/maindatamodule.h"
 #include "core/db/schemamodule.h"
+#include "core/model/planloader.h"
+#include "core/model/planmodel.h"
 #include "core/planfile/planheader.h"
 #include "economy/calc/budgetpayments.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
+#include "platform/ui/openedits.h"
 #include "shell/oldbudgetdialog.h"
 #include "shell/olddatadialog.h"
 #include "shell/timeaxisform.h"
@@ -239,6 +243,27 @@ TEST_F(OldDataDeletionTest, NothingChangesWithoutRowsConfirmationOrAValidPeriod)
     EXPECT_EQ(script.PendingSteps(), 0);
 }
 
+// The rows may be shown by open windows holding typed values not yet
+// stored: those are settled first, and Cancel there deletes nothing and
+// shows no dialog.
+TEST_F(OldDataDeletionTest, OpenEditsAreSettledFirstAndCancelDeletesNothing)
+{
+    int asked = 0;
+    const auto previous = SetOpenEditsSettler([&asked] {
+        ++asked;
+        return false;
+    });
+    test::ModalScript script; // no dialog may come up
+    for (const auto erase : {&EraseOldBatches, &EraseOldBatches1, &EraseOldPrices, &EraseOldBudPer})
+        erase(conn);
+    SetOpenEditsSettler(previous);
+    EXPECT_EQ(asked, 4);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Omg")), 5);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Pris")), 3);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM LikvBud")), 4);
+    EXPECT_FALSE(BatchEventsOff);
+}
+
 TEST_F(OldDataDeletionTest, AFailureRollsTheWholeDeletionBack)
 {
     // The renumbering after the deletion fails.
@@ -251,6 +276,58 @@ TEST_F(OldDataDeletionTest, AFailureRollsTheWholeDeletionBack)
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Omg")), 5);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM OmgRad")), 10);
     EXPECT_FALSE(BatchEventsOff);
+}
+
+// After a deletion the open views show what is left: the batch list is
+// read again (and the batch windows told), the open price lines too; on a
+// week plan across the 2026/27 new year (2026 has week 53).
+TEST(OldDataDeletionShown, OpenViewsShowWhatIsLeft)
+{
+    test::FixturePlan plan;
+    plan.AddTimeAxis(2026, 1, 120, 53, 40);
+    plan.AddCrop({.HGrupp = "1", .IDK = "ROS"});
+    plan.AddCrop({.HGrupp = "2", .IDK = "ROS"});
+    for (const char *end : {"2026-052", "2026-053", "2027-001"})
+        plan.AddBatch({.HGrupp = end[7] == '3' ? "2" : "1",
+                       .IDK = "ROS",
+                       .TmSStart = "2026-041",
+                       .TmSSlut = QString::fromLatin1(end),
+                       .RowTimes = {"2026-041", QString::fromLatin1(end)}});
+    plan.AddProduct(QStringLiteral("P"));
+    for (const char *period : {"2026-052", "2026-053", "2027-001"})
+        plan.AddPrice(QStringLiteral("P"), QString::fromLatin1(period), 10);
+    TMastData &m = plan.Mast();
+    m.Loader().ReadAccessData();
+    m.Loader().LoadOmgNames();
+    ASSERT_EQ(BatchCount, 3);
+    m.TbProd.Open();
+    m.TbPris.Open();
+    ASSERT_EQ(m.TbPris.RecordCount(), 3);
+    int announced = 0;
+    QObject::connect(&m, &TMastData::BatchesChanged, [&announced] { ++announced; });
+
+    OmgDelOldForm = new TOmgDelOldForm;
+    test::ScriptedMessages messages;
+    messages.Answer(ModalResult::Yes).Answer(ModalResult::Yes);
+    test::ModalScript script;
+    for (int i = 0; i < 2; ++i)
+        script.Then([](Dialog &d) {
+            auto &form = static_cast<TOmgDelOldForm &>(d);
+            form.ComboBox1->setEditText(QStringLiteral("2027-001"));
+            form.PressButton(ModalResult::Ok);
+        });
+    EraseOldBatches(plan.Conn());
+    EraseOldPrices(plan.Conn());
+    delete OmgDelOldForm;
+    OmgDelOldForm = nullptr;
+
+    // Weeks 52 and 53 of 2026 end before 2027-001; the third stays.
+    EXPECT_EQ(BatchCount, 1);
+    EXPECT_EQ(BatchList[1].Rnum, 1);
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(m.TbPris.RecordCount(), 1);
+    EXPECT_EQ(m.TbPris.FieldByName(QStringLiteral("TmSPeriod")).AsString(),
+              QStringLiteral("2027-001"));
 }
 
 // Every cut at a period keeps the rows whose time is empty or Null: a
