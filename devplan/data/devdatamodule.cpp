@@ -249,8 +249,6 @@ void TDevData::setUpDatasets()
             batches->DefineField(QString::fromLatin1(point)).EditMask =
                 QStringLiteral("!####-###;1;_");
     }
-    if (IsLineProduction())
-        TBHusOmg.DefineField(QStringLiteral("OrgAntal")).DisplayFormat = QStringLiteral("#0");
     TBHusOmg.AfterOpen = [this](Dataset &view) { TBHusOmgAfterOpen(view); };
     TbKlt.AfterScroll = [this](Dataset &klt) { TbKltAfterScroll(klt); };
     TbKlt.DefineField(QStringLiteral("StraffPris")).DisplayFormat = QStringLiteral("#0.000");
