@@ -576,6 +576,9 @@ QWidget *TDevKultForm::BuildCropPage()
     cols[5].Visible = lm;
     DBGrid2->SetColumns(cols);
     DBGrid2->SetDataSource(&Data.ArbRadSrc);
+    // Its work rows are deleted with the crop, never here: Ctrl+Delete asks
+    // nothing.
+    DBGrid2->ConfirmDelete = false;
     box->addWidget(DBGrid2, 1);
     if (!lm) {
         LpDataPage = new QWidget(this);

@@ -14,6 +14,7 @@
 #include "core/planfile/globsettings.h"
 #include "core/planfile/installfile.h"
 #include "core/planfile/planheader.h"
+#include "core/rules/batchlasttimemend.h"
 #include "core/rules/batchnumbersmend.h"
 #include "core/rules/batchtimesmend.h"
 #include "core/rules/timeaxisrules.h"
@@ -259,6 +260,23 @@ void MendBatchNumbersOfOlderPlan()
                   BatchNumbersMendedText);
 }
 
+// Batches without their first or last time point (an earlier version's
+// development-time planning left them so) get them from their own times,
+// quietly; a plan that cannot be written keeps them, and the batch list
+// reads the mended ones.
+void MendBatchWindowsOfOlderPlan()
+{
+    const std::vector<BatchWindowMended> found = BatchWindowsToMend(MastData->ADOConn);
+    if (found.empty())
+        return;
+    try {
+        MendBatchWindows(MastData->ADOConn, found);
+    } catch (const DbError &) {
+        return;
+    }
+    DataModule3->ReadAccessOmgData();
+}
+
 // Loads the plan just opened into memory and builds the name lists. From
 // then on every write of a batch is held to the rules of its time points,
 // its number and its quantities.
@@ -269,6 +287,7 @@ void LoadOpenedPlan()
     MoveBudgetStartOntoAxis();
     MendBatchMovesOfOlderPlan();
     MendBatchNumbersOfOlderPlan();
+    MendBatchWindowsOfOlderPlan();
     MastData->GuardBatchWrites();
     AddLookupIndexes(MastData->ADOConn);
     DataModule3->LoadPriNames(true);

@@ -50,6 +50,26 @@ TEST_F(BatchFieldsTest, TrayColumnsShowEachBatchInItsOwnCropsTrays)
     }
 }
 
+// A batch's archived quantity ("Arkiv") is the same figure as its quantity,
+// thousands of plants, and is shown as the quantity is in every batch grid
+// of both modules (a whole-number form showed 2.45 as "2" and 0.049 as
+// "0").
+TEST_F(BatchFieldsTest, ArchivedQuantityIsShownAsTheQuantity)
+{
+    const int b = AddBatch(10, 80, 2.45);
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET OrgAntal=Antal WHERE Recnum=?"), {b});
+    const auto marvo = Open<TMarvoData>();
+    const auto lp = Open<TLpData>();
+    for (Dataset *view : {&marvo->TBHusOmg, &marvo->TbOmg, &lp->TBHusOmg, &lp->TbOmg}) {
+        SCOPED_TRACE(view->Name.toStdString());
+        ASSERT_FALSE(view->IsEmpty());
+        EXPECT_EQ(view->FieldByName(QStringLiteral("OrgAntal")).DisplayText(),
+                  QStringLiteral("2,450"));
+        EXPECT_EQ(view->FieldByName(QStringLiteral("Antal")).DisplayText(),
+                  QStringLiteral("2,450"));
+    }
+}
+
 TEST_F(BatchFieldsTest, DevelopmentTimeOfTheHarvestWeekWithSundaysInTheNextWeek)
 {
     AddDevHeader();

@@ -571,6 +571,33 @@ TEST_F(LaneFormTest, AGutterHouseWithoutGuttersIsToldWhenChosen)
     }
 }
 
+// The crop's work rows come with the crop; their grid edits the editable
+// columns only: no key there begins or deletes a row (a begun row could not
+// be stored, and the database's refusal would reach the grower).
+TEST_F(LaneFormTest, TheWorkRowGridNeitherBeginsNorDeletesRows)
+{
+    for (int r = 1; r <= 2; ++r)
+        plan.AddWorkRow({.HGrupp = QStringLiteral("02"), .IDK = QStringLiteral("ROS"), .RadNr = r});
+    ShowActiveForm();
+    form->PageControl1->SetActivePage(form->CropPage);
+    DbGrid &grid = *form->DBGrid2;
+    grid.setFocus();
+    data->TbArbRad.Last();
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_Down, Qt::NoModifier},
+        {Qt::Key_Insert, Qt::NoModifier},
+        {Qt::Key_Delete, Qt::ControlModifier}};
+    for (const auto &[key, modifiers] : keys) {
+        SCOPED_TRACE(key);
+        messages.Clear();
+        QTest::keyClick(&grid, key, modifiers);
+        EXPECT_EQ(data->TbArbRad.State(), DatasetState::Browse);
+        EXPECT_EQ(data->TbArbRad.RecordCount(), 2);
+        EXPECT_EQ(messages.Count(), 0);
+    }
+    EXPECT_EQ(Column("SELECT COUNT(*) FROM ArbRad"), QStringList{QStringLiteral("2")});
+}
+
 // Left Shift+Down repeats the row's value on the next row in every time and
 // outcome column; Shift+Right steps only the times.
 TEST_F(LaneFormTest, ShiftKeysInTheDevelopmentGridRepeatAndStepTheRowsValues)

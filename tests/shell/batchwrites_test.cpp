@@ -477,5 +477,41 @@ TEST_F(BatchWritesTest, ABatchsNumberIsItsOwnWithinItsCrop)
     ExpectOrderAndCount(4);
 }
 
+// A batch an earlier version stored without its first or last time point
+// (the development-time planning left the rows after the harvest row
+// without a time) gets them from its rows, start and end as the plan is
+// opened; they are figures of its own times, so nothing is told.
+TEST_F(BatchWritesTest, ABatchWithoutItsFirstOrLastTimePointGetsThemOnOpening)
+{
+    StartFrom(QStringLiteral("0"), false);
+    {
+        const BatchesAsTheyStand earlier;
+        Db().execute(QStringLiteral("UPDATE Omg SET TmSUtv0 = '' WHERE IDK = 'LIL'"));
+        Db().execute(QStringLiteral("UPDATE Omg SET TmSUtv9 = NULL WHERE IDK = 'ROS' AND "
+                                    "OmgNr = 2"));
+        Db().execute(QStringLiteral("INSERT INTO OmgRad (OmgRnum, HGrupp, IDK, OmgNr, RadNr, "
+                                    "RefRad, TmSTPkt) SELECT Recnum, HGrupp, IDK, OmgNr, r, r, t "
+                                    "FROM Omg, (SELECT 2 AS r, ? AS t UNION SELECT 3, '') "
+                                    "WHERE IDK = 'ROS' AND OmgNr = 2"),
+                     {At(32)});
+    }
+    Menu("CloseDBMenuChoice");
+    MainForm->RecentList[0]->trigger();
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+    EXPECT_EQ(Db().queryValue(QStringLiteral("SELECT group_concat(TRIM(IDK) || ' ' || "
+                                             "TRIM(TmSUtv0) || ' ' || TRIM(TmSUtv9), ', ') FROM "
+                                             "(SELECT * FROM Omg ORDER BY Rnum)"))
+                  .toString(),
+              QStringLiteral("ROS %1 %2, LIL %3 %4, ROS %5 %6")
+                  .arg(At(11), At(20), At(4), At(24), At(14), At(32)));
+    bool listed = false;
+    for (int i = 1; i <= BatchCount; ++i)
+        if (BatchList[i].IDK.trimmed() == QLatin1String("ROS") && BatchList[i].Rnum == 3) {
+            EXPECT_EQ(BatchList[i].TmSUtv9.trimmed(), At(32)) << "in the plan model";
+            listed = true;
+        }
+    EXPECT_TRUE(listed);
+}
+
 } // namespace
 } // namespace brumeo::test
