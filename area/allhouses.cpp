@@ -41,7 +41,9 @@ void TAllHouses::ReadData()
         const double s = areas[static_cast<size_t>(i - 1)].Skala;
         const std::vector<RlViewOmg> &list = state_.HouseBatchViews[i];
         const RlView &used = state_.HouseUsedArea[i];
-        const bool currentLast = !list.empty() && list.back().RNum == CurrentBatch.RNum;
+        // The current batch by its own row: two lanes' batches may share a
+        // number.
+        const bool currentLast = !list.empty() && list.back().Recnum == CurrentBatch.Recnum;
         std::vector<double> values(static_cast<size_t>(periods)), last(values.size()),
             lastLast(values.size());
         for (int q = 0; q < periods && q <= RlView::high(); ++q) {
