@@ -591,7 +591,7 @@ PlanLanesCheck CheckPlanLanes(CalcState &State, const QHash<int, double> &Quanti
     QStringList counted, others;
     for (int i = 1; i <= std::clamp(BatchCount, 0, MaxBatchEntries); ++i) {
         const QString lane = BatchList[i].HGrupp.trimmed();
-        if (const auto q = Quantities.constFind(BatchList[i].Rnum); q != Quantities.constEnd()) {
+        if (const auto q = Quantities.constFind(BatchList[i].Recnum); q != Quantities.constEnd()) {
             kept.emplace_back(i, BatchList[i].Antal);
             BatchList[i].Antal = *q;
             if (!counted.contains(lane))

@@ -258,8 +258,8 @@ QStringList LaneYtaSnabb(CalcState &State, int OmgNr, int OmgRecnum = 0);
 
 // The lanes as every batch of the plan fills them: the list of all batches
 // is built (LoadOmgNames) and the lane calculation run over it, a batch
-// whose Rnum Quantities holds counted with that quantity instead of its
-// Antal (an LP solution not taken into the plan yet). Nothing is shown.
+// whose row (Recnum) Quantities holds counted with that quantity instead
+// of its Antal (an LP solution not taken into the plan yet). Nothing is shown.
 struct PlanLanesCheck {
     QStringList Reported;  // the run's report
     OverfullPeriods Lanes; // the lanes that need more room than they have

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace brumeo {
 
@@ -29,7 +30,36 @@ struct ImportBatch {
     QVariant Antal;
 };
 
-std::unordered_map<std::int64_t, ImportBatch> GroupBatchesForImport(Connection &Conn)
+// The batches of the current house group by their rows, and the rows of
+// each running number: two lanes that number their batches each on its own
+// share numbers.
+struct GroupBatches {
+    std::unordered_map<std::int64_t, ImportBatch> byRow;
+    std::unordered_map<std::int64_t, std::vector<std::int64_t>> rowsOfNumber;
+
+    // The batch a report line names: by its row, or by its number when one
+    // batch of the group alone has it. Ambiguous: the number is several
+    // batches'.
+    const ImportBatch *Named(const LpReportBatch &Entry, bool &Ambiguous) const
+    {
+        Ambiguous = false;
+        std::int64_t row = Entry.Recnum;
+        if (row == 0) {
+            const auto rows = rowsOfNumber.find(Entry.Rnum);
+            if (rows == rowsOfNumber.end())
+                return nullptr;
+            if (rows->second.size() > 1) {
+                Ambiguous = true;
+                return nullptr;
+            }
+            row = rows->second.front();
+        }
+        const auto found = byRow.find(row);
+        return found == byRow.end() ? nullptr : &found->second;
+    }
+};
+
+GroupBatches GroupBatchesForImport(Connection &Conn)
 {
     const QString group = CurrentHouseGroup();
     const bool all = group == QLatin1String("0");
@@ -38,14 +68,15 @@ std::unordered_map<std::int64_t, ImportBatch> GroupBatchesForImport(Connection &
             : QStringLiteral("SELECT Recnum, Rnum, HGrupp, IDK, Antal FROM Omg WHERE HGrupp = ?"));
     if (!all)
         q.bindText(1, group);
-    std::unordered_map<std::int64_t, ImportBatch> batches;
+    GroupBatches batches;
     while (q.step()) {
         ImportBatch b;
         b.Recnum = q.columnInt(0);
         b.IDK = q.columnText(3).trimmed();
         b.CropKey = PlantsPerTray::Key(q.columnText(2), b.IDK);
         b.Antal = q.columnValue(4);
-        batches.emplace(q.columnInt(1), std::move(b));
+        batches.rowsOfNumber[q.columnInt(1)].push_back(b.Recnum);
+        batches.byRow.emplace(b.Recnum, std::move(b));
     }
     return batches;
 }
@@ -163,7 +194,7 @@ LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
     }
 
     const bool quadratic = Gnd.LPKvadratisk;
-    const std::unordered_map<std::int64_t, ImportBatch> batches = GroupBatchesForImport(Conn);
+    const GroupBatches batches = GroupBatchesForImport(Conn);
     std::optional<PlantsPerTray> perTray;
     if (quadratic)
         perTray.emplace(Conn);
@@ -180,12 +211,13 @@ LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
         double cropPerTray = 1;
         for (const LpReportBatch &entry : report.Batches) {
             line = entry.Line;
-            const auto found = batches.find(entry.Rnum);
-            if (found == batches.end()) {
-                ++result.OutsideGroup;
+            bool ambiguous = false;
+            const ImportBatch *found = batches.Named(entry, ambiguous);
+            if (!found) {
+                ++(ambiguous ? result.Ambiguous : result.OutsideGroup);
                 continue;
             }
-            const ImportBatch &batch = found->second;
+            const ImportBatch &batch = *found;
             LpQuantity quantity = entry.Quantity;
             if (quadratic) {
                 if (batch.CropKey != rememberedCrop) {
@@ -210,7 +242,7 @@ LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
             update.run();
             update.reset();
             ++result.Written;
-            result.Quantities.emplace_back(static_cast<int>(entry.Rnum), quantity.Value);
+            result.Quantities.emplace_back(static_cast<int>(batch.Recnum), quantity.Value);
         }
         tx.commit();
     } catch (const DbError &e) {
@@ -235,6 +267,15 @@ LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
                                        "%1 variables of the LP solution concern batches outside "
                                        "the current house group and were not read.")
                                .arg(result.OutsideGroup);
+    if (result.Ambiguous > 0)
+        closing += u'\n' + ProgramText("%1 variabler i LP-lösningen anger ett omgångsnummer som "
+                                       "flera omgångar i aktuell husgrupp har och lästes inte in. "
+                                       "Kör LP igen för att få en variabel för varje omgång.",
+                                       "%1 variables of the LP solution give a batch number that "
+                                       "several batches of the current house group have and were "
+                                       "not read. Run the LP again to get a variable for each "
+                                       "batch.")
+                               .arg(result.Ambiguous);
     ShowInfo(0, closing);
     return result;
 }

@@ -51,7 +51,11 @@ struct LpImportResult {
     LpImportEnd End = LpImportEnd::Refused;
     int Written = 0;      // batches written
     int OutsideGroup = 0; // report lines naming no batch of the current group
-    // The LP quantity written to each batch, by its Rnum.
+    // Report lines naming a batch number that several batches of the
+    // current group share (lanes numbering their batches each on its own):
+    // which batch they meant cannot be told, and none is written.
+    int Ambiguous = 0;
+    // The LP quantity written to each batch, by its row (Recnum).
     std::vector<std::pair<int, double>> Quantities;
 };
 
