@@ -40,6 +40,10 @@ void TFoto::ShowFor(FotoTarget Target)
 
 void TFoto::FormActivate()
 {
+    // The chooser opens on the picture folder; a folder the grower went to
+    // stays when the window gets the focus back.
+    if (ComingBack())
+        return;
     const QString folder = Gnd.BildMapp.str().trimmed();
     if (!folder.isEmpty())
         ShowFolder(folder);

@@ -65,6 +65,9 @@ DbGridColumn Col(const char *field, const char16_t *title = u"", int width = 0,
 TKultForm::TKultForm(QWidget *parent) : Form(parent)
 {
     setObjectName(QStringLiteral("KultForm"));
+    // The crop window has no Escape of its own: Escape takes back what is
+    // being typed and gives up a new record, and never closes the window.
+    SetEscapeCloses(false);
     ActiveSource.SetDataSet(&MastData->TbKlt);
     ArbRadSrc.SetDataSet(&MastData->TbArbRad);
     BelSrc.SetDataSet(&MastData->TbBel);

@@ -188,11 +188,11 @@ public:
     // goes into the template; false (after the warning) when refused.
     bool TakeTemplateHouseRow(int Row);
     bool TakeTemplateMoves();
-    // Escape cancels what is being typed before it closes the window: a
-    // control with a pending entry undoes it itself, then the row that
-    // control edits is cancelled (a template with the phase rows typed for
-    // it). True when a row was cancelled; false leaves Escape to the
-    // control and then the window.
+    // Escape cancels what is being typed: a control with a pending entry
+    // undoes it itself, then the row that control edits is cancelled (a
+    // template with the phase rows typed for it), then a new record is given
+    // up; the window stays open. True when a row was cancelled; false
+    // leaves Escape to the control and then the window.
     bool CancelRowByEscape();
 
     // Questions of the crop rules.

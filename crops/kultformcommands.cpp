@@ -118,6 +118,9 @@ QWidget *TKultForm::OverviewButton(QWidget *Panel)
     texts_.push_back({b, u"Ytor", u"Areas"});
     texts_.push_back({b, u"Visa Översiktsdiagram", u"Show overview chart", true});
     connect(b, &QPushButton::clicked, this, Reported([this] {
+                // The chart is worked out from the plan as stored.
+                if (!SettleOpenEdits())
+                    return;
                 Dataset &omg =
                     Pages->currentWidget() == TabSheet9 ? MastData->TbAllaOmg : MastData->TbOmg;
                 if (CurrentRow(omg))
@@ -223,7 +226,9 @@ void TKultForm::Button1Click()
 
 void TKultForm::MoveBatch(Dataset &Batches)
 {
-    if (!CurrentRow(Batches) || !OmgSeqForm)
+    // The move renumbers the batches in the database and reads them again:
+    // the edits not stored are asked about before the order dialog.
+    if (!SettleOpenEdits() || !CurrentRow(Batches) || !OmgSeqForm)
         return;
     const int from = Number(Batches, "Rnum");
     const OrderAnswer answer = OmgSeqForm->Ask(OrderMode::Move, from);
@@ -272,7 +277,8 @@ void TKultForm::SpeedButton7Click()
 {
     TMastData &m = *MastData;
     Dataset &omg = m.TbOmg;
-    if (!OmgDelForm || !CurrentRow(m.TbKlt) || !omg.Active())
+    // Asked before the crop's row is settled for the dialog.
+    if (!SettleOpenEdits() || !OmgDelForm || !CurrentRow(m.TbKlt) || !omg.Active())
         return;
     const bool hasBatch = CurrentRow(omg);
     BatchDeleteRequest request;

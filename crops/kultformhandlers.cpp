@@ -293,19 +293,21 @@ void TKultForm::ConnectHandlers()
     // row and goes on to the next; past the second-last row (the last has
     // no lengths) the move rows are next, and so they are when the last row
     // is entered. The cell left is the one the rule reads; a click goes
-    // where it points.
+    // where it points, and an arrow key moves within the grid.
     DBGrid5->OnColExit = [this, &m](DbGrid &g) {
         const Field *f = g.SelectedField();
         Dataset &rows = m.TbOdlR;
-        const bool leftEmpty = !templateStepping_ && !g.CellClicked() && f && rows.Active()
-                               && !rows.IsEmpty() && f->AsString().trimmed().isEmpty();
+        const bool leftEmpty = !templateStepping_ && !g.CellClicked() && !g.ArrowKeyMove() && f
+                               && rows.Active() && !rows.IsEmpty()
+                               && f->AsString().trimmed().isEmpty();
         templateEmptyRowLeft_ =
             leftEmpty ? rows.FieldByName(QStringLiteral("RadNr")).AsInteger() : 0;
     };
-    DBGrid5->OnColEnter = [this, &m](DbGrid &) {
+    DBGrid5->OnColEnter = [this, &m](DbGrid &g) {
         const int emptyRowLeft = std::exchange(templateEmptyRowLeft_, 0);
         Dataset &rows = m.TbOdlR;
-        if (templateStepping_ || !rows.Active() || rows.IsEmpty() || m.TbKlt.IsEmpty())
+        if (templateStepping_ || g.ArrowKeyMove() || !rows.Active() || rows.IsEmpty()
+            || m.TbKlt.IsEmpty())
             return;
         const int last = m.TbKlt.FieldByName(QStringLiteral("Sista")).AsInteger();
         const int row = rows.FieldByName(QStringLiteral("RadNr")).AsInteger();
@@ -1204,7 +1206,7 @@ void TKultForm::PaintBatchRow(DbGrid &Grid, int Row, bool Selected, DbGridCellCo
 void TKultForm::MoveCrop()
 {
     Dataset &klt = MastData->TbKlt;
-    if (!klt.Active() || klt.IsEmpty() || !KltSeqForm)
+    if (!klt.Active() || klt.IsEmpty() || !KltSeqForm || !SettleOpenEdits())
         return;
     if (Editing(klt))
         klt.Post();

@@ -72,6 +72,8 @@ void WriteLightingFile(QWidget *Parent)
 
 void ReadLightingFile(QWidget *Parent)
 {
+    if (!SettleOpenEdits())
+        return;
     CropKey crop;
     if (!ButtonCrop(crop))
         return;

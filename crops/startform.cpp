@@ -7,6 +7,7 @@
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/rules/batchtimes.h"
+#include "core/rules/batchwrites.h"
 #include "core/time/periods.h"
 #include "crops/kultpris.h"
 #include "crops/rules/batchfields.h"
@@ -194,10 +195,12 @@ QWidget *TStartForm::BuildBatchesPage()
                          Col("HusVal0", 90), Col("TmSDel1", 70), Col("HusVal1", 90),
                          Col("TmSDel2", 70), Col("HusVal2", 90), Col("TmSSlut", 70)});
     DBGrid3->CancelOnExit = false;
+    DBGrid3->ConfirmDelete = false;
     v->addWidget(DBGrid3, 2);
     DBGrid4 = new DbGrid(page);
     DBGrid4->setObjectName(QStringLiteral("DBGrid4"));
     DBGrid4->SetDataSource(&OmgRSrc);
+    DBGrid4->ConfirmDelete = false;
     DBGrid4->SetColumns({Col("RadNr", 35), Col("Mom", 160), Col("TmSTPkt", 80, false),
                          Col("Sell", 35), Col("PlanSkord", 80), Col("USkord", 80, false),
                          Col("Bild", 120)});
@@ -342,6 +345,12 @@ QWidget *TStartForm::BuildCostPage(bool Sales)
 
 void TStartForm::AttachEvents()
 {
+    // The form changes the batches of a start period and their rows; it
+    // makes and deletes none (the crop form does), and a quantity is held
+    // to a batch's range where it is typed.
+    RefuseNewAndDeletedRows(TbStartOmg);
+    RefuseNewAndDeletedRows(TbStartOmgR);
+    TbStartOmg.DefineField(QStringLiteral("Antal")).EntryRule = TypedBatchQuantityProblem;
     TbStartOmg.AfterScroll = [this](Dataset &) { BatchShown(); };
     TbStartOmg.AfterOpen = [this](Dataset &) { BatchShown(); };
     TbStartOmg.BeforePost = [this](Dataset &ds) { BeforePost(ds); };
@@ -449,7 +458,10 @@ void TStartForm::FormActivate()
     TimeAdjustPossible = false;
     InsertingOmg = false;
     CopyingOmg = false;
-    Pages->SetActivePage(TabOmgangar);
+    // The window opens on its batches; coming back to it from another
+    // window, the grower finds the page left.
+    if (!ComingBack())
+        Pages->SetActivePage(TabOmgangar);
     SetLanguage();
     ShowCostUnits();
     setWindowTitle(TextInLanguage("Kulturer - ", "Crops - ") + Gnd.Foretagsnamn.str().trimmed()

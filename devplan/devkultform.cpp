@@ -212,6 +212,9 @@ std::array<QPushButton *, 3> FilterRow(QWidget *Parent, QHBoxLayout *Row, const 
 
 TDevKultForm::TDevKultForm(TDevData &DataModule, QWidget *parent) : Form(parent), Data(DataModule)
 {
+    // As the crop window, a planning window is closed by its close button,
+    // never by an Escape meant for what is being typed.
+    SetEscapeCloses(false);
     // The window's contents scroll when it is made smaller than they need,
     // so that every control stays within reach; the rows of buttons wrap
     // first. The status line stays in sight below them.
@@ -221,8 +224,8 @@ TDevKultForm::TDevKultForm(TDevData &DataModule, QWidget *parent) : Form(parent)
     Contents->setWidgetResizable(true);
     Contents->setFrameShape(QFrame::NoFrame);
     // The scroll area never holds the focus itself: a click on a tab or on
-    // an empty spot would leave it there, where typed keys go nowhere and
-    // Escape closes the window while the grower sees the grid's cursor.
+    // an empty spot would leave it there, where typed keys go nowhere while
+    // the grower sees the grid's cursor.
     Contents->setFocusPolicy(Qt::NoFocus);
     auto *inner = new QWidget(Contents);
     auto *top = new QVBoxLayout(inner);

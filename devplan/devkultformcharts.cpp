@@ -10,6 +10,7 @@
 #include "devplan/data/devtimematrix.h"
 #include "devplan/laneformfields.h"
 #include "platform/ui/dbcontrols.h"
+#include "platform/ui/openedits.h"
 
 #include <QPushButton>
 
@@ -47,9 +48,14 @@ void KultFormCloseChart(QWidget *Chart)
 
 void TDevKultForm::ConnectCharts()
 {
+    // A chart is worked out from the plan as stored: the edits not stored
+    // are asked about first, and Avbryt shows nothing.
     const auto button = [this](QPushButton *Button, auto Action) {
         if (Button)
-            connect(Button, &QPushButton::clicked, this, Action);
+            connect(Button, &QPushButton::clicked, this, [Action] {
+                if (SettleOpenEdits())
+                    Action();
+            });
     };
     if (LineProduction()) {
         button(SpeedButton8, [this] { ShowLaneUseCharts(true); });
@@ -62,7 +68,8 @@ void TDevKultForm::ConnectCharts()
         button(SpeedButton8, [this] { ShowLaneAndSalesCharts(true); });
         button(SpeedButton11, [this] { ShowLaneAndSalesCharts(false); });
     }
-    button(SpeedButton7, [this] { CloseCharts(); });
+    if (SpeedButton7)
+        connect(SpeedButton7, &QPushButton::clicked, this, [this] { CloseCharts(); });
     // The LP figures that change the minimal use redraw its chart on leaving
     // their field while the chart is shown.
     if (!LineProduction())

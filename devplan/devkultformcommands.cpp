@@ -176,6 +176,10 @@ void TDevKultForm::Button10Click()
 
 void TDevKultForm::SortLane(bool ByCrop)
 {
+    // The sort renumbers the lane in the database and reads its batches
+    // again: the edits not stored are asked about first.
+    if (!SettleOpenEdits())
+        return;
     if (!AskYes(ByCrop ? ProgramText("Ska omgångarna på denna bana sorteras kulturvis?",
                                      "Shall the batches of this lane be sorted by crop?")
                        : ProgramText("Ska omgångarna på denna bana sorteras i kronologisk ordning?",

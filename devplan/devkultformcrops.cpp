@@ -241,6 +241,8 @@ void WriteCropFileClick(TDevKultForm &F)
 
 void ReadCropFileClick(TDevKultForm &F)
 {
+    if (!SettleOpenEdits())
+        return;
     if (!KltSeqForm || !OmgSeqForm)
         return;
     CropCmdSettle(F);

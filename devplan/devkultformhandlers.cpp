@@ -641,7 +641,10 @@ void TDevKultForm::FormActivate()
             NewBatchMarketMinText(Data, ProgramText("(Lämpligt antal: ", "(Suitable number: ")));
     }
     setWindowTitle(CaptionText());
-    DBGrid7->SetSelectedIndex(kPlanAntal);
+    // The planning grid opens on the quantity; coming back to the window,
+    // the grower finds the cell left, a value typed in it still open.
+    if (!ComingBack())
+        DBGrid7->SetSelectedIndex(kPlanAntal);
     if (lm) {
         QStringList houses;
         for (int h = 1; h <= static_cast<int>(Gnd.GN[kGNHouses].N); ++h)
@@ -655,7 +658,9 @@ void TDevKultForm::FormActivate()
     for (DbComboBox *box : {DBComboBox2, DBComboBox4, DBComboBox3})
         if (box)
             box->SetItems(periods);
-    StoreLaneDefaults(MastData->TbHusGr);
+    // A lane point the grower is typing is theirs to store or give up.
+    if (!ComingBack())
+        StoreLaneDefaults(MastData->TbHusGr);
     if (Button28) {
         Button28->setText(PeriodCodeToText(Gnd.PlanStart));
         Button29->setText(CurrentPeriodText());

@@ -208,6 +208,10 @@ void RealignCurrentBatch(TDevKultForm &Form)
 
 void RealignAllLaneBatches(TDevKultForm &Form)
 {
+    // The edits not stored are asked about before the command's own
+    // question: Avbryt there runs nothing and stores nothing.
+    if (!SettleOpenEdits())
+        return;
     TDevData &d = Form.Data;
     if (!AskYes(ProgramText("Ska utvecklingstid för alla omgångar på denna bana räknas om enl. "
                             "utvecklingstidstabellen?",
@@ -235,6 +239,8 @@ void RealignAllLaneBatches(TDevKultForm &Form)
 
 void RecountBatchDayCounts(TDevKultForm &Form)
 {
+    if (!SettleOpenEdits())
+        return;
     TDevData &d = Form.Data;
     if (!AskYes(ProgramText("Ska utvecklingstid och tid före rännnor kontrolleras på alla "
                             "omgångar på denna bana?",
@@ -255,7 +261,11 @@ void SyncBatchesWithDevRow(TDevKultForm &Form)
 {
     TDevData &d = Form.Data;
     CropKey crop;
-    if (Gnd.MallTyp != 4 || !DevTableCrop(d, crop) || !HasRow(d.TbUtvTidRad))
+    if (Gnd.MallTyp != 4 || !HasRow(d.TbKlt) || !HasRow(d.TbUtvTidRad))
+        return;
+    // A time typed over the week's row is stored (or given up) when the
+    // grower says so, before it is written on the batches.
+    if (!SettleOpenEdits() || !DevTableCrop(d, crop) || !HasRow(d.TbUtvTidRad))
         return;
     Dataset &row = d.TbUtvTidRad;
     const QString week = FieldText(row, "TmSTPkt");

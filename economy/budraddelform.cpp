@@ -49,6 +49,10 @@ void TBudRadDelForm::FormActivate()
     Label1->setText(ProgramText("Radera budgetrader äldre än", "Delete budget rows older than"));
     Button1->setText(ProgramText("&Radera nu !!!!", "&Delete now !!!!"));
     CloseButton->setText(ProgramText("&Stäng", "&Close"));
+    // Back from its question, or from another window, the month chosen
+    // stays; the list is made as the dialog opens.
+    if (ComingBack())
+        return;
     // The budget rows are kept by month: each month of the axis once.
     ComboBox1->clear();
     for (int p = 1; p <= TimeAxisCount(); ++p)

@@ -133,28 +133,16 @@ TBudSetForm::TBudSetForm(QWidget *parent) : Form(parent)
     outer->addLayout(buttons);
     connect(OkButton, &QPushButton::clicked, this, [this] { CloseForm(); });
 
-    // Each field is checked and taken as it is left.
-    ExitValidator::Attach(Edit17, [this] {
-        if (!KollaRtaPer())
-            return false;
-        Gnd.RanteManader = static_cast<std::uint8_t>(Edit17->text().trimmed().toInt());
-        return true;
-    });
-    ExitValidator::Attach(Edit18, [this] {
-        if (!KollaBetManad())
-            return false;
-        Gnd.RanteManad = static_cast<std::uint8_t>(Edit18->text().trimmed().toInt());
-        return true;
-    });
-    const std::pair<QLineEdit *, double *> decimals[] = {{Edit12, &Gnd.ASkattesats},
-                                                         {Edit13, &Gnd.SocialaKostnader},
-                                                         {Edit15, &Gnd.RantaSkulder},
-                                                         {Edit16, &Gnd.RantaLikvida}};
-    for (const auto &[edit, field] : decimals) {
-        QLineEdit *e = edit;
-        double *f = field;
-        ExitValidator::Attach(e, [this, e, f] { return DecimalOk(e, *f); });
-    }
+    // Each field is checked as it is left; what it holds goes into the
+    // plan header with the others when the window closes, so that no other
+    // window's write of the header stores it before.
+    ExitValidator::Attach(Edit17, [this] { return KollaRtaPer(); });
+    ExitValidator::Attach(Edit18, [this] { return KollaBetManad(); });
+    for (QLineEdit *edit : {Edit12, Edit13, Edit15, Edit16})
+        ExitValidator::Attach(edit, [this, edit] {
+            double value = 0;
+            return DecimalOk(edit, value);
+        });
     SetLanguage();
     resize(520, 420);
 }
@@ -184,6 +172,16 @@ void TBudSetForm::SetLanguage()
 void TBudSetForm::FormActivate()
 {
     SetLanguage();
+    // The window only getting the focus back (from the box that refused a
+    // field, from another window) keeps what the grower typed: the fields
+    // are filled from the header as it opens.
+    if (!ComingBack())
+        FillFields();
+    ShowBudgetPeriodAndAccounts();
+}
+
+void TBudSetForm::FillFields()
+{
     Edit12->setText(Decimal(Gnd.ASkattesats));
     Edit13->setText(Decimal(Gnd.SocialaKostnader));
     Edit14->setText(Whole(Gnd.MomsPeriod));
@@ -192,12 +190,21 @@ void TBudSetForm::FormActivate()
     Edit17->setText(Whole(Gnd.RanteManader));
     Edit18->setText(Whole(Gnd.RanteManad));
     Edit19->setText(Whole(Gnd.IngLikvida));
-    Edit20->setText(PeriodCodeToText(Gnd.PlanStartMonth));
-    FollowPlanBudgetMonths(); // as the printouts will count them
-    Edit21->setText(Whole(Gnd.BudPerioder));
     CheckBox1->setChecked(Gnd.BudAckumulerad);
     CheckBox2->setChecked(Gnd.ResBudOanvanda);
     CheckBox3->setChecked(Gnd.LikvBudOanvanda);
+    // The schedule the interest rows were timed by, to know at closing
+    // whether they must be timed again.
+    rememberedInterval_ = Gnd.RanteManader;
+    rememberedMonth_ = Gnd.RanteManad;
+}
+
+void TBudSetForm::ShowBudgetPeriodAndAccounts()
+{
+    // Shown only: they follow the plan whenever the window is activated.
+    Edit20->setText(PeriodCodeToText(Gnd.PlanStartMonth));
+    FollowPlanBudgetMonths(); // as the printouts will count them
+    Edit21->setText(Whole(Gnd.BudPerioder));
 
     // The system accounts with their names from the chart of accounts.
     QHash<QString, QString> names;
@@ -216,8 +223,6 @@ void TBudSetForm::FormActivate()
         combos[i]->addItem(
             names.contains(konto) ? konto + QStringLiteral(" - ") + names.value(konto) : konto);
     }
-    rememberedInterval_ = Gnd.RanteManader;
-    rememberedMonth_ = Gnd.RanteManad;
 }
 
 void TBudSetForm::Refuse(QLineEdit *Edit, const QString &Message)
@@ -279,26 +284,29 @@ bool TBudSetForm::WholeOk(QLineEdit *Edit, int &Value)
 
 bool TBudSetForm::FormCloseQuery()
 {
-    // In this order; the first failure keeps the window open on its field
-    // and stores nothing further.
-    if (!KollaRtaPer())
+    // Every field is checked, in this order, before any is stored: the
+    // first failure keeps the window open on its field and the header as
+    // it was.
+    if (!KollaRtaPer() || !KollaBetManad())
         return false;
-    Gnd.RanteManader = static_cast<std::uint8_t>(Edit17->text().trimmed().toInt());
-    if (!KollaBetManad())
-        return false;
-    Gnd.RanteManad = static_cast<std::uint8_t>(Edit18->text().trimmed().toInt());
     int momsPeriod = 0;
     if (!WholeOk(Edit14, momsPeriod))
         return false;
-    Gnd.MomsPeriod = static_cast<std::uint16_t>(std::clamp(momsPeriod, 0, 65535));
-    for (const auto &[edit, field] :
-         {std::pair{Edit12, &Gnd.ASkattesats}, std::pair{Edit13, &Gnd.SocialaKostnader},
-          std::pair{Edit15, &Gnd.RantaSkulder}, std::pair{Edit16, &Gnd.RantaLikvida}})
-        if (!DecimalOk(edit, *field))
+    double rates[4] = {};
+    QLineEdit *rateEdits[] = {Edit12, Edit13, Edit15, Edit16};
+    for (int i = 0; i < 4; ++i)
+        if (!DecimalOk(rateEdits[i], rates[i]))
             return false;
     int funds = 0;
     if (!WholeOk(Edit19, funds))
         return false;
+    Gnd.RanteManader = static_cast<std::uint8_t>(Edit17->text().trimmed().toInt());
+    Gnd.RanteManad = static_cast<std::uint8_t>(Edit18->text().trimmed().toInt());
+    Gnd.MomsPeriod = static_cast<std::uint16_t>(std::clamp(momsPeriod, 0, 65535));
+    Gnd.ASkattesats = rates[0];
+    Gnd.SocialaKostnader = rates[1];
+    Gnd.RantaSkulder = rates[2];
+    Gnd.RantaLikvida = rates[3];
     Gnd.IngLikvida = funds;
     Gnd.BudAckumulerad = CheckBox1->isChecked();
     Gnd.ResBudOanvanda = CheckBox2->isChecked();

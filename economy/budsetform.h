@@ -3,10 +3,12 @@
 // The budget settings "Budgetinställningar": tax and social-cost rates,
 // interest rates and the interest payment schedule, the opening liquid
 // funds and the printout choices of the budgets, kept in the plan header;
-// the budget period and the six system accounts are shown. Each field is
-// checked as it is left; closing (its close button or "OK") checks them
-// all, writes the header and, when the interest schedule changed, re-times
-// the interest rows.
+// the budget period and the six system accounts are shown. The fields are
+// filled as the window opens and keep what is typed while the window is
+// left and come back to. Each field is checked as it is left; closing (its
+// close button or "OK") checks them all, stores them in the header and,
+// when the interest schedule differs from the one the window opened with,
+// re-times the interest rows.
 
 #include "platform/ui/form.h"
 #include "platform/ui/forminstance.h"
@@ -52,6 +54,8 @@ protected:
 
 private:
     void SetLanguage();
+    void FillFields();
+    void ShowBudgetPeriodAndAccounts();
     bool DecimalOk(QLineEdit *Edit, double &Value);
     bool WholeOk(QLineEdit *Edit, int &Value);
     void Refuse(QLineEdit *Edit, const QString &Message);

@@ -152,7 +152,8 @@ TInSaleForm::TInSaleForm(QWidget *parent) : Form(parent)
     }
     DBGrid1->SetColumns(std::move(columns));
     DBGrid1->SetDataSource(&InData->OmgSoldSrc);
-    DBGrid1->ConfirmDelete = true;
+    // The view deletes no batch: Ctrl+Delete asks nothing and does nothing.
+    DBGrid1->ConfirmDelete = false;
     // Only Antal is edited: entering the grid or another column goes back
     // to it once the grid has finished its own move, and Tab leaves the
     // grid instead of stepping through its columns.
@@ -573,7 +574,7 @@ void TInSaleForm::Button1Click()
 {
     if (!SettleOpenEdits())
         return;
-    AcceptSalesOnRow(MastData->ADOConn, InData->TbOmgSold);
+    AcceptSalesOnRow(InData->TbOmgSold);
     if (PlanChanged)
         PlanChanged();
 }

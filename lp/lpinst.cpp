@@ -132,6 +132,10 @@ bool &TLPinst::Option(int Index)
 
 void TLPinst::FormActivate()
 {
+    // Filled as the window opens; a penalty typed and not yet left stays
+    // when the window gets the focus back.
+    if (ComingBack())
+        return;
     for (int t = 0; t < 6; ++t)
         Edit[static_cast<std::size_t>(t)]->setText(PenaltyText(Gnd.Straffpris[t]));
     for (int i = 0; i < 13; ++i) {

@@ -681,14 +681,20 @@ TVeckoProdValForm::TVeckoProdValForm(QWidget *parent) : Form(parent)
     grid->addLayout(buttons, 3, 0, 1, 3);
 }
 
-void TVeckoProdValForm::Prepare()
+void TVeckoProdValForm::Prepare(bool KeepChoice)
 {
+    const QString product = ComboBox3->currentText();
+    const QString week = ComboBox1->currentText();
     const QStringList products = ProductCodes();
     ComboBox3->clear();
     ComboBox3->addItems(products);
     ComboBox3->setCurrentIndex(products.isEmpty() ? -1 : 0);
-    SetList(ComboBox1, AxisWeekTexts(), PreselectedFromWeek(StartWeek(), TodayWeek()));
-    Button3->setText(StartWeek());
+    if (KeepChoice && products.contains(product))
+        ComboBox3->setCurrentText(product);
+    SetList(ComboBox1, AxisWeekTexts(),
+            KeepChoice ? week : PreselectedFromWeek(StartWeek(), TodayWeek()));
+    if (!KeepChoice)
+        Button3->setText(StartWeek());
 }
 
 void TVeckoProdValForm::OKClick()

@@ -241,12 +241,18 @@ public:
     std::function<void(const ProductOverviewRequest &)> StartPrintout;
 
     void OKClick();
-    // The preselections, made at every showing and activation.
-    void Prepare();
+    // The lists and their preselections, made as the dialog is shown. Coming
+    // back to it (from a preview) the lists are made again and the week and
+    // product the grower chose or typed stay (KeepChoice).
+    void Prepare(bool KeepChoice = false);
 
 protected:
     void FormShow() override { Prepare(); }
-    void FormActivate() override { Prepare(); }
+    void FormActivate() override
+    {
+        if (ComingBack())
+            Prepare(true);
+    }
 };
 
 extern FormInstance<TUtskrValForm> UtskrValForm;

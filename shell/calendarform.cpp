@@ -206,7 +206,12 @@ void TValjKalenderForm::DrawCell(QPainter &painter, const MonthCalendarCell &cel
 void TValjKalenderForm::FormActivate()
 {
     UsePlaceOfSettings();
-    VPCalendar1Change();
+    // Coming back to the window, a year or month being typed stays; the
+    // day's sun times follow the place of the settings.
+    if (ComingBack())
+        ShowDay();
+    else
+        VPCalendar1Change();
 }
 
 void TValjKalenderForm::YearChange()
@@ -255,7 +260,12 @@ void TValjKalenderForm::VPCalendar1Change()
     Year->SetValue(date.year());
     Month->SetValue(date.month());
     updating_ = false;
-    const int day = DayNumberOf(date);
+    ShowDay();
+}
+
+void TValjKalenderForm::ShowDay()
+{
+    const int day = DayNumberOf(VPCalendar1->Date());
     Sommartid->setText(IsSummerTime(day) ? TextInLanguage("Sommartid", "Summer time") : QString());
     const std::vector<SwedishDay> special = SwedishDays(day);
     Label3->setText(special.empty() ? QString() : SwedishDayName(day));

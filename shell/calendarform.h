@@ -68,6 +68,8 @@ protected:
 private:
     void FormCreate();
     void DrawCell(QPainter &painter, const MonthCalendarCell &cell);
+    // What the calendar's day is: summer time, its name, the sun.
+    void ShowDay();
     void ShowSun(const SunInfo &sun);
     bool updating_ = false;
 };

@@ -927,10 +927,14 @@ void TYtor::FormActivate()
     MarvoGroup->setVisible(Gnd.Linjeproduktion);
     // The numbers 3 and 4 (net and gross area) stay in every kind of plan.
     SetEnglishTexts(GlobSettings.EngelskText);
-    FillHeatingFields();
     DisplayLabels();
     MeanBruttoNetto->setText(
         FixedText(Gnd.TotNettoYta > 0 ? Gnd.TotBruttoYta / Gnd.TotNettoYta : 1.0, 2));
+    // Coming back from another window the grower finds the heating fields as
+    // left, typed or not: they are filled as the window opens.
+    if (ComingBack())
+        return;
+    FillHeatingFields();
 }
 
 bool TYtor::FormCloseQuery()

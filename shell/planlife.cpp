@@ -14,6 +14,7 @@
 #include "core/planfile/globsettings.h"
 #include "core/planfile/installfile.h"
 #include "core/planfile/planheader.h"
+#include "core/rules/batchnumbersmend.h"
 #include "core/rules/batchtimesmend.h"
 #include "core/rules/timeaxisrules.h"
 #include "core/time/axismargins.h"
@@ -48,6 +49,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 namespace brumeo {
@@ -217,39 +219,57 @@ void MoveBudgetStartOntoAxis()
     ShowInfoText(moved);
 }
 
-// Batches an earlier version or a foreign file stored with their moves out
-// of order, outside the batch or with a gap are mended once, as the plan is
-// opened, and the grower told which and how; a plan that cannot be written
-// keeps them as they are, and the grower is told the same batches: so also
-// when its database takes the moves but the header the change is written
-// with (the mark "area planning done" cleared) does not fit on the disk.
-void MendBatchMovesOfOlderPlan()
+// Batches an earlier version or a foreign file stored against a rule of the
+// batches, found by Find, are mended once by Mend as the plan is opened, and
+// the grower told which and how by Told; a plan that cannot be written keeps
+// them as they are, and the grower is told the same batches: so also when its
+// database takes the change but the header it is written with does not fit
+// on the disk. Written runs after they were mended.
+template <class Batches, class Mender, class Teller>
+void MendOnOpening(const Batches &Found, Mender Mend, Teller Told,
+                   const std::function<void()> &Written = {})
 {
-    const std::vector<BatchMovesMended> batches = BatchMovesToMend(MastData->ADOConn);
-    if (batches.empty())
+    if (Found.empty())
         return;
     bool written = true;
     try {
-        MendBatchMoves(MastData->ADOConn, batches);
+        Mend(MastData->ADOConn, Found);
     } catch (const DbError &) {
         written = false;
     } catch (const FileError &) {
         written = false;
     }
-    if (written)
-        DataModule3->ReadAccessOmgData();
-    ShowInfoText(BatchMovesMendedText(batches, written));
+    if (written && Written)
+        Written();
+    ShowInfoText(Told(Found, written));
+}
+
+// Moves stored out of order, outside the batch or with a gap (by an earlier
+// version or a foreign file); the batch list reads the mended ones.
+void MendBatchMovesOfOlderPlan()
+{
+    MendOnOpening(BatchMovesToMend(MastData->ADOConn), MendBatchMoves, BatchMovesMendedText,
+                  [] { DataModule3->ReadAccessOmgData(); });
+}
+
+// Batches that share their number with another batch of their crop.
+void MendBatchNumbersOfOlderPlan()
+{
+    MendOnOpening(BatchNumbersToMend(MastData->ADOConn), MendBatchNumbers,
+                  BatchNumbersMendedText);
 }
 
 // Loads the plan just opened into memory and builds the name lists. From
-// then on every write of a batch is held to the rule of its time points.
+// then on every write of a batch is held to the rules of its time points,
+// its number and its quantities.
 void LoadOpenedPlan()
 {
     DataModule3->ReadAccessData();
     MendWeek53OfOlderPlan();
     MoveBudgetStartOntoAxis();
     MendBatchMovesOfOlderPlan();
-    MastData->GuardBatchTimes();
+    MendBatchNumbersOfOlderPlan();
+    MastData->GuardBatchWrites();
     AddLookupIndexes(MastData->ADOConn);
     DataModule3->LoadPriNames(true);
     DataModule3->LoadKltNames(true);

@@ -1,5 +1,6 @@
 #include "core/db/batchtimeguard.h"
 
+#include "core/db/rowguardfunctions.h"
 #include "core/rules/batchtimes.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
@@ -9,7 +10,6 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
 
 namespace brumeo {
 
@@ -17,30 +17,24 @@ namespace {
 
 constexpr const char *kHolds = "brumeo_batchtimes_hold";
 constexpr const char *kRefuse = "brumeo_batchtimes_refuse";
-const char *const kTriggers[] = {"brumeo_batchtimes_insert", "brumeo_batchtimes_update"};
+const char *const kTimeTriggers[] = {"brumeo_batchtimes_insert", "brumeo_batchtimes_update"};
 
 // The columns of the rule's points, in the order of BatchTimes.
 const char *const kTimeColumns[] = {"TmSStart", "TmSDel1", "TmSDel2", "TmSDel3",
                                     "TmSDel4",  "TmSDel5", "TmSSlut"};
 
-QString Text(sqlite3_value *Value)
-{
-    const auto *text = sqlite3_value_text(Value);
-    return text ? QString::fromUtf8(reinterpret_cast<const char *>(text)) : QString();
-}
-
 // The batch times of the seven values from Args.
 BatchTimes TimesOf(sqlite3_value **Args)
 {
     BatchTimes times;
-    times.Start = Text(Args[0]);
+    times.Start = GuardArgText(Args[0]);
     for (int i = 0; i < 5; ++i)
-        times.Moves[std::size_t(i)] = Text(Args[1 + i]);
-    times.End = Text(Args[6]);
+        times.Moves[std::size_t(i)] = GuardArgText(Args[1 + i]);
+    times.End = GuardArgText(Args[6]);
     return times;
 }
 
-int AsTheyStand = 0; // BatchTimesAsTheyStand guards alive
+int AsTheyStand = 0; // BatchesAsTheyStand guards alive
 
 // brumeo_batchtimes_hold(start, move1, .., move5, end): 1 when the points
 // keep the rule. Asked for every batch written, in memory alone.
@@ -58,49 +52,29 @@ void Refuse(sqlite3_context *Context, int, sqlite3_value **Args)
         sqlite3_result_null(Context);
         return;
     }
-    const QString batch =
-        BatchNamed(Text(Args[0]), Text(Args[1]), Text(Args[2]), sqlite3_value_int(Args[10]) != 0);
-    const QByteArray message = BatchTimesRefusal(batch, breach).toUtf8();
-    sqlite3_result_error(Context, message.constData(), static_cast<int>(message.size()));
-    sqlite3_result_error_code(Context, SQLITE_CONSTRAINT_FUNCTION);
-}
-
-void Define(Connection &Conn, const char *Name, int Arguments,
-            void (*Function)(sqlite3_context *, int, sqlite3_value **))
-{
-    if (sqlite3_create_function_v2(Conn.handle(), Name, Arguments, SQLITE_UTF8, nullptr, Function,
-                                   nullptr, nullptr, nullptr)
-        != SQLITE_OK)
-        throw DbError::FromDatabase(sqlite3_errcode(Conn.handle()),
-                                    QString::fromUtf8(sqlite3_errmsg(Conn.handle())), QString(),
-                                    Conn.fileName());
-}
-
-bool Has(const std::vector<QString> &Columns, const char *Name)
-{
-    return std::any_of(Columns.begin(), Columns.end(), [Name](const QString &c) {
-        return c.compare(QLatin1String(Name), Qt::CaseInsensitive) == 0;
-    });
+    const QString batch = BatchNamed(GuardArgText(Args[0]), GuardArgText(Args[1]),
+                                     GuardArgText(Args[2]), sqlite3_value_int(Args[10]) != 0);
+    RefuseGuardedRow(Context, BatchTimesRefusal(batch, breach));
 }
 
 } // namespace
 
 BatchTimeGuard::BatchTimeGuard(Connection &Conn) : conn_(Conn), session_(Conn.session())
 {
-    Define(conn_, kHolds, 7, Holds);
-    Define(conn_, kRefuse, 11, Refuse);
+    DefineGuardFunction(conn_, kHolds, 7, Holds);
+    DefineGuardFunction(conn_, kRefuse, 11, Refuse);
     const std::vector<QString> columns = conn_.tableColumns(QStringLiteral("Omg"));
     if (columns.empty())
         return;
     // A column an older plan lacks is no point of the rule (as if empty).
     const auto value = [&columns](const char *Name) {
-        return Has(columns, Name) ? QStringLiteral("new.") + QLatin1String(Name)
-                                  : QStringLiteral("NULL");
+        return HasGuardedColumn(columns, Name) ? QStringLiteral("new.") + QLatin1String(Name)
+                                               : QStringLiteral("NULL");
     };
     QStringList points, watched, changed;
     for (const char *column : kTimeColumns) {
         points << value(column);
-        if (Has(columns, column)) {
+        if (HasGuardedColumn(columns, column)) {
             watched << QLatin1String(column);
             changed << QStringLiteral("IFNULL(TRIM(new.%1), '') IS NOT IFNULL(TRIM(old.%1), '')")
                            .arg(QLatin1String(column));
@@ -117,26 +91,31 @@ BatchTimeGuard::BatchTimeGuard(Connection &Conn) : conn_(Conn), session_(Conn.se
                  points.join(u','));
     Transaction tx(conn_);
     conn_.execute(
-        QStringLiteral("DROP TRIGGER IF EXISTS temp.%1").arg(QLatin1String(kTriggers[0])));
+        QStringLiteral("DROP TRIGGER IF EXISTS temp.%1").arg(QLatin1String(kTimeTriggers[0])));
     conn_.execute(
-        QStringLiteral("DROP TRIGGER IF EXISTS temp.%1").arg(QLatin1String(kTriggers[1])));
+        QStringLiteral("DROP TRIGGER IF EXISTS temp.%1").arg(QLatin1String(kTimeTriggers[1])));
     conn_.execute(QStringLiteral("CREATE TEMP TRIGGER %1 BEFORE INSERT ON main.Omg WHEN NOT %2 %3")
-                      .arg(QLatin1String(kTriggers[0]), holds, body));
+                      .arg(QLatin1String(kTimeTriggers[0]), holds, body));
     conn_.execute(QStringLiteral("CREATE TEMP TRIGGER %1 BEFORE UPDATE OF %2 ON main.Omg "
                                  "WHEN (%3) AND NOT %4 %5")
-                      .arg(QLatin1String(kTriggers[1]), watched.join(u','),
+                      .arg(QLatin1String(kTimeTriggers[1]), watched.join(u','),
                            changed.join(QStringLiteral(" OR ")), holds, body));
     tx.commit();
 }
 
-BatchTimesAsTheyStand::BatchTimesAsTheyStand()
+BatchesAsTheyStand::BatchesAsTheyStand()
 {
     ++AsTheyStand;
 }
 
-BatchTimesAsTheyStand::~BatchTimesAsTheyStand()
+BatchesAsTheyStand::~BatchesAsTheyStand()
 {
     --AsTheyStand;
+}
+
+bool BatchesWrittenAsTheyStand()
+{
+    return AsTheyStand > 0;
 }
 
 BatchTimeGuard::~BatchTimeGuard()
@@ -145,7 +124,7 @@ BatchTimeGuard::~BatchTimeGuard()
     if (!conn_.isOpen() || conn_.session() != session_)
         return;
     try {
-        for (const char *trigger : kTriggers)
+        for (const char *trigger : kTimeTriggers)
             conn_.execute(
                 QStringLiteral("DROP TRIGGER IF EXISTS temp.%1").arg(QLatin1String(trigger)));
     } catch (const DbError &) {

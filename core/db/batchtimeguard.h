@@ -38,15 +38,18 @@ private:
     std::uint64_t session_;
 };
 
-// While it lives, batches are written as they stand, not judged: rows that
-// stand for what a plan holds already (a plan built for a test as an
-// earlier version stored it).
-class BatchTimesAsTheyStand {
+// While it lives, batches are written as they stand, judged neither by
+// this guard nor by the guard of their numbers and quantities
+// (core/db/batchruleguard.h): rows that stand for what a plan holds already
+// (a plan built for a test as an earlier version stored it).
+class BatchesAsTheyStand {
 public:
-    BatchTimesAsTheyStand();
-    ~BatchTimesAsTheyStand();
-    BatchTimesAsTheyStand(const BatchTimesAsTheyStand &) = delete;
-    BatchTimesAsTheyStand &operator=(const BatchTimesAsTheyStand &) = delete;
+    BatchesAsTheyStand();
+    ~BatchesAsTheyStand();
+    BatchesAsTheyStand(const BatchesAsTheyStand &) = delete;
+    BatchesAsTheyStand &operator=(const BatchesAsTheyStand &) = delete;
 };
+// Whether a BatchesAsTheyStand lives.
+bool BatchesWrittenAsTheyStand();
 
 } // namespace brumeo

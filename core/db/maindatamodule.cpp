@@ -1,5 +1,6 @@
 #include "core/db/maindatamodule.h"
 
+#include "core/db/batchruleguard.h"
 #include "core/db/batchtimeguard.h"
 #include "core/rules/areaplanmark.h"
 #include "core/rules/batchtimes.h"
@@ -155,10 +156,12 @@ void TMastData::OpenConn(const QString &FileName)
     }
 }
 
-void TMastData::GuardBatchTimes()
+void TMastData::GuardBatchWrites()
 {
     if (!batchTimes_)
         batchTimes_ = std::make_unique<BatchTimeGuard>(ADOConn);
+    if (!batchRules_)
+        batchRules_ = std::make_unique<BatchRuleGuard>(ADOConn);
 }
 
 std::vector<Dataset *> TMastData::Datasets()
@@ -227,6 +230,7 @@ void TMastData::CloseConn()
         close(ds);
     areaPlanMark_.reset();
     batchTimes_.reset();
+    batchRules_.reset();
     if (ADOConn.isOpen())
         ADOConn.close();
     if (calc_)

@@ -23,6 +23,7 @@
 
 namespace brumeo {
 
+class BatchRuleGuard;
 class BatchTimeGuard;
 class ChangeWatch;
 
@@ -52,9 +53,11 @@ public:
     void OpenConn(const QString &FileName);
     // From now on the connection holds every write of a batch to the rule
     // of its time points (core/db/batchtimeguard.h), against the time axis
-    // in memory: called once the plan's axis is read and an opened plan's
-    // old batches are mended. Until the connection closes. Throws DbError.
-    void GuardBatchTimes();
+    // in memory, and to the rules of its number and quantities
+    // (core/db/batchruleguard.h): called once the plan's axis is read and
+    // an opened plan's old batches are mended. Until the connection closes.
+    // Throws DbError.
+    void GuardBatchWrites();
     // Closes every dataset of the module and of the plan loader, then the
     // connection. ConnectionClosing is announced first, so that the data
     // modules of other subsystems close their datasets on it too. What the
@@ -167,6 +170,7 @@ private:
     std::unique_ptr<CalcState> calc_;
     std::unique_ptr<ChangeWatch> areaPlanMark_;
     std::unique_ptr<BatchTimeGuard> batchTimes_;
+    std::unique_ptr<BatchRuleGuard> batchRules_;
 };
 
 // The main data module of the program; created at start-up by the shell

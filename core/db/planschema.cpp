@@ -289,9 +289,12 @@ TextColumnRule PlanTextColumnRule(const QString &Table, const QString &Column)
 const std::vector<SearchIndexLayout> &PlanSearchIndexes()
 {
     // The LP export and import and the batches' house texts find a batch
-    // by its planning number.
+    // by its planning number; a new batch's number and the database's check
+    // that no batch of its crop has it already find the crop's batches by
+    // their numbers.
     static const std::vector<SearchIndexLayout> indexes = {
         {"IndexRnum_Omg", "Omg", "Rnum"},
+        {"IndexOmgNr_Omg", "Omg", "HGrupp, IDK, OmgNr"},
     };
     return indexes;
 }

@@ -10,6 +10,7 @@
 #include "core/dosimport/dosrowfiles.h"
 #include "core/messages.h"
 #include "core/rules/batchtimes.h"
+#include "core/rules/batchwrites.h"
 #include "platform/db/connection.h"
 #include "platform/text/language.h"
 
@@ -99,6 +100,31 @@ struct RecordFault {
         }
     }
 };
+
+// A batch keeps the rules of its number and its quantities as the plan
+// holds every batch's (core/rules/batchwrites.h): a number another batch of
+// its crop has already, or a quantity outside its range, is noted at the
+// record's first line. A market maximum above the threshold of no bound is
+// that bound, as a post stores it.
+void NoteBatchRuleFaults(Connection &conn, DosRow &row, int first, RecordFault &fault)
+{
+    const QVariant max = row.Value(QStringLiteral("MarknMax"));
+    if (!max.isNull() && max.toDouble() > kOpenMarketFrom)
+        row.Set(QStringLiteral("MarknMax"), kOpenMarketBound);
+    const QVariant number = row.Value(QStringLiteral("OmgNr"));
+    const QString crop = row.Value(QStringLiteral("IDK")).toString();
+    if (!number.isNull()
+        && conn.queryValue(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Omg WHERE HGrupp='0' AND "
+                                          "IDK=? AND OmgNr=?)"),
+                           {crop, number})
+               .toBool())
+        fault.Note(first, TextInLanguage("kulturen %1 har redan en omgång med numret %2",
+                                         "the crop %1 has a batch with the number %2 already")
+                              .arg(crop, number.toString()));
+    for (const BatchQuantityColumn &column : kBatchQuantityColumns)
+        if (const QVariant value = row.Value(QLatin1String(column.Column)); !value.isNull())
+            fault.Note(first, StoredQuantityProblem(column, value.toDouble()));
+}
 
 DosSlotLines ReadSlotLines(DosLineReader &r)
 {
@@ -237,6 +263,7 @@ void WriteOmg(Connection &conn, const DosFolder &folder, QStringList &skipped)
                      "PrisOK",      "Changed",      "EgnaPlant",    "IntSell",     "ArealOK"});
         SetHouseColumns(row, first, slotLines, del1, del2, codes, fault);
         const QVariant OmgNr = row.Value(QStringLiteral("OmgNr"));
+        NoteBatchRuleFaults(conn, row, first, fault);
         std::vector<PendingRow> rows;
         for (int i = 0; i < kBatchRows; ++i) {
             r.Skip(1); // the row's first line is not used

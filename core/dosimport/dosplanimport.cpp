@@ -8,6 +8,7 @@
 #include "core/dosimport/dosrowfiles.h"
 #include "core/planfile/planheader.h"
 #include "core/rules/batchroom.h"
+#include "core/rules/batchwrites.h"
 #include "platform/db/columntype.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
@@ -147,6 +148,8 @@ QStringList ReadDosData(TDataModule2 &Schema, const QString &GndPath, const QStr
             CheckDosBatchRoom(conn, folder,
                               TextInLanguage("Importera Dosplan", "Import old dos-plan"), held,
                               held);
+            // The header written with the plan counts the batches read.
+            FollowBatchCount(conn);
             WriteEAPris(conn, folder);
         });
     } catch (...) {
@@ -167,6 +170,7 @@ QStringList ReadDosKultData(Connection &Conn, const QString &GndPath)
     CheckDosBatchRoom(Conn, folder,
                       TextInLanguage("Importera kulturdata från dos", "Import crop data from dos"),
                       held, 0);
+    FollowBatchCount(Conn);
     transaction.commit();
     return skipped;
 }

@@ -368,6 +368,7 @@ struct GndInFile {
     QString Path;
     std::uint64_t Session = 0;
     SetOf<15> CalcFlags;
+    std::uint16_t Batches = 0; // GN[kGNBatches].N
 };
 GndInFile StoredGnd;
 
@@ -378,18 +379,31 @@ std::uint64_t PlanDatabaseSession()
 
 void NoteGndInFile(const QString &Path, const GndType &Header)
 {
-    StoredGnd = {Path, PlanDatabaseSession(), Header.CalcFlags};
+    StoredGnd = {Path, PlanDatabaseSession(), Header.CalcFlags, Header.GN[kGNBatches].N};
+}
+
+// Whether StoredGnd is what the open plan's header file holds.
+bool StoredGndCurrent()
+{
+    const std::uint64_t session = PlanDatabaseSession();
+    return !PlanFile.isEmpty() && StoredGnd.Path == PlanFile && session != 0
+           && StoredGnd.Session == session;
 }
 
 } // namespace
 
 std::optional<SetOf<15>> StoredCalcFlags()
 {
-    const std::uint64_t session = PlanDatabaseSession();
-    if (PlanFile.isEmpty() || StoredGnd.Path != PlanFile || session == 0
-        || StoredGnd.Session != session)
+    if (!StoredGndCurrent())
         return std::nullopt;
     return StoredGnd.CalcFlags;
+}
+
+std::optional<int> StoredBatchCount()
+{
+    if (!StoredGndCurrent())
+        return std::nullopt;
+    return StoredGnd.Batches;
 }
 
 void WritePlanHeaderFile(const QString &path, const GndType &gnd)

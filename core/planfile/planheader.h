@@ -463,6 +463,9 @@ QString WholePlanHeaderProblem(const GndType &gnd);
 // Gnd), since the plan's database was opened. None otherwise (a plan being
 // opened, before its header is read).
 std::optional<SetOf<15>> StoredCalcFlags();
+// The same of the count of the current house group's batches
+// (GN[kGNBatches].N).
+std::optional<int> StoredBatchCount();
 
 // The file routines behind ReadPlanHeader and WritePlanHeader, on any path.
 GndType ReadPlanHeaderFile(const QString &path);

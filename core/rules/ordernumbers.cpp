@@ -1,6 +1,7 @@
 #include "core/rules/ordernumbers.h"
 
 #include "core/planfile/planheader.h"
+#include "core/rules/batchwrites.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 
@@ -26,10 +27,6 @@ void RenumberDense(Connection &Conn, OrderTable Table)
         while (q.step())
             entries.push_back({q.columnInt(0), q.columnInt(1)});
     }
-    if (entries.empty()) {
-        Gnd.GN[batches ? kGNBatches : kGNCrops].N = 0;
-        return;
-    }
     Transaction tx(Conn);
     Statement update =
         Conn.prepare(QStringLiteral("UPDATE %1 SET Rnum=? WHERE Recnum=?").arg(table));
@@ -43,6 +40,12 @@ void RenumberDense(Connection &Conn, OrderTable Table)
         update.bind({next, entries[i].recnum});
         update.run();
     }
+    if (batches) {
+        // The header's count, in memory and in its file, with the order.
+        FollowBatchCount(Conn);
+        tx.commit();
+        return;
+    }
     tx.commit();
 
     const QString group = Gnd.AktHusGrupp.str().trimmed();
@@ -51,7 +54,7 @@ void RenumberDense(Connection &Conn, OrderTable Table)
             ? Conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table))
             : Conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE HGrupp=?").arg(table),
                               {group});
-    Gnd.GN[batches ? kGNBatches : kGNCrops].N = static_cast<std::uint16_t>(count.toInt());
+    Gnd.GN[kGNCrops].N = static_cast<std::uint16_t>(count.toInt());
 }
 
 int MoveInOrder(Connection &Conn, OrderTable Table, int From, int To)

@@ -15,7 +15,9 @@ enum class OrderTable { Batches, Crops };
 // gaps; rows that share a number keep sharing one. One transaction; only
 // the rows whose number changes are written. Then the counter of the
 // current house group's rows (Gnd.GN[kGNBatches] or [kGNCrops]) := their
-// number (all rows for group "0"); 0 when the table is empty.
+// number (all rows for group "0"); 0 when the table is empty. The batch
+// count is written to the open plan's header file with the transaction
+// (FollowBatchCount, core/rules/batchwrites.h).
 void RenumberDense(Connection &Conn, OrderTable Table);
 
 // Moves the row at place From of the order to place To (1 = first, the

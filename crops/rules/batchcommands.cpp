@@ -9,6 +9,7 @@
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/rules/batchroom.h"
+#include "core/rules/batchwrites.h"
 #include "core/rules/ordernumbers.h"
 #include "core/time/periodmessages.h"
 #include "core/time/periods.h"
@@ -152,10 +153,7 @@ BatchSeriesResult MakeBatchSeries(TMastData &Mast, const BatchSeriesRequest &Req
     if (templates && !DataModule3->LoadOdl(crop, group))
         return result;
 
-    int lastNr =
-        conn.queryValue(QStringLiteral("SELECT MAX(OmgNr) FROM Omg WHERE HGrupp=? AND IDK=?"),
-                        {group, crop})
-            .toInt();
+    int lastNr = NextBatchNumber(conn, group, crop) - 1;
     CountersGuard counters;
     Transaction tx(conn);
     const bool copying = CopyingOmg;
@@ -171,8 +169,7 @@ BatchSeriesResult MakeBatchSeries(TMastData &Mast, const BatchSeriesRequest &Req
     try {
         // Room for every copy the series may make: the batches from the
         // place on move up by that many, whatever their numbers.
-        conn.execute(QStringLiteral("UPDATE Omg SET Rnum = Rnum + ? WHERE Rnum >= ?"),
-                     {passes, Request.Place});
+        MakeRoomInOrder(conn, Request.Place, passes);
         OmgSeqPos = Request.Place;
         int org = Request.Source;
         for (int i = 0; i < passes && !abandoned; ++i) {

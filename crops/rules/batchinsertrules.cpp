@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/rules/batchwrites.h"
 #include "core/time/periods.h"
 #include "crops/rules/batchbuilder.h"
 #include "crops/rules/batchproposals.h"
@@ -89,14 +90,6 @@ bool CropHasTemplate(Connection &Conn, const QString &HGrupp, const QString &IDK
         .toBool();
 }
 
-int HighestOmgNr(Connection &Conn, const QString &HGrupp, const QString &IDK)
-{
-    return Conn
-        .queryValue(QStringLiteral("SELECT MAX(OmgNr) FROM Omg WHERE HGrupp=? AND IDK=?"),
-                    {HGrupp, IDK})
-        .toInt();
-}
-
 // NewOmgSource's values: a copy of the batch Batches stands on, or the
 // defaults of a first batch when Batches is empty.
 std::vector<std::pair<QString, QVariant>> StageValues(const Dataset &Batches, const QString &HGrupp,
@@ -150,7 +143,7 @@ void MakeBatchRows(Connection &Conn, const Dataset &Batch, const NewBatchPlan &P
         QVariant RefRad, TmSTPkt;
     };
     std::vector<SourceRow> source;
-    if (Plan.HighestOmgNr > 0 && Plan.SourceRecnum != 0) {
+    if (Plan.OmgNr > 1 && Plan.SourceRecnum != 0) {
         Statement q = Conn.prepare(QStringLiteral("SELECT RadNr, RefRad, TmSTPkt FROM OmgRad"
                                                   " WHERE OmgRnum=? AND HGrupp=? AND IDK=?"
                                                   " ORDER BY RadNr"));
@@ -208,6 +201,11 @@ void TbOmgBeforeInsert(TMastData &Mast, Dataset &DataSet)
     }
 
     Connection &conn = Mast.ADOConn;
+    // A plan at its limit makes no batch: said before anything is asked.
+    if (!RoomForNewBatch(conn)) {
+        ShowInfoText(BatchLimitText());
+        throw SilentAbort{};
+    }
     NewBatchPlan plan;
     if (Gnd.MallTyp > 0 && CropHasTemplate(conn, cropGroup, crop)) {
         const NewBatchAnswer answer = CropForm().AskNewBatch(DataSet);
@@ -225,7 +223,7 @@ void TbOmgBeforeInsert(TMastData &Mast, Dataset &DataSet)
 
     plan.Values = StageValues(DataSet, cropGroup, crop);
     plan.SourceRecnum = DataSet.IsEmpty() ? 0 : BatchRecnum(DataSet);
-    plan.HighestOmgNr = HighestOmgNr(conn, cropGroup, crop);
+    plan.OmgNr = NextBatchNumber(conn, cropGroup, crop);
 
     // The place in the order; a plan without any batch has no choice.
     if (Gnd.GN[kGNBatches].N != 0 || group != QStringLiteral("0")) {
@@ -253,12 +251,11 @@ void TbOmgAfterInsert(TMastData &Mast, Dataset &DataSet)
         // nothing.
         {
             Transaction tx(conn);
-            conn.execute(QStringLiteral("UPDATE Omg SET Rnum = Rnum + 1 WHERE Rnum >= ?"),
-                         {plan.Place});
+            MakeRoomInOrder(conn, plan.Place);
             for (const auto &[column, value] : plan.Values)
                 DataSet.FieldByName(column).SetValue(value);
             DataSet.FieldByName(QStringLiteral("Rnum")).SetAsInteger(plan.Place);
-            DataSet.FieldByName(QStringLiteral("OmgNr")).SetAsInteger(plan.HighestOmgNr + 1);
+            DataSet.FieldByName(QStringLiteral("OmgNr")).SetAsInteger(plan.OmgNr);
             DataSet.Post();
             recnum = BatchRecnum(DataSet);
             MakeBatchRows(conn, DataSet, plan);
@@ -267,6 +264,8 @@ void TbOmgAfterInsert(TMastData &Mast, Dataset &DataSet)
             // is undone.
             if (plan.TemplateLoaded && !TimeFromTemplate(Mast, DataSet, recnum, plan))
                 throw SilentAbort{};
+            // The header's count with the batch, in memory and in its file.
+            FollowBatchCount(conn);
             tx.commit();
         }
     } catch (...) {
@@ -294,7 +293,6 @@ void TbOmgAfterInsert(TMastData &Mast, Dataset &DataSet)
     InsertingOmg = false;
     emit CropEvents().BatchInserted();
 
-    ++Gnd.GN[kGNBatches].N;
     Mast.Loader().LoadOmgNames(true);
     TimeAdjustPossible = true;
     emit CropEvents().TimeAdjustmentChanged(

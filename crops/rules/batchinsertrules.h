@@ -8,7 +8,9 @@
 // dialog asks for the time point and quantity; unless the plan has no batch
 // yet, the batch-order dialog asks for its place. The new batch starts as a
 // copy of the batch the dataset stands on (or with first-batch defaults in
-// an empty dataset) and gets number OmgNr one above the crop's highest.
+// an empty dataset) and gets number OmgNr one above the crop's highest. A
+// plan at its limit of batches refuses the insert before anything is asked
+// (core/rules/batchwrites.h).
 //
 // Then, in one transaction, the batches from the chosen place on move one
 // step down the order, the batch is stored, its batch rows are made
@@ -19,8 +21,9 @@
 // crop's development-time row for it gives the times, as for the batch
 // builder's copies; no such row says so and makes no batch). Anything failing on the way (a
 // post rule refusing the batch included) undoes all of it and drops the new
-// row: nothing of a refused insert stays, the order included. The batch
-// views are read again and stand on the new batch, found by its Recnum.
+// row: nothing of a refused insert stays, the order included. The header's
+// count follows with the batch, in memory and in its file. The batch views
+// are read again and stand on the new batch, found by its Recnum.
 
 #include "platform/db/dataset.h"
 
@@ -38,7 +41,7 @@ class TMastData;
 struct NewBatchPlan {
     std::vector<std::pair<QString, QVariant>> Values; // NewOmgSource, column by column
     int SourceRecnum = 0;        // the batch copied; 0 for first-batch defaults
-    int HighestOmgNr = 0;        // of the crop before the insert
+    int OmgNr = 0;               // the new batch's: after the crop's highest
     int Place = 1;               // Rnum of the new batch
     bool TemplateLoaded = false; // OmgInsMallOK
     QString TemplateVecka;       // OmgInsVecka

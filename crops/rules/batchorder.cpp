@@ -5,7 +5,7 @@
 #include "core/messages.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/planheader.h"
-#include "core/rules/batchroom.h"
+#include "core/rules/batchwrites.h"
 #include "core/rules/ordernumbers.h"
 #include "crops/rules/batchbuilder.h"
 #include "crops/rules/batchshift.h"
@@ -28,11 +28,10 @@ void PackaKltRnum()
 
 bool BatchLimitReached()
 {
-    if (Gnd.GN[kGNBatches].N >= BatchLimit || PlanBatchCount(MastData->ADOConn) >= BatchLimit) {
-        ShowInfoText(MsgMaxOmgangar + QString::number(BatchLimit));
-        return true;
-    }
-    return false;
+    if (RoomForNewBatch(MastData->ADOConn))
+        return false;
+    ShowInfoText(BatchLimitText());
+    return true;
 }
 
 bool InsertOmg(int OrgRecnum, int NyOmgNr)

@@ -17,7 +17,7 @@ class Dataset;
 // without gaps; batches that share a number keep sharing one. One
 // transaction; only the rows whose number changes are written. Then
 // Gnd.GN[12].N := the number of batches of the current house group (all
-// batches for group "0"). An empty table is left as it is, the count too.
+// batches for group "0"), in memory and in the header file.
 void PackaRnum();
 
 // The same for the crop order (table Klt); Gnd.GN[11].N := the number of
@@ -25,7 +25,8 @@ void PackaRnum();
 void PackaKltRnum();
 
 // At the batch limit (12000 batches in the current house group or in the
-// plan) shows "Max antal kulturomgångar är 12000" and returns true.
+// plan, RoomForNewBatch) shows "Max antal kulturomgångar är 12000" and
+// returns true.
 bool BatchLimitReached();
 
 // Adds one batch as a copy of batch OrgRecnum (with its batch rows), with

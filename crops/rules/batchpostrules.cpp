@@ -8,7 +8,7 @@
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/rules/batchtimes.h"
-#include "core/rules/ordernumbers.h"
+#include "core/rules/batchwrites.h"
 #include "core/time/period.h"
 #include "core/time/periods.h"
 #include "crops/rules/batchfields.h"
@@ -18,6 +18,7 @@
 #include "crops/rules/cropruleevents.h"
 #include "crops/rules/formhouses.h"
 #include "crops/rules/plandatamarks.h"
+#include "platform/db/entryproblem.h"
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
 
@@ -29,10 +30,6 @@ namespace brumeo {
 
 namespace {
 
-// The open upper market bound and the threshold from which a bound counts
-// as open.
-constexpr double kOpenMarketBound = 9999990;
-constexpr double kOpenMarketFrom = 9980000;
 // Quantities above this are tray counts in line production.
 constexpr double kTrayCountFrom = 60000;
 
@@ -163,6 +160,20 @@ void FollowUsedSlots(Dataset &Batch)
     std::uint8_t phases = 1;
     HValFromText(text, houses, ranges, phases, {});
     Batch.FieldByName(QStringLiteral("Till")).SetAsString(UsedSlotsText(UsedSlots(houses)));
+}
+
+QString TypedAntalProblem(Connection &Conn, const Dataset &Batch, const QString &Text,
+                          const QString &Caption)
+{
+    double value = 0;
+    if (!ParseEnteredFloat(Text.trimmed(), value))
+        return {};
+    if (Gnd.Linjeproduktion && value > kTrayCountFrom) {
+        const double perTray = CropOfBatch(Conn, Batch).AntPerBratt.toDouble();
+        if (perTray > 0)
+            return BatchQuantityProblem(value * perTray / 1000, Caption, perTray);
+    }
+    return BatchQuantityProblem(value, Caption);
 }
 
 MovePoints MovePointsOfBatch(const Dataset &Batch)
@@ -331,10 +342,7 @@ void TbOmgAfterOpen(Dataset &DataSet)
 void TbOmgBeforeDelete(TMastData &Mast, Dataset &DataSet)
 {
     DeletedRnum = DataSet.FieldByName(QStringLiteral("Rnum")).AsInteger();
-    Transaction tx(Mast.ADOConn);
-    Mast.ADOConn.execute(QStringLiteral("DELETE FROM Omg WHERE Recnum=?"), {BatchRecnum(DataSet)});
-    RenumberDense(Mast.ADOConn, OrderTable::Batches);
-    tx.commit();
+    DeleteBatch(Mast.ADOConn, BatchRecnum(DataSet));
 }
 
 void TbOmgAfterDelete(TMastData &Mast, Dataset &)

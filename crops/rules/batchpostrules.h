@@ -23,6 +23,7 @@
 
 namespace brumeo {
 
+class Connection;
 class Dataset;
 class TMastData;
 
@@ -42,6 +43,13 @@ MovePoints MovePointsOfBatch(const Dataset &Batch);
 // books the batch again. A batch about to be posted; nothing when its HVal
 // is the one stored.
 void FollowUsedSlots(Dataset &Batch);
+
+// Why Text, typed into the quantity Antal of the batch Batch stands on,
+// cannot be stored (core/rules/batchwrites.h): in line production a count
+// above the tray threshold is read as trays of the crop, as the post reads
+// it. Empty when it can, or when Text is no number (its type says why).
+QString TypedAntalProblem(Connection &Conn, const Dataset &Batch, const QString &Text,
+                          const QString &Caption);
 
 // The development time of a line-production batch from its identifier
 // (short start "·" short end, years 2000 + YY), in periods of a plan with

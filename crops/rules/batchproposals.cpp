@@ -11,7 +11,6 @@
 
 #include <QStringList>
 
-#include <cmath>
 
 namespace brumeo {
 
@@ -129,20 +128,6 @@ QString TimeClassSymbol(std::uint8_t TimeClass)
 QString PlantCountText(double Antal)
 {
     return FloatToStrF(Antal, FloatFormat::Fixed, 8, 3);
-}
-
-QString BatchQuantityProblem(double Thousands, const QString &Caption, double PerTray)
-{
-    if (Thousands >= 0 && Thousands <= kLargestBatchQuantity)
-        return {};
-    if (PerTray > 0)
-        return TextInLanguage("%1 måste vara ett tal från 0 till %2 brickor",
-                              "%1 must be a number from 0 to %2 trays")
-            .arg(Caption, FloatToStrF(std::floor(kLargestBatchQuantity * 1000 / PerTray),
-                                      FloatFormat::Number, 15, 0));
-    return TextInLanguage("%1 måste vara ett tal från 0 till %2",
-                          "%1 must be a number from 0 to %2")
-        .arg(Caption, FloatToStrF(kLargestBatchQuantity, FloatFormat::Number, 15, 3));
 }
 
 } // namespace brumeo

@@ -5,6 +5,8 @@
 // plan's template use (Gnd.MallTyp) and period length, and the symbol of a
 // batch's time class in the batch-order list.
 
+#include "core/rules/batchwrites.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -75,16 +77,5 @@ QString TimeClassSymbol(std::uint8_t TimeClass);
 // The number of plants as the new-batch dialog shows it: fixed, three
 // decimals.
 QString PlantCountText(double Antal);
-
-// The largest quantity of a batch, in thousands of plants: the LP script
-// counts a batch's plants as a signed 32-bit whole number.
-inline constexpr double kLargestBatchQuantity = 2147483.647;
-
-// Why Thousands (thousands of plants) cannot be a batch's quantity (below 0
-// or above kLargestBatchQuantity), in the words of a field that takes no
-// letters ("Antal måste vara ett tal från 0 till 2 147 483,647"); empty
-// when it can. Caption names the field. With PerTray above 0 the quantity
-// was typed as trays of PerTray plants, and the bound is told in trays.
-QString BatchQuantityProblem(double Thousands, const QString &Caption, double PerTray = 0);
 
 } // namespace brumeo

@@ -27,6 +27,11 @@ void AttachBatchRules(TMastData &Mast)
                                         [mast](Dataset &d) { TbOmgBeforeDelete(*mast, d); });
         ds->AfterDelete = [mast](Dataset &d) { TbOmgAfterDelete(*mast, d); };
         ds->OnCalcFields = [mast](Dataset &d) { TbOmgCalcFields(*mast, d); };
+        // A quantity no batch can hold is refused where it is typed.
+        ds->DefineField(QStringLiteral("Antal")).EntryRule = [mast, ds](const QString &text,
+                                                                      const QString &caption) {
+            return TypedAntalProblem(mast->ADOConn, *ds, text, caption);
+        };
     }
     for (Dataset *ds : {&Mast.TbOmgR, &Mast.TbAllaOmgR}) {
         ds->BeforeInsert = TbOmgRBeforeInsert;

@@ -7,6 +7,7 @@
 #include "core/model/housechoice.h"
 #include "core/planfile/globsettings.h"
 #include "core/rules/batchroom.h"
+#include "core/rules/batchwrites.h"
 #include "crops/rules/batchshift.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -258,8 +259,7 @@ CropCopyResult CopyCrop(Connection &Conn, const CropCopyParams &Params)
         const std::vector<qint64> sources =
             batches.Sources(kOfCrop, source, QStringLiteral("Rnum, Recnum"));
         if (!sources.empty())
-            Conn.execute(QStringLiteral("UPDATE Omg SET Rnum = Rnum + ? WHERE Rnum >= ?"),
-                         {static_cast<qint64>(sources.size()), Params.BatchPlace});
+            MakeRoomInOrder(Conn, Params.BatchPlace, static_cast<int>(sources.size()));
         int y = 0;
         for (qint64 from : sources) {
             ++y;
@@ -283,6 +283,8 @@ CropCopyResult CopyCrop(Connection &Conn, const CropCopyParams &Params)
             }
         }
         result.Batches = y;
+        // The header's count with the copies, in memory and in its file.
+        FollowBatchCount(Conn);
     }
     tx.commit();
     ShowStatus(QString());

@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/model/cropnames.h"
 #include "core/rules/batchroom.h"
+#include "core/rules/batchwrites.h"
 #include "core/rules/ordernumbers.h"
 #include "core/time/periodorder.h"
 #include "platform/db/connection.h"
@@ -163,12 +164,10 @@ BatchesToLanesResult KopieraOmgangarTill(Connection &Conn, const LaneCopyRequest
                      {t.HGrupp, t.IDK, Request.From.trimmed(), Request.To.trimmed()});
         // The copies continue the numbers of the target's batches left
         // outside the range: a number is its batch's within the crop.
-        int k = Conn.queryValue(QStringLiteral("SELECT COALESCE(MAX(OmgNr), 0) FROM Omg"
-                                               " WHERE HGrupp=? AND IDK=?"),
-                                {t.HGrupp, t.IDK})
-                    .toInt();
-        qint64 j = PlaceBeforeCopies(Conn, t.HGrupp, sources.front().Slut);
-        Conn.execute(QStringLiteral("UPDATE Omg SET Rnum = Rnum + 10000 WHERE Rnum > ?"), {j});
+        int k = NextBatchNumber(Conn, t.HGrupp, t.IDK) - 1;
+        qint64 j = sources.empty() ? 0 : PlaceBeforeCopies(Conn, t.HGrupp, sources.front().Slut);
+        if (!sources.empty())
+            Conn.execute(QStringLiteral("UPDATE Omg SET Rnum = Rnum + 10000 WHERE Rnum > ?"), {j});
         for (const Source &s : sources) {
             ShowStatus(QStringLiteral("Kopierar till ") + t.IDK + s.ID);
             ++k;

@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/rules/batchwrites.h"
 #include "core/time/period.h"
 #include "core/time/periodmessages.h"
 #include "core/time/periods.h"
@@ -99,6 +100,10 @@ std::optional<int> SetRangeMarketLimits(Connection &Conn, const CropKey &Crop, c
 {
     if (!RangeTaken(From, To))
         return std::nullopt;
+    // A maximum above the threshold of no bound is that bound, as a post
+    // stores it.
+    if (MarknMax > kOpenMarketFrom)
+        MarknMax = kOpenMarketBound;
     Conn.execute(QStringLiteral("UPDATE Omg SET MarknMin=?, MarknMax=? WHERE HGrupp=? AND IDK=?"
                                 " AND TmSSlut >= ? AND TmSSlut <= ?"),
                  {MarknMin, MarknMax, Crop.HGrupp, Crop.IDK, From.trimmed(), To.trimmed()});
@@ -198,12 +203,26 @@ std::optional<int> ChangeRangeCropCode(Connection &Conn, const QString &HGrupp,
                          .arg(target));
         return std::nullopt;
     }
-    // The batch rows follow their batch's key (the rows' relation cascades
-    // the update).
-    Conn.execute(QStringLiteral("UPDATE Omg SET IDK=? WHERE HGrupp=? AND IDK=?"
-                                " AND TmSStart >= ? AND TmSStart <= ?"),
-                 {target, lane, FromIDK.trimmed(), From.trimmed(), To.trimmed()});
-    return Conn.changes();
+    std::vector<qint64> moved;
+    {
+        Statement q = Conn.prepare(QStringLiteral("SELECT Recnum FROM Omg WHERE HGrupp=? AND IDK=?"
+                                                  " AND TmSStart >= ? AND TmSStart <= ?"
+                                                  " ORDER BY Rnum, Recnum"));
+        q.bind({lane, FromIDK.trimmed(), From.trimmed(), To.trimmed()});
+        while (q.step())
+            moved.push_back(q.columnInt(0));
+    }
+    if (target.compare(FromIDK.trimmed(), Qt::CaseInsensitive) == 0)
+        return static_cast<int>(moved.size());
+    // Each batch takes the next number of the crop it goes to (a number is
+    // its batch's own within the crop); its rows follow their batch's key
+    // (the rows' relation cascades the update) and take its number.
+    Transaction tx(Conn);
+    int number = NextBatchNumber(Conn, lane, target);
+    for (const qint64 recnum : moved)
+        SetBatchNumber(Conn, recnum, number++, target);
+    tx.commit();
+    return static_cast<int>(moved.size());
 }
 
 } // namespace brumeo

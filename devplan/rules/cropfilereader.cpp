@@ -5,6 +5,7 @@
 #include "core/model/planmodel.h"
 #include "core/rules/batchroom.h"
 #include "core/rules/batchtimes.h"
+#include "core/rules/batchwrites.h"
 #include "core/time/periods.h"
 #include "platform/db/connection.h"
 #include "platform/db/sqlidentifier.h"
@@ -529,8 +530,7 @@ void ReadWinKultData(Connection &Conn, const CropFileLayout &L, const CropFileCo
         templateRows.Insert(r);
 
     if (!C.Batches.empty())
-        Conn.execute(QStringLiteral("UPDATE Omg SET Rnum = Rnum + ? WHERE Rnum >= ?"),
-                     {static_cast<qint64>(C.Batches.size()), Params.BatchPlace});
+        MakeRoomInOrder(Conn, Params.BatchPlace, static_cast<int>(C.Batches.size()));
     int place = Params.BatchPlace;
     for (const CropFileBatch &b : C.Batches) {
         CropFileInserter batch(Conn, "Omg", L.Omg);
@@ -547,6 +547,8 @@ void ReadWinKultData(Connection &Conn, const CropFileLayout &L, const CropFileCo
         for (const CropFileRow &r : b.Rows)
             rows.Insert(r);
     }
+    // The header's count with the batches read, in memory and in its file.
+    FollowBatchCount(Conn);
     tx.commit();
 }
 

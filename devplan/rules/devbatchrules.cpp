@@ -11,7 +11,7 @@
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/rules/batchtimes.h"
-#include "core/rules/ordernumbers.h"
+#include "core/rules/batchwrites.h"
 #include "core/time/period.h"
 #include "core/time/periods.h"
 #include "core/time/periodwords.h"
@@ -289,6 +289,11 @@ void DevBatchRules::BeforeInsert(Dataset &View)
         throw SilentAbort{};
     }
     Connection &conn = data.Conn();
+    // A plan at its limit makes no batch: said before anything is asked.
+    if (!RoomForNewBatch(conn)) {
+        ShowInfoText(BatchLimitText());
+        throw SilentAbort{};
+    }
 
     // The time point, the number and the schedule, before anything is
     // written.
@@ -322,11 +327,10 @@ void DevBatchRules::BeforeInsert(Dataset &View)
                                 Text(View, "IDK") == crop.IDK;
         pending_.SourceRecnum =
             viewOnCrop ? static_cast<int>(View.GetBookmark()) : hasBatches.toInt();
-        pending_.OmgNr = conn.queryValue(QStringLiteral("SELECT IFNULL(MAX(OmgNr), 0) FROM Omg"
-                                                        " WHERE HGrupp=? AND IDK=?"),
-                                         {crop.HGrupp, crop.IDK})
-                             .toInt();
     }
+    // The number after the crop's highest, whichever batches the copy was
+    // chosen among.
+    pending_.OmgNr = NextBatchNumber(conn, crop.HGrupp, crop.IDK);
     pending_.Crop = crop;
 
     // The place in the batch order.
@@ -397,7 +401,7 @@ void DevBatchRules::FillNewBatch(Dataset &View)
     set("HGrupp", pending_.Crop.HGrupp);
     set("IDK", pending_.Crop.IDK);
     set("Rnum", pending_.Rnum);
-    set("OmgNr", pending_.OmgNr + 1);
+    set("OmgNr", pending_.OmgNr);
     for (const char *column : kZeroColumns)
         set(column, 0);
     set("OrgAntal", 0);
@@ -465,14 +469,14 @@ void DevBatchRules::AfterInsert(Dataset &View)
         CollectedNotices held;
         Transaction transaction(conn);
         try {
-            conn.execute(QStringLiteral("UPDATE Omg SET Rnum = Rnum + 1 WHERE Rnum >= ?"),
-                         {pending_.Rnum});
+            MakeRoomInOrder(conn, pending_.Rnum);
             writingByCode_ = true;
             View.Post();
-            MakeBatchRows(static_cast<int>(View.GetBookmark()), pending_.OmgNr + 1);
+            MakeBatchRows(static_cast<int>(View.GetBookmark()), pending_.OmgNr);
             if (pending_.Schedule)
                 StoreLaneSchedule(data, View, *pending_.Schedule, pending_.Antal);
             writingByCode_ = false;
+            FollowBatchCount(conn);
             transaction.commit();
         } catch (...) {
             writingByCode_ = false;
@@ -492,7 +496,6 @@ void DevBatchRules::AfterInsert(Dataset &View)
         told.push_back(unknown);
     const int rnum = pending_.Rnum;
     pending_ = PendingBatch{};
-    Gnd.GN[kGNBatches].N = static_cast<std::uint16_t>(Gnd.GN[kGNBatches].N + 1);
     ShowBatch(rnum);
 
     // The general crop form may now shift the new batch as a whole.
@@ -586,8 +589,8 @@ void DevBatchRules::BeforePost(Dataset &Batch)
         throw SilentAbort{};
     }
     Field &max = F(Batch, "MarknMax");
-    if (!max.IsNull() && max.AsFloat() > 9980000)
-        max.SetAsFloat(9999990);
+    if (!max.IsNull() && max.AsFloat() > kOpenMarketFrom)
+        max.SetAsFloat(kOpenMarketBound);
     for (const char *zero : {"Plantor", "Royalty", "OmgDiv"})
         if (F(Batch, zero).IsNull())
             F(Batch, zero).SetAsFloat(0);
@@ -639,7 +642,7 @@ bool DevBatchRules::TypedAsTrays(const char *Name, double Value) const
             return false;
         if (name == QLatin1StringView("MarknMin"))
             return Value > 80000;
-        return Value > 80000 && Value < 9980000;
+        return Value > 80000 && Value < kOpenMarketFrom;
     }
     if (name == QLatin1StringView("MarknMax"))
         return Value > 120000 && Value < 9990000;
@@ -770,12 +773,8 @@ void DevBatchRules::AfterScroll(Dataset &View)
 // transaction; the dataset's own delete then finds nothing left.
 void DevBatchRules::BeforeDelete(Dataset &Batch)
 {
-    Connection &conn = data_.Conn();
     deletedRnum_ = F(Batch, "Rnum").AsInteger();
-    Transaction transaction(conn);
-    conn.execute(QStringLiteral("DELETE FROM Omg WHERE Recnum=?"), {Batch.GetBookmark()});
-    RenumberDense(conn, OrderTable::Batches); // the batch counter follows
-    transaction.commit();
+    DeleteBatch(data_.Conn(), Batch.GetBookmark()); // the batch counter follows
 }
 
 void DevBatchRules::AfterDelete(Dataset &)

@@ -83,7 +83,7 @@ private:
         CropKey Crop;
         int Rnum = 0;         // place in the batch order
         int SourceRecnum = 0; // the batch copied; 0 for defaults
-        int OmgNr = 0;        // the crop's highest batch number
+        int OmgNr = 0;        // the new batch's number
         double Antal = 0;     // the number typed in the dialog
         std::optional<LaneSchedule> Schedule;
     };

@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/rules/batchroom.h"
+#include "core/rules/batchwrites.h"
 #include "devplan/rules/lanefamily.h"
 #include "platform/db/connection.h"
 #include "platform/db/sqlidentifier.h"
@@ -104,12 +105,8 @@ int HamtaOmgangar(Connection &Conn, const HamtaRequest &Request)
                + to.IDK);
     Transaction tx(Conn);
     // The copies continue the crop's own numbers.
-    const int lastNr = Conn.queryValue(QStringLiteral("SELECT COALESCE(MAX(OmgNr), 0) FROM Omg"
-                                                      " WHERE HGrupp=? AND IDK=?"),
-                                       {to.HGrupp, to.IDK})
-                           .toInt();
-    Conn.execute(QStringLiteral("UPDATE Omg SET Rnum = Rnum + ? WHERE Rnum >= ?"),
-                 {static_cast<qint64>(sources.size()), Request.Place});
+    const int lastNr = NextBatchNumber(Conn, to.HGrupp, to.IDK) - 1;
+    MakeRoomInOrder(Conn, Request.Place, static_cast<int>(sources.size()));
     int i = 0;
     for (const auto &[recnum, id] : sources) {
         ShowStatus(QStringLiteral("Kopierar ") + id);
@@ -126,6 +123,8 @@ int HamtaOmgangar(Connection &Conn, const HamtaRequest &Request)
                            " ORDER BY RadNr"),
             {copy, to.HGrupp, to.IDK, lastNr + i, recnum});
     }
+    // The header's count with the copies, in memory and in its file.
+    FollowBatchCount(Conn);
     tx.commit();
     ShowStatus(QString());
     return i;

@@ -1,6 +1,8 @@
 #include "economy/sales/indata.h"
 
 #include "core/db/sharedcodelane.h"
+#include "core/planfile/planheader.h"
+#include "core/rules/batchwrites.h"
 
 namespace brumeo {
 
@@ -16,6 +18,19 @@ TInData::TInData(Connection &Conn) : TbOmgSold(&Conn)
             QStringLiteral("#0.000");
     // Lanes may share a crop code: their batches show their lane.
     ShowLaneOfSharedBatchCode(TbOmgSold);
+    // The view changes the plan quantity of the batches it shows and
+    // nothing else: it makes and deletes no batch (the crop windows do).
+    RefuseNewAndDeletedRows(TbOmgSold);
+    TbOmgSold.DefineField(QStringLiteral("Antal")).EntryRule = TypedBatchQuantityProblem;
+    // A quantity changed is one of the plan's: the area planning and the
+    // budget are due, written with it, and the plan model reads it.
+    TbOmgSold.PostWrite = [&Conn](Dataset &, const std::function<void()> &Write) {
+        ChangeDatabaseAndHeader(Conn, [&Write] {
+            Write();
+            MarkPlanQuantitiesChanged();
+        });
+    };
+    TbOmgSold.AfterPost = [](Dataset &) { ReloadBatchList(); };
     OmgSoldSrc.SetDataSet(&TbOmgSold);
 }
 

@@ -19,7 +19,12 @@ public:
 
     // Batches of the active view (SalesViewSQL), by IDK and Rnum; Antal,
     // ResR4 and ResR5 shown and edited as "#0.000"; the IDK of a code that
-    // lanes share shown with its lane ("BAS (bana 2)").
+    // lanes share shown with its lane ("BAS (bana 2)"). It changes the plan
+    // quantity Antal of its batches and makes or deletes none: an insert
+    // or a delete is refused silently, a quantity outside a batch's range
+    // where it is typed; a quantity stored marks the area planning undone
+    // and the budget due with it (MarkPlanQuantitiesChanged) and has the
+    // plan model read the batches again (ReloadBatchList).
     Dataset TbOmgSold;
     DataSource OmgSoldSrc;
 

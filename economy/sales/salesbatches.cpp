@@ -9,6 +9,7 @@
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/rules/batchroom.h"
+#include "core/rules/batchwrites.h"
 #include "core/time/periods.h"
 #include "crops/rules/batchbuilder.h"
 #include "crops/rules/batchorder.h"
@@ -231,8 +232,7 @@ SalesBatchResult MakeMissingBatches(TMastData &Mast, TKData &K, const std::vecto
                 // start of row 1, not of the start row: only the batch made
                 // tells which lane's template gives it.
                 const auto makeBatch = [&](const SalesCrop &Crop, int Place, int OmgNr) {
-                    conn.execute(QStringLiteral("UPDATE Omg SET Rnum = Rnum + 1 WHERE Rnum >= ?"),
-                                 {Place});
+                    MakeRoomInOrder(conn, Place);
                     OmgSeqPos = Place;
                     K.OrgRecNum = 0;
                     K.NyOmgNr = OmgNr;
@@ -298,12 +298,7 @@ SalesBatchResult MakeMissingBatches(TMastData &Mast, TKData &K, const std::vecto
                     ShowStatus(ProgramText("Omgång %1 %2 skapas. Vänta .....",
                                            "Batch %1 %2 is being made. Wait .....")
                                    .arg(code, id));
-                    const int omgNr =
-                        conn.queryValue(QStringLiteral("SELECT COALESCE(MAX(OmgNr), 0) FROM Omg"
-                                                       " WHERE HGrupp=? AND IDK=?"),
-                                        {c.HGrupp, c.IDK})
-                            .toInt()
-                        + 1;
+                    const int omgNr = NextBatchNumber(conn, c.HGrupp, c.IDK);
                     const QVariant last = conn.queryValue(
                         QStringLiteral("SELECT MAX(Rnum) FROM Omg WHERE HGrupp=? AND IDK=?"),
                         {c.HGrupp, c.IDK});

@@ -409,7 +409,7 @@ QString SalesUpdateStatus(SalesPlanUpdate Update, const SalesUpdateCounts &Count
     return ProgramText("Inläsningsdata nollställda.", "The imported data are cleared.");
 }
 
-void AcceptSalesOnRow(Connection &Conn, Dataset &Sold)
+void AcceptSalesOnRow(Dataset &Sold)
 {
     if (!Sold.Active() || Sold.IsEmpty())
         return;
@@ -422,15 +422,12 @@ void AcceptSalesOnRow(Connection &Conn, Dataset &Sold)
         Sold.Next();
         return;
     }
-    ChangeDatabaseAndHeader(Conn, [&] {
-        Sold.Edit();
-        Sold.FieldByName(QStringLiteral("Antal"))
-            .SetAsFloat(Sold.FieldByName(QStringLiteral("ResR4")).AsFloat());
-        Sold.Next();
-        Sold.CheckBrowseMode();
-        MarkPlanQuantitiesChanged();
-    });
-    ReloadBatchList();
+    // The view's post marks the plan and has the plan model read it.
+    Sold.Edit();
+    Sold.FieldByName(QStringLiteral("Antal"))
+        .SetAsFloat(Sold.FieldByName(QStringLiteral("ResR4")).AsFloat());
+    Sold.Next();
+    Sold.CheckBrowseMode();
 }
 
 } // namespace brumeo

@@ -138,10 +138,11 @@ QString SalesZeroQuestion(SalesPlanUpdate Update, const SalesUpdateCounts &Count
 // The status line after an update, in the program's language.
 QString SalesUpdateStatus(SalesPlanUpdate Update, const SalesUpdateCounts &Counts);
 
-// Antal := ResR4 on the current row of Sold (a batch view above), then the
-// next row: the move posts the change. A row marked kSharedBatchStatus or
+// Antal := ResR4 on the current row of Sold (the view of TInData), then the
+// next row: the move posts the change, as a quantity typed into the view
+// (economy/sales/indata.h). A row marked kSharedBatchStatus or
 // kYearUnsureStatus keeps its number; the grid only moves on.
-void AcceptSalesOnRow(Connection &Conn, Dataset &Sold);
+void AcceptSalesOnRow(Dataset &Sold);
 
 // What a change of plan quantities or batches makes stale: the area
 // planning is no longer complete and the budget must be recomputed. Called

@@ -299,11 +299,24 @@ DbComboBox::DbComboBox(QWidget *parent) : QComboBox(parent)
 
 void DbComboBox::SetItems(const QStringList &items)
 {
+    // A text typed and not yet taken into the field stays as typed, where
+    // the grower left it: the list is only offered anew.
+    const bool typed = isEditable() && link_.Modified;
+    const QString text = typed ? currentText() : QString();
+    const int cursor = typed ? lineEdit()->cursorPosition() : 0;
     loading_ = true;
     clear();
     addItems(items);
     loading_ = false;
     load();
+    if (!typed)
+        return;
+    loading_ = true;
+    setEditText(text);
+    lineEdit()->setCursorPosition(cursor);
+    lineEdit()->setModified(true);
+    link_.Modified = true;
+    loading_ = false;
 }
 
 void DbComboBox::load()

@@ -114,6 +114,7 @@ public:
     void SetDataSource(DataSource *source) { link_.SetDataSource(source); }
     void SetDataField(const QString &name) { link_.SetFieldName(name); }
     Field *GetField() const { return link_.GetField(); }
+    // The texts offered; a text typed and not yet written stays.
     void SetItems(const QStringList &items);
     bool UpdateRecord();
 

@@ -90,6 +90,24 @@ bool isModifierKey(int key)
     }
 }
 
+// A key that goes about the grid without typing.
+bool IsArrowKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // A key that types a character into a cell: one with a printable text,
 // without Ctrl, Alt or Meta (a capital, with Shift, or a character of the
 // third level counts as any other).
@@ -1159,6 +1177,10 @@ void DbGrid::typedOnReadOnlyCell(const QKeyEvent &event)
     hintShownFor_ = cell;
     MessageDlg(model_->shown[static_cast<size_t>(cell.column())].Hint, MsgDlgType::Information,
                {ModalResult::Ok});
+    // The box says that the cell takes no typing: the keys typed on after
+    // the refused one were meant for this cell or one the grower has not
+    // seen yet. They go nowhere, and the status line says so.
+    TypedAhead::Refused();
 }
 
 bool DbGrid::commitOpenEditor(const QModelIndex &index)
@@ -1390,6 +1412,7 @@ void DbGrid::keyPressEvent(QKeyEvent *event)
     if (openClickedCell(*event))
         return;
     typedOnReadOnlyCell(*event);
+    const QScopedValueRollback arrowing(arrowing_, IsArrowKey(event->key()));
     QTableView::keyPressEvent(event);
     selectCurrent();
 }

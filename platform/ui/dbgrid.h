@@ -60,7 +60,9 @@ struct DbGridCellColors {
 // holds such a text stops there, the cell showing its stored value.
 // Entering the grid on a cell that takes no typing moves on to the row's
 // first one that does; typing on a cell that takes none changes nothing and
-// shows the column's hint, once, when it has one.
+// shows the column's hint, once, when it has one (what was typed on while
+// the hint came up goes nowhere, as after a refusal). An arrow key moves
+// within the grid.
 class DbGrid : public QTableView {
     Q_OBJECT
 public:
@@ -89,6 +91,10 @@ public:
     // True while the column events run for a cell the user clicked (a key
     // or the program moved to the others).
     bool CellClicked() const { return clicking_; }
+    // True while the column events run for a move by an arrow key (or Home,
+    // End, Page Up, Page Down): the grower goes about the grid, and the
+    // cursor stays in it.
+    bool ArrowKeyMove() const { return arrowing_; }
     void SetSelectedIndex(int column);
     Field *SelectedField() const { return ColumnField(selectedIndex_); }
 
@@ -241,6 +247,7 @@ private:
     bool moving_ = false;
     bool complaining_ = false;
     bool clicking_ = false;
+    bool arrowing_ = false;
     bool clickRefused_ = false;
     bool clickEditPending_ = false;
     // The read-only cell whose hint was shown last.

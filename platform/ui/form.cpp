@@ -127,7 +127,8 @@ void Form::keyPressEvent(QKeyEvent *event)
 // grower is making (a row inserted, or one its insert stored at once with
 // rows of its own, in its first edit) is given up instead, as the
 // navigator's cancel gives it up, and the window stays open: Escape never
-// closes a window over a new record, nor leaves half of one behind.
+// closes a window over a new record, nor leaves half of one behind. A
+// window that Escape does not close keeps everything else as it is.
 void Form::closeByEscape()
 {
     const std::vector<Dataset *> shown = shownDatasets(*this);
@@ -137,7 +138,7 @@ void Form::closeByEscape()
             gaveUp = true;
             GiveUpNewRecord(*ds);
         }
-    if (gaveUp)
+    if (gaveUp || !escapeCloses_)
         return;
     const bool settled = RunReported([&] {
         for (Dataset *ds : shown)
@@ -180,6 +181,7 @@ void Form::showEvent(QShowEvent *event)
         WidenForCaption(*this);
         PlaceOnScreen(*this);
     }
+    activatedSinceShown_ = false;
     RunReported([this] {
         FormShow();
         if (inWindowList_)
@@ -247,6 +249,7 @@ bool Form::event(QEvent *event)
         leftForModal_ = QApplication::activeModalWidget() != nullptr;
     if (event->type() == QEvent::WindowActivate) {
         backFromModal_ = std::exchange(leftForModal_, false);
+        comingBack_ = std::exchange(activatedSinceShown_, true);
         // The box that showed the handler's error gives the window back when
         // it closes (a window manager activates the box's parent): running
         // the handler again would bring the same box back at each OK.
@@ -255,6 +258,7 @@ bool Form::event(QEvent *event)
         else
             activateErrorShown_ = !RunReported([this] { FormActivate(); }) && leftForModal_;
         backFromModal_ = false;
+        comingBack_ = false;
     }
     return handled;
 }

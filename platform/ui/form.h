@@ -35,6 +35,13 @@ public:
     // Returns whether the form was closed (hidden).
     bool CloseForm();
 
+    // Whether Escape that nothing in the window takes for itself closes the
+    // window (on by default). A window the grower works in for long (the
+    // crop and planning windows) stays open: there Escape only takes back
+    // what is being typed and gives up a new record, and a second Escape,
+    // with nothing left to take back, does nothing.
+    void SetEscapeCloses(bool on) { escapeCloses_ = on; }
+
     // With key preview on, FormKeyDown sees every key pressed in the form
     // before the control that has the focus.
     void SetKeyPreview(bool on);
@@ -69,6 +76,13 @@ protected:
     // the program's own modal boxes or dialogs took it: the grower did not
     // come back to the window, the window only waited for an answer.
     bool BackFromModal() const { return backFromModal_; }
+    // Whether the window has had the activation before since it was shown:
+    // the activation now running only gives it the focus back (from another
+    // window, a box or a dialog). A window fills its fields from what is
+    // stored when it opens and when the grower asks for it, never when it
+    // gets the focus back: what was typed stays until it is stored or given
+    // up.
+    bool ComingBack() const { return comingBack_; }
 
     // FormCloseQuery, then FormClose when the form may close; an error in
     // either is shown and keeps the form open. Whether it may close.
@@ -94,8 +108,11 @@ private:
     bool inWindowList_ = true;
     bool planBound_ = true;
     bool keyPreview_ = false;
+    bool escapeCloses_ = true;
     bool leftForModal_ = false;
     bool backFromModal_ = false;
+    bool activatedSinceShown_ = false;
+    bool comingBack_ = false;
     bool activateErrorShown_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/db/receivercallback.h"
 #include "platform/ui/application.h"
 #include "platform/ui/focusmove.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/typeahead.h"
 
 #include <QAbstractSpinBox>
@@ -10,6 +11,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -114,6 +116,9 @@ bool ExitValidator::eventFilter(QObject *watched, QEvent *event)
         ~Reset() { flag = anyCheckRunning = false; }
     } reset{checking_};
 
+    const QPointer<QWidget> next = QApplication::focusWidget();
+    const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+    const int boxesBefore = MessageBoxesAsked();
     // A check may attach another one: walk by index.
     for (std::size_t i = 0; i < checks_.size(); ++i) {
         const Check check = checks_[i];
@@ -122,9 +127,26 @@ bool ExitValidator::eventFilter(QObject *watched, QEvent *event)
         if (passed)
             continue;
         KeepRefusedControl(*control_);
-        break;
+        return false;
     }
+    if (MessageBoxesAsked() != boxesBefore && next)
+        EnterAsTabbedTo(*next, reason);
     return false;
+}
+
+void ExitValidator::EnterAsTabbedTo(QWidget &Next, Qt::FocusReason Reason)
+{
+    // A box the checks showed (telling, not refusing) took the focus before
+    // the field Tab went to had it: the field gets it back only as the box
+    // closes, as a window gets its focus back, which selects nothing. Its
+    // text is selected as Tab selects it, so that the keys typed on after
+    // Tab replace it, as they would have without the box.
+    if (Reason != Qt::TabFocusReason && Reason != Qt::BacktabFocusReason)
+        return;
+    if (auto *edit = qobject_cast<QLineEdit *>(&Next); edit && edit->inputMask().isEmpty())
+        edit->selectAll();
+    else if (auto *spin = qobject_cast<QAbstractSpinBox *>(&Next))
+        spin->selectAll();
 }
 
 void KeepRefusedControl(QWidget &Control)

@@ -46,6 +46,7 @@ protected:
 
 private:
     explicit ExitValidator(QWidget *control);
+    static void EnterAsTabbedTo(QWidget &Next, Qt::FocusReason Reason);
 
     QWidget *control_;
     std::vector<Check> checks_;

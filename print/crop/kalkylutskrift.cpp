@@ -168,7 +168,11 @@ private:
         std::optional<double> forecast;
         if (KT_ == 1)
             forecast = A_ * AA_ * Y_ / 100;
-        else if (KT_ == 2 || KT_ == 3 || KT_ == 4 || KT_ == 7)
+        else if (KT_ == 7)
+            // The cuttings of the mother plants alive at the end (line 2),
+            // as the amount headings count them.
+            forecast = A_ * AA_ * Y_;
+        else if (KT_ == 2 || KT_ == 3 || KT_ == 4)
             // A counts thousands of m² or plants, field crops hectares
             // themselves: the yield per unit times the units.
             forecast = A_ * Y_ * 1000 / TypeUnitFactor[std::size_t(KT_)];

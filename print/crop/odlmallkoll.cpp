@@ -1,6 +1,7 @@
 #include "print/crop/odlmallkoll.h"
 
 #include "core/messages.h"
+#include "core/model/cropnames.h"
 #include "platform/notify/usernotices.h"
 #include "print/core/utskrifter.h"
 
@@ -81,21 +82,33 @@ void OdlMallKoll(TUtskrifter &form, int Mode, bool PrSetup)
         " (SELECT MAX(a.RadNr) FROM ArbRad a WHERE a.HGrupp IS k.HGrupp AND a.IDK = k.IDK),"
         " (SELECT COUNT(*) FROM OdlRad o WHERE o.HGrupp IS k.HGrupp AND o.IDK = k.IDK),"
         " (SELECT MAX(o.RadNr) FROM OdlRad o WHERE o.HGrupp IS k.HGrupp AND o.IDK = k.IDK)"
-        " FROM Klt k ORDER BY k.Rnum"));
-    Statement batches = conn.prepare(QStringLiteral(
-        "SELECT b.ID, (SELECT MAX(r.RadNr) FROM OmgRad r"
-        " WHERE r.OmgRnum = b.Recnum AND r.IDK = b.IDK)"
-        " FROM Omg b WHERE b.HGrupp IS ? AND b.IDK = ? ORDER BY b.Recnum"));
-    while (crops.step()) {
+        " FROM Klt k ORDER BY k.Rnum, k.Recnum"));
+    // Where lanes grow crops of one code, a line names the crop's lane
+    // beside its code and name, so that the grower knows which to mend.
+    std::vector<std::pair<QString, QString>> keys;
+    while (crops.step())
+        keys.emplace_back(crops.columnText(0), crops.columnText(1));
+    const std::vector<bool> shared = SharedCodes(keys);
+    crops.reset();
+    Statement batches = conn.prepare(
+        QStringLiteral("SELECT b.ID, (SELECT MAX(r.RadNr) FROM OmgRad r"
+                       " WHERE r.OmgRnum = b.Recnum AND r.IDK = b.IDK)"
+                       " FROM Omg b WHERE b.HGrupp IS ? AND b.IDK = ? ORDER BY b.Recnum"));
+    for (std::size_t c = 0; crops.step(); ++c) {
         const QVariant group = crops.columnValue(0);
-        const QString IDK = crops.columnText(1).trimmed();
+        const bool withLane = c < shared.size() && shared[c];
+        const auto named = [&](const QString &text) {
+            return withLane ? CodeWithLane(group.toString(), text) : text;
+        };
+        // The code (with its lane where shared) in the lines that name both.
+        const QString IDK = named(crops.columnText(1).trimmed());
         const QString Namn = crops.columnText(2).trimmed();
         const qint64 Sista = crops.columnInt(3);
         const QString sista = QString::number(Sista);
         ShowStatus(IDK);
 
         if (!RowsEndAt(crops.columnValue(4), Sista))
-            pages.Line(QStringLiteral("Fel på antal arbrader på kultur ") + Namn);
+            pages.Line(QStringLiteral("Fel på antal arbrader på kultur ") + named(Namn));
         const QVariant lastTemplateRow = crops.columnValue(6);
         if (crops.columnInt(5) > 0 && !RowsEndAt(lastTemplateRow, Sista))
             pages.Line(QStringLiteral("Fel på antal odlingsmallsrader på kultur ") + IDK
@@ -103,7 +116,7 @@ void OdlMallKoll(TUtskrifter &form, int Mode, bool PrSetup)
                        + QStringLiteral("  mall:") + LastRowText(lastTemplateRow));
 
         batches.reset();
-        batches.bind({group, IDK});
+        batches.bind({group, crops.columnText(1).trimmed()});
         while (batches.step()) {
             const QVariant last = batches.columnValue(1);
             if (!RowsEndAt(last, Sista))

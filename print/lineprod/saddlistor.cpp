@@ -25,7 +25,9 @@ constexpr int kSowRowsPerPage = 21;
 struct SowingSlot {
     double trays = 0;
     int harvestWeek = 0;         // 0: no harvest day
-    std::optional<int> days;     // sowing to harvest, both days counted
+    // Sowing to harvest, the sowing day not counted: as the lane overviews
+    // show them and the development-time table's total time counts them.
+    std::optional<int> days;
 };
 
 struct SowingCrop {
@@ -182,7 +184,7 @@ std::vector<SowingCrop> ReadSownCrops(Connection &conn, Day firstDay, Day lastDa
         slot.trays = BatchTrays(q.columnValue(4), perTray);
         slot.harvestWeek = end.HarvestWeek().Number();
         if (end.IsValid() && end >= start)
-            slot.days = end - start + 1;
+            slot.days = end - start;
         crops.back().cells.Place(static_cast<std::size_t>(start.Weekday()), slot);
     }
     return crops;

@@ -8,8 +8,9 @@
 //
 // - SaddListaMarvoKlt, "Sålista": one row per crop (lane and code) sown in
 //   the week VeckoBeg, Monday to Sunday; a day's cell holds the trays sown,
-//   the week of harvest and the days from sowing to harvest, both days
-//   counted. A crop's second batch of a day goes to a second row.
+//   the week of harvest and the days from sowing to harvest (the sowing day
+//   not counted, as in the lane overviews). A crop's second batch of a day
+//   goes to a second row.
 //   Lista names the crops' list (Klt.Lista; a crop without one stands on
 //   the default list, croplists.h), "alla" every crop.
 // - SaddListaMarvoProd, "Sålista översikt": one row per product, eight day

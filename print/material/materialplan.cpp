@@ -149,12 +149,18 @@ MaterialRows::MaterialRows(const QString &Start, const QString &Slut) : start_(S
     }
 }
 
-MaterialPlanRow *MaterialRows::At(const QString &TmSW)
+MaterialPlanRow *MaterialRows::AtOrAfter(const QString &TmSW)
 {
     const auto it = std::lower_bound(
         rows_.begin(), rows_.end(), TmSW,
         [](const MaterialPlanRow &r, const QString &t) { return r.TmSW < t; });
-    return it != rows_.end() && it->TmSW == TmSW ? &*it : nullptr;
+    return it != rows_.end() ? &*it : nullptr;
+}
+
+MaterialPlanRow *MaterialRows::At(const QString &TmSW)
+{
+    MaterialPlanRow *row = AtOrAfter(TmSW);
+    return row && row->TmSW == TmSW ? row : nullptr;
 }
 
 void MaterialRows::ReadPurchases(const QString &MatKod)
@@ -207,8 +213,11 @@ const std::vector<int> &MaterialRows::BatchesOf(const QString &HGrupp, const QSt
 {
     if (!batchesRead_) {
         batchesRead_ = true;
+        // The current house group's batches alone: the pot set and the
+        // other sets count the same batches, whatever group is current.
         for (int i = 1; i <= BatchCount; ++i)
-            batches_[{BatchList[i].HGrupp.trimmed(), BatchList[i].IDK.trimmed()}].push_back(i);
+            if (InCurrentGroup(BatchList[i]))
+                batches_[{BatchList[i].HGrupp.trimmed(), BatchList[i].IDK.trimmed()}].push_back(i);
     }
     static const std::vector<int> none;
     const auto it = batches_.find({HGrupp.trimmed(), IDK.trimmed()});
@@ -278,7 +287,10 @@ std::vector<MaterialPlanRow> MaterialPlanRows(const MaterialArticle &Article, co
 {
     const QString InvDag = Article.InvDag.trimmed().left(8);
     MaterialRows rows(WindowStart(VBeg, InvDag), VEnd);
-    if (MaterialPlanRow *row = rows.At(InvDag))
+    // The opening stock enters on its stocktaking time point, or where that
+    // is no period of the axis (one before the axis's start, cut off since)
+    // on the first period after it.
+    if (MaterialPlanRow *row = rows.AtOrAfter(InvDag))
         row->IngLager = Article.IngLager;
     rows.ReadPurchases(Article.Kod);
     rows.AddCropNeeds(Article.Kod);

@@ -7,15 +7,16 @@
 // article, "Materialplan <group>" the balances of every article of a group.
 // Both take an article's balance from one routine, so that an article shows
 // the same figure in either: the opening stock of its master data enters on
-// its stocktaking time point, and a stock count of its price rows (0
-// included) is the stock of its time point, whatever the balance said.
+// its stocktaking time point (or the first period after it, where that is
+// no period of the axis), and a stock count of its price rows (0 included)
+// is the stock of its time point, whatever the balance said.
 //
 // The need (KrukBehovBer for a crop's pot set, SatsBehovBer for its other
-// sets) walks the crops of the plan (group "0" current gives every batch),
-// each crop's batches read by their own Rnum. A crop's recorded production
-// is that of the products of its own batches in the window, each product
-// counted once per article; which products are counted is kept here, the
-// products' selection marks are not touched.
+// sets) walks the crops of the plan, each crop's batches of the current
+// house group (every batch with group "0" current) read by their own Rnum.
+// A crop's recorded production is that of the products of its own batches
+// in the window, each product counted once per article; which products are
+// counted is kept here, the products' selection marks are not touched.
 
 #include <QString>
 
@@ -54,6 +55,8 @@ public:
 
     std::vector<MaterialPlanRow> &Rows() { return rows_; }
     MaterialPlanRow *At(const QString &TmSW);
+    // The row of the time point, or of the first one after it.
+    MaterialPlanRow *AtOrAfter(const QString &TmSW);
 
     // Purchases and stock counts of the article.
     void ReadPurchases(const QString &MatKod);
@@ -66,8 +69,9 @@ public:
     void MoveNeedToBudget();
 
 private:
-    // The BatchList entries of a crop (its group and code, trimmed), in
-    // their order; made from BatchList on first use, as it stands then.
+    // The BatchList entries of a crop (its group and code, trimmed) in the
+    // current house group, in their order; made from BatchList on first
+    // use, as it stands then.
     const std::vector<int> &BatchesOf(const QString &HGrupp, const QString &IDK);
 
     QString start_, slut_;

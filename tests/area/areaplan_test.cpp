@@ -280,7 +280,7 @@ TEST_F(AreaPlanningWindow, ARefusedValueKeepsItsFieldAndWhatIsTypedAfterGoesNowh
 TEST_F(AreaPlanningWindow, ABatchWhoseMovesWouldBookAPeriodTwiceIsNamed)
 {
     {
-        const BatchTimesAsTheyStand earlier;
+        const BatchesAsTheyStand earlier;
         plan.Conn().execute(QStringLiteral(
             "UPDATE Omg SET TmSDel1 = '2011-015', TmSDel2 = '2011-012', "
             "HVal = '1 0 1 0 1 0 0 0 0 0 0 0 0 0 0 0 ', Till = '0 2 4' WHERE Rnum = 1"));

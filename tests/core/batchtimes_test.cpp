@@ -316,7 +316,7 @@ TEST_F(BatchTimeGuardTest, OnlyTheTimePointsWrittenAreJudged)
     // An earlier version's batch, stored before the guard is set.
     plan.Mast().OpenConn(plan.DatabasePath());
     plan.Conn().execute(QStringLiteral("UPDATE Omg SET TmSDel1='2011-016' WHERE Recnum=?"), {ros});
-    plan.Mast().GuardBatchTimes();
+    plan.Mast().GuardBatchWrites();
     EXPECT_EQ(Refusal(QStringLiteral("UPDATE Omg SET Antal=5, TmSDel1=' 2011-016' WHERE Recnum=?"),
                       {ros}),
               QString())

@@ -309,6 +309,7 @@ TEST_F(DosPlanImportTest, CropImportAddsCropsAndLeavesTheRestAlone)
 {
     dos.Save(dir);
     const QStringList before = Snapshot();
+    const GndType headerBefore = ReadPlanHeaderFile(plan.HeaderPath());
     EXPECT_EQ(ReadDosKultData(plan.Conn(), Gnd()), QStringList());
 
     EXPECT_EQ(Column("SELECT IDK FROM Klt ORDER BY IDK"), (QStringList{"GML", "ROS", "TUL"}));
@@ -317,10 +318,15 @@ TEST_F(DosPlanImportTest, CropImportAddsCropsAndLeavesTheRestAlone)
     EXPECT_EQ(Column("SELECT count(*) FROM OdlRad"), QStringList{"2"});
     // The batches name the open plan's houses, by their codes.
     EXPECT_EQ(Column("SELECT HusVal0 FROM Omg WHERE IDK='ROS'"), QStringList{"G"});
-    // Houses, accounts, time axis and header as they were.
+    // Houses, accounts, time axis and header as they were, but for the
+    // header's count of the batches, which counts those read.
     const QStringList after = Snapshot();
-    for (int i : {0, 2, 3, 4, 5, 6, 7, 10, 11})
+    for (int i : {0, 2, 3, 4, 5, 6, 7, 11})
         EXPECT_EQ(after[i], before[i]) << i;
+    GndType header = ReadPlanHeaderFile(plan.HeaderPath());
+    EXPECT_EQ(QString::number(header.GN[kGNBatches].N), Column("SELECT count(*) FROM Omg")[0]);
+    header.GN[kGNBatches].N = headerBefore.GN[kGNBatches].N;
+    EXPECT_EQ(EncodePlanHeader(header), EncodePlanHeader(headerBefore));
 }
 
 // A batch with a time point that the plan's time axis lacks (the open

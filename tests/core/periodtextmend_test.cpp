@@ -36,7 +36,7 @@ TEST(PeriodTextMendTest, OldPeriodTextsGetTheirPeriodsForm)
     EXPECT_TRUE(MendOldPeriodTexts(plan.Conn()).empty());
     // As an earlier version stored them, mended as the plan opens: before
     // the batches are held to the rule of their time points.
-    const BatchTimesAsTheyStand earlier;
+    const BatchesAsTheyStand earlier;
     plan.Conn().executeScript(QStringLiteral(
         "UPDATE Pris SET TmSPeriod = '2011-  5'; UPDATE EAPris SET TmSPeriod = '2011-+01';"
         "UPDATE Omg SET TmSStart = ' 2011-  2 ', TmSSlut = '2011x010'"));

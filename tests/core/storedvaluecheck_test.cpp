@@ -121,7 +121,7 @@ TEST(StoredValueCheckTest, PeriodTextsOfEarlierVersionsAreToldNotRefused)
                                                   {"IDK", QStringLiteral("ROS")},
                                                   {"TmSTPkt", QStringLiteral("2019-06")}});
         if (*c.set) {
-            const BatchTimesAsTheyStand earlier; // as an earlier version stored it
+            const BatchesAsTheyStand earlier; // as an earlier version stored it
             plan.Conn().execute(QString::fromLatin1(c.set));
         }
         bool old = !c.old;

@@ -7,9 +7,12 @@
 #include "core/db/templatebatch.h"
 #include "core/messages.h"
 #include "core/model/planmodel.h"
+#include "core/planfile/planheader.h"
 #include "crops/rules/batchorder.h"
+#include "platform/db/transaction.h"
 #include "tests/support/scriptedmessages.h"
 
+#include <utility>
 #include <vector>
 
 namespace brumeo {
@@ -88,6 +91,32 @@ TEST_F(BatchOrderTest, AnEmptyTableCountsNone)
     EXPECT_EQ(Gnd.GN[kGNBatches].N, 0);
 }
 
+// The header's count follows the renumbering into the header file, written
+// with the transaction the renumbering is part of: a change rolled back
+// leaves the count, in memory and in the file, as it was.
+TEST_F(BatchOrderTest, TheHeadersCountIsWrittenWithTheChangeAndGoesBackWithItsRollback)
+{
+    AddBatches({2, 3});
+    PackaRnum();
+    const auto counts = [this] {
+        return std::pair{int(Gnd.GN[kGNBatches].N),
+                         int(ReadPlanHeaderFile(plan.HeaderPath()).GN[kGNBatches].N)};
+    };
+    EXPECT_EQ(counts(), std::pair(3, 3));
+    {
+        Transaction tx(Conn());
+        Conn().execute(QStringLiteral("DELETE FROM Omg WHERE Rnum = 2"));
+        PackaRnum();
+        EXPECT_EQ(Gnd.GN[kGNBatches].N, 2);
+        tx.rollback();
+    }
+    EXPECT_EQ(counts(), std::pair(3, 3));
+    Conn().execute(QStringLiteral("DELETE FROM Omg WHERE Rnum = 2"));
+    PackaRnum();
+    EXPECT_EQ(counts(), std::pair(2, 2));
+    EXPECT_EQ(Rnums(), QStringList({"1", "2"}));
+}
+
 class BatchShiftTest : public test::BatchPlanTest {
 protected:
     void SetUp() override
@@ -108,8 +137,10 @@ protected:
                                .TmSStart = QStringLiteral("2024-051"),
                                .TmSSlut = QStringLiteral("2025-002"),
                                .RowTimes = {QStringLiteral("2024-051")}});
-        Conn().execute(QStringLiteral("UPDATE Omg SET OmgNr=1"));
-        Conn().execute(QStringLiteral("UPDATE OmgRad SET OmgNr=1"));
+        Conn().execute(QStringLiteral("UPDATE Omg SET OmgNr=5 WHERE Recnum IN (?, ?)"),
+                       {shifted, other});
+        Conn().execute(QStringLiteral("UPDATE OmgRad SET OmgNr=5 WHERE OmgRnum IN (?, ?)"),
+                       {shifted, other});
         Dataset &omg = plan.Mast().TbOmg;
         omg.Open();
         ASSERT_TRUE(omg.Locate(QStringLiteral("Recnum"), shifted));

@@ -1,6 +1,7 @@
 // Batch and batch-row rules on the main data module's datasets, driven the
 // way the crop form drives them, with scripted dialogs and form hooks.
 
+#include "core/db/batchtimeguard.h"
 #include "core/db/maindatamodule.h"
 #include "core/db/templatebatch.h"
 #include "core/messages.h"
@@ -479,7 +480,10 @@ TEST_F(BatchRulesTest, PostWithoutRowsChecksNothingAndTheWindowSpansStartToEnd)
     const int bare = AddBatch(ROS, 1, {}, "2011-050", "2011-040");
     const int rowed = AddBatch(ROS, 2, {QStringLiteral("2011-014"), QStringLiteral("2011-035")},
                                "2011-012", "2011-040");
-    Conn().execute(QStringLiteral("UPDATE Omg SET MarknMax=10000000, Plantor=NULL"));
+    {
+        const BatchesAsTheyStand earlier; // as an earlier version stored them
+        Conn().execute(QStringLiteral("UPDATE Omg SET MarknMax=10000000, Plantor=NULL"));
+    }
     Open();
     Dataset &omg = Mast().TbOmg;
     for (int recnum : {bare, rowed}) {

@@ -507,7 +507,7 @@ TEST_F(CropCopyTest, TheCopyTakesEveryRowOfTheCropWithItsValuesAndShiftsItsOwnBa
 TEST_F(CropCopyTest, ABatchWithMovesOutOfOrderRefusesTheCopyWhole)
 {
     {
-        const BatchTimesAsTheyStand earlier;
+        const BatchesAsTheyStand earlier;
         Conn().execute(QStringLiteral("UPDATE Omg SET TmSDel1 = TmSSlut, TmSDel2 = TmSStart"
                                       " WHERE Recnum = (SELECT MIN(Recnum) FROM Omg)"));
     }

@@ -2052,7 +2052,7 @@ TEST_F(LaneFormTest, FiltersChooseTheBatchesOfBothViews)
     Batch02(300, 350, 1); // 2010 is off this plan: made below by text, as it stands
     Batch02(340, 20, 1);
     {
-        const BatchTimesAsTheyStand stored;
+        const BatchesAsTheyStand stored;
         plan.Conn().execute(
             QStringLiteral("UPDATE Omg SET TmSStart='2010-300', TmSSlut='2010-360' WHERE Rnum=1"));
         plan.Conn().execute(

@@ -8,8 +8,10 @@
 #include "devplan/devkultform.h"
 #include "devplan/omgrangeforms.h"
 #include "devplan/rules/devplanrules.h"
+#include "devplan/rules/planninggrid.h"
 #include "devplan/utvcopyform.h"
 #include "devplan/utvtiddelform.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/openedits.h"
 #include "platform/ui/popupmenu.h"
@@ -24,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace brumeo::test {
 namespace {
@@ -86,6 +89,16 @@ protected:
     PopupMenu *DevRowMenu()
     {
         return form->findChild<PopupMenu *>(QStringLiteral("PopupUtvecklingstid"));
+    }
+    // Triggers the item Text of the planning grid's popup menu, or of the
+    // development-time grid's (DevRows).
+    std::function<void()> PopupCommand(const char *Text, bool DevRows = false)
+    {
+        return [this, Text, DevRows] {
+            QAction *item = PopupItem(Text, DevRows ? DevRowMenu() : nullptr);
+            ASSERT_NE(item, nullptr) << Text;
+            item->trigger();
+        };
     }
 
     QStringList Weeks()
@@ -225,10 +238,13 @@ TEST_F(PlanningToolsTest, TheFileRoundTripsAndABadOrHugeFileChangesNothing)
 }
 
 // Edits not stored in another window, answered Avbryt when a tool of the
-// table asks about them: the tool runs nothing (no dialog, no file asked
-// for, no row or batch changed), where before it went on to its dialog.
+// table, a command of the window's menus or a chart asks about them: the
+// command runs nothing (no dialog, no file asked for, no chart, no row or
+// batch changed), where before it went on to its dialog or its work.
 TEST_F(PlanningToolsTest, ATableToolAnsweredCancelAboutEditsNotStoredRunsNothing)
 {
+    AddBatch(100, 150, 1);
+    AddBatch(30, 37, 2);
     ShowForm();
     messages.Clear(); // what the window said on coming up
     int asked = 0;
@@ -242,30 +258,149 @@ TEST_F(PlanningToolsTest, ATableToolAnsweredCancelAboutEditsNotStoredRunsNothing
         return QString();
     });
     const QStringList weeks = Weeks();
-    const QString batches = ColumnTexts(plan.Conn(), QStringLiteral("SELECT TmSStart||TmSSlut "
-                                                                    "FROM Omg ORDER BY Rnum"))
-                                .join(u' ');
+    const auto batchTexts = [this] {
+        return ColumnTexts(plan.Conn(),
+                           QStringLiteral("SELECT Rnum||' '||TmSStart||TmSSlut||' '||"
+                                          "IFNULL(UtvTid, '-')||' '||IFNULL(BkTid, '-') "
+                                          "FROM Omg ORDER BY Recnum"))
+            .join(u' ');
+    };
+    const QString batches = batchTexts();
     const struct {
         const char *name;
         std::function<void()> run;
     } cases[] = {
         {"Radera början av tabell", [this] { Press("SpeedButton3"); }},
         {"Läs från fil", [this] { Press("Button6"); }},
+        {"Läs från fil, a crop file", [this] { Press("Button9"); }},
+        {"Justera aktuell omgång enl. utv.tid", PopupCommand("Justera aktuell omgång enl. utv.tid")},
+        {"Justera alla omgångar enl. utv.tid", PopupCommand("Justera alla omgångar enl. utv.tid")},
+        {"Omräkning av kulturtid", PopupCommand("Omräkning av kulturtid (Onödig?)")},
+        {"Sortera kronologiskt", PopupCommand("Sortera kronologiskt")},
+        {"Sortera kulturvis", PopupCommand("Sortera kulturvis")},
+        {"Synkronisera med omgångar", PopupCommand("Synkronisera med omgångar", true)},
+        {"the lane's charts", [this] { Press("SpeedButton8"); }},
+        {"the nursery's charts", [this] { Press("SpeedButton11"); }},
+        {"lane and sales charts", [this] { Press("SpeedButton4"); }},
+        {"development-time chart", [this] { Press("SpeedButton19"); }},
+        {"minimal use chart", [this] { Press("SpeedButton2"); }},
+        {"nursery chart of the batch", [this] { Press("Button7"); }},
     };
+    const int windows = QApplication::topLevelWidgets().size();
+    const auto shown = [] {
+        int n = 0;
+        for (const QWidget *w : QApplication::topLevelWidgets())
+            n += w->isVisible() ? 1 : 0;
+        return n;
+    };
+    const int shownBefore = shown();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const int before = asked;
         c.run();
         EXPECT_EQ(asked, before + 1);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(shown(), shownBefore);
     }
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windows);
     EXPECT_FALSE(fileAsked);
     EXPECT_EQ(messages.Count(), 0) << (messages.Count() ? messages.Last().text.toStdString() : "");
     EXPECT_EQ(Weeks(), weeks);
-    EXPECT_EQ(ColumnTexts(plan.Conn(), QStringLiteral("SELECT TmSStart||TmSSlut FROM Omg "
-                                                      "ORDER BY Rnum"))
-                  .join(u' '),
-              batches);
+    EXPECT_EQ(batchTexts(), batches);
+    SetOpenEditsSettler(previous);
+}
+
+// A value typed in the planning window and left open in its cell, then a
+// command that writes or reads the plan past it: the one question comes
+// first. Avbryt runs nothing and stores nothing, the value waiting in its
+// cell; Yes stores the value as typed and the command works with it.
+TEST_F(PlanningToolsTest, ACommandAsksAboutTheValueTypedBeforeItRuns)
+{
+    const int batch = AddBatch(100, 150, 1); // harvest week 2011-22
+    AddDevRow(QStringLiteral("2011-22"), 70, 7, 28);
+    ShowForm();
+    const auto previous = SetOpenEditsSettler([this] {
+        return OpenEdits(data->Datasets(), {form.get()})
+            .Settle(QStringLiteral("Det finns ändringar som inte är sparade. Ska de sparas först?"));
+    });
+    bool fileAsked = false;
+    SetFileDialogHandler([&fileAsked](const FileDialogRequest &) {
+        fileAsked = true;
+        return QString();
+    });
+    const auto stored = [this, batch] {
+        return plan.Conn()
+            .queryValue(QStringLiteral("SELECT Antal||' '||TmSStart||' '||IFNULL(UtvTid, '-')||' '||"
+                                       "(SELECT UtvTid FROM UtvTidRad WHERE TmSTPkt='2011-22') "
+                                       "FROM Omg WHERE Recnum=?"),
+                        {batch})
+            .toString()
+            .toStdString();
+    };
+    // The quantity typed in the planning grid, or the development time in
+    // the week's row; the cell stays open.
+    const auto typeIn = [this, batch](bool DevTimes, const QString &Text) -> DbGrid & {
+        DbGrid &grid = DevTimes ? *form->DBGrid1 : *form->DBGrid7;
+        form->PageControl1->SetActivePage(DevTimes ? form->DevPage : form->PlanningPage);
+        grid.setFocus();
+        if (DevTimes)
+            data->TbUtvTidRad.Locate(QStringLiteral("TmSTPkt"), QStringLiteral("2011-22"));
+        else
+            data->TBHusOmg.Locate(QStringLiteral("Recnum"), batch);
+        grid.SetSelectedIndex(DevTimes ? 1 : kPlanAntal);
+        // The first key opens the cell; the next ones go into it.
+        for (const QChar ch : Text) {
+            QWidget *cell = grid.indexWidget(grid.currentIndex());
+            QTest::keyClicks(cell ? cell : &grid, QString(ch));
+        }
+        return grid;
+    };
+    const struct {
+        const char *name;
+        bool devTimes;
+        const char *typed;
+        std::function<void()> run;
+    } cases[] = {
+        {"Justera alla omgångar enl. utv.tid", false, "2",
+         PopupCommand("Justera alla omgångar enl. utv.tid")},
+        {"Omräkning av kulturtid", false, "2", PopupCommand("Omräkning av kulturtid (Onödig?)")},
+        {"Sortera kulturvis", false, "2", PopupCommand("Sortera kulturvis")},
+        {"Synkronisera med omgångar", true, "60", PopupCommand("Synkronisera med omgångar", true)},
+        {"Läs från fil, a crop file", false, "7", [this] { Press("Button9"); }},
+    };
+    const std::string before = stored();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DbGrid &grid = typeIn(c.devTimes, QString::fromLatin1(c.typed));
+        ASSERT_TRUE(grid.HasOpenCell());
+        messages.Clear();
+        messages.Answer(ModalResult::Cancel);
+        c.run();
+        ASSERT_EQ(messages.Count(), 1) << messages.Last().text.toStdString();
+        EXPECT_TRUE(messages.Last().text.startsWith(QStringLiteral("Det finns ändringar")));
+        EXPECT_FALSE(fileAsked);
+        EXPECT_EQ(stored(), before);
+        auto *cell = qobject_cast<QLineEdit *>(grid.indexWidget(grid.currentIndex()));
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->text(), QString::fromLatin1(c.typed));
+        grid.DropOpenCell();
+        for (Dataset *ds : data->Datasets())
+            if (ds->Active() && ds->Editing())
+                ds->Cancel();
+    }
+
+    // Yes stores what was typed (the planning grid takes trays: 2 trays of
+    // 49 plants), and the command's own Ja runs it on that.
+    typeIn(false, QStringLiteral("2"));
+    messages.Clear();
+    messages.Answer(ModalResult::Yes).Answer(ModalResult::Yes);
+    PopupCommand("Justera alla omgångar enl. utv.tid")();
+    EXPECT_EQ(stored(), "0.098 2011-080 70 70") << messages.Last().text.toStdString();
+    typeIn(true, QStringLiteral("60"));
+    messages.Clear();
+    messages.Answer(ModalResult::Yes).Answer(ModalResult::Yes);
+    PopupCommand("Synkronisera med omgångar", true)();
+    EXPECT_EQ(stored(), "0.098 2011-090 60 60") << messages.Last().text.toStdString();
     SetOpenEditsSettler(previous);
 }
 

@@ -473,7 +473,7 @@ TEST_F(GMShowTest, PrintButtonPrintsTheSheetOfTheBatchShownInTheWindowsLanguage)
 TEST_F(GMShowTest, PrintButtonPrintsNothingOfABatchWhoseCalculationWasRefused)
 {
     {
-        const BatchTimesAsTheyStand earlier; // as an earlier version stored it
+        const BatchesAsTheyStand earlier; // as an earlier version stored it
         plan.Conn().execute(QStringLiteral("UPDATE Omg SET TmSSlut = ? WHERE Rnum = 2"), {T(50)});
     }
     TUtskrifter *const previous = Utskrifter;

@@ -421,7 +421,7 @@ TEST_F(SalesImportTest, AcceptingOneRowTakesItsGrownQuantityAndMovesOn)
     TInData data(Conn());
     data.ShowView(SalesView::AllNew);
     ASSERT_EQ(data.TbOmgSold.FieldByName(QStringLiteral("IDK")).AsString(), "O'HARA");
-    AcceptSalesOnRow(Conn(), data.TbOmgSold);
+    AcceptSalesOnRow(data.TbOmgSold);
     EXPECT_EQ(Sales(ohara), "1.5|0.0|OrderSF|1.5");
     EXPECT_EQ(Sales(batch), "5.0|0.0|OrderSF|3.0");
     EXPECT_EQ(data.TbOmgSold.FieldByName(QStringLiteral("IDK")).AsString(), "ROS");

@@ -171,9 +171,15 @@ TEST_F(GrossMarginSheet, CuttingsShowMotherPlantHeadingsAndTheirRevenueInParenth
     CurrentBatch.IntaktExt = 0;
     Print(false);
     const QStringList rows = Rows();
-    // Cuttings sold: 2 thousand mother plants, 900 alive, 90 cuttings each.
+    // Cuttings sold: 2 thousand mother plants, 900 alive, 90 cuttings each;
+    // the head block's sales forecast counts the same cuttings.
     EXPECT_TRUE(rows.contains(QStringLiteral("162 000   sålda | plantor | sticklingar")))
         << rows.join(QLatin1Char('\n')).toStdString();
+    ASSERT_GE(rows.size(), 3);
+    EXPECT_TRUE(rows[1].startsWith(QStringLiteral("Slutantal: | 1 800   st |")))
+        << rows[1].toStdString();
+    EXPECT_TRUE(rows[2].startsWith(QStringLiteral("Säljprognos: | 162 000   st |")))
+        << rows[2].toStdString();
     EXPECT_TRUE(rows.contains(QStringLiteral("2 000   plantor | moder- | sålda")));
     EXPECT_EQ(Row(QStringLiteral("INTÄKTER")),
               QStringLiteral("INTÄKTER | ( 60 000 kr ) | ( 30 000 kr ) | ( 333 kr )"));

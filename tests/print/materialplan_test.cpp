@@ -139,6 +139,33 @@ TEST_F(MaterialPlanTest, PotsFallOnTheStartLabelsOnTheHarvest)
     EXPECT_GT(labels.back().Planbehov, 0);
 }
 
+// An opening stock is never left out: a stocktaking time point before the
+// time axis (its start cut off later) enters on the axis's first period, one
+// that is no period of the axis on the period after it. Pots: 500 in stock,
+// a need of 1 at slot 12.
+TEST_F(MaterialPlanTest, AnOpeningStockOffTheAxisEntersOnTheNextPeriod)
+{
+    Load();
+    const struct {
+        QString InvDag;
+        int firstSlot;               // the first row of the plan
+        std::vector<double> balances; // from that row on
+    } cases[] = {
+        {QStringLiteral("2010-040"), 1, {500, 500}},
+        {QStringLiteral("2011-01"), 9, {0, 500, 500, 499}}, // between 2011-009 and 2011-010
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.InvDag.toStdString());
+        const auto rows = MaterialPlanRows({QStringLiteral("KRUKA"), c.InvDag, 500},
+                                           test::AxisText(c.firstSlot), test::AxisText(12));
+        ASSERT_GE(rows.size(), c.balances.size());
+        ASSERT_EQ(rows.front().TmSW, test::AxisText(c.firstSlot));
+        for (std::size_t i = 0; i < c.balances.size(); ++i)
+            EXPECT_DOUBLE_EQ(rows[i].Saldo, c.balances[i]) << i;
+        EXPECT_DOUBLE_EQ(rows.back().Saldo, 499);
+    }
+}
+
 TEST_F(MaterialPlanTest, CountResetsBalanceAndProductionCountsOncePerProduct)
 {
     // 300 bought at 12, 100 counted at 14 (a count replaces the balance),
@@ -279,6 +306,79 @@ TEST_F(MaterialPlanTest, AGroupPlanRefusedPrintsNothingAndNamesTheCause)
         ASSERT_EQ(messages.Shown().size(), 1u) << c.group;
         EXPECT_EQ(messages.Shown().front().text, QString::fromUtf8(c.message));
     }
+}
+
+// Lanes 1 and 2 each grow a crop BAS (one code, two crops) with a pot a
+// plant and two labels a plant sold, lane 1 a batch of 1000 plants, lane 2
+// one of 2000, both started at slot 12 and sold whole at 16. With all lanes
+// current each crop counts its own lane's batch once; with one lane current
+// (the question to set the lane to 0 answered No) the pots and the labels
+// alike count that lane's batch alone.
+TEST(MaterialPlanOfLanes, PotsAndLabelsCountTheSameBatches)
+{
+    test::PrintFixture f;
+    test::ScriptedMessages messages;
+    f.AddSettingsRows();
+    f.plan.AddProduct(QStringLiteral("P"), QStringLiteral("Pelargon"), true);
+    f.plan.Insert(QStringLiteral("MaterialGrupp"), {{"GruppKod", QStringLiteral("G")}});
+    for (const char *art : {"KRUKA", "ETIK"})
+        f.plan.Insert(QStringLiteral("MaterialArt"), {{"Kod", QString::fromLatin1(art)},
+                                                      {"GruppKod", QStringLiteral("G")},
+                                                      {"InvDag", test::AxisText(10)},
+                                                      {"IngLager", 0.0}});
+    const std::pair<const char *, double> sets[] = {{"KRUKA", 1}, {"ETIK", 2}};
+    for (const auto &[art, antal] : sets) {
+        f.plan.Insert(QStringLiteral("MaterialSats"), {{"Kod", QString::fromLatin1(art)}});
+        f.plan.Insert(QStringLiteral("MaterialRad"), {{"SatsKod", QString::fromLatin1(art)},
+                                                      {"ArtKod", QString::fromLatin1(art)},
+                                                      {"ArtAntal", antal}});
+    }
+    const std::pair<const char *, double> lanes[] = {{"1", 1}, {"2", 2}};
+    for (const auto &[lane, antal] : lanes) {
+        const QString group = QString::fromLatin1(lane);
+        f.plan.AddHouseGroup(group);
+        f.plan.AddGroupMember(group, f.plan.AddHouse({.ID = group}), 1);
+        f.plan.AddCrop({.HGrupp = group, .IDK = QStringLiteral("BAS"), .KulturTyp = 1, .Sista = 2});
+        f.plan.AddWorkRow({.HGrupp = group, .IDK = QStringLiteral("BAS"), .RadNr = 1});
+        f.plan.AddWorkRow({.HGrupp = group,
+                           .IDK = QStringLiteral("BAS"),
+                           .RadNr = 2,
+                           .Skord = 100,
+                           .Ettor = 100});
+        f.plan.AddBatch({.HGrupp = group,
+                         .IDK = QStringLiteral("BAS"),
+                         .IDP = QStringLiteral("P"),
+                         .TmSStart = test::AxisText(12),
+                         .TmSSlut = test::AxisText(16),
+                         .Antal = antal,
+                         .RowTimes = {test::AxisText(12), test::AxisText(16)}});
+    }
+    f.plan.Conn().execute(
+        QStringLiteral("UPDATE Klt SET KrukSats = 'KRUKA', EtikettSats = 'ETIK'"));
+    const struct {
+        const char *group;
+        double pots, labels; // thousands, at slots 12 and 16
+    } cases[] = {{"0", 3, 6}, {"1", 1, 2}, {"2", 2, 4}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.group);
+        Gnd.AktHusGrupp = QString::fromLatin1(c.group);
+        f.plan.WriteHeader();
+        DataModule3->ReadAccessData();
+        DataModule3->LoadPriNames(true);
+        DataModule3->LoadKltNames(true);
+        DataModule3->LoadOmgNames(true);
+        const auto need = [&](const char *art, int slot) {
+            for (const MaterialPlanRow &r : MaterialPlanRows(
+                     {QString::fromLatin1(art), test::AxisText(10)}, test::AxisText(11),
+                     test::AxisText(17)))
+                if (r.TmSW == test::AxisText(slot))
+                    return r.Planbehov;
+            return -1.0;
+        };
+        EXPECT_DOUBLE_EQ(need("KRUKA", 12), c.pots);
+        EXPECT_DOUBLE_EQ(need("ETIK", 16), c.labels);
+    }
+    EXPECT_EQ(messages.Count(), 0);
 }
 
 // Labels (two a plant) of 1000-plant pot-plant batches sold whole at their

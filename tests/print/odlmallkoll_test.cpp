@@ -76,6 +76,37 @@ TEST(DataFileCheck, NamesEveryRowSetThatDoesNotEndAtTheCropsLastRow)
     EXPECT_EQ(f.recorder->CloseCount(), 1);
 }
 
+// House groups 1 and 2 each grow a crop "BAS" named "Basilika", each with a
+// fault: the lines name the group, so that the grower knows which crop to
+// mend; a code no other group grows is named alone.
+TEST(DataFileCheck, NamesTheGroupOfACropWhoseCodeGroupsShare)
+{
+    PrintFixture f;
+    for (const char *lane : {"1", "2"}) {
+        const QString group = QString::fromLatin1(lane);
+        f.plan.AddCrop({.HGrupp = group, .IDK = QStringLiteral("BAS"),
+                        .Namn = QStringLiteral("Basilika"), .Sista = 2});
+        f.plan.AddWorkRow({.HGrupp = group, .IDK = QStringLiteral("BAS"), .RadNr = 1});
+    }
+    f.plan.AddBatch({.HGrupp = QStringLiteral("2"),
+                     .IDK = QStringLiteral("BAS"),
+                     .ID = QStringLiteral("b1"),
+                     .TmSStart = QStringLiteral("2011-010"),
+                     .TmSSlut = QStringLiteral("2011-030"),
+                     .RowTimes = {QStringLiteral("2011-010")}});
+    Crop(f, "ROS", "Rosor", 12, 11);
+
+    OdlMallKoll(*f.form, 1, false);
+    EXPECT_EQ(CheckLines(f),
+              (QStringList{
+                  "Fel på antal arbrader på kultur Basilika (husgrupp 1)",
+                  "Fel på antal arbrader på kultur Basilika (husgrupp 2)",
+                  "Fel på antal omgångsrader på kultur BAS (husgrupp 2)  b1  Basilika  kultur:2  "
+                  "omgång:1",
+                  "Fel på antal arbrader på kultur Rosor",
+              }));
+}
+
 TEST(DataFileCheck, ConsistentPlanPrintsThePageHeaderWithABlankTitleOnly)
 {
     PrintFixture f;

@@ -98,11 +98,11 @@ TEST_F(CropEntryTest, ATemplateSeasonIsAWeekOrAMonthOfThePlan)
     }
 }
 
-// Escape in a field of the window first takes back what is being typed: a
+// Escape in a field of the window takes back what is being typed: a
 // pending entry in the field, then the row the field edits (a crop name
-// cleared and left, a template house row typed and left); only with
-// nothing to take back does it close the window.
-TEST_F(CropEntryTest, EscapeTakesBackTheEditBeforeItClosesTheWindow)
+// cleared and left, a template house row typed and left). With nothing
+// left to take back it does nothing: the window stays open on the crop.
+TEST_F(CropEntryTest, EscapeTakesBackTheEditAndNeverClosesTheWindow)
 {
     MenuNewPlan(QStringLiteral("Ros.teu"));
     Menu("Odlingsytor1");
@@ -144,7 +144,7 @@ TEST_F(CropEntryTest, EscapeTakesBackTheEditBeforeItClosesTheWindow)
         ASSERT_TRUE(KultForm->isVisible());
         EXPECT_EQ(c.shown().trimmed().toStdString(), c.stored);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        EXPECT_FALSE(KultForm->isVisible()) << "nothing left to take back";
+        EXPECT_TRUE(KultForm->isVisible()) << "nothing left to take back";
         EXPECT_EQ(Stored(QString::fromLatin1(c.query)).trimmed().toStdString(), c.stored);
     }
     EXPECT_EQ(messages_->Count(), 0) << Boxes();

@@ -147,6 +147,19 @@ protected:
                    {TimeAxis[Start].TmSW});
     }
 
+    // Line production on lane 3 ("Bana 3"), the current lane, with crop
+    // Code as its first crop (its last work row 2; no rows stored).
+    static void LaneThreeWithCrop(const QString &Code, const QString &Name)
+    {
+        Connection &db = MastData->ADOConn;
+        Gnd.Linjeproduktion = true;
+        Gnd.AktHusGrupp = QStringLiteral("3");
+        db.execute(QStringLiteral("INSERT INTO HusGrupp (ID, Namn) VALUES ('3', 'Bana 3')"));
+        db.execute(QStringLiteral("INSERT INTO Klt (Rnum, HGrupp, IDK, Namn, Sista, KulturTyp) "
+                                  "VALUES (1, '3', ?, ?, 2, 1)"),
+                   {Code, Name});
+    }
+
     // Adds a house through the window's navigator and key fields.
     void AddHouse(const QString &id, const QString &name)
     {

@@ -21,9 +21,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -342,14 +344,26 @@ TEST_F(HusGruppFormTest, PlanningPeriodCaptionsNameThePlansPeriods)
     GlobSettings.EngelskText = false;
 }
 
-TEST_F(HusGruppFormTest, ActivationRefillsPeriodsChangedElsewhere)
+// Coming back to the window after the plan's periods changed elsewhere:
+// the period fields show them, but for a field the user typed into, which
+// keeps what was typed until it is stored or given up.
+TEST_F(HusGruppFormTest, ActivationRefillsPeriodsChangedElsewhereButKeepsWhatIsTyped)
 {
     THusGruppForm &f = Form();
-    f.ComboBox2->setEditText("2011-030");
+    const QString length = f.MaskEdit1->Value();
     Gnd.PlanStart = (2011 << 16) + 12;
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(&f, &activate);
     EXPECT_EQ(f.ComboBox2->currentText(), "2011-012");
+
+    f.ComboBox2->lineEdit()->selectAll();
+    QTest::keyClicks(f.ComboBox2->lineEdit(), QStringLiteral("2011-030"));
+    Gnd.PlanStart = (2011 << 16) + 14;
+    Gnd.PlanLength = static_cast<std::uint16_t>(Gnd.PlanLength + 1);
+    QApplication::sendEvent(&f, &activate);
+    EXPECT_EQ(f.ComboBox2->currentText(), "2011-030");
+    EXPECT_EQ(f.MaskEdit1->Value().trimmed(), QString::number(Gnd.PlanLength));
+    EXPECT_NE(f.MaskEdit1->Value(), length);
 }
 
 TEST_F(HusGruppFormTest, ActivationClosesTheCropWindows)

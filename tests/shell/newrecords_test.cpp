@@ -77,12 +77,8 @@ TEST_F(NewRecordsTest, TheFirstKeyIntoAnEmptyTemplateMakesItWithTheKeyInIt)
 TEST_F(NewRecordsTest, TheFirstKeyIntoALaneCropsEmptyTemplateMakesItWithTheKeyInIt)
 {
     MenuNewPlan(QStringLiteral("Bana.teu"));
+    LaneThreeWithCrop(QStringLiteral("ÄRT"), QStringLiteral("Ärter"));
     Connection &db = MastData->ADOConn;
-    Gnd.Linjeproduktion = true;
-    Gnd.AktHusGrupp = QStringLiteral("3");
-    db.execute(QStringLiteral("INSERT INTO HusGrupp (ID, Namn) VALUES ('3', 'Bana 3')"));
-    db.execute(QStringLiteral("INSERT INTO Klt (Rnum, HGrupp, IDK, Namn, Sista, KulturTyp) "
-                              "VALUES (1, '3', 'ÄRT', 'Ärter', 2, 1)"));
     for (int r = 1; r <= 2; ++r)
         db.execute(QStringLiteral("INSERT INTO ArbRad (HGrupp, IDK, RadNr, Mom) "
                                   "VALUES ('3', 'ÄRT', ?, 'Rad')"),

@@ -1574,7 +1574,7 @@ void StoreOldPlanWithMovesOutOfOrder(const QString &Plan, std::function<QString(
     const int start = PeriodCodeToIndex(Gnd.PlanStart);
     At = [start](int k) { return TimeAxis[start + k].TmSW.trimmed(); };
     Connection &db = MastData->ADOConn;
-    const BatchTimesAsTheyStand earlier;
+    const BatchesAsTheyStand earlier;
     for (int h = 1; h <= 3; ++h)
         db.execute(QStringLiteral("INSERT INTO Hus (Nr, ID, Namn, YtaN, YtaB) VALUES "
                                   "(?, ?, ?, 300, 300)"),

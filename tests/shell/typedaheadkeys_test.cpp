@@ -437,9 +437,13 @@ std::vector<KeysCase> TypedAheadKeysTest::Cases()
         });
         return std::unique_ptr<ModalScript>(script);
     };
-    const auto typeAndEscape = [](const char *Keys) {
-        return [Keys](InputAhead &g) {
-            g.Type(QString::fromLatin1(Keys)).Key(Qt::Key_Escape).Key(Qt::Key_Escape);
+    // The typed text, then Escape as often as given: in the crop and lane
+    // windows a third Escape, with nothing left to take back, does nothing.
+    const auto typeAndEscape = [](const char *Keys, int Escapes = 2) {
+        return [Keys, Escapes](InputAhead &g) {
+            g.Type(QString::fromLatin1(Keys));
+            for (int i = 0; i < Escapes; ++i)
+                g.Key(Qt::Key_Escape);
         };
     };
 
@@ -793,7 +797,7 @@ std::vector<KeysCase> TypedAheadKeysTest::Cases()
                 Activate(f);
                 ASSERT_EQ(QApplication::focusWidget(), f.DBEdit1);
             },
-            typeAndEscape("PER"),
+            typeAndEscape("PER", 3),
             [] { return OpenOn(*MarvoKultForm, MarvoKultForm->Data.TbKlt, "IDK"); }, "open on NY",
             "SELECT (SELECT group_concat(IDK, ' ') FROM (SELECT IDK FROM Klt ORDER BY Rnum)) "
             "|| ', ' || (SELECT COUNT(*) FROM ArbRad) || ' ' || (SELECT COUNT(*) FROM Odl) || ' ' "
@@ -813,9 +817,9 @@ std::vector<KeysCase> TypedAheadKeysTest::Cases()
                 Activate(*KultForm);
                 ASSERT_EQ(QApplication::focusWidget(), KultForm->DBEdit1);
             },
-            typeAndEscape("PER"), [] { return OpenOn(*KultForm, MastData->TbKlt, "IDK"); },
-            "open on NY",
-            "SELECT group_concat(IDK, ' ') FROM (SELECT IDK FROM Klt ORDER BY Rnum)", "ROS LIL NY"),
+            typeAndEscape("PER", 3), [] { return OpenOn(*KultForm, MastData->TbKlt, "IDK"); },
+            "open on NY", "SELECT group_concat(IDK, ' ') FROM (SELECT IDK FROM Klt ORDER BY Rnum)",
+            "ROS LIL NY"),
         escapeCase(
             "growing template",
             [this] {

@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollArea>
 #include <QPushButton>
 #include <QTimer>
@@ -47,6 +48,49 @@ protected:
                                 File(QStringLiteral("brumeo-lpsolver"))));
         Menu("Kulturdata2");
         ASSERT_TRUE(QTest::qWaitForWindowActive(LpKultForm, 2000));
+    }
+
+    // Runs a command with Avbryt ready for the question about the edits not
+    // stored, which must be the one box it shows. A command's own dialog
+    // shown instead of the question is turned away, so that the case fails
+    // rather than waits.
+    void RunAnsweredCancel(const std::function<void()> &Command)
+    {
+        messages_->Clear();
+        messages_->Answer(ModalResult::Cancel);
+        QTimer unasked;
+        unasked.setSingleShot(true);
+        QObject::connect(&unasked, &QTimer::timeout, [] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+        unasked.start(3000);
+        Command();
+        ASSERT_EQ(messages_->Count(), 1) << Boxes();
+        EXPECT_TRUE(messages_->Last().text.startsWith(
+            QStringLiteral("Det finns ändringar som inte är sparade.")))
+            << Boxes();
+    }
+
+    // A click on the button Name of Window, as the button's own click
+    // (without taking the focus).
+    static std::function<void()> ButtonCommand(QWidget &Window, const char *Name)
+    {
+        return [&Window, Name] {
+            auto *button = Window.findChild<QPushButton *>(QString::fromLatin1(Name));
+            ASSERT_NE(button, nullptr) << Name;
+            button->click();
+        };
+    }
+    // The item Text of a popup menu triggered.
+    static std::function<void()> MenuItemCommand(QMenu &Menu, const char *Text)
+    {
+        return [&Menu, Text] {
+            for (QAction *a : Menu.actions())
+                if (a->text() == QString::fromUtf8(Text))
+                    return a->trigger();
+            ADD_FAILURE() << "no popup item " << Text;
+        };
     }
 
     // Triggers the menu item that ends the edit, answering its question;
@@ -302,23 +346,10 @@ TEST_F(UnsavedEditsTest, CancelAtTheQuestionRunsNothingAndStoresNothing)
             QTest::mouseClick(button, Qt::LeftButton);
         };
     };
-    const auto popup = [&form](const char *text) {
-        return [&form, text] {
-            for (QAction *a : form.PopupMenu1->actions())
-                if (a->text() == QString::fromUtf8(text))
-                    return a->trigger();
-            ADD_FAILURE() << "no popup item " << text;
-        };
-    };
+    const auto popup = [&form](const char *text) { return MenuItemCommand(*form.PopupMenu1, text); };
     const auto menu = [this](const char *item) { return [this, item] { Menu(item); }; };
     // A button of another page of the window, the cell left open.
-    const auto press = [&form](const char *name) {
-        return [&form, name] {
-            auto *button = form.findChild<QPushButton *>(QString::fromLatin1(name));
-            ASSERT_NE(button, nullptr) << name;
-            button->click();
-        };
-    };
+    const auto press = [&form](const char *name) { return ButtonCommand(form, name); };
     const struct {
         const char *name;
         std::function<void()> run;
@@ -390,22 +421,7 @@ TEST_F(UnsavedEditsTest, CancelAtTheQuestionRunsNothingAndStoresNothing)
         ASSERT_NE(grid.indexWidget(grid.currentIndex()), nullptr);
         const std::string before = left();
         const auto shown = Utskrifter->VPEngine1.Document();
-        messages_->Clear();
-        messages_->Answer(ModalResult::Cancel);
-        // A command's own dialog shown instead of the question is turned
-        // away, so that the case fails rather than waits.
-        QTimer unasked;
-        unasked.setSingleShot(true);
-        QObject::connect(&unasked, &QTimer::timeout, [] {
-            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-                dialog->reject();
-        });
-        unasked.start(3000);
-        c.run();
-        ASSERT_EQ(messages_->Count(), 1) << Boxes();
-        EXPECT_TRUE(messages_->Last().text.startsWith(
-            QStringLiteral("Det finns ändringar som inte är sparade.")))
-            << Boxes();
+        ASSERT_NO_FATAL_FAILURE(RunAnsweredCancel(c.run));
         EXPECT_EQ(left(), before);
         EXPECT_EQ(Utskrifter->VPEngine1.Document(), shown);
         EXPECT_TRUE(MainForm->isVisible());
@@ -418,6 +434,77 @@ TEST_F(UnsavedEditsTest, CancelAtTheQuestionRunsNothingAndStoresNothing)
         grid.DropOpenCell();
         for (Dataset *ds : {&form.Data.TBHusOmg, &form.Data.TbOmg})
             ds->Cancel();
+    }
+}
+
+// A quantity typed in the crop window's batches and left open in its cell,
+// then a command of the window: Avbryt at the question about the edits not
+// stored runs nothing and stores nothing, and no other box, dialog, file
+// or chart comes; the quantity waits in its cell.
+TEST_F(UnsavedEditsTest, CropWindowCommandsAnsweredCancelRunNothing)
+{
+    MenuNewPlan(QStringLiteral("Kultur.teu"));
+    AddCropWithBatch();
+    Menu("Kulturdata1");
+    TKultForm &form = *KultForm;
+    Connection &db = MastData->ADOConn;
+    form.Pages->SetActivePage(form.TabSheet5);
+    DbGrid &grid = *form.DBGrid3;
+    const auto press = [&form](const char *name) { return ButtonCommand(form, name); };
+    const auto batchMenu = [&form](const char *text) { return MenuItemCommand(*form.BatchMenu, text); };
+    const struct {
+        const char *name;
+        std::function<void()> run;
+    } cases[] = {
+        {"Flytta omgång", press("MoveBatches")},
+        {"Flytta omgång (planning page)", press("MoveAllBatch")},
+        {"Radera omgångar", press("SpeedButton7")},
+        {"Kopiera omgång", press("SpeedButton8")},
+        {"Flytta kultur", press("Button2")},
+        {"Kopiera kultur", press("Button1")},
+        {"Ytor (overview chart)", press("SpeedButton2")},
+        {"Belysning: Läs från fil", press("Button15")},
+        {"Belysning: Skriv till fil", press("Button14")},
+        {"Kolla mall mot omgångar", press("Button13")},
+        {"Skriv omgångsdata", press("BitBtn1")},
+        {"Beräkna maxantal", batchMenu("Beräkna maxantal")},
+    };
+    const auto left = [&db] {
+        return db.queryValue(QStringLiteral("SELECT group_concat(Rnum||'|'||Antal||'|'||TmSStart) "
+                                            "FROM Omg"))
+                   .toString()
+                   .toStdString()
+               + " " + db.queryValue(QStringLiteral("SELECT group_concat(Rnum||IDK) FROM Klt"))
+                           .toString()
+                           .toStdString();
+    };
+    const auto shownWindows = [] {
+        QStringList shown;
+        for (const QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                shown << w->objectName();
+        shown.sort();
+        return shown.join(u' ').toStdString();
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        grid.setFocus();
+        MastData->TbOmg.First();
+        grid.SetSelectedIndex(4);
+        QTest::keyClicks(&grid, QStringLiteral("7"));
+        ASSERT_TRUE(grid.HasOpenCell());
+        const std::string before = left();
+        const std::string windows = shownWindows();
+        const std::size_t fileDialogs = FileDialogsShown().size();
+        ASSERT_NO_FATAL_FAILURE(RunAnsweredCancel(c.run));
+        EXPECT_EQ(left(), before);
+        EXPECT_EQ(shownWindows(), windows);
+        EXPECT_EQ(FileDialogsShown().size(), fileDialogs);
+        auto *cell = qobject_cast<QLineEdit *>(grid.indexWidget(grid.currentIndex()));
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->text(), QStringLiteral("7"));
+        grid.DropOpenCell();
+        MastData->TbOmg.Cancel();
     }
 }
 

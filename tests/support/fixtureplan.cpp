@@ -87,7 +87,7 @@ int FixturePlan::Insert(const QString &Table,
 {
     // The fixture's rows stand for what the plan holds, as a test stores
     // it (an earlier version's batch among them): not judged as a write.
-    const BatchTimesAsTheyStand stored;
+    const BatchesAsTheyStand stored;
     QStringList names;
     QStringList marks;
     SqlParams params;
@@ -129,7 +129,7 @@ void FixturePlan::AddTimeAxis(int Year, int First, int Count, int PerYear, int P
     WriteHeader();
     // As in the program once a plan's axis is read: every batch written is
     // held to the rule of its time points.
-    mast_->GuardBatchTimes();
+    mast_->GuardBatchWrites();
 }
 
 int FixturePlan::AddHouse(const HouseSpec &house)
@@ -253,10 +253,16 @@ void FixturePlan::AddBatchesBySql(const QString &HGrupp, const QString &IDK, int
 {
     if (Count <= 0)
         return;
+    // Their numbers follow the crop's highest: a number is its batch's own.
+    const int highest = Conn()
+                            .queryValue(QStringLiteral("SELECT COALESCE(MAX(OmgNr), 0) FROM Omg"
+                                                       " WHERE HGrupp=? AND IDK=?"),
+                                        {HGrupp, IDK})
+                            .toInt();
     Conn().execute(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n"
                                   " WHERE x < ?) INSERT INTO Omg (HGrupp, IDK, Rnum, OmgNr, ID)"
-                                  " SELECT ?, ?, ? + x, x, printf('B%05d', x) FROM n"),
-                   {Count, HGrupp, IDK, batches_});
+                                  " SELECT ?, ?, ? + x, ? + x, printf('B%05d', x) FROM n"),
+                   {Count, HGrupp, IDK, batches_, highest});
     batches_ += Count;
 }
 

@@ -160,20 +160,23 @@ TEST(SowingOverviewPerLane, PutsASowingInTheWeekTheSowingListHasIt)
 // planning windows and the development-time rows name it (Sunday 3 January
 // 2027 is harvested in week 1), on a day plan and on a month plan, whose
 // months are harvested on their first days (Friday 1 January 2027, Sunday
-// 1 August 2027).
-TEST(SowingOverviewPerLane, NamesTheHarvestWeekAsTheSowingListDoes)
+// 1 August 2027). Both show the same days from the sowing to the harvest,
+// the sowing day not counted, as the development-time table's total time
+// counts them (Wednesday 16 December to Sunday 3 January: 18).
+TEST(SowingOverviewPerLane, NamesTheHarvestWeekAndDaysAsTheSowingListDoes)
 {
     const struct {
         int perYear;
         const char *sown, *harvested;
         const char *sowingWeek;
         int harvestWeek;
+        int days;
     } cases[] = {
-        {366, "2026-350", "2027-003", "2026-51", 1},  // Sunday 3 January 2027
-        {366, "2026-350", "2027-004", "2026-51", 1},  // Monday 4 January 2027
-        {366, "2026-350", "2026-361", "2026-51", 53}, // Sunday 27 December 2026
-        {12, "2026-010", "2027-001", "2026-40", 53},  // 1 October 2026, 1 January 2027
-        {12, "2026-010", "2027-008", "2026-40", 31},  // 1 August 2027
+        {366, "2026-350", "2027-003", "2026-51", 1, 18},  // Sunday 3 January 2027
+        {366, "2026-350", "2027-004", "2026-51", 1, 19},  // Monday 4 January 2027
+        {366, "2026-350", "2026-361", "2026-51", 53, 11}, // Sunday 27 December 2026
+        {12, "2026-010", "2027-001", "2026-40", 53, 92},  // 1 October 2026, 1 January 2027
+        {12, "2026-010", "2027-008", "2026-40", 31, 304}, // 1 August 2027
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.harvested);
@@ -186,6 +189,14 @@ TEST(SowingOverviewPerLane, NamesTheHarvestWeekAsTheSowingListDoes)
                     ++shown;
             return shown;
         };
+        // The days: in the small print of the cells, unframed.
+        const auto daysShown = [&](const LineProdPlan &f) {
+            int shown = 0;
+            for (const PrintObject *o : f.Find(QString::number(c.days)))
+                if (o->Style().font.size == 7 && !o->framed)
+                    ++shown;
+            return shown;
+        };
         LineProdPlan list(c.perYear);
         list.Lane(QStringLiteral("1"));
         list.Batch("1", "SAL", "P1", QString::fromLatin1(c.sown), QString::fromLatin1(c.harvested),
@@ -194,6 +205,7 @@ TEST(SowingOverviewPerLane, NamesTheHarvestWeekAsTheSowingListDoes)
                           false, 0, true);
         ASSERT_NE(Trays(list, QStringLiteral("10")), nullptr);
         EXPECT_EQ(harvestWeekShown(list), 1) << "the sowing list";
+        EXPECT_EQ(daysShown(list), 1) << "the sowing list";
 
         LineProdPlan overview(c.perYear);
         overview.Lane(QStringLiteral("1"));
@@ -203,6 +215,7 @@ TEST(SowingOverviewPerLane, NamesTheHarvestWeekAsTheSowingListDoes)
                      QString::fromLatin1(c.sowingWeek), QStringLiteral("1"), 0, false, 0, true);
         ASSERT_NE(Trays(overview, QStringLiteral("10")), nullptr);
         EXPECT_EQ(harvestWeekShown(overview), 1) << "the sowing overview";
+        EXPECT_EQ(daysShown(overview), 1) << "the sowing overview";
     }
 }
 

@@ -73,11 +73,11 @@ TEST(NewYearWeeks, SowingListOfWeek53)
         const char *sow, *harvest, *harvestWeek, *days;
     } kinds[] = {
         // Friday 1 January to Sunday 10 January: harvest week 2.
-        {366, "2027-001", "2027-010", "2", "10"},
+        {366, "2027-001", "2027-010", "2", "9"},
         // Monday 28 December to Monday 11 January.
-        {53, "2026-053", "2027-002", "2", "15"},
+        {53, "2026-053", "2027-002", "2", "14"},
         // Friday 1 January to Monday 1 February.
-        {12, "2027-001", "2027-002", "5", "32"},
+        {12, "2027-001", "2027-002", "5", "31"},
     };
     for (const auto &k : kinds) {
         SCOPED_TRACE(k.perYear);

@@ -53,9 +53,9 @@ TEST(SowingList, ListsTheCropsOfTheChosenListOrEveryCropForAlla)
     EXPECT_EQ(sal->rect.left, SowColumnLeft(0));
     EXPECT_EQ(bas->rect.left, SowColumnLeft(2));
     EXPECT_TRUE(sal->Style().font.bold);
-    // Harvest week 11 at the top of the Monday cell, 45 days counting both.
+    // Harvest week 11 at the top of the Monday cell, 44 days to harvest.
     const PrintObject *week = f.One(QStringLiteral("11"));
-    const PrintObject *days = f.One(QStringLiteral("45"));
+    const PrintObject *days = f.One(QStringLiteral("44"));
     ASSERT_TRUE(week && days);
     EXPECT_EQ(week->rect.left, SowColumnLeft(0));
     EXPECT_EQ(week->Style().alignment, AlignRight);

@@ -1,0 +1,136 @@
+#include "core/rules/batchwrites.h"
+
+#include "core/db/maindatamodule.h"
+#include "core/messages.h"
+#include "core/model/planmodel.h"
+#include "core/planfile/planheader.h"
+#include "core/rules/ordernumbers.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/db/entryproblem.h"
+#include "platform/db/silentabort.h"
+#include "platform/db/transaction.h"
+#include "platform/text/language.h"
+#include "platform/text/numformat.h"
+
+#include <cmath>
+
+namespace brumeo {
+
+QString BatchQuantityProblem(double Thousands, const QString &Caption, double PerTray)
+{
+    if (Thousands >= 0 && Thousands <= kLargestBatchQuantity)
+        return {};
+    if (PerTray > 0)
+        return TextInLanguage("%1 måste vara ett tal från 0 till %2 brickor",
+                              "%1 must be a number from 0 to %2 trays")
+            .arg(Caption, FloatToStrF(std::floor(kLargestBatchQuantity * 1000 / PerTray),
+                                      FloatFormat::Number, 15, 0));
+    return TextInLanguage("%1 måste vara ett tal från 0 till %2",
+                          "%1 must be a number from 0 to %2")
+        .arg(Caption, FloatToStrF(kLargestBatchQuantity, FloatFormat::Number, 15, 3));
+}
+
+QString TypedBatchQuantityProblem(const QString &Text, const QString &Caption)
+{
+    double value = 0;
+    if (!ParseEnteredFloat(Text.trimmed(), value))
+        return {};
+    return BatchQuantityProblem(value, Caption);
+}
+
+QString StoredQuantityProblem(const BatchQuantityColumn &Column, double Value)
+{
+    if (Value >= 0 && Value <= Column.Largest)
+        return {};
+    return TextInLanguage("%1 måste vara ett tal från 0 till %2, inte %3",
+                          "%1 must be a number from 0 to %2, not %3")
+        .arg(TextInLanguage(Column.Swedish, Column.English),
+             FloatToStrF(Column.Largest, FloatFormat::Number, 15,
+                         Column.Largest == std::floor(Column.Largest) ? 0 : 3),
+             FloatToStr(Value));
+}
+
+bool RoomForNewBatch(Connection &Conn)
+{
+    return Gnd.GN[kGNBatches].N < BatchLimit
+           && Conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Omg")).toInt() < BatchLimit;
+}
+
+QString BatchLimitText()
+{
+    return MsgMaxOmgangar + QString::number(BatchLimit);
+}
+
+int NextBatchNumber(Connection &Conn, const QString &HGrupp, const QString &IDK)
+{
+    return Conn.queryValue(QStringLiteral("SELECT COALESCE(MAX(OmgNr), 0) FROM Omg"
+                                          " WHERE HGrupp=? AND IDK=?"),
+                           {HGrupp.trimmed(), IDK.trimmed()})
+               .toInt()
+           + 1;
+}
+
+void MakeRoomInOrder(Connection &Conn, int Place, int Count)
+{
+    Conn.execute(QStringLiteral("UPDATE Omg SET Rnum = Rnum + ? WHERE Rnum >= ?"), {Count, Place});
+}
+
+void SetBatchNumber(Connection &Conn, qint64 Recnum, int Number, const QString &IDK)
+{
+    Transaction tx(Conn);
+    if (IDK.isEmpty())
+        Conn.execute(QStringLiteral("UPDATE Omg SET OmgNr=? WHERE Recnum=?"), {Number, Recnum});
+    else
+        Conn.execute(QStringLiteral("UPDATE Omg SET IDK=?, OmgNr=? WHERE Recnum=?"),
+                     {IDK.trimmed(), Number, Recnum});
+    Conn.execute(QStringLiteral("UPDATE OmgRad SET OmgNr=? WHERE OmgRnum=?"), {Number, Recnum});
+    tx.commit();
+}
+
+int CurrentGroupBatchCount(Connection &Conn)
+{
+    const QString group = Gnd.AktHusGrupp.str().trimmed();
+    const QVariant count =
+        group == QLatin1String("0") || group.isEmpty()
+            ? Conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Omg"))
+            : Conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Omg WHERE HGrupp=?"), {group});
+    return count.toInt();
+}
+
+void FollowBatchCount(Connection &Conn)
+{
+    const auto count = static_cast<std::uint16_t>(CurrentGroupBatchCount(Conn));
+    if (Gnd.GN[kGNBatches].N == count && StoredBatchCount().value_or(count) == count)
+        return;
+    // Only the open plan's database has a header file beside it.
+    if (PlanFile.isEmpty() || !MastData || &MastData->ADOConn != &Conn) {
+        Gnd.GN[kGNBatches].N = count;
+        return;
+    }
+    // Inside a transaction the header is written with its commit (and the
+    // count given back when it rolls back), never by a copy of the whole
+    // database.
+    Transaction tx(Conn);
+    ChangeDatabaseAndHeader(Conn, [count] { Gnd.GN[kGNBatches].N = count; });
+    tx.commit();
+}
+
+void RefuseNewAndDeletedRows(Dataset &View)
+{
+    View.BeforeInsert = [](Dataset &) { throw SilentAbort{}; };
+    View.BeforeDelete = [](Dataset &) { throw SilentAbort{}; };
+}
+
+int DeleteBatch(Connection &Conn, qint64 Recnum)
+{
+    const int rnum =
+        Conn.queryValue(QStringLiteral("SELECT Rnum FROM Omg WHERE Recnum=?"), {Recnum}).toInt();
+    Transaction tx(Conn);
+    Conn.execute(QStringLiteral("DELETE FROM Omg WHERE Recnum=?"), {Recnum});
+    RenumberDense(Conn, OrderTable::Batches);
+    tx.commit();
+    return rnum;
+}
+
+} // namespace brumeo
