@@ -30,11 +30,11 @@ int HouseCount()
     return std::clamp<int>(Gnd.GN[kGNHouses].N, 0, MaxHouses);
 }
 
-// The time class of the batch with Rnum OmgNr in BatchList; 0 when it is
-// not listed.
-int ClassOfBatch(int OmgNr)
+// The time class of the batch with Rnum OmgNr (its row Recnum when given)
+// in BatchList; 0 when it is not listed.
+int ClassOfBatch(int OmgNr, int Recnum)
 {
-    const BatchListType *e = ListedBatch(OmgNr);
+    const BatchListType *e = Recnum != 0 ? ListedBatch(OmgNr, Recnum) : ListedBatch(OmgNr);
     return e ? e->Status : 0;
 }
 
@@ -61,7 +61,7 @@ TOdlDiag::TOdlDiag(CalcState &State, QWidget *parent) : Form(parent), state_(Sta
     };
 }
 
-void TOdlDiag::DrawDiagram(const QString &TmSStart, const QString &TmSSlut, int OmgNr)
+void TOdlDiag::DrawDiagram(const QString &TmSStart, const QString &TmSSlut, int OmgNr, int Recnum)
 {
     setWindowTitle(QStringLiteral("Dynamiskt Ytutnyttjande  ") + Gnd.AktHusGrupp.str());
     planStart_ = PeriodCodeToIndex(Gnd.PlanStart);
@@ -70,7 +70,7 @@ void TOdlDiag::DrawDiagram(const QString &TmSStart, const QString &TmSSlut, int 
     double total = 0;
     for (int h = 1; h <= n; ++h)
         total += Houses[h].YtaN;
-    const bool running = ClassOfBatch(OmgNr) == 3;
+    const bool running = ClassOfBatch(OmgNr, Recnum) == 3;
 
     Chart1->ResetToDefaults();
     Chart1->Title = QStringLiteral("Omgång  ") + TmSStart + QStringLiteral(" - ") + TmSSlut;
@@ -170,13 +170,13 @@ void TOdlDiag::Chart1AfterDraw(Chart &Sender, QPainter &Painter) const
     Painter.restore();
 }
 
-void ShowAreaUseChart(CalcState &State, TOdlDiag &Window, int OmgNr, const QString &TmSStart,
-                      const QString &TmSSlut)
+void ShowAreaUseChart(CalcState &State, TOdlDiag &Window, int OmgNr, int Recnum,
+                      const QString &TmSStart, const QString &TmSSlut)
 {
-    UsedYtaSnabb(State, OmgNr);
+    UsedYtaSnabb(State, OmgNr, Recnum);
     Window.show();
     Window.raise();
-    Window.DrawDiagram(TmSStart, TmSSlut, OmgNr);
+    Window.DrawDiagram(TmSStart, TmSSlut, OmgNr, Recnum);
 }
 
 } // namespace brumeo

@@ -23,9 +23,10 @@ class TOdlDiag : public Form {
 public:
     explicit TOdlDiag(CalcState &State, QWidget *parent = nullptr);
 
-    // Rebuilds the chart for the batch with Rnum OmgNr; TmSStart and
-    // TmSSlut (its start and end) go into the title.
-    void DrawDiagram(const QString &TmSStart, const QString &TmSSlut, int OmgNr);
+    // Rebuilds the chart for the batch with Rnum OmgNr, its row Recnum when
+    // given (two lanes may number their batches alike); TmSStart and TmSSlut
+    // (its start and end) go into the title.
+    void DrawDiagram(const QString &TmSStart, const QString &TmSSlut, int OmgNr, int Recnum = 0);
 
     Chart *Chart1 = nullptr;
 
@@ -45,10 +46,10 @@ private:
 // The window of the program (made when first used).
 extern FormInstance<TOdlDiag> OdlDiag;
 
-// Runs the crop-form area calculation for the batch with Rnum OmgNr and
-// shows the chart of it (the crop form's overview button and the redraw
-// after a batch change).
-void ShowAreaUseChart(CalcState &State, TOdlDiag &Window, int OmgNr, const QString &TmSStart,
-                      const QString &TmSSlut);
+// Runs the crop-form area calculation for the batch with Rnum OmgNr, its
+// row Recnum, and shows the chart of it (the crop form's overview button
+// and the redraw after a batch change).
+void ShowAreaUseChart(CalcState &State, TOdlDiag &Window, int OmgNr, int Recnum,
+                      const QString &TmSStart, const QString &TmSSlut);
 
 } // namespace brumeo

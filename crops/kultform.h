@@ -233,8 +233,9 @@ public:
 
 signals:
     // "Visa Översiktsdiagram": the area chart of the whole growing for the
-    // batch with Rnum OmgNr is asked for (or closed when it is shown).
-    void AreaChartAsked(int OmgNr, const QString &TmSStart, const QString &TmSSlut);
+    // batch with Rnum OmgNr, its row Recnum, is asked for (or closed when it
+    // is shown).
+    void AreaChartAsked(int OmgNr, int Recnum, const QString &TmSStart, const QString &TmSSlut);
 
 public:
 protected:

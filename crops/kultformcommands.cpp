@@ -124,8 +124,8 @@ QWidget *TKultForm::OverviewButton(QWidget *Panel)
                 Dataset &omg =
                     Pages->currentWidget() == TabSheet9 ? MastData->TbAllaOmg : MastData->TbOmg;
                 if (CurrentRow(omg))
-                    emit AreaChartAsked(Number(omg, "Rnum"), Trimmed(omg, "TmSStart"),
-                                        Trimmed(omg, "TmSSlut"));
+                    emit AreaChartAsked(Number(omg, "Rnum"), Number(omg, "Recnum"),
+                                        Trimmed(omg, "TmSStart"), Trimmed(omg, "TmSSlut"));
             }));
     return b;
 }
@@ -342,7 +342,7 @@ void TKultForm::Berknamaxantal1Click()
     std::optional<double> x;
     {
         WaitCursor wait;
-        x = MaxPlantsOfBatch(m.Calc(), Number(omg, "Rnum"));
+        x = MaxPlantsOfBatch(m.Calc(), Number(omg, "Rnum"), Number(omg, "Recnum"));
     }
     if (!x) {
         ShowInfoText(

@@ -810,8 +810,9 @@ void TDevKultForm::UsedYtaSnabb(bool Asked)
         loader.LoadMarvoOmgNames(true);
     if (!HasRow(Data.TBHusOmg))
         return;
-    const QStringList report = LaneYtaSnabb(
-        Data.Mast().Calc(), Data.TBHusOmg.FieldByName(QStringLiteral("Rnum")).AsInteger());
+    const QStringList report =
+        LaneYtaSnabb(Data.Mast().Calc(), Data.TBHusOmg.FieldByName(QStringLiteral("Rnum")).AsInteger(),
+                     Data.TBHusOmg.FieldByName(QStringLiteral("Recnum")).AsInteger());
     if (report.isEmpty() || (!Asked && report == lastLaneReport_)) {
         lastLaneReport_ = report;
         return;

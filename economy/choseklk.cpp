@@ -60,7 +60,7 @@ TValjKalk::TValjKalk(QWidget *parent) : Dialog(parent)
     resize(540, 520);
 }
 
-std::optional<int> TValjKalk::Choose(DataSource &Batches, bool HouseMode)
+std::optional<TValjKalk::Picked> TValjKalk::Choose(DataSource &Batches, bool HouseMode)
 {
     houseMode_ = HouseMode;
     setWindowTitle(ProgramText("Välj Omgång", "Choose batch"));
@@ -84,7 +84,7 @@ std::optional<int> TValjKalk::Choose(DataSource &Batches, bool HouseMode)
     DBGrid1->SetDataSource(nullptr);
     if (result != ModalResult::Ok)
         return std::nullopt;
-    return PickedCode.toInt();
+    return Picked{PickedCode.toInt(), pickedRecnum_};
 }
 
 bool TValjKalk::TakeRow(bool planOnly)
@@ -97,6 +97,7 @@ bool TValjKalk::TakeRow(bool planOnly)
             batches->FieldByName(QStringLiteral("TmSStart")).AsString()))
         return false;
     PickedCode = QString::number(batches->FieldByName(QStringLiteral("Rnum")).AsInteger());
+    pickedRecnum_ = batches->FieldByName(QStringLiteral("Recnum")).AsInteger();
     SetModalResult(ModalResult::Ok);
     return true;
 }

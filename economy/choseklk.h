@@ -31,10 +31,16 @@ public:
     // The Rnum of the batch picked last, as text.
     QString PickedCode;
 
+    // A batch picked: its number and its own row (two lanes' batches may
+    // share a number).
+    struct Picked {
+        int Rnum = 0;
+        int Recnum = 0;
+    };
     // Shows the grid over Batches (the display's data source, so the
-    // display's row follows the grid) and returns the Rnum picked, nothing
+    // display's row follows the grid) and returns the batch picked, nothing
     // when cancelled. HouseMode: only batches starting within the plan.
-    std::optional<int> Choose(DataSource &Batches, bool HouseMode);
+    std::optional<Picked> Choose(DataSource &Batches, bool HouseMode);
 
     void DBGrid1CellClick();
     void Button1Click();
@@ -45,6 +51,7 @@ private:
     bool TakeRow(bool planOnly);
 
     bool houseMode_ = false;
+    int pickedRecnum_ = 0;
 };
 
 extern FormInstance<TValjKalk> ValjKalk;

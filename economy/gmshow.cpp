@@ -275,18 +275,21 @@ void TForm8::OpenTableOmg()
     // not every column of every batch.
     const QString select = QStringLiteral(
         "SELECT Recnum, Rnum, HGrupp, IDK, ID, IDP, Antal, TmSStart, TmSSlut FROM Omg");
+    // In the order of the stepping's walk: two lanes' batches of one number
+    // by their rows.
     if (group != QStringLiteral("0"))
-        TableOmg.SetSQL(select + QStringLiteral(" WHERE HGrupp = ? ORDER BY Rnum"), {group});
+        TableOmg.SetSQL(select + QStringLiteral(" WHERE HGrupp = ? ORDER BY Rnum, Recnum"),
+                        {group});
     else
-        TableOmg.SetSQL(select + QStringLiteral(" ORDER BY Rnum"));
+        TableOmg.SetSQL(select + QStringLiteral(" ORDER BY Rnum, Recnum"));
     TableOmg.Open();
 }
 
 void TForm8::SyncRow()
 {
-    const int rnum = stepping_.RnumAt(stepping_.Row);
-    if (rnum > 0 && TableOmg.Active())
-        TableOmg.Locate(QStringLiteral("Rnum"), rnum);
+    const int row = stepping_.RecnumAt(stepping_.Row);
+    if (row > 0 && TableOmg.Active())
+        TableOmg.Locate(QStringLiteral("Recnum"), row);
 }
 
 void TForm8::FormShow()
@@ -404,13 +407,14 @@ void TForm8::SpeedButton1Click()
     if (!ValjKalk || !TableOmg.Active() || TableOmg.IsEmpty())
         return;
     BusyScope busy(busy_);
-    const std::optional<int> chosen = ValjKalk->Choose(DataSource1, stepping_.HouseMode());
+    const std::optional<TValjKalk::Picked> chosen =
+        ValjKalk->Choose(DataSource1, stepping_.HouseMode());
     if (!chosen) {
         SyncRow(); // the grid moved the row; the batch shown stays
         return;
     }
     WaitCursor wait;
-    if (stepping_.Choose(*chosen)) {
+    if (stepping_.Choose(chosen->Rnum, chosen->Recnum)) {
         SyncRow();
         VisaKalk(false);
     }
@@ -439,7 +443,8 @@ void TForm8::VisaKalk(bool Calculate)
     const bool english = GlobSettings.EngelskText;
     const bool hasBatch = Gnd.GN[kGNBatches].N > 0 && stepping_.N() > 0;
     if (Calculate && hasBatch && TableOmg.Active() && !TableOmg.IsEmpty())
-        TGMCalc1(state_).MakeCalc(TableOmg.FieldByName(QStringLiteral("Rnum")).AsInteger());
+        TGMCalc1(state_).MakeCalc(TableOmg.FieldByName(QStringLiteral("Rnum")).AsInteger(),
+                                  TableOmg.FieldByName(QStringLiteral("Recnum")).AsInteger());
     const GMDisplayView view = BuildGMDisplay(state_.GMResult, hasBatch, english);
     calcRows_ = view.CalcRows;
     setWindowTitle(view.Caption);

@@ -69,8 +69,8 @@ QString LanesReportHeading(const PlanLanesCheck &Check)
 void TellLpSolutionInLanes(const LpImportResult &Result)
 {
     QHash<int, double> quantities;
-    for (const auto &[rnum, quantity] : Result.Quantities)
-        quantities.insert(rnum, quantity);
+    for (const auto &[recnum, quantity] : Result.Quantities)
+        quantities.insert(recnum, quantity);
     WaitCursor wait;
     const PlanLanesCheck check = CheckPlanLanes(MastData->Calc(), quantities);
     if (check.Reported.isEmpty())

@@ -352,12 +352,13 @@ void CreateCropForm()
         form->CloseWithForm([]() -> QWidget * { return KultPris.Made(); });
         form->CloseWithForm([]() -> QWidget * { return FotoForm.Made(); });
         QObject::connect(form, &TKultForm::AreaChartAsked, form,
-                         [](int OmgNr, const QString &TmSStart, const QString &TmSSlut) {
+                         [](int OmgNr, int Recnum, const QString &TmSStart,
+                            const QString &TmSSlut) {
                              if (OdlDiag->isVisible())
                                  OdlDiag->CloseForm();
                              else
-                                 ShowAreaUseChart(MastData->Calc(), *OdlDiag, OmgNr, TmSStart,
-                                                  TmSSlut);
+                                 ShowAreaUseChart(MastData->Calc(), *OdlDiag, OmgNr, Recnum,
+                                                  TmSStart, TmSSlut);
                          });
         return form;
     });
@@ -428,12 +429,12 @@ void ConnectDataModules()
     // While the area chart shows, a batch change recomputes the area use
     // and redraws it.
     QObject::connect(&CropEvents(), &CropRuleEvents::BatchAreaChanged, MastData,
-                     [](int Rnum, const QString &Start, const QString &Slut) {
+                     [](int Rnum, int Recnum, const QString &Start, const QString &Slut) {
                          TOdlDiag *chart = OdlDiag.Made();
                          if (!chart || !chart->isVisible())
                              return;
-                         UsedYtaSnabb(MastData->Calc(), Rnum);
-                         chart->DrawDiagram(Start, Slut, Rnum);
+                         UsedYtaSnabb(MastData->Calc(), Rnum, Recnum);
+                         chart->DrawDiagram(Start, Slut, Rnum, Recnum);
                      });
     // While the picture viewer shows, it follows the current batch or row.
     QObject::connect(&CropEvents(), &CropRuleEvents::PictureChanged, MastData,

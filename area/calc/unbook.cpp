@@ -8,11 +8,12 @@ namespace brumeo {
 
 namespace {
 
-// Takes the last booking of house H back when it is batch Rnum's.
-bool UnbookHouse(CalcState &State, int Rnum, int H)
+// Takes the last booking of house H back when it is batch Rnum's (of its
+// row Recnum, when given).
+bool UnbookHouse(CalcState &State, int Rnum, int H, int Recnum = 0)
 {
     std::vector<RlViewOmg> &list = State.HouseBatchViews[H];
-    if (list.empty() || list.back().RNum != Rnum)
+    if (list.empty() || list.back().RNum != Rnum || (Recnum != 0 && list.back().Recnum != Recnum))
         return false;
     RlView &used = State.HouseUsedArea[H];
     const BookedArea &mine = list.back().Antal;
@@ -34,12 +35,12 @@ int LoadedHouses()
 
 } // namespace
 
-std::vector<int> UnbookLast(CalcState &State, int Rnum)
+std::vector<int> UnbookLast(CalcState &State, int Rnum, int Recnum)
 {
     std::vector<int> unbooked;
     const int houses = LoadedHouses();
     for (int h = 1; h <= houses; ++h)
-        if (UnbookHouse(State, Rnum, h))
+        if (UnbookHouse(State, Rnum, h, Recnum))
             unbooked.push_back(h);
     return unbooked;
 }

@@ -10,10 +10,11 @@
 
 namespace brumeo {
 
-// Takes the batch with Rnum back from every house where it is the last
-// booking: its area is subtracted from HouseUsedArea (what is left below
-// 1e-8 counts as nothing) and its entry removed. Returns those houses.
-std::vector<int> UnbookLast(CalcState &State, int Rnum);
+// Takes the batch with Rnum, its row Recnum, back from every house where it
+// is the last booking (two lanes' batches may share a number): its area is
+// subtracted from HouseUsedArea (what is left below 1e-8 counts as nothing)
+// and its entry removed. Returns those houses.
+std::vector<int> UnbookLast(CalcState &State, int Rnum, int Recnum);
 
 // The same in the houses Booked alone: the houses a caller booked the
 // batch into, where two batches of one number (lanes that number their

@@ -51,7 +51,7 @@ QString TYtCalcBase::BatchName(const BatchListType &Entry)
 }
 
 bool TYtCalcBase::RunPasses(IndexedArray<BatchListType, 0, MaxBatchEntries> &List,
-                            const std::vector<int> &Entries, int OmgNr)
+                            const std::vector<int> &Entries, int OmgNr, int OmgRecnum)
 {
     reported_.clear();
     planStart_ = PeriodCodeToIndex(Gnd.PlanStart);
@@ -70,7 +70,7 @@ bool TYtCalcBase::RunPasses(IndexedArray<BatchListType, 0, MaxBatchEntries> &Lis
         for (int i : Entries) {
             BatchListType &e = List[i];
             const bool take = pass == 0 ? e.Status == 3 : e.Status > 3;
-            if (take && !CalcOne(e, BatchRowList[i], OmgNr)) {
+            if (take && !CalcOne(e, BatchRowList[i], OmgNr, OmgRecnum)) {
                 ok = false;
                 break;
             }
@@ -93,7 +93,8 @@ void TYtCalcBase::FinishRun()
     ShowStatus(QString());
 }
 
-bool TYtCalcBase::CalcOne(BatchListType &Entry, const BatchRowListType &Rows, int OmgNr)
+bool TYtCalcBase::CalcOne(BatchListType &Entry, const BatchRowListType &Rows, int OmgNr,
+                          int OmgRecnum)
 {
     BatchWork w;
     w.Entry = &Entry;
@@ -109,7 +110,7 @@ bool TYtCalcBase::CalcOne(BatchListType &Entry, const BatchRowListType &Rows, in
         return true;
     w.HouseIndex = FindHouseByName(crop.HusID);
     w.F = YieldFactor(crop.KulturTyp, Entry.Utfall);
-    w.Selected = Entry.Rnum == OmgNr;
+    w.Selected = Entry.Rnum == OmgNr && (OmgRecnum == 0 || Entry.Recnum == OmgRecnum);
     w.StartIndex = PeriodTextToIndex(Entry.TmSStart);
     w.EndIndex = PeriodTextToIndex(Entry.TmSSlut);
 
@@ -276,17 +277,18 @@ void TYtCalcBase::Pour(BatchWork &W, const WorkRowType &Row, int p, int Column, 
 
 // ---- The lane calculation ----------------------------------------------------------
 
-void TYtCalcSnabb::YtInKalk(bool, int OmgNr)
+void TYtCalcSnabb::YtInKalk(bool, int OmgNr, int OmgRecnum)
 {
-    Run(LaneBatchList, LaneBatchCount, OmgNr);
+    Run(LaneBatchList, LaneBatchCount, OmgNr, OmgRecnum);
 }
 
 void TYtCalcSnabb::YtInKalkAllLanes()
 {
-    Run(BatchList, BatchCount, 0);
+    Run(BatchList, BatchCount, 0, 0);
 }
 
-void TYtCalcSnabb::Run(IndexedArray<BatchListType, 0, MaxBatchEntries> &List, int Count, int OmgNr)
+void TYtCalcSnabb::Run(IndexedArray<BatchListType, 0, MaxBatchEntries> &List, int Count, int OmgNr,
+                       int OmgRecnum)
 {
     batchesOver_.Clear();
     lanesOver_.Clear();
@@ -297,7 +299,7 @@ void TYtCalcSnabb::Run(IndexedArray<BatchListType, 0, MaxBatchEntries> &List, in
     entries.reserve(static_cast<size_t>(count));
     for (int i = 1; i <= count; ++i)
         entries.push_back(i);
-    if (RunPasses(List, entries, OmgNr))
+    if (RunPasses(List, entries, OmgNr, OmgRecnum))
         FinishRun();
 }
 
@@ -492,11 +494,11 @@ void TYtCalcSnabb::AfterBatch(BatchWork &W)
 
 // ---- The crop-form calculation -----------------------------------------------------
 
-void TYtCalc13Snabb::YtInKalk(bool, int OmgNr)
+void TYtCalc13Snabb::YtInKalk(bool, int OmgNr, int OmgRecnum)
 {
     sizedSlack_ = 0;
     const std::vector<int> entries = CurrentGroupBatches();
-    if (!RunPasses(BatchList, entries, OmgNr))
+    if (!RunPasses(BatchList, entries, OmgNr, OmgRecnum))
         return;
     if (!entries.empty())
         SizeSlackHouse();
@@ -556,27 +558,27 @@ void TYtCalc13Snabb::SizeSlackHouse()
     sizedSlack_ = houses_;
 }
 
-void UsedYtaSnabb(CalcState &State, int OmgNr)
+void UsedYtaSnabb(CalcState &State, int OmgNr, int OmgRecnum)
 {
     DataModule3->KeepBatchListRows();
     DataModule3->LoadKltNames(true);
     AreaCrops crops;
     crops.Load(MastData->ADOConn);
     TYtCalc13Snabb calc(State, crops);
-    calc.YtInKalk(true, OmgNr);
+    calc.YtInKalk(true, OmgNr, OmgRecnum);
     if (const int n = calc.SizedSlackHouse())
         MastData->ADOConn.execute(QStringLiteral("UPDATE Hus SET YtaN = ? WHERE Nr = ?"),
                                   {Houses[n].YtaN, n});
 }
 
-QStringList LaneYtaSnabb(CalcState &State, int OmgNr)
+QStringList LaneYtaSnabb(CalcState &State, int OmgNr, int OmgRecnum)
 {
     DataModule3->KeepLaneBatchListRows();
     AreaCrops crops;
     crops.Load(MastData->ADOConn);
     TYtCalcSnabb calc(State, crops);
     calc.ShowReport(false);
-    calc.YtInKalk(true, OmgNr);
+    calc.YtInKalk(true, OmgNr, OmgRecnum);
     return calc.Reported();
 }
 
@@ -589,7 +591,7 @@ PlanLanesCheck CheckPlanLanes(CalcState &State, const QHash<int, double> &Quanti
     QStringList counted, others;
     for (int i = 1; i <= std::clamp(BatchCount, 0, MaxBatchEntries); ++i) {
         const QString lane = BatchList[i].HGrupp.trimmed();
-        if (const auto q = Quantities.constFind(BatchList[i].Rnum); q != Quantities.constEnd()) {
+        if (const auto q = Quantities.constFind(BatchList[i].Recnum); q != Quantities.constEnd()) {
             kept.emplace_back(i, BatchList[i].Antal);
             BatchList[i].Antal = *q;
             if (!counted.contains(lane))

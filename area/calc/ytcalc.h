@@ -94,9 +94,11 @@ protected:
     };
 
     // The run over the listed entries: class 3 first, then classes above 3.
-    // Returns false when a batch stopped the run.
+    // The batch OmgNr, of its row OmgRecnum when given (two lanes' batches
+    // may share a number), is the chosen one. Returns false when a batch
+    // stopped the run.
     bool RunPasses(IndexedArray<BatchListType, 0, MaxBatchEntries> &List,
-                   const std::vector<int> &Entries, int OmgNr);
+                   const std::vector<int> &Entries, int OmgNr, int OmgRecnum);
     // Clears what the run writes, at its start.
     virtual void ClearTables() = 0;
     // The slots a stage pours into.
@@ -123,7 +125,7 @@ protected:
     virtual void AddRunLines() {}
 
     // One batch: checks, yield sum and booking. False stops the run.
-    bool CalcOne(BatchListType &Entry, const BatchRowListType &Rows, int OmgNr);
+    bool CalcOne(BatchListType &Entry, const BatchRowListType &Rows, int OmgNr, int OmgRecnum);
     // The yield sum of the batch (OmgRelAvk); false, after its message,
     // when the batch's end lies before its first row or its last row
     // before its start.
@@ -160,8 +162,9 @@ public:
     using TYtCalcBase::TYtCalcBase;
 
     // One run over LaneBatchList. Period has no effect; OmgNr is the Rnum
-    // of the batch whose need goes into BatchAreaSeries.
-    void YtInKalk(bool Period, int OmgNr);
+    // of the batch whose need goes into BatchAreaSeries, OmgRecnum its row
+    // when given.
+    void YtInKalk(bool Period, int OmgNr, int OmgRecnum = 0);
     // One run over every batch of the plan, all lanes (BatchList as
     // LoadOmgNames built it last): the lanes' houses as the whole plan
     // fills them.
@@ -188,7 +191,8 @@ protected:
     void AddRunLines() override;
 
 private:
-    void Run(IndexedArray<BatchListType, 0, MaxBatchEntries> &List, int Count, int OmgNr);
+    void Run(IndexedArray<BatchListType, 0, MaxBatchEntries> &List, int Count, int OmgNr,
+             int OmgRecnum);
     // What one unit of the period's need takes of house h, in the house's
     // own units (gutters or trays): 1 in a house of the need's kind; in a
     // house of the other kind the same plants counted there (a tray's
@@ -212,8 +216,9 @@ public:
 
     // One run over the current house group's batches of BatchList. Period
     // has no effect; OmgNr is the Rnum of the batch whose per-house area
-    // goes into BatchHouseArea and whose need goes into BatchAreaSeries.
-    void YtInKalk(bool Period, int OmgNr);
+    // goes into BatchHouseArea and whose need goes into BatchAreaSeries,
+    // OmgRecnum its row when given.
+    void YtInKalk(bool Period, int OmgNr, int OmgRecnum = 0);
     // The house the run sized as the slack area (its new net area is in
     // Houses), 0 when it sized none.
     int SizedSlackHouse() const { return sizedSlack_; }
@@ -236,23 +241,25 @@ private:
 
 // The crop form's area recalculation: rebuilds the crop name list, loads
 // the crops of the open plan and runs the crop-form calculation for the
-// batch with Rnum OmgNr (BatchList built again first when the batch rows
-// held are another list's). The slack house's new net area is stored in table
-// Hus, so that every calculation that reads the houses (the area planning,
-// the gross margin by house) uses the size the chart shows.
-void UsedYtaSnabb(CalcState &State, int OmgNr);
+// batch with Rnum OmgNr, its row OmgRecnum when given (BatchList built
+// again first when the batch rows held are another list's). The slack
+// house's new net area is stored in table Hus, so that every calculation
+// that reads the houses (the area planning, the gross margin by house) uses
+// the size the chart shows.
+void UsedYtaSnabb(CalcState &State, int OmgNr, int OmgRecnum = 0);
 
 // The planning windows' lane calculation: loads the crops of the open plan
 // and runs the lane calculation over LaneBatchList as it stands (built
 // again, of its kind, when the batch rows held are another list's), OmgNr
-// choosing the batch whose need the lane charts draw. Its report is
+// (its row OmgRecnum when given) choosing the batch whose need the lane
+// charts draw. Its report is
 // returned, not shown: the window decides when to tell it.
-QStringList LaneYtaSnabb(CalcState &State, int OmgNr);
+QStringList LaneYtaSnabb(CalcState &State, int OmgNr, int OmgRecnum = 0);
 
 // The lanes as every batch of the plan fills them: the list of all batches
 // is built (LoadOmgNames) and the lane calculation run over it, a batch
-// whose Rnum Quantities holds counted with that quantity instead of its
-// Antal (an LP solution not taken into the plan yet). Nothing is shown.
+// whose row (Recnum) Quantities holds counted with that quantity instead
+// of its Antal (an LP solution not taken into the plan yet). Nothing is shown.
 struct PlanLanesCheck {
     QStringList Reported;  // the run's report
     OverfullPeriods Lanes; // the lanes that need more room than they have

@@ -261,7 +261,8 @@ bool InCurrentGroup(const BatchListType &Entry);
 // crop, different for two groups' crops of one code.
 QString CropKeyText(const QString &HGrupp, const QString &IDK);
 // The BatchList indices (1..BatchCount) of the current group's batches, in
-// list order. Read each batch by its own Rnum: ReadOmgR(BatchList[i].Rnum).
+// list order. Read each batch by its own row, ReadOmgR(BatchList[i].Rnum,
+// BatchList[i].Recnum): two lanes may number their batches alike.
 std::vector<int> CurrentGroupBatches();
 
 } // namespace brumeo

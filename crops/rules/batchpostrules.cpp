@@ -268,7 +268,7 @@ void TbOmgAfterPost(TMastData &Mast, Dataset &DataSet)
                                  TrimmedText(DataSet, "TmSDel2"), TrimmedText(DataSet, "TmSDel3"),
                                  TrimmedText(DataSet, "TmSDel4"), TrimmedText(DataSet, "TmSDel5"));
     emit CropEvents().BatchAreaChanged(DataSet.FieldByName(QStringLiteral("Rnum")).AsInteger(),
-                                       TrimmedText(DataSet, "TmSStart"),
+                                       BatchRecnum(DataSet), TrimmedText(DataSet, "TmSStart"),
                                        TrimmedText(DataSet, "TmSSlut"));
 }
 
@@ -324,7 +324,7 @@ void TbOmgAfterScroll(TMastData &Mast, Dataset &DataSet)
     if (!TrimmedText(DataSet, "IDP").isEmpty())
         ScrollPrices(Mast, DataSet);
     emit CropEvents().BatchAreaChanged(DataSet.FieldByName(QStringLiteral("Rnum")).AsInteger(),
-                                       TrimmedText(DataSet, "TmSStart"),
+                                       BatchRecnum(DataSet), TrimmedText(DataSet, "TmSStart"),
                                        TrimmedText(DataSet, "TmSSlut"));
 }
 

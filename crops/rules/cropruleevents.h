@@ -57,9 +57,10 @@ signals:
     void OutcomeMarked(bool Nothing);
     // The picture of the current batch or batch row (empty: none).
     void PictureChanged(const QString &File);
-    // The batch with order number Rnum, over Start..Slut, was changed or
+    // The batch with order number Rnum, its row Recnum (two lanes may
+    // number their batches alike), over Start..Slut, was changed or
     // scrolled to: the area use around it is to be redrawn.
-    void BatchAreaChanged(int Rnum, const QString &Start, const QString &Slut);
+    void BatchAreaChanged(int Rnum, int Recnum, const QString &Start, const QString &Slut);
 
     // ---- Plan marks ------------------------------------------------------
     // Crop data changed after the area planning was done: the areas are

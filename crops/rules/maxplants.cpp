@@ -156,16 +156,16 @@ private:
 
 } // namespace
 
-std::optional<double> MaxPlantsOfBatch(CalcState &State, int Og)
+std::optional<double> MaxPlantsOfBatch(CalcState &State, int Og, int Recnum)
 {
     // The batches as stored now: the form may have changed or moved some
     // since the plan was read.
     DataModule3->ReadAccessOmgData();
     DataModule3->LoadOmgNames(true);
-    UsedYtaSnabb(State, Og);
+    UsedYtaSnabb(State, Og, Recnum);
     {
         const AreaRunBookings held(State);
-        TGMCalc1(State).MakeCalc(Og);
+        TGMCalc1(State).MakeCalc(Og, Recnum);
     }
     MaxPlantsBatch batch = MaxPlantsBatchOf(CurrentBatch);
     // The engine fills the need from the batch's first period, which is its

@@ -42,13 +42,14 @@ double MaxPlantsInRange(const CalcState &State, const MaxPlantsBatch &Batch, int
 // end or a move point that the phases count is not on the time axis.
 std::optional<double> BeraknaAntal(const CalcState &State, const MaxPlantsBatch &Batch);
 
-// The whole calculation for the batch with Rnum Og of the current house
-// group: the plan's batches read again as stored, the crop-form area run books every batch
+// The whole calculation for the batch with Rnum Og, its row Recnum (two
+// lanes may number their batches alike), of the current house group: the
+// plan's batches read again as stored, the crop-form area run books every batch
 // (UsedYtaSnabb), the gross-margin engine computes the batch (its area need per period), then
 // BeraknaAntal on the batch as the engine loaded it, its need read from the first period the
 // engine filled. The houses count the batch once: after an area planning the engine pours the
 // batch into its houses, on top of the other batches only, and the bookings of the area run
 // are put back afterwards, so the batch competes with the others alone.
-std::optional<double> MaxPlantsOfBatch(CalcState &State, int Og);
+std::optional<double> MaxPlantsOfBatch(CalcState &State, int Og, int Recnum);
 
 } // namespace brumeo

@@ -721,9 +721,11 @@ void DevBatchRules::AfterPost(Dataset &Batch)
     Dataset &lane = data.TBHusOmg;
     if (!lane.Active() || lane.IsEmpty() || LaneBatchCount < 1)
         return;
-    const int rnum = F(lane, "Rnum").AsInteger();
+    // The lane view's batch by its own row: two lanes' batches may share a
+    // number.
+    const int recnum = F(lane, "Recnum").AsInteger();
     for (int i = 1; i <= LaneBatchCount; ++i) {
-        if (LaneBatchList[i].Rnum != rnum)
+        if (LaneBatchList[i].Recnum != recnum)
             continue;
         const double antal = Number(lane, "Antal");
         if (LaneBatchList[i].Antal != antal) {

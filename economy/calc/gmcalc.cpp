@@ -44,14 +44,7 @@ bool TGMCalc1::MakeCalc(int OmgNrInt, std::int64_t Recnum)
     CheckStoredResults();
     ForgetLoadedCrop();
     overfull_.Clear();
-    recnum_ = Recnum;
-    try {
-        CalcOne(OmgNrInt, false, tidOK, prisOK, skordOK);
-    } catch (...) {
-        recnum_ = 0;
-        throw;
-    }
-    recnum_ = 0;
+    CalcOne(OmgNrInt, false, tidOK, prisOK, skordOK, Recnum);
     tx.commit();
     KeepStoredResults();
     ReportOverfull();
@@ -70,10 +63,11 @@ void TGMCalc1::ReportOverfull()
     ShowInfo(0, text);
 }
 
-void TGMCalc1::CalcOne(int Og, bool Period, bool &TidOK, bool &PrisOK, bool &SkordOK)
+void TGMCalc1::CalcOne(int Og, bool Period, bool &TidOK, bool &PrisOK, bool &SkordOK,
+                       std::int64_t Recnum)
 {
     state_.GMResult.Rnum = 0; // until the calculation has gone through
-    LoadBatch(Og);
+    LoadBatch(Og, Recnum);
     deferStartAnt_ = true; // stored with the results
     CalcAntIHus();
     deferStartAnt_ = false;
@@ -119,9 +113,9 @@ void TGMCalc1::ForgetLoadedCrop()
     PriceCacheKey.clear();
 }
 
-void TGMCalc1::LoadBatch(int Og)
+void TGMCalc1::LoadBatch(int Og, std::int64_t Recnum)
 {
-    if (!loader_.ReadOmgR(Og, recnum_))
+    if (!loader_.ReadOmgR(Og, Recnum))
         throw ModelError(QStringLiteral("Omgång %1 finns inte i den valda husgruppen").arg(Og));
     cropHouse_ = FindHouseByName(CurrentCrop.HusID);
     // A result beyond any real margin is a damaged value: it counts as 0.

@@ -50,7 +50,10 @@ public:
     ~TGMCalc1();
 
     // ---- One batch ----
-    // Batch Og (its Rnum) of the current house group. Period: the results
+    // Batch Og (its Rnum) of the current house group; Recnum, when given,
+    // names the batch's own row among those of that number (lanes that
+    // number their batches each on its own share numbers), otherwise the
+    // number's first row is computed. Period: the results
     // cover only the plan periods and the opening and closing stock values
     // are computed; otherwise the whole batch. TidOK false: a batch row has
     // no time point on the axis (nothing computed, nothing stored; the rows
@@ -60,11 +63,11 @@ public:
     // is off the time axis, is refused with its name: the message and
     // SilentAbort when computed alone; inside a run the run goes on and
     // names the refused batches in one message at its end.
-    void CalcOne(int Og, bool Period, bool &TidOK, bool &PrisOK, bool &SkordOK);
+    void CalcOne(int Og, bool Period, bool &TidOK, bool &PrisOK, bool &SkordOK,
+                 std::int64_t Recnum = 0);
     // CalcOne of batch OmgNrInt over the whole batch, in its own
-    // transaction; no status line, no totals, no flags. Recnum, when given,
-    // names the batch's own row among those of that number (lanes that
-    // number their batches each on its own share numbers). True when the
+    // transaction; no status line, no totals, no flags; Recnum as for
+    // CalcOne. True when the
     // batch was computed; false when a row of it has no time point on the
     // axis (told, as CalcOne tells it).
     bool MakeCalc(int OmgNrInt, std::int64_t Recnum = 0);
@@ -125,7 +128,7 @@ private:
     enum class Choice { All, Products, Crops, Both };
 
     void ForgetLoadedCrop();
-    void LoadBatch(int Og);
+    void LoadBatch(int Og, std::int64_t Recnum);
     void SetWindow();
     void ClearResults();
     bool CheckTimePoints();
@@ -189,7 +192,6 @@ private:
     double f_ = 1.0;           // 100 / Utfall for crop type 8
     int procCursor_ = 1;
     bool inRun_ = false;
-    std::int64_t recnum_ = 0; // the row MakeCalc names, 0 for the number's first
 
     bool materialsLoaded_ = false;
     QHash<QString, std::vector<MaterialRow>> sets_;

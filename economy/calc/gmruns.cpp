@@ -109,7 +109,7 @@ void TGMCalc1::Walk(const std::vector<int> &Batches, bool Period,
                     continue;
                 bool tidOK = false, prisOK = false, skordOK = false;
                 try {
-                    CalcOne(entry.Rnum, Period, tidOK, prisOK, skordOK);
+                    CalcOne(entry.Rnum, Period, tidOK, prisOK, skordOK, entry.Recnum);
                 } catch (const BatchRefused &refused) {
                     refused_ << refused.Text;
                     continue;

@@ -72,16 +72,24 @@ int GMStepping::RnumAt(int Pos) const
                                   : 0;
 }
 
+int GMStepping::RecnumAt(int Pos) const
+{
+    return Pos >= 1 && Pos <= N()
+               ? BatchList[positions_[static_cast<std::size_t>(Pos - 1)]].Recnum
+               : 0;
+}
+
 int GMStepping::ClassAt(int Pos) const
 {
     return Pos >= 1 && Pos <= N() ? BatchList[positions_[static_cast<std::size_t>(Pos - 1)]].Status
                                   : 0;
 }
 
-int GMStepping::PositionOf(int Rnum) const
+int GMStepping::PositionOf(int Rnum, int Recnum) const
 {
+    // The positions are in the batch list's order: by Rnum, then by row.
     for (int p = 1; p <= N(); ++p)
-        if (RnumAt(p) >= Rnum)
+        if (RnumAt(p) > Rnum || (RnumAt(p) == Rnum && RecnumAt(p) >= Recnum))
             return p;
     return N();
 }
@@ -102,6 +110,7 @@ std::vector<int> GMStepping::HousesOf(int Pos) const
 void GMStepping::Compute(int Pos)
 {
     const int rnum = RnumAt(Pos);
+    const int recnum = RecnumAt(Pos);
     // The temperature areas of the houses the batch may be booked into, to
     // tell afterwards what its booking added: only for a plannable batch,
     // the only kind a step back takes out again (an old batch stays booked
@@ -122,16 +131,17 @@ void GMStepping::Compute(int Pos)
     bool tidOK = false, prisOK = false, skordOK = false;
     std::optional<TGMCalc1> own; // a step outside an action tells at its own end
     TGMCalc1 &calc = calc_ ? *calc_ : own.emplace(state_);
-    calc.CalcOne(rnum, false, tidOK, prisOK, skordOK);
+    calc.CalcOne(rnum, false, tidOK, prisOK, skordOK, recnum);
     shownRnum_ = rnum;
+    shownRecnum_ = recnum;
     Row = Pos;
 
-    temps_.erase(rnum);
+    temps_.erase(recnum);
     for (const auto &b : before) {
         const std::vector<RlViewOmg> &views = state_.HouseBatchViews[b->House];
-        if (views.size() <= b->Views || views.back().RNum != rnum)
+        if (views.size() <= b->Views || views.back().Recnum != recnum)
             continue;
-        std::vector<TempCell> &cells = temps_[rnum][b->House];
+        std::vector<TempCell> &cells = temps_[recnum][b->House];
         for (int c = RlView::low(); c <= RlView::high(); ++c)
             if (views.back().Antal[c] != 0)
                 cells.push_back({c, state_.HouseDayTemp[b->House][c] - b->Day[c],
@@ -192,10 +202,10 @@ void GMStepping::FillOldCrops()
     KalkPos = 0;
 }
 
-void GMStepping::Radera(int OmgRNum)
+void GMStepping::Radera(int OmgRNum, int Recnum)
 {
-    const std::vector<int> houses = UnbookLast(state_, OmgRNum);
-    const auto booked = temps_.find(OmgRNum);
+    const std::vector<int> houses = UnbookLast(state_, OmgRNum, Recnum);
+    const auto booked = temps_.find(Recnum);
     if (booked == temps_.end())
         return;
     // The day and night temperature areas the batch added go with it; a
@@ -219,9 +229,9 @@ void GMStepping::Radera(int OmgRNum)
 
 void GMStepping::Back()
 {
-    const int shownPos = PositionOf(shownRnum_);
-    if (shownRnum_ > 0 && RnumAt(shownPos) == shownRnum_ && ClassAt(shownPos) > 3)
-        Radera(shownRnum_);
+    const int shownPos = PositionOf(shownRnum_, shownRecnum_);
+    if (shownRnum_ > 0 && RecnumAt(shownPos) == shownRecnum_ && ClassAt(shownPos) > 3)
+        Radera(shownRnum_, shownRecnum_);
     int p = KalkPos - 1;
     while (p >= 1 && ClassAt(p) <= 3)
         --p;
@@ -231,7 +241,7 @@ void GMStepping::Back()
         return;
     }
     KalkPos = p;
-    Radera(RnumAt(p));
+    Radera(RnumAt(p), RecnumAt(p));
     Compute(p);
 }
 
@@ -306,34 +316,36 @@ bool GMStepping::Last()
 
 bool GMStepping::Refresh()
 {
-    const int a = RnumAt(Row);
+    const int a = RnumAt(Row), row = RecnumAt(Row);
     Reload();
     if (N() == 0)
         return true;
-    return Act([this, a] {
+    return Act([this, a, row] {
+        const int target = PositionOf(a, row);
         if (!HouseMode())
-            return ShowAlone(PositionOf(a));
+            return ShowAlone(target);
         FillOldCrops();
         Fram();
-        while (RnumAt(Row) < a && KalkPos < N())
+        while (Row < target && KalkPos < N())
             Fram();
         return true;
     });
 }
 
-bool GMStepping::Choose(int Rnum)
+bool GMStepping::Choose(int Rnum, int Recnum)
 {
     if (N() == 0)
         return false;
-    return Act([this, Rnum] {
+    return Act([this, Rnum, Recnum] {
+        const int target = PositionOf(Rnum, Recnum);
         if (!HouseMode())
-            return ShowAlone(PositionOf(Rnum));
+            return ShowAlone(target);
         // Forward from the batch shown, or the bookings rebuilt first.
-        if (!(RnumAt(Row) < Rnum)) {
+        if (!(Row < target)) {
             FillOldCrops();
             Fram();
         }
-        while (RnumAt(Row) < Rnum && KalkPos < N())
+        while (Row < target && KalkPos < N())
             Fram();
         return true;
     });

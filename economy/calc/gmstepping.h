@@ -3,7 +3,8 @@
 // How the gross-margin display reaches the batches of the current house
 // group, one at a time, without widgets. Positions 1..N are the group's
 // batches in running-number order (the rows of the display's dataset); each
-// batch is read by its own Rnum.
+// batch is read, computed, booked and unbooked as its own row (Recnum): two
+// lanes that number their batches each on its own share numbers.
 //
 // Two modes, decided at every step by whether the area planning is done:
 // - House mode: the engine books every batch it computes into its houses,
@@ -39,11 +40,14 @@ public:
 
     int N() const { return static_cast<int>(positions_.size()); }
     bool HouseMode() const;
-    // Rnum and time class of the batch at position Pos (1..N), 0 outside.
+    // Rnum, row (Recnum) and time class of the batch at position Pos
+    // (1..N), 0 outside.
     int RnumAt(int Pos) const;
+    int RecnumAt(int Pos) const;
     int ClassAt(int Pos) const;
-    // The position of batch Rnum; else of the first batch after it; else N.
-    int PositionOf(int Rnum) const;
+    // The position of batch Rnum, of its row Recnum when given (else its
+    // first row); else of the first batch after it; else N.
+    int PositionOf(int Rnum, int Recnum = 0) const;
 
     // Position of the batch shown last; 0 before the first step.
     int KalkPos = 0;
@@ -65,9 +69,9 @@ public:
     // plannable batch it stops just before the batch it left, so that the
     // next forward step reaches that batch again; it never reads position 0.
     void Back();
-    // Takes batch OmgRNum out of every house whose last booking is its own:
-    // its area and its day and night temperature areas.
-    void Radera(int OmgRNum);
+    // Takes batch OmgRNum (its row Recnum) out of every house whose last
+    // booking is its own: its area and its day and night temperature areas.
+    void Radera(int OmgRNum, int Recnum);
 
     // ---- What the display's buttons and keys do; true: show ----
     // The window became the active one: reload, and in house mode rebuild
@@ -78,7 +82,7 @@ public:
     bool Next();           // next button, Page Down
     bool Last();           // last button, End
     bool Refresh();        // refresh button: reload and return to the row's batch
-    bool Choose(int Rnum); // the chooser's batch
+    bool Choose(int Rnum, int Recnum = 0); // the chooser's batch (its row)
     bool Recalculate();    // "Räkna om": the batch shown, from the plan read again
 
 private:
@@ -99,9 +103,10 @@ private:
 
     CalcState &state_;
     std::vector<int> positions_; // BatchList indices of the group's batches
-    int shownRnum_ = 0;          // the batch computed last by the stepping
+    int shownRnum_ = 0, shownRecnum_ = 0; // the batch computed last by the stepping
     TGMCalc1 *calc_ = nullptr;   // the engine of the action under way
-    // The day and night temperature areas each booked batch added, by Rnum.
+    // The day and night temperature areas each booked batch added, by its
+    // row (Recnum).
     std::map<int, HouseTemps> temps_;
 };
 

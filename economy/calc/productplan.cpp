@@ -181,7 +181,7 @@ std::unordered_map<QString, std::vector<int>> TProductPlan::BatchesByProduct()
 {
     std::unordered_map<QString, std::vector<int>> batches;
     for (int i = 1; i <= BatchCount; ++i)
-        batches[BatchList[i].IDP.trimmed()].push_back(BatchList[i].Rnum);
+        batches[BatchList[i].IDP.trimmed()].push_back(i);
     return batches;
 }
 
@@ -207,8 +207,8 @@ void TProductPlan::SkrivGrp(ProductPlanTable Table, const std::vector<int> &KGOm
     std::vector<QString> missing; // periods to insert, in the order found
     bool storedRead = false;
 
-    for (const int og : KGOmg) {
-        if (!d.loader.ReadOmgR(og))
+    for (const int listed : KGOmg) {
+        if (!d.loader.ReadOmgR(BatchList[listed].Rnum, BatchList[listed].Recnum))
             continue; // no such batch: nothing of it to add
         if (!storedRead) {
             product = CurrentBatch.IDP.trimmed();

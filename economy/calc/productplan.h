@@ -46,13 +46,14 @@ public:
     TProductPlan &operator=(const TProductPlan &) = delete;
 
     // ---- The computation ----
-    // Omg.Rnum of the batches of each product (by its trimmed code), in
-    // BatchList order, with house group "0" loaded (BatchList holds every
-    // batch of the plan).
+    // The BatchList indices of the batches of each product (by its trimmed
+    // code), in list order, with house group "0" loaded (BatchList holds
+    // every batch of the plan).
     static std::unordered_map<QString, std::vector<int>> BatchesByProduct();
 
-    // Planned production and labour of the batches KGOmg (Omg.Rnum each,
-    // all of one product, at least one) into Table. Preconditions: house
+    // Planned production and labour of the batches KGOmg (BatchList
+    // indices, each batch read as its own row: two lanes may number their
+    // batches alike; all of one product, at least one) into Table. Preconditions: house
     // group "0" is current and the plan and its name lists are loaded
     // (LoadOmgNames), and the product's price rows are loaded (LoadPri).
     // Rows of the periods the batches touch are inserted when missing

@@ -18,6 +18,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace brumeo {
 
@@ -32,7 +33,36 @@ struct ImportBatch {
     QVariant Antal;
 };
 
-std::unordered_map<std::int64_t, ImportBatch> GroupBatchesForImport(Connection &Conn)
+// The batches of the current house group by their rows, and the rows of
+// each running number: two lanes that number their batches each on its own
+// share numbers.
+struct GroupBatches {
+    std::unordered_map<std::int64_t, ImportBatch> byRow;
+    std::unordered_map<std::int64_t, std::vector<std::int64_t>> rowsOfNumber;
+
+    // The batch a report line names: by its row, or by its number when one
+    // batch of the group alone has it. Ambiguous: the number is several
+    // batches'.
+    const ImportBatch *Named(const LpReportBatch &Entry, bool &Ambiguous) const
+    {
+        Ambiguous = false;
+        std::int64_t row = Entry.Recnum;
+        if (row == 0) {
+            const auto rows = rowsOfNumber.find(Entry.Rnum);
+            if (rows == rowsOfNumber.end())
+                return nullptr;
+            if (rows->second.size() > 1) {
+                Ambiguous = true;
+                return nullptr;
+            }
+            row = rows->second.front();
+        }
+        const auto found = byRow.find(row);
+        return found == byRow.end() ? nullptr : &found->second;
+    }
+};
+
+GroupBatches GroupBatchesForImport(Connection &Conn)
 {
     const QString group = CurrentHouseGroup();
     const bool all = group == QLatin1String("0");
@@ -41,7 +71,7 @@ std::unordered_map<std::int64_t, ImportBatch> GroupBatchesForImport(Connection &
             : QStringLiteral("SELECT Recnum, Rnum, HGrupp, IDK, Antal FROM Omg WHERE HGrupp = ?"));
     if (!all)
         q.bindText(1, group);
-    std::unordered_map<std::int64_t, ImportBatch> batches;
+    GroupBatches batches;
     while (q.step()) {
         ImportBatch b;
         b.Recnum = q.columnInt(0);
@@ -49,7 +79,8 @@ std::unordered_map<std::int64_t, ImportBatch> GroupBatchesForImport(Connection &
         b.Group = ComparedKeyText(q.columnText(2));
         b.CropKey = PlantsPerTray::Key(q.columnText(2), b.IDK);
         b.Antal = q.columnValue(4);
-        batches.emplace(q.columnInt(1), std::move(b));
+        batches.rowsOfNumber[q.columnInt(1)].push_back(b.Recnum);
+        batches.byRow.emplace(b.Recnum, std::move(b));
     }
     return batches;
 }
@@ -170,7 +201,7 @@ LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
     // The line-production archive holds whole trays: the former quantity
     // goes there as "Plan --> Arkiv" puts it.
     const bool archiveInTrays = Request.SetOrgAntal && Gnd.Linjeproduktion;
-    const std::unordered_map<std::int64_t, ImportBatch> batches = GroupBatchesForImport(Conn);
+    const GroupBatches batches = GroupBatchesForImport(Conn);
     std::optional<PlantsPerTray> perTray;
     if (quadratic || archiveInTrays)
         perTray.emplace(Conn);
@@ -191,13 +222,22 @@ LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
         std::unordered_set<QString> namedGroups;
         for (const LpReportBatch &entry : report.Batches) {
             line = entry.Line;
-            const auto found = batches.find(entry.Rnum);
-            if (found == batches.end()) {
-                ++result.OutsideGroup;
+            bool ambiguous = false;
+            const ImportBatch *found = batches.Named(entry, ambiguous);
+            if (!found) {
+                if (ambiguous) {
+                    // None of the batches of that number is written, nor
+                    // emptied as left out: the grower is told to run again.
+                    ++result.Ambiguous;
+                    for (const std::int64_t row : batches.rowsOfNumber.at(entry.Rnum))
+                        named.insert(row);
+                } else {
+                    ++result.OutsideGroup;
+                }
                 continue;
             }
-            const ImportBatch &batch = found->second;
-            named.insert(entry.Rnum);
+            const ImportBatch &batch = *found;
+            named.insert(batch.Recnum);
             namedGroups.insert(batch.Group);
             LpQuantity quantity = entry.Quantity;
             if (quadratic) {
@@ -234,7 +274,7 @@ LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
             update.run();
             update.reset();
             ++result.Written;
-            result.Quantities.emplace_back(static_cast<int>(entry.Rnum), quantity.Value);
+            result.Quantities.emplace_back(static_cast<int>(batch.Recnum), quantity.Value);
         }
         // The LP column holds this solution only: a batch of a house group
         // the solution is for, which the solution leaves out (the model did
@@ -243,8 +283,8 @@ LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
         Statement empty = Conn.prepare(
             QStringLiteral("UPDATE Omg SET LPAntal = NULL, Reduced_Cost = NULL WHERE Recnum = ?"
                            " AND (LPAntal IS NOT NULL OR Reduced_Cost IS NOT NULL)"));
-        for (const auto &[rnum, batch] : batches) {
-            if (named.contains(rnum) || !namedGroups.contains(batch.Group))
+        for (const auto &[row, batch] : batches.byRow) {
+            if (named.contains(row) || !namedGroups.contains(batch.Group))
                 continue;
             empty.bindInt(1, batch.Recnum);
             empty.run();
@@ -275,6 +315,11 @@ LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
         closing += QStringLiteral("\n%1 variabler i LP-lösningen gäller omgångar utanför "
                                   "aktuell husgrupp och lästes inte in.")
                        .arg(result.OutsideGroup);
+    if (result.Ambiguous > 0)
+        closing += QStringLiteral("\n%1 variabler i LP-lösningen anger ett omgångsnummer som "
+                                  "flera omgångar i aktuell husgrupp har och lästes inte in. "
+                                  "Kör LP igen för att få en variabel för varje omgång.")
+                       .arg(result.Ambiguous);
     if (result.Emptied > 0)
         closing += QStringLiteral("\n%1 omgångar finns inte i LP-lösningen: deras LPAntal "
                                   "från en tidigare lösning har tömts.")

@@ -60,7 +60,11 @@ struct LpImportResult {
     // Batches of a house group the solution is for that it leaves out: their
     // LP quantity of an earlier solution emptied.
     int Emptied = 0;
-    // The LP quantity written to each batch, by its Rnum.
+    // Report lines naming a batch number that several batches of the
+    // current group share (lanes numbering their batches each on its own):
+    // which batch they meant cannot be told, and none is written.
+    int Ambiguous = 0;
+    // The LP quantity written to each batch, by its row (Recnum).
     std::vector<std::pair<int, double>> Quantities;
 };
 

@@ -72,14 +72,14 @@ QString NoLpSolutionText(LpOutcome Outcome, const QStringList &FreeBatches)
     return text;
 }
 
-QStringList LpBatchNames(Connection &Conn, const std::vector<int> &Rnums)
+QStringList LpBatchNames(Connection &Conn, const std::vector<int> &Recnums)
 {
     QStringList names;
-    Statement q = Conn.prepare(QStringLiteral("SELECT IDK, ID FROM Omg WHERE Rnum = ?"));
-    for (const int rnum : Rnums) {
-        q.bindInt(1, rnum);
+    Statement q = Conn.prepare(QStringLiteral("SELECT IDK, ID FROM Omg WHERE Recnum = ?"));
+    for (const int recnum : Recnums) {
+        q.bindInt(1, recnum);
         names << (q.step() ? q.columnText(0).trimmed() + u' ' + q.columnText(1).trimmed()
-                           : QStringLiteral("OMG%1").arg(rnum));
+                           : QStringLiteral("OMGR%1").arg(recnum));
         q.reset();
     }
     return names;

@@ -27,8 +27,8 @@ LpOutcome ReadLpOutcome(const QString &ReportPath);
 // batches nothing bounds (may be empty).
 QString NoLpSolutionText(LpOutcome Outcome, const QStringList &FreeBatches = {});
 
-// The batches of the running numbers, as the grower knows them: crop code
+// The batches of the rows (Recnum), as the grower knows them: crop code
 // and batch identifier.
-QStringList LpBatchNames(Connection &Conn, const std::vector<int> &Rnums);
+QStringList LpBatchNames(Connection &Conn, const std::vector<int> &Recnums);
 
 } // namespace brumeo

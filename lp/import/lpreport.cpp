@@ -276,7 +276,7 @@ LpReport ParseLpReport(std::string_view Text, std::size_t MaxBatches)
                                                 "the report's head does not give the number of "
                                                 "variables (VARIABLES)"));
 
-    std::unordered_set<std::int64_t> named;
+    std::unordered_set<std::int64_t> named, namedRows;
     std::int64_t listed = 0;
     bool ended = false;
     while (nextLine(line)) {
@@ -305,14 +305,16 @@ LpReport ParseLpReport(std::string_view Text, std::size_t MaxBatches)
                                             .arg(MaxBatches));
         LpReportBatch batch;
         batch.Line = lineNo;
-        const std::optional<std::int64_t> rnum = BatchNumber(name.substr(3));
-        if (!rnum)
+        // "OMGR" and a row: a batch the model named by its row.
+        const bool byRow = name.size() > 3 && name[3] == 'R';
+        const std::optional<std::int64_t> number = BatchNumber(name.substr(byRow ? 4 : 3));
+        if (!number)
             throw LpReportError(lineNo, ProgramText("variabeln %1 har inget omgångsnummer "
                                                     "(ett heltal från 1)",
                                                     "variable %1 has no batch number "
                                                     "(a whole number from 1)")
                                             .arg(QuotedReportField(name)));
-        batch.Rnum = *rnum;
+        (byRow ? batch.Recnum : batch.Rnum) = *number;
         const std::vector<std::string_view> fields =
             SplitReportFields(line.size() > 10 ? line.substr(10) : std::string_view());
         if (fields.size() < 2)
@@ -337,7 +339,7 @@ LpReport ParseLpReport(std::string_view Text, std::size_t MaxBatches)
             throw LpReportError(lineNo, ProgramText("antalet %1 är negativt",
                                                     "the quantity %1 is negative")
                                             .arg(QuotedReportField(fields[0])));
-        if (!named.insert(batch.Rnum).second)
+        if (!(byRow ? namedRows : named).insert(*number).second)
             throw LpReportError(lineNo, ProgramText("variabeln %1 står redan på en tidigare rad",
                                                     "variable %1 stands on an earlier line already")
                                             .arg(QuotedReportField(name)));

@@ -9,12 +9,15 @@
 //   lines 2-7  the report head, of which only the number of variables is
 //              read: "VARIABLES" and the number, as blank-separated words;
 //   line 8 on  the variable table, batch variables first: the name in
-//              characters 1 to 10 ("OMG" and the batch's running number),
+//              characters 1 to 10 ("OMG" and the batch's running number,
+//              or "OMGR" and the batch's row where the model names a batch
+//              by its row),
 //              then the value and the reduced cost, separated by blanks,
 //              with a decimal point and perhaps an exponent, and nothing
 //              after the second number but blanks. A name that reaches
 //              character 10 ends there: character 11 is a blank. A batch
-//              is named by its running number (1 or more, digits only), its
+//              is named by its running number or its row (1 or more, digits
+//              only), its
 //              quantity is never negative (a round-off to -0.000001 is a
 //              zero) and each batch stands there once.
 // The batch variables end at the first line whose name is empty or does
@@ -100,7 +103,8 @@ LpQuantity RoundToTrays(const LpQuantity &Quantity, double PerTray);
 // One batch variable of the table.
 struct LpReportBatch {
     int Line = 0;          // line of the report
-    std::int64_t Rnum = 0; // the batch's running number
+    std::int64_t Rnum = 0; // the batch's running number, 0 when named by its row
+    std::int64_t Recnum = 0; // the batch's row when named by it ("OMGR"), else 0
     LpQuantity Quantity;
     double ReducedCost = 0;
 };

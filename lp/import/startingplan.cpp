@@ -64,7 +64,7 @@ void WriteUtgAnt(CalcState &State, TDataModule3 &Loader, Connection &Conn)
     SetCalcFlag(kCalcRun);
 
     const std::vector<int> group = CurrentGroupBatches();
-    std::vector<int> lpBatches; // Rnum, in list order
+    std::vector<int> lpBatches; // BatchList indices, in list order
     {
         Transaction tx(Conn);
         TGMCalc1 calc(State, Loader, Conn);
@@ -73,18 +73,20 @@ void WriteUtgAnt(CalcState &State, TDataModule3 &Loader, Connection &Conn)
             const bool lp = entry.Status == 4 || (Gnd.Linjar && entry.Status == 3);
             if (!lp)
                 continue;
-            lpBatches.push_back(entry.Rnum);
+            lpBatches.push_back(i);
             ShowStatus(CalculatingBatchText(entry.IDK, entry.ID));
             bool tidOK = false, prisOK = false, skordOK = false;
-            calc.CalcOne(entry.Rnum, Gnd.Linjar, tidOK, prisOK, skordOK);
+            // Each batch as its own row: two lanes may number their
+            // batches alike.
+            calc.CalcOne(entry.Rnum, Gnd.Linjar, tidOK, prisOK, skordOK, entry.Recnum);
         }
 
         Statement update =
             Conn.prepare(QStringLiteral("UPDATE Omg SET Antal = ?, SimAntal = ? WHERE Recnum = ?"));
         int n = 0;
-        for (const int rnum : lpBatches) {
+        for (const int i : lpBatches) {
             ++n;
-            Loader.ReadOmgR(rnum);
+            Loader.ReadOmgR(BatchList[i].Rnum, BatchList[i].Recnum);
             ShowStatus(QStringLiteral("Skriver min- o maxgränser omg  %1 av %2")
                            .arg(n)
                            .arg(group.size()));

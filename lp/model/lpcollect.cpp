@@ -79,15 +79,16 @@ void CollectPeriods(LpModel &M)
 std::vector<LpMotherCode> ScanMotherCodes(TDataModule3 &Loader, Connection &Conn,
                                           const std::vector<int> &Group, int N)
 {
+    // By each batch's own row: two lanes' batches may share a number.
     QHash<int, QString> moderMat;
     Statement q =
-        Conn.prepare(QStringLiteral("SELECT Rnum, ModerMat FROM Omg WHERE ModerMat <> ''"));
+        Conn.prepare(QStringLiteral("SELECT Recnum, ModerMat FROM Omg WHERE ModerMat <> ''"));
     while (q.step())
         moderMat.insert(static_cast<int>(q.columnInt(0)), q.columnText(1).trimmed());
     std::vector<LpMotherCode> codes;
     bool storable = false;
     for (int i : Group) {
-        const QString code = moderMat.value(BatchList[i].Rnum).left(8);
+        const QString code = moderMat.value(BatchList[i].Recnum).left(8);
         if (code.isEmpty())
             continue;
         if (std::any_of(codes.begin(), codes.end(),
@@ -111,6 +112,19 @@ std::vector<LpMotherCode> ScanMotherCodes(TDataModule3 &Loader, Connection &Conn
         throw LpExportRefused(
             QStringLiteral("För många perioder på bildskärmen för sticklingslagring"));
     return codes;
+}
+
+// The batches of a number that another batch of the model has too (two
+// lanes that number their batches each on its own, exported together) are
+// named by their rows, so that each has a variable of its own and the
+// solution goes back to each.
+void NameSharedNumbersByRow(std::vector<LpBatch> &Batches)
+{
+    QHash<int, int> count;
+    for (const LpBatch &b : Batches)
+        ++count[b.Rnum];
+    for (LpBatch &b : Batches)
+        b.ByRow = count.value(b.Rnum) > 1;
 }
 
 LpAxisSeries KeepSeries(const GMSeries &Series, int First, int Last)
@@ -416,11 +430,12 @@ LpCollected CollectLpModel(CalcState &Calc, TDataModule3 &Loader, Connection &Co
         if (!lp)
             continue;
         bool tidOK = false, prisOK = false, skordOK = false;
-        engine.CalcOne(entry.Rnum, Gnd.Linjar, tidOK, prisOK, skordOK);
+        engine.CalcOne(entry.Rnum, Gnd.Linjar, tidOK, prisOK, skordOK, entry.Recnum);
         const OmgType &cb = CurrentBatch;
         Progress.Often(ProgressName(cb), true);
         LpBatch b;
         b.Rnum = entry.Rnum;
+        b.Recnum = entry.Recnum;
         b.HGrupp = cb.HGrupp.trimmed();
         b.IDK = cb.IDK.trimmed();
         b.IDP = cb.IDP.trimmed();
@@ -447,6 +462,7 @@ LpCollected CollectLpModel(CalcState &Calc, TDataModule3 &Loader, Connection &Co
     }
     if (listBefore)
         Loader.KeepBatchListThrough(*listBefore, engine.BatchRowsWritten());
+    NameSharedNumbersByRow(m.Batches);
     if (o.Forsaljning && !m.Batches.empty())
         CollectProducts(m, Loader);
     return result;

@@ -72,10 +72,11 @@ void StoreStartSizes(Connection &Conn, const std::vector<std::pair<int, double>>
 {
     if (Sizes.empty())
         return;
-    Statement update = Conn.prepare(QStringLiteral("UPDATE Omg SET SimAntal = ? WHERE Rnum = ?"));
-    for (const auto &[rnum, size] : Sizes) {
+    // Each batch by its own row: two lanes' batches may share a number.
+    Statement update = Conn.prepare(QStringLiteral("UPDATE Omg SET SimAntal = ? WHERE Recnum = ?"));
+    for (const auto &[recnum, size] : Sizes) {
         update.bindDouble(1, size);
-        update.bindInt(2, rnum);
+        update.bindInt(2, recnum);
         update.run();
         update.reset();
     }

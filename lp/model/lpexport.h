@@ -40,7 +40,7 @@ struct LpExportOutcome {
     // The script the solver is to run; empty when there is nothing to solve
     // (no LP batch).
     QString SolverScript;
-    // The batches (Rnum) nothing in the model bounds (lpscript.h), to name
+    // The batches (Recnum) nothing in the model bounds (lpscript.h), to name
     // when the solver finds the objective unbounded.
     std::vector<int> FreeBatches;
 };

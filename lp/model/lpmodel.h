@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace brumeo {
@@ -51,6 +52,11 @@ inline constexpr std::uint8_t kSpacingRowBit = 1u;
 // One batch whose size the model chooses, in thousands of plants.
 struct LpBatch {
     int Rnum = 0;
+    int Recnum = 0; // the batch's row
+    // The variable is named by the batch's row, not its number: the batches
+    // of a number that several batches of the model share (two lanes that
+    // number their batches each on its own) are told apart so.
+    bool ByRow = false;
     QString HGrupp;   // trimmed house group: with IDK the crop's key
     QString IDK;      // trimmed crop code
     QString IDP;      // trimmed product code
@@ -90,6 +96,13 @@ struct LpBatch {
     LpGutterGap GutterGap = LpGutterGap::None;
     QString GutterHouse; // the crop's gutter house (HusID), trimmed
 };
+
+// The batch's variable in the scripts: "OMG" and its Rnum, or, named by
+// its row, "OMGR" and its Recnum (as the solution import reads them back).
+inline std::string LpVariableName(const LpBatch &B)
+{
+    return B.ByRow ? "OMGR" + std::to_string(B.Recnum) : "OMG" + std::to_string(B.Rnum);
+}
 
 // A product's price row: its period and sales limits.
 struct LpPriceRow {

@@ -29,7 +29,8 @@ bool WriteSalesTerms(LpRowState &S, const LpTerms &Terms, bool HoldsDown)
         S.BreakAbove(2);
         if (!S.First)
             S.Out << " + ";
-        S.Out << LpPlainText(v, 3) << " OMG" << S.Model.Batches[static_cast<std::size_t>(j)].Rnum;
+        S.Out << LpPlainText(v, 3) << " "
+              << LpVariableName(S.Model.Batches[static_cast<std::size_t>(j)]);
         if (HoldsDown)
             S.HeldDown[static_cast<std::size_t>(j)] = 1;
         S.First = false;
@@ -150,7 +151,8 @@ void WriteCodeRows(LpRowState &S, const LpMotherCode &Code, bool Storage)
             S.BreakAbove(2);
             if (!S.First)
                 S.Out << (value >= 0 ? " + " : " ");
-            S.Out << LpPlainText(value, 5) << " OMG" << m.Batches[static_cast<std::size_t>(j)].Rnum;
+            S.Out << LpPlainText(value, 5) << " "
+                  << LpVariableName(m.Batches[static_cast<std::size_t>(j)]);
             // The balance is a ">=" row: it holds its consumers down.
             if (value < 0)
                 S.HeldDown[static_cast<std::size_t>(j)] = 1;

@@ -43,11 +43,11 @@ int WriteBatchTerms(LpRowState &S, const LpTerms &Terms, int Above,
         if (!S.First)
             S.Out << " + ";
         const LpNumberText value = LpPlainText(v, 5);
-        const int rnum = S.Model.Batches[static_cast<std::size_t>(j)].Rnum;
+        const std::string name = LpVariableName(S.Model.Batches[static_cast<std::size_t>(j)]);
         S.HeldDown[static_cast<std::size_t>(j)] = 1; // every batch row is a "<=" row
-        S.Out << value << " OMG" << rnum;
+        S.Out << value << " " << name;
         if (RowTexts)
-            Keep(RowTexts, "+" + std::string(value.view()) + " OMG" + Num(rnum) + "<");
+            Keep(RowTexts, "+" + std::string(value.view()) + " " + name + "<");
         S.First = false;
         ++S.k;
         ++written;
@@ -90,10 +90,10 @@ void WriteObjective(LpRowState &S, LpScriptResult &Result)
         else if (b.TB < 0)
             S.Out << " - ";
         S.First = false;
-        S.Out << LpPadded(std::fabs(b.TB), 9, 2) << " OMG" << b.Rnum;
+        S.Out << LpPadded(std::fabs(b.TB), 9, 2) << " " << LpVariableName(b);
         ++S.k;
         Result.Entries.push_back(
-            {(lineProduction ? "OMG" : " OMG") + Num(b.Rnum), 1.0, b.EntryB, b.EntryC});
+            {(lineProduction ? "" : " ") + LpVariableName(b), 1.0, b.EntryB, b.EntryC});
     }
     if (S.k < 2)
         S.Out.EndLine();
@@ -224,7 +224,7 @@ void WriteBounds(LpRowState &S, LpScriptResult &Result, bool WriteMinimums, int 
         Progress.Often(
             QStringLiteral("Skriver min- o maxgränser omg  %1 av %2").arg(j).arg(BatchListCount),
             false);
-        const std::string var = "  OMG" + Num(b.Rnum) + "  ";
+        const std::string var = "  " + LpVariableName(b) + "  ";
         if (b.Fixed) {
             const std::string size = LpPlain(b.Antal, 3);
             S.Out.Line("SLB" + var + size);
@@ -234,7 +234,8 @@ void WriteBounds(LpRowState &S, LpScriptResult &Result, bool WriteMinimums, int 
         if (b.MarknMin > 0) {
             const double low = b.BoundMin;
             if (WriteMinimums)
-                Result.StartSizes.emplace_back(b.Rnum, b.MarknMin == b.MarknMax ? b.MarknMin : low);
+                Result.StartSizes.emplace_back(b.Recnum,
+                                               b.MarknMin == b.MarknMax ? b.MarknMin : low);
             S.Out.Line("SLB" + var + LpPlain(low >= b.MarknMax ? b.MarknMax : low, 3));
         }
         const bool upper =
@@ -245,7 +246,7 @@ void WriteBounds(LpRowState &S, LpScriptResult &Result, bool WriteMinimums, int 
         // 0.00 gains nothing.
         else if (b.TB > 0 && LpPlain(b.TB, 2).find_first_of("123456789") != std::string::npos
                  && !S.HeldDown[static_cast<std::size_t>(j - 1)])
-            Result.FreeBatches.push_back(b.Rnum);
+            Result.FreeBatches.push_back(b.Recnum);
     }
 }
 

@@ -35,12 +35,12 @@ struct LpScriptResult {
     // ending with "END", for the quadratic script.
     std::vector<QpEntry> Entries;
     std::vector<std::string> RowTexts;
-    // The starting sizes to store in the batches (Rnum, size), when the
-    // minimums are written as batch sizes.
+    // The starting sizes to store in the batches (their rows, Recnum, and
+    // the size), when the minimums are written as batch sizes.
     std::vector<std::pair<int, double>> StartSizes;
-    // The batches (Rnum) whose quantity nothing in the model bounds: free,
-    // with a gain in the objective, no upper bound and no term in a row
-    // that holds it down. Each alone makes the objective unbounded.
+    // The batches (their rows, Recnum) whose quantity nothing in the model
+    // bounds: free, with a gain in the objective, no upper bound and no
+    // term in a row that holds it down. Each alone makes the objective unbounded.
     std::vector<int> FreeBatches;
 };
 

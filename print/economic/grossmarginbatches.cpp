@@ -58,16 +58,16 @@ constexpr int kFirstCostColumn = 19;
 constexpr int kLightingColumn = kFirstCostColumn + 23;
 
 // The stored results of every batch of the plan, in one statement, and
-// where each stands by its running number (the index holds small entries,
-// so that it grows without moving the large results).
+// where each stands by its row (the index holds small entries, so that it
+// grows without moving the large results).
 struct StoredResults {
     std::vector<BatchResults> batches;
-    QHash<int, qsizetype> byRnum;
+    QHash<int, qsizetype> byRow;
 };
 
 StoredResults ReadStoredResults(Connection &conn)
 {
-    QStringList columns{QStringLiteral("Rnum"),     QStringLiteral("HGrupp"),
+    QStringList columns{QStringLiteral("Recnum"),   QStringLiteral("HGrupp"),
                         QStringLiteral("IDK"),      QStringLiteral("ID"),
                         QStringLiteral("TmSStart"), QStringLiteral("TmSSlut")};
     for (const char *c : kResultColumns)
@@ -80,7 +80,7 @@ StoredResults ReadStoredResults(Connection &conn)
     Statement count = conn.prepare(QStringLiteral("SELECT COUNT(*) FROM Omg"));
     if (count.step()) {
         out.batches.reserve(std::size_t(std::max<std::int64_t>(0, count.columnInt(0))));
-        out.byRnum.reserve(qsizetype(out.batches.capacity()));
+        out.byRow.reserve(qsizetype(out.batches.capacity()));
     }
     while (st.step()) {
         BatchResults s;
@@ -117,7 +117,7 @@ StoredResults ReadStoredResults(Connection &conn)
         // The table keeps no mark of a missing forecast price; the
         // calculation then stores both prices as 0.
         b.PrisOK = b.Pris1 != 0 || b.Pris2 != 0;
-        out.byRnum.insert(int(st.columnInt(0)), qsizetype(out.batches.size()));
+        out.byRow.insert(int(st.columnInt(0)), qsizetype(out.batches.size()));
         out.batches.push_back(std::move(s));
     }
     return out;
@@ -156,7 +156,7 @@ public:
     bool Read(int i, GrossMarginBatch &out) const
     {
         const BatchListType &e = BatchList[i];
-        const BatchResults *s = Find(e.Rnum);
+        const BatchResults *s = Find(e.Recnum);
         if (!s)
             return false;
         const QString crop = CropKeyText(s->batch.HGrupp, s->batch.IDK);
@@ -198,16 +198,16 @@ private:
     // The batch as the run computed it; without a run, as stored (all
     // stored rows are read the first time one is needed). A batch the run
     // refused has only what an earlier run stored: it is not found.
-    const BatchResults *Find(int Rnum) const
+    const BatchResults *Find(int Recnum) const
     {
         if (run_) {
-            const auto computed = run_->constFind(Rnum);
+            const auto computed = run_->constFind(Recnum);
             return computed != run_->constEnd() ? &*computed : nullptr;
         }
         if (!stored_)
             stored_ = ReadStoredResults(MastData->ADOConn);
-        const auto it = stored_->byRnum.constFind(Rnum);
-        return it == stored_->byRnum.constEnd() ? nullptr : &stored_->batches[*it];
+        const auto it = stored_->byRow.constFind(Recnum);
+        return it == stored_->byRow.constEnd() ? nullptr : &stored_->batches[*it];
     }
 
     PlanSpan plan_;
@@ -289,7 +289,7 @@ std::function<void(int ListIndex)> KeepComputedBatches(ComputedBatches &Into)
         // and a table grown batch by batch would move them as it grows.
         if (Into.isEmpty())
             Into.reserve(BatchCount);
-        Into.emplace(CurrentBatch.RNum, ResultsOfCurrentBatch(ListIndex));
+        Into.emplace(CurrentBatch.Recnum, ResultsOfCurrentBatch(ListIndex));
     };
 }
 

@@ -46,15 +46,15 @@ struct BatchResults {
     GrossMarginBatch batch;
     QString TmSStart, TmSSlut;
 };
-// Batches with their results by running number.
+// Batches with their results by their rows (Recnum): two lanes that number
+// their batches each on its own share running numbers.
 using ComputedBatches = QHash<int, BatchResults>;
 
 // CurrentBatch, BatchList entry ListIndex, with the results the
 // gross-margin engine has just computed and stored for it (for
 // TGMCalc1::Computed).
 BatchResults ResultsOfCurrentBatch(int ListIndex);
-// A run's Computed that keeps each batch's results in Into by its running
-// number.
+// A run's Computed that keeps each batch's results in Into by its row.
 std::function<void(int ListIndex)> KeepComputedBatches(ComputedBatches &Into);
 
 // The reported batches of the current house group, on the loaded plan and

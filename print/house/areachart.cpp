@@ -604,7 +604,7 @@ private:
             const int status = BatchList[i].Status;
             if (status != 3 && status != 4)
                 continue;
-            if (!DataModule3->ReadOmgR(BatchList[i].Rnum))
+            if (!DataModule3->ReadOmgR(BatchList[i].Rnum, BatchList[i].Recnum))
                 continue;
             const OmgType &b = CurrentBatch;
             const OmgFaser f = HamtaOmgFaser(0, 0, {b.TmSDel1, b.TmSDel2, b.TmSDel3, b.TmSDel4,

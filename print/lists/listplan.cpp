@@ -95,7 +95,7 @@ std::vector<int> PlanBatches::OfProduct(const QString &IDP) const
 
 bool ReadListBatch(int i)
 {
-    return DataModule3->ReadOmgR(BatchList[i].Rnum);
+    return DataModule3->ReadOmgR(BatchList[i].Rnum, BatchList[i].Recnum);
 }
 
 QString Whole(double v)

@@ -64,7 +64,7 @@ private:
     QHash<QString, std::vector<int>> crops_, products_;
 };
 
-// Reads the batch of BatchList entry i (by its Rnum) with its rows, crop
+// Reads the batch of BatchList entry i (by its own row) with its rows, crop
 // and price rows; false when it is not in the current group.
 bool ReadListBatch(int i);
 

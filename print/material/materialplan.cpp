@@ -243,7 +243,7 @@ void MaterialRows::SatsBehovBer(const QString &HGrupp, const QString &IDK, doubl
         if (!(entry.Antal > 0) || entry.TmSUtv9.trimmed() < start_
             || entry.TmSUtv0.trimmed() > slut_)
             continue;
-        if (!DataModule3->ReadOmgR(entry.Rnum))
+        if (!DataModule3->ReadOmgR(entry.Rnum, entry.Recnum))
             continue;
         const OmgType &b = CurrentBatch;
         products.insert(b.IDP.trimmed());

@@ -97,7 +97,7 @@ bool WorkListWalk::ReadBatch(int b, bool status)
         ShowStatus(ProgramText("Kultur ", "Crop ") + QStringLiteral(" %1 ").arg(b)
                    + ProgramText(" av ", " of ")
                    + QStringLiteral("%1: %2 %3").arg(BatchCount()).arg(entry.IDK, entry.ID));
-    if (!DataModule3->ReadOmgR(entry.Rnum))
+    if (!DataModule3->ReadOmgR(entry.Rnum, entry.Recnum))
         return false;
     LoadRowTimes();
     return true;

@@ -132,11 +132,12 @@ TEST_F(AreaWindows, WholeGrowingChartLabelsPeriodsByTheirNumberAcrossTheYear)
     EXPECT_GE(shown.size(), 3);
 }
 
+// A booking of batch Rnum, of its row Recnum (the number's own by default).
 RlViewOmg Booking(int Rnum, const QString &Start, double Area, int Recnum = 0)
 {
     RlViewOmg b;
     b.RNum = Rnum;
-    b.Recnum = Recnum;
+    b.Recnum = Recnum != 0 ? Recnum : Rnum;
     b.TmSStart = Start;
     for (int q = 0; q < 6; ++q)
         b.Antal[q] = Area;
@@ -176,6 +177,7 @@ TEST_F(AreaChoiceWindows, AllHousesSeriesSplitTheBookingsAndFollowTheGroupScale)
                                   Booking(7, QStringLiteral("2015-051"), 15)};
     state_->HouseUsedArea[1][0] = 25;
     CurrentBatch.RNum = 7;
+    CurrentBatch.Recnum = 7;
     choice_->FillListBox();
     EXPECT_EQ(choice_->ListBox1->item(0)->text(), QStringLiteral("Hus 1: 100 kvm."));
     all_->ReadData();
@@ -184,9 +186,10 @@ TEST_F(AreaChoiceWindows, AllHousesSeriesSplitTheBookingsAndFollowTheGroupScale)
     EXPECT_DOUBLE_EQ(h1.Values[0], 75);
     EXPECT_DOUBLE_EQ(h1.LastValues[0], 3 * (25 - 15));
     EXPECT_DOUBLE_EQ(h1.LastLastValues[0], 3 * (25 - 15));
-    // The current batch is not the last booking of house 2: no blue part.
+    // The current batch is not the last booking of house 2, another lane's
+    // batch of the same number is: no blue part.
     state_->HouseBatchViews[2] = {Booking(7, QStringLiteral("2015-051"), 5),
-                                  Booking(9, QStringLiteral("2015-052"), 5)};
+                                  Booking(7, QStringLiteral("2015-052"), 5, 70)};
     state_->HouseUsedArea[2][0] = 10;
     all_->ReadData();
     EXPECT_DOUBLE_EQ(all_->Diagram->DataArray.at(1).LastValues[0], 10);
@@ -248,24 +251,26 @@ TEST(PlanAreaChartDataTest, BookingsAreNamedByTheirBatchInTheList)
 {
     const int savedCount = BatchCount;
     const auto list =
-        [](std::initializer_list<std::tuple<int, const char *, const char *>> Entries) {
+        [](std::initializer_list<std::tuple<int, int, const char *, const char *>> Entries) {
             BatchCount = 0;
-            for (const auto &[rnum, crop, id] : Entries) {
+            for (const auto &[rnum, recnum, crop, id] : Entries) {
                 BatchListType &e = BatchList[++BatchCount];
                 e = {};
                 e.Rnum = rnum;
+                e.Recnum = recnum;
                 e.IDK = QString::fromLatin1(crop);
                 e.ID = QString::fromLatin1(id);
             }
         };
     CalcState state;
-    state.HouseBatchViews[1] = {Booking(7, QStringLiteral("2015-051"), 5),
-                                Booking(4, QStringLiteral("2015-045"), 10)};
+    // Two lanes' batches of number 7: the booking is its own row's.
+    state.HouseBatchViews[1] = {Booking(7, QStringLiteral("2015-051"), 5, 71),
+                                Booking(4, QStringLiteral("2015-045"), 10, 40)};
     const PlanAreaChartData data(state);
-    list({{4, "ROS", "A1"}, {7, "TUL", "B1"}, {7, "GUR", "C1"}});
-    EXPECT_EQ(data.BookingCode(1, 0), QStringLiteral("TULB1"));
+    list({{4, 40, "ROS", "A1"}, {7, 70, "TUL", "B1"}, {7, 71, "GUR", "C1"}});
+    EXPECT_EQ(data.BookingCode(1, 0), QStringLiteral("GURC1"));
     EXPECT_EQ(data.BookingCode(1, 1), QStringLiteral("ROSA1"));
-    list({{7, "TUL", "B2"}});
+    list({{7, 71, "TUL", "B2"}});
     EXPECT_EQ(data.BookingCode(1, 0), QStringLiteral("TULB2"));
     EXPECT_EQ(data.BookingCode(1, 1), QString());
     EXPECT_EQ(data.BookingCode(1, 2), QString());

@@ -27,6 +27,7 @@ LpBatch TinyLpBatch(int Rnum, double Tb, int First, int Last, double Area, doubl
 {
     LpBatch b;
     b.Rnum = Rnum;
+    b.Recnum = Rnum;
     b.TB = Tb;
     b.Antal = 1;
     b.IDP = QStringLiteral("P1");

@@ -17,11 +17,11 @@ TEST_F(AreaChartTest, BatchChangeRecomputesAndRedrawsTheChartOnlyWhileItShows)
     NewPlan(File(QStringLiteral("Ros.teu")));
     CalcState &calc = MastData->Calc();
     calc.GMResult.BatchAreaSeries[0] = 40; // left by an earlier run
-    emit CropEvents().BatchAreaChanged(1, QStringLiteral("2011-010"), QStringLiteral("2011-020"));
+    emit CropEvents().BatchAreaChanged(1, 0, QStringLiteral("2011-010"), QStringLiteral("2011-020"));
     EXPECT_EQ(calc.GMResult.BatchAreaSeries[0], 40) << "nothing while the chart is hidden";
 
     OdlDiag->show();
-    emit CropEvents().BatchAreaChanged(1, QStringLiteral("2011-010"), QStringLiteral("2011-020"));
+    emit CropEvents().BatchAreaChanged(1, 0, QStringLiteral("2011-010"), QStringLiteral("2011-020"));
     EXPECT_EQ(calc.GMResult.BatchAreaSeries[0], 0);
     EXPECT_EQ(OdlDiag->Chart1->Title, QStringLiteral("Omgång  2011-010 - 2011-020"));
     OdlDiag->hide();

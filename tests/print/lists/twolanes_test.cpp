@@ -4,6 +4,10 @@
 // period lists' wide pages, its name), and sums it there alone.
 
 #include "core/db/maindatamodule.h"
+#include "core/model/planloader.h"
+#include "economy/calc/gmcalc.h"
+#include "print/economic/grossmarginbatches.h"
+#include "print/material/materialplan.h"
 #include "platform/text/codepage.h"
 #include "print/budget/priceanalysis.h"
 #include "print/economic/grossmarginrun.h"
@@ -18,6 +22,7 @@
 #include "tests/print/lists/listfixture.h"
 #include "tests/print/printchecks.h"
 #include "tests/support/scriptedmessages.h"
+#include "tests/support/twolanes.h"
 
 #include <QFile>
 
@@ -116,7 +121,8 @@ TEST_F(TwoLanesOneCode, EveryListCountsEachBatchOnceUnderItsOwnLane)
         }
         EXPECT_EQ(l.FlatRows().mid(c.headings), c.body) << c.name;
         EXPECT_EQ(test::CutTexts(l.Doc()), QStringList()) << c.name;
-        l.f.form->VPEngine1.CloseDoc();
+        if (l.f.form->VPEngine1.IsOpen())
+            l.f.form->VPEngine1.CloseDoc();
     }
     EXPECT_EQ(boxes.Count(), 0);
 }
@@ -142,7 +148,8 @@ TEST_F(TwoLanesOneCode, TheNarrowPagesOfThePeriodListsNameTheLane)
         EXPECT_EQ(l.FlatRows(0).mid(2), QStringList({"Rosor (husgrupp 1)", "Rosor (husgrupp 2)"}))
             << c.name;
         EXPECT_EQ(l.FlatRows(1).mid(2), c.later) << c.name;
-        l.f.form->VPEngine1.CloseDoc();
+        if (l.f.form->VPEngine1.IsOpen())
+            l.f.form->VPEngine1.CloseDoc();
     }
 }
 
@@ -187,7 +194,8 @@ TEST_F(TwoLanesOneCode, TheReportsAndWorkListsNameEachLanesCropWithItsLane)
                 << rows.join('\n').toStdString() << '\n' << texts.join('\n').toStdString();
         for (const QString &text : texts)
             EXPECT_NE(text.trimmed(), QStringLiteral("ROS")) << d.name;
-        l.f.form->VPEngine1.CloseDoc();
+        if (l.f.form->VPEngine1.IsOpen())
+            l.f.form->VPEngine1.CloseDoc();
     }
 
     // The files: the crop column carries the lane.
@@ -236,6 +244,134 @@ TEST_F(TwoLanesOneCode, TheSowingFileGivesEachLanesColumnItsOwnTrays)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromLatin1(file.readAll());
     EXPECT_TRUE(text.contains(QStringLiteral(";20;30;"))) << text.toStdString();
+}
+
+
+// Two lanes that number their batches each on its own: lane 1's batch a1
+// (200 plants) and lane 2's b1 (300 plants) both have order 1. Every
+// printout that reads batch by batch reads each of them as itself.
+class TwoLanesOneOrder : public ::testing::Test {
+public: // the table's steps reach the fixture
+    TwoLanesOneOrder()
+    {
+        // Two labels a plant sold, on both lanes' crop.
+        test::FixturePlan &plan = l.f.plan;
+        plan.Insert(QStringLiteral("MaterialGrupp"), {{"GruppKod", QStringLiteral("G")}});
+        plan.Insert(QStringLiteral("MaterialArt"), {{"Kod", QStringLiteral("ETIK")},
+                                                    {"Namn", QStringLiteral("etikett")},
+                                                    {"GruppKod", QStringLiteral("G")},
+                                                    {"InvDag", QStringLiteral("2011-010")},
+                                                    {"IngLager", 0.0},
+                                                    {"Svinn", 0.0}});
+        plan.Insert(QStringLiteral("MaterialSats"), {{"Kod", QStringLiteral("E")}});
+        plan.Insert(QStringLiteral("MaterialRad"), {{"SatsKod", QStringLiteral("E")},
+                                                    {"ArtKod", QStringLiteral("ETIK")},
+                                                    {"ArtAntal", 2.0}});
+        plan.Insert(QStringLiteral("MaterialPris"), {{"MatKod", QStringLiteral("ETIK")},
+                                                     {"TmSTPkt", QStringLiteral("2011-001")},
+                                                     {"Pris", 0.1}});
+        plan.Conn().execute(QStringLiteral("UPDATE Klt SET EtikettSats = 'E'"));
+        l.ChooseGroup(QStringLiteral("0"));
+    }
+    static void Load()
+    {
+        DataModule3->ReadAccessData();
+        DataModule3->LoadPriNames(true);
+        DataModule3->LoadKltNames(true);
+        DataModule3->LoadOmgNames(true);
+    }
+    // The rows of a printout that name a lane's batch or crop.
+    static QStringList LaneRows(const QStringList &Rows)
+    {
+        return Rows.filter(QStringLiteral("husgrupp"));
+    }
+    // Each reported batch of a gross-margin report: lane, batch, revenue.
+    static QStringList Reported(const GrossMarginReport &r)
+    {
+        QStringList out;
+        for (const GrossMarginGroup &g : r.Groups)
+            for (const GrossMarginBatch &b : g.Batches)
+                out << QStringLiteral("%1 %2 %3").arg(b.HGrupp, b.ID).arg(b.Intakt);
+        return out;
+    }
+
+    ListFixture l;
+    test::TwoLanesSharingAnOrder lanes{l.f.plan};
+    test::ScriptedMessages boxes;
+};
+
+TEST_F(TwoLanesOneOrder, EveryPrintoutReadsEachLanesBatchAsItself)
+{
+    // Revenue per 1000 sold at the lane's price: 5 and 7.
+    const QStringList bothBatches{"1 a1 500000", "2 b1 700000"};
+    const struct {
+        const char *name;
+        std::function<QStringList(TwoLanesOneOrder &)> run;
+        QStringList expected;
+    } printouts[] = {
+        {"gross margin per batch, as the run computed them",
+         [](TwoLanesOneOrder &) {
+             Load();
+             TGMCalc1 engine(MastData->Calc());
+             ComputedBatches computed;
+             engine.Computed = KeepComputedBatches(computed);
+             engine.InKalk(false);
+             return Reported(
+                 GroupReportedBatches(GrossMarginKind::PerBatch, true, false, computed));
+         },
+         bothBatches},
+        {"gross margin per batch, as stored",
+         [](TwoLanesOneOrder &) {
+             Load();
+             TGMCalc1(MastData->Calc()).InKalk(false);
+             Load();
+             return Reported(GroupReportedBatches(GrossMarginKind::PerBatch, true, false));
+         },
+         bothBatches},
+        // Two labels on each of the 20 000 and 30 000 units sold in week 19,
+        // in thousands.
+        {"material plan",
+         [](TwoLanesOneOrder &) {
+             Load();
+             QStringList needs;
+             for (const MaterialPlanRow &r :
+                  MaterialPlanRows({QStringLiteral("ETIK"), QStringLiteral("2011-010")},
+                                   QStringLiteral("2011-019"), QStringLiteral("2011-019")))
+                 if (r.TmSW == u"2011-019")
+                     needs << QString::number(r.Planbehov);
+             return needs;
+         },
+         {"100"}},
+        {"sales forecast",
+         [](TwoLanesOneOrder &t) {
+             MasterGronLista(*t.l.f.form, "2011-019", "2011-019", 0, true);
+             return LaneRows(t.l.FlatRows());
+         },
+         {"Gurka (husgrupp 1) | 20 000", "Gurka (husgrupp 2) | 30 000"}},
+        {"weekly work list",
+         [](TwoLanesOneOrder &t) {
+             VeckoArbetsLista(*t.l.f.form, "2011-010", "2011-019", 11, 0, true, false);
+             return LaneRows(t.l.FlatRows());
+         },
+         {"2011-010 | K (husgrupp 1) | a1 | A | 200 m² | 0,4 | ______ | 15°",
+          "K (husgrupp 2) | b1 | B | 300 m² | 0,6 | ______ | 15°",
+          "2011-019 | K (husgrupp 1) | a1 | A | 20 000 kg | 0,4 | ______",
+          "K (husgrupp 2) | b1 | B | 30 000 kg | 0,6 | ______"}},
+        {"area plan chart",
+         [](TwoLanesOneOrder &t) {
+             PlottaHusGraf(*t.l.f.form, MastData->Calc(), 1, 0, true);
+             return LaneRows(test::AllCellRows(t.l.Doc()));
+         },
+         {"1. |    A | K (husgrupp 1) | a1 | 0,200 | A   ",
+          "2. |    B | K (husgrupp 2) | b1 | 0,300 | B   "}},
+    };
+    for (const auto &p : printouts) {
+        SCOPED_TRACE(p.name);
+        EXPECT_EQ(p.run(*this), p.expected);
+        if (l.f.form->VPEngine1.IsOpen())
+            l.f.form->VPEngine1.CloseDoc();
+    }
+    EXPECT_EQ(boxes.Count(), 0);
 }
 
 } // namespace
