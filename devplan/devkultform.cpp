@@ -576,6 +576,7 @@ QWidget *TDevKultForm::BuildCropPage()
     cols[5].Visible = lm;
     DBGrid2->SetColumns(cols);
     DBGrid2->SetDataSource(&Data.ArbRadSrc);
+    DBGrid2->ConfirmDelete = false; // deletes no row (the data rules)
     box->addWidget(DBGrid2, 1);
     if (!lm) {
         LpDataPage = new QWidget(this);
@@ -846,6 +847,7 @@ QWidget *TDevKultForm::BuildBatchPage(bool LaneView)
     rows->SetDataSource(ownSources ? &BatchRowsPageSrc
                         : LaneView ? &Data.HusOmgRSrc
                                    : &Data.OmgRSrc);
+    rows->ConfirmDelete = false; // deletes no row (the data rules)
     (LaneView ? DBGrid6 : DBGrid4) = rows;
     box->addWidget(rows, 1);
     return page;
