@@ -432,6 +432,10 @@ TEST_F(PlanningToolsTest, ACommandAsksAboutTheValueTypedBeforeItRuns)
         {"Sortera kulturvis", false, "2", PopupCommand("Sortera kulturvis")},
         {"Synkronisera med omgångar", true, "60", PopupCommand("Synkronisera med omgångar", true)},
         {"Läs från fil, a crop file", false, "7", [this] { Press("Button9"); }},
+        // The filters read the batches or the weeks again.
+        {"Alla, the planning page's filter", false, "2", [this] { Press("PlanFilterAlla"); }},
+        {"Visa avvikande", false, "2", [this] { Press("Button17"); }},
+        {"Alla, the development-time rows' filter", true, "60", [this] { Press("Button24"); }},
     };
     const std::string before = stored();
     for (const auto &c : cases) {
