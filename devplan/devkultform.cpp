@@ -849,6 +849,7 @@ QWidget *TDevKultForm::BuildBatchPage(bool LaneView)
     rows->SetDataSource(ownSources ? &BatchRowsPageSrc
                         : LaneView ? &Data.HusOmgRSrc
                                    : &Data.OmgRSrc);
+    rows->ConfirmDelete = false; // deletes no row (the data rules)
     (LaneView ? DBGrid6 : DBGrid4) = rows;
     box->addWidget(rows, 1);
     return page;

@@ -87,8 +87,12 @@ QColor ShadeColorOf(CellShade Shade, const QColor &Column)
 
 // ---- Filters ------------------------------------------------------------------
 
+// A filter reads its view again: the edits not stored are asked about
+// first, and Avbryt keeps the view as it is, the typed value waiting.
 void TDevKultForm::FilterBatches(BatchFilter Filter)
 {
+    if (!SettleOpenEdits())
+        return;
     FilterLaneBatches(Data, LaneCode(), Filter, LineProduction());
     OmgFilter = Filter;
     SetOmgBtn();
@@ -96,6 +100,8 @@ void TDevKultForm::FilterBatches(BatchFilter Filter)
 
 void TDevKultForm::FilterDevRowsClick(bool Current)
 {
+    if (!SettleOpenEdits())
+        return;
     FilterDevRows(Data, LaneCode(), Current);
     UtvRowCurrent = Current;
     SetOmgBtn();
@@ -103,6 +109,8 @@ void TDevKultForm::FilterDevRowsClick(bool Current)
 
 void TDevKultForm::Button17Click()
 {
+    if (!SettleOpenEdits())
+        return;
     const bool deviating = Button17->text() != ProgramText("Visa alla", "Show all");
     ShowDeviatingBatches(Data, LaneCode(), deviating);
     Button17->setText(deviating ? ProgramText("Visa alla", "Show all")

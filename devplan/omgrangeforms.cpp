@@ -3,6 +3,9 @@
 #include "core/messages.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/rules/batchwrites.h"
+#include "core/time/periodmessages.h"
+#include "core/time/periods.h"
 #include "crops/cropchoice.h"
 #include "crops/dialogparts.h"
 #include "platform/ui/maskedit.h"
@@ -14,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <utility>
 
 namespace brumeo {
 
@@ -60,6 +65,25 @@ void BatchRangeDialog::ApplyRangeLanguage()
     Label1->setText(ProgramText("Fr.o.m ", "From "));
     Label2->setText(ProgramText("T.o.m ", "To "));
     Button2->setText(ProgramText("Avbryt", "Cancel"));
+}
+
+bool BatchRangeDialog::RangeAccepted(QWidget *FromField, const QString &From, QWidget *ToField,
+                                     const QString &To)
+{
+    for (const auto &[field, text] : {std::pair{FromField, From}, std::pair{ToField, To}})
+        if (ParsePeriodText(text.trimmed()) == 0) {
+            ShowInfoText(UndefinedPeriodMessage());
+            field->setFocus();
+            return false;
+        }
+    if (const QString problem = RangeOrderProblem(
+            From, To, false, ProgramText("inget ändras.", "nothing would change."));
+        !problem.isEmpty()) {
+        ShowInfoText(problem);
+        ToField->setFocus();
+        return false;
+    }
+    return true;
 }
 
 // ------------------------------------------------------------ TOmgBoundForm
@@ -120,6 +144,28 @@ BoundAnswer TOmgBoundForm::Ask(const QString &From, const QString &To, double Ma
     return answer;
 }
 
+bool TOmgBoundForm::FormCloseQuery()
+{
+    if (GetModalResult() != ModalResult::Ok)
+        return true;
+    if (!RangeAccepted(MaskEdit1, MaskEdit1->Value(), MaskEdit2, MaskEdit2->Value()))
+        return false;
+    // A maximum above the threshold of no bound is stored as that bound.
+    const double max = OvcNumericField2->AsFloat();
+    const std::pair<NumericField *, QString> limits[] = {
+        {OvcNumericField1,
+         StoredQuantityProblem(kBatchQuantityColumns[1], OvcNumericField1->AsFloat())},
+        {OvcNumericField2, StoredQuantityProblem(kBatchQuantityColumns[2],
+                                                 max > kOpenMarketFrom ? kOpenMarketBound : max)}};
+    for (const auto &[field, problem] : limits)
+        if (!problem.isEmpty()) {
+            ShowInfoText(problem);
+            field->setFocus();
+            return false;
+        }
+    return true;
+}
+
 // ------------------------------------------------------------ TOmgPrisForm
 
 TOmgPrisForm::TOmgPrisForm(QWidget *parent) : BatchRangeDialog(parent)
@@ -161,6 +207,12 @@ PriceAnswer TOmgPrisForm::Ask(const QString &From, const QString &To, const QStr
     answer.To = MaskEdit2->Value();
     answer.IDP = ComboBox1->currentText();
     return answer;
+}
+
+bool TOmgPrisForm::FormCloseQuery()
+{
+    return GetModalResult() != ModalResult::Ok
+           || RangeAccepted(MaskEdit1, MaskEdit1->Value(), MaskEdit2, MaskEdit2->Value());
 }
 
 // ------------------------------------------------------------ TOmgPlantForm
@@ -246,9 +298,13 @@ PlantAnswer TOmgPlantForm::Ask(const QString &From, const QString &To)
 
 bool TOmgPlantForm::FormCloseQuery()
 {
+    if (GetModalResult() != ModalResult::Ok)
+        return true;
+    if (!RangeAccepted(MaskEdit1, MaskEdit1->Value(), MaskEdit2, MaskEdit2->Value()))
+        return false;
     bool whole = false;
     MaskEdit3->text().trimmed().toInt(&whole);
-    if (GetModalResult() != ModalResult::Ok || whole)
+    if (whole)
         return true;
     ShowInfo(0, PlantUnits().notWhole);
     MaskEdit3->setFocus();
@@ -302,6 +358,12 @@ CropCodeAnswer TOmgKultValForm::Ask(const QString &Caption, const QStringList &S
     answer.To = TomOmg->currentText().trimmed();
     answer.Crop = ChosenCrop(*ComboBox1);
     return answer;
+}
+
+bool TOmgKultValForm::FormCloseQuery()
+{
+    return GetModalResult() != ModalResult::Ok
+           || RangeAccepted(FromOmg, FromOmg->currentText(), TomOmg, TomOmg->currentText());
 }
 
 } // namespace brumeo

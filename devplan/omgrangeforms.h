@@ -50,6 +50,12 @@ protected:
     void SetUnit(const char *Week, const char *WeekEnglish, const char *Month,
                  const char *MonthEnglish, const char *Day, const char *DayEnglish);
     void ApplyRangeLanguage();
+    // Whether OK may close the dialog on the range From..To typed in the
+    // fields FromField and ToField: both are period texts and the last does
+    // not lie before the first. Else the message is shown and the field it
+    // names has the focus, what was typed kept.
+    bool RangeAccepted(QWidget *FromField, const QString &From, QWidget *ToField,
+                       const QString &To);
 
     QGridLayout *grid_ = nullptr;
 };
@@ -71,6 +77,10 @@ public:
     NumericField *OvcNumericField2 = nullptr; // "Markn.max"
 
     BoundAnswer Ask(const QString &From, const QString &To, double MarknMin, double MarknMax);
+
+protected:
+    // OK is refused on a range or a limit no batch can take.
+    bool FormCloseQuery() override;
 
 private:
     QLabel *minLabel_, *maxLabel_, *minUnit_, *maxUnit_;
@@ -94,6 +104,9 @@ public:
     PriceAnswer Ask(const QString &From, const QString &To, const QStringList &Products,
                     const QString &Current);
 
+protected:
+    bool FormCloseQuery() override; // refuses a range of no periods or reversed
+
 private:
     QLabel *priceLabel_;
 };
@@ -116,7 +129,8 @@ public:
     PlantAnswer Ask(const QString &From, const QString &To);
 
 protected:
-    // OK is refused while the number of periods is no whole number.
+    // OK is refused on a range of no periods or reversed, and while the
+    // number of periods is no whole number.
     bool FormCloseQuery() override;
 
 private:
@@ -142,6 +156,9 @@ public:
     // the lane's crops, the first shown.
     CropCodeAnswer Ask(const QString &Caption, const QStringList &Starts, const QString &Current,
                        const std::vector<CropKey> &Crops);
+
+protected:
+    bool FormCloseQuery() override; // refuses a range of no periods or reversed
 
 private:
     QLabel *cropLabel_;

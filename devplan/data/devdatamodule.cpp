@@ -6,7 +6,6 @@
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/rules/batchtimes.h"
-#include "core/rules/batchwrites.h"
 #include "core/time/period.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
@@ -150,11 +149,6 @@ void TDevData::setUpDatasets()
     OmgSrc.SetDataSet(&TbOmg);
     OmgRSrc.SetDataSet(&TbOmgR);
     ArbRadSrc.SetDataSet(&TbArbRad);
-    // The work rows come with the crop (from its template, a copy or a crop
-    // file); here their editable columns are changed, no row is begun or
-    // deleted: a row begun in the grid has no row number and could not be
-    // stored.
-    RefuseNewAndDeletedRows(TbArbRad);
     OdlSrc.SetDataSet(&TbOdl);
     OdlRSrc.SetDataSet(&TbOdlR);
     OmgPrisSrc.SetDataSet(&TbOmgPris);

@@ -1,5 +1,6 @@
 #include "devplan/rules/devplanrules.h"
 
+#include "core/rules/batchwrites.h"
 #include "devplan/data/devdatamodule.h"
 #include "devplan/rules/devbatchrules.h"
 #include "devplan/rules/devcroprules.h"
@@ -60,6 +61,12 @@ void AttachDevPlanRules(TDevData &Data)
     // Template rows come only with their template, one per work row: a
     // row typed into the grids would have no template to belong to.
     Data.TbOdlR.BeforeInsert = [](Dataset &) { throw SilentAbort{}; };
+    // Work rows are made, numbered and deleted in the crop window, a
+    // batch's rows with their batch: in these grids only their cells
+    // change (Down on the last row, Insert and Ctrl+Delete begin or delete
+    // none; a row begun here would have no number to be stored by).
+    for (Dataset *rows : {&Data.TbArbRad, &Data.TbOmgR, &Data.TbHusOmgR})
+        RefuseNewAndDeletedRows(*rows);
 
     auto crops = std::make_shared<DevCropRules>(Data);
     Dataset &klt = Data.TbKlt;

@@ -161,6 +161,49 @@ INSTANTIATE_TEST_SUITE_P(CurrentGroups, LaneTemplateSeriesTest, ::testing::Value
                                                        : std::string("Lane2");
                          });
 
+// A week plan over the new year of 2026/27, 2026 having a week 53: the
+// series steps week by week through it, each copy as long as its source
+// (5 weeks) and numbered on from it, the copies standing together from the
+// place chosen in the order they were made.
+class NewYearWeekPlanTest : public RangeLanesTest {
+protected:
+    void SetUp() override { Build(53, 2026); }
+};
+
+TEST_F(NewYearWeekPlanTest, AWeeklySeriesStepsThroughWeek53)
+{
+    const int src = AddBatch("1", "2026-040", "2026-045");
+    AddBatch("1", "2026-046", "2026-047");
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET OmgNr = Rnum"));
+    TKData kdata(plan.Mast());
+    KData = &kdata;
+    Gnd.GN[kGNBatches].N = 2;
+    const BatchSeriesResult r =
+        MakeBatchSeries(plan.Mast(), {.Source = src,
+                                      .First = QStringLiteral("2026-051"),
+                                      .Last = QStringLiteral("2027-002"),
+                                      .Interval = 1,
+                                      .Place = 2,
+                                      .DataView = QStringLiteral("LpData")});
+    KData = nullptr;
+    EXPECT_TRUE(r.Done);
+    EXPECT_EQ(r.Made, 5);
+    EXPECT_EQ(r.LastOmgNr, 7);
+    EXPECT_EQ(ColumnTexts(plan.Conn(),
+                          QStringLiteral("SELECT Rnum||' '||OmgNr||' '||TmSStart||' '||TmSSlut"
+                                         " FROM Omg WHERE HGrupp='1' ORDER BY Rnum")),
+              QStringList({"1 1 2026-040 2026-045", "2 3 2026-051 2027-003",
+                           "3 4 2026-052 2027-004", "4 5 2026-053 2027-005",
+                           "5 6 2027-001 2027-006", "6 7 2027-002 2027-007",
+                           "7 2 2026-046 2026-047"}));
+    // The plan's 52 weeks end with 2026-052: week 53 and the two of 2027
+    // start after it, and the grower is told so once.
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_TRUE(messages.Last().text.startsWith(
+        QStringLiteral("3 av seriens 5 omgångar startar utanför planen:")))
+        << messages.Last().text.toStdString();
+}
+
 // In line production a series makes batches only on the weekdays asked
 // for. A plan of days reads the weekday of each day; a week holds every
 // weekday, so a plan of weeks gives each week of the series its batch

@@ -717,6 +717,46 @@ TEST_F(LaneFormTest, KeysTypedAfterAPageIsChosenGoToItsGridAndEscapeCancelsTheCe
     EXPECT_EQ(Column("SELECT IDK FROM Klt WHERE HGrupp='02'"), QStringList({"ROS"}));
 }
 
+// The work rows of the crop page and the rows of the lane's batch are
+// changed in their cells only: Down on the last row, Insert and Ctrl+Delete
+// in their grids neither begin a row (one without its number could never
+// be stored) nor delete one, and ask nothing.
+TEST_F(LaneFormTest, TheWorkRowAndBatchRowGridsBeginAndDeleteNoRow)
+{
+    RosInTheGuttersOf3R(2);
+    BatchesAAndBIn3R();
+    ShowActiveForm();
+    messages.Clear();
+    const struct {
+        const char *name;
+        QWidget *page;
+        DbGrid *grid;
+        const char *table;
+    } grids[] = {{"work rows", form->CropPage, form->DBGrid2, "ArbRad"},
+                 {"the lane batch's rows", form->BatchPage, form->DBGrid6, "OmgRad"}};
+    for (const auto &g : grids) {
+        SCOPED_TRACE(g.name);
+        ASSERT_NE(g.grid, nullptr);
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM %1").arg(g.table);
+        const QStringList before = Column(count.toUtf8().constData());
+        form->PageControl1->SetActivePage(g.page);
+        g.grid->setFocus();
+        Dataset &rows = *g.grid->DataSet();
+        ASSERT_EQ(rows.RecordCount(), 2);
+        rows.Last();
+        for (const auto &[key, modifiers] : {std::pair{Qt::Key_Down, Qt::NoModifier},
+                                             std::pair{Qt::Key_Insert, Qt::NoModifier},
+                                             std::pair{Qt::Key_Delete, Qt::ControlModifier}}) {
+            SCOPED_TRACE(key);
+            QTest::keyClick(g.grid, key, modifiers);
+            EXPECT_EQ(rows.State(), DatasetState::Browse);
+            EXPECT_EQ(rows.RecordCount(), 2);
+        }
+        EXPECT_EQ(Column(count.toUtf8().constData()), before);
+    }
+    EXPECT_EQ(messages.Count(), 0) << "no question about a row that is not deleted";
+}
+
 // Entered from the planning page, the development-time grid goes to the
 // row of the current batch's harvest week (2011-13), a focus change made
 // while Qt moves the focus onto the page: the first key typed there opens

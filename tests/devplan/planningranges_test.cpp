@@ -3,6 +3,8 @@
 #include "tests/devplan/laneplan_fixture.h"
 
 #include "core/planfile/installfile.h"
+#include "core/rules/batchwrites.h"
+#include "core/time/periodmessages.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "devplan/devkultform.h"
@@ -13,6 +15,8 @@
 #include "devplan/utvtiddelform.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/filedialogs.h"
+#include "platform/ui/maskedit.h"
+#include "platform/ui/numericfield.h"
 #include "platform/ui/openedits.h"
 #include "platform/ui/popupmenu.h"
 #include "tests/crops/dialogtest.h"
@@ -161,6 +165,67 @@ TEST(PlantingDialogTest, NamesTheNumberInThePlansPeriods)
         EXPECT_TRUE(answer.ok);
         EXPECT_EQ(answer.Days, 2);
     }
+}
+
+// OK on a range or a market limit no update can take is refused in the
+// dialog, naming why, with the field in focus and everything typed kept;
+// once mended, OK closes with what was typed.
+TEST(RangeDialogTest, ARangeOrLimitNoBatchTakesIsRefusedWhereTyped)
+{
+    const QString reversed =
+        RangeOrderProblem(QStringLiteral("2011-020"), QStringLiteral("2011-010"), false,
+                          QStringLiteral("inget ändras."));
+    ScriptedMessages messages;
+    {
+        TOmgBoundForm dialog;
+        ModalScript script;
+        ThenLook<TOmgBoundForm>(script, [&](TOmgBoundForm &d) {
+            d.MaskEdit2->SetValue(QStringLiteral("2011-010"));
+            d.OvcNumericField1->SetAsFloat(3000000);
+            d.PressButton(ModalResult::Ok);
+            EXPECT_EQ(messages.Last().text, reversed);
+            EXPECT_EQ(d.focusWidget(), d.MaskEdit2);
+            d.MaskEdit2->SetValue(QStringLiteral("2011-030"));
+            d.PressButton(ModalResult::Ok);
+            EXPECT_EQ(messages.Last().text,
+                      StoredQuantityProblem(kBatchQuantityColumns[1], 3000000));
+            EXPECT_EQ(d.focusWidget(), d.OvcNumericField1);
+            EXPECT_EQ(d.OvcNumericField2->AsFloat(), 5);
+            d.OvcNumericField1->SetAsFloat(2);
+            d.PressButton(ModalResult::Ok);
+        });
+        const BoundAnswer answer = dialog.Ask(QStringLiteral("2011-020"),
+                                              QStringLiteral("2011-025"), 1, 5);
+        EXPECT_TRUE(answer.ok);
+        EXPECT_EQ(answer.To + QStringLiteral("/") + QString::number(answer.MarknMin),
+                  QStringLiteral("2011-030/2"));
+    }
+    {
+        TOmgPrisForm dialog;
+        ModalScript script;
+        ThenLook<TOmgPrisForm>(script, [&](TOmgPrisForm &d) {
+            d.PressButton(ModalResult::Ok);
+            EXPECT_EQ(messages.Last().text, UndefinedPeriodMessage());
+            EXPECT_EQ(d.focusWidget(), d.MaskEdit1);
+            EXPECT_EQ(d.ComboBox1->currentText(), QStringLiteral("P2"));
+            d.PressButton(ModalResult::Cancel);
+        });
+        EXPECT_FALSE(dialog.Ask({}, {}, {QStringLiteral("P1")}, QStringLiteral("P2")).ok);
+    }
+    {
+        TOmgKultValForm dialog;
+        ModalScript script;
+        ThenLook<TOmgKultValForm>(script, [&](TOmgKultValForm &d) {
+            d.TomOmg->setEditText(QStringLiteral("2011-010"));
+            d.PressButton(ModalResult::Ok);
+            EXPECT_EQ(messages.Last().text, reversed);
+            d.PressButton(ModalResult::Cancel);
+        });
+        EXPECT_FALSE(dialog.Ask(QStringLiteral("Skifta"), {QStringLiteral("2011-020")},
+                                QStringLiteral("2011-020"), {})
+                         .ok);
+    }
+    EXPECT_EQ(messages.Count(), 4);
 }
 
 TEST_F(PlanningToolsTest, CopyProposesTheCropsWeeksAndTheGridStandsOnTheDestination)
@@ -367,6 +432,10 @@ TEST_F(PlanningToolsTest, ACommandAsksAboutTheValueTypedBeforeItRuns)
         {"Sortera kulturvis", false, "2", PopupCommand("Sortera kulturvis")},
         {"Synkronisera med omgångar", true, "60", PopupCommand("Synkronisera med omgångar", true)},
         {"Läs från fil, a crop file", false, "7", [this] { Press("Button9"); }},
+        // The filters read the batches or the weeks again.
+        {"Alla, the planning page's filter", false, "2", [this] { Press("PlanFilterAlla"); }},
+        {"Visa avvikande", false, "2", [this] { Press("Button17"); }},
+        {"Alla, the development-time rows' filter", true, "60", [this] { Press("Button24"); }},
     };
     const std::string before = stored();
     for (const auto &c : cases) {

@@ -25,13 +25,13 @@ protected:
 
     // PerYear 366: the day plan above (or one of 400 days from day AxisFirst
     // of AxisYear, the plan starting on its day PlanStartSlot); 53: a week
-    // plan of 104 weeks from 2019-001, without line production.
+    // plan of 104 weeks from week 1 of AxisYear, without line production.
     void Build(int PerYear, int AxisYear = 2019, int AxisFirst = 1, int PlanStartSlot = 60)
     {
         if (PerYear == 366)
             plan.AddTimeAxis(AxisYear, AxisFirst, 400, 366, PlanStartSlot);
         else
-            plan.AddTimeAxis(2019, 1, 104, 53);
+            plan.AddTimeAxis(AxisYear, 1, 104, 53);
         plan.Header().Linjeproduktion = PerYear == 366;
         plan.Header().AktHusGrupp = QStringLiteral("1");
         plan.Header().MallTyp = PerYear == 366 ? 4 : 0;
