@@ -8,6 +8,7 @@
 #include "crops/kultform.h"
 #include "crops/omginsform.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/dbnavigator.h"
 #include "platform/ui/pagecontrol.h"
 #include "tests/shell/endtoendfixture.h"
 #include "tests/support/modalscript.h"
@@ -122,6 +123,46 @@ TEST_F(CropFormCommandsTest, MaxQuantityCountsTheBatchOnceAndReadsItsNeedFromIts
         EXPECT_NEAR(Db().queryValue(QStringLiteral("SELECT Antal FROM Omg")).toDouble(), c.expected,
                     1e-9);
     }
+}
+
+// ---- Batch navigator of page "Omgång" ---------------------------------------------
+
+// Stepping through the batches with the page's navigator stores none of
+// them, so the area planning done among them stays done; a move week typed
+// and not yet left is taken by the post the navigator's move makes.
+TEST_F(CropFormCommandsTest, TheBatchPagesNavigatorStoresOnlyATypedMoveWeek)
+{
+    MenuNewPlan(QStringLiteral("Nav.teu"));
+    Gnd.MaxFlytt = 2;
+    Db().execute(QStringLiteral("INSERT INTO Klt (Rnum, HGrupp, IDK, Namn, Sista, KulturTyp) "
+                                "VALUES (1, '0', 'ROS', 'Rosor', 0, 1)"));
+    for (int n = 1; n <= 2; ++n)
+        Db().execute(
+            QStringLiteral("INSERT INTO Omg (Rnum, HGrupp, IDK, ID, OmgNr, TmSStart, TmSSlut, "
+                           "TmSUtv0, TmSUtv9, Antal, Utfall, Changed) VALUES (?, '0', 'ROS', "
+                           "'B', ?, ?, ?, ?, ?, 1, 100, 0)"),
+            {n, n, At(4), At(12), At(4), At(12)});
+    SetCalcFlag(kAreaPlanDone);
+    WritePlanHeader();
+    ReopenPlan();
+    OpenCropForm(&TKultForm::TabSheet6);
+    const QString stored = QStringLiteral(
+        "SELECT group_concat(Rnum||':'||Changed||':'||IFNULL(TmSDel1,''), ' ') FROM Omg");
+    const QString before = Db().queryValue(stored).toString();
+    messages_->Clear();
+
+    ASSERT_TRUE(KultForm->DBNavigator3->BtnClick(NavigateBtn::Next));
+    ASSERT_TRUE(KultForm->DBNavigator3->BtnClick(NavigateBtn::Prior));
+    EXPECT_EQ(Db().queryValue(stored).toString(), before);
+    EXPECT_TRUE(IsCalcFlag(kAreaPlanDone));
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+
+    KultForm->BatchPhaseStart[1]->setText(PeriodTextToShort(At(6)));
+    ASSERT_TRUE(KultForm->DBNavigator3->BtnClick(NavigateBtn::Next));
+    EXPECT_EQ(Db().queryValue(QStringLiteral("SELECT TmSDel1 FROM Omg WHERE Rnum=1"))
+                  .toString()
+                  .trimmed(),
+              At(6));
 }
 
 // ---- Lighting weeks -------------------------------------------------------------
