@@ -353,11 +353,13 @@ void TKultForm::Berknamaxantal1Click()
     const QString head = QStringLiteral("Maximalt antal i plantor i valda hus: ");
     // Houses over-booked by other batches leave no room at all.
     if (*x < 0) {
-        ShowInfoText(head + FloatToStrF(0, FloatFormat::Fixed, 5, 1) + QStringLiteral("."));
+        ShowInfoText(head + FloatToStr(0) + QStringLiteral("."));
         return;
     }
-    if (!AskYes(head + FloatToStrF(*x, FloatFormat::Fixed, 5, 1)
-                + QStringLiteral(". Ska detta antal väljas?")))
+    // The number asked about is the number stored, as the batch's field
+    // shows it (thousands of plants to three decimals): rounded to one
+    // decimal, the grower would agree to 12,3 and find 12,345.
+    if (!AskYes(head + FloatToStr(*x) + QStringLiteral(". Ska detta antal väljas?")))
         return;
     omg.Edit();
     omg.FieldByName(QStringLiteral("Antal")).SetAsFloat(*x);

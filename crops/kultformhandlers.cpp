@@ -89,6 +89,15 @@ bool Defined(const QString &period)
     return PeriodTextToCode(period) != 0;
 }
 
+// The phase rows page "Omgång" shows for the batch Omg stands on.
+PhaseRows PhaseRowsOfBatch(const Dataset &Omg)
+{
+    return BatchPhaseRows(
+        FieldText(Omg, "TmSUtv0"), FieldText(Omg, "TmSUtv9"),
+        {FieldText(Omg, "TmSDel1"), FieldText(Omg, "TmSDel2"), FieldText(Omg, "TmSDel3")},
+        Gnd.MaxFlytt);
+}
+
 // The move rows Del1..Del5 of the template Odl stands on.
 MovePoints TemplateMoves(const Dataset &Odl)
 {
@@ -502,13 +511,23 @@ void TKultForm::ConnectHandlers()
             if (b == NavigateBtn::Insert)
                 NavInsertOmg = true;
         };
-    DBNavigator3->BeforeAction = [&m](DbNavigator &, NavigateBtn) {
+    // The navigator of page "Omgång" takes no focus, so a move week typed
+    // and not left yet is taken by the post its button makes: the batch is
+    // marked changed for it. A batch only browsed through is not stored
+    // (nor the area planning done among the batches undone).
+    DBNavigator3->BeforeAction = [this, &m](DbNavigator &, NavigateBtn) {
         Dataset &omg = m.TbOmg;
-        if (omg.Active() && !omg.IsEmpty() && !Editing(omg)) {
-            omg.Edit();
-            omg.FieldByName(QStringLiteral("Changed"))
-                .SetValue(!omg.FieldByName(QStringLiteral("Changed")).AsBoolean());
-        }
+        if (!omg.Active() || omg.IsEmpty() || Editing(omg))
+            return;
+        const PhaseRows shown = PhaseRowsOfBatch(omg);
+        bool typed = false;
+        for (int r = 1; r < 3; ++r)
+            typed = typed || BatchPhaseStart[r]->text().trimmed() != shown.Start[r].trimmed();
+        if (!typed)
+            return;
+        omg.Edit();
+        omg.FieldByName(QStringLiteral("Changed"))
+            .SetValue(!omg.FieldByName(QStringLiteral("Changed")).AsBoolean());
     };
     const bool english = GlobSettings.EngelskText;
     const std::pair<const char16_t *, const char16_t *> items[] = {
@@ -1031,10 +1050,7 @@ void TKultForm::SkrivVeckoRad()
                 e->clear();
         return;
     }
-    const PhaseRows rows = BatchPhaseRows(
-        FieldText(omg, "TmSUtv0"), FieldText(omg, "TmSUtv9"),
-        {FieldText(omg, "TmSDel1"), FieldText(omg, "TmSDel2"), FieldText(omg, "TmSDel3")},
-        Gnd.MaxFlytt);
+    const PhaseRows rows = PhaseRowsOfBatch(omg);
     for (int r = 0; r < 3; ++r) {
         BatchPhaseStart[r]->setText(rows.Start[r]);
         BatchPhaseEnd[r]->setText(rows.End[r]);

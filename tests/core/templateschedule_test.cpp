@@ -266,6 +266,79 @@ TEST_F(TemplateScheduleTest, FaultsCarryTheirMessages)
     EXPECT_TRUE(ScheduleFaultText(ScheduleFault::None).isEmpty());
 }
 
+// Across a new year the seasons restart: 2026 has an ISO week 53, which a
+// week plan's template gives its own interval, and a month plan chains
+// from December into January.
+TEST(TemplateScheduleNewYear, WeekFiftyThreeAndDecemberTakeTheirOwnIntervals)
+{
+    struct Case {
+        const char *name;
+        int perYear, firstYear, first, count;
+        std::vector<TemplateRowType> rows;
+        int mallTyp, anchorRow;
+        const char *anchor;
+        std::vector<std::string> expected;
+    };
+    const TemplateRowType weeks = Row({{1, 52, 3}, {53, 53, 1}});
+    const TemplateRowType months = Row({{1, 11, 2}, {12, 12, 1}});
+    const Case cases[] = {
+        // Candidates 2026-050..052: only week 50 arrives exactly (50 + 3 =
+        // 53, 53 + 2 = 2027-002); 51 and 52 arrive after the anchor.
+        {"week plan, end row after the new year",
+         53,
+         2026,
+         40,
+         40,
+         {weeks, Steady(2), Steady(1)},
+         1,
+         3,
+         "2027-002",
+         {"2026-050", "2026-053", "2027-002"}},
+        {"week plan, start in week 52",
+         53,
+         2026,
+         40,
+         40,
+         {weeks, Steady(2), Steady(1)},
+         2,
+         1,
+         "2026-052",
+         {"2026-052", "2027-002", "2027-004"}},
+        {"week plan, start in week 53",
+         53,
+         2026,
+         40,
+         40,
+         {weeks, Steady(2), Steady(1)},
+         2,
+         1,
+         "2026-053",
+         {"2026-053", "2027-001", "2027-003"}},
+        // November (2) and December (1) both arrive at January: the later.
+        {"month plan, end row in January",
+         12,
+         2026,
+         10,
+         12,
+         {months, Steady(1)},
+         1,
+         2,
+         "2027-001",
+         {"2026-012", "2027-001"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        GndGuard guard;
+        Gnd.PeriodsPerYear = static_cast<decltype(Gnd.PeriodsPerYear)>(c.perYear);
+        LoadAxis(c.perYear, c.firstYear, c.first, c.count);
+        const ScheduleAxis axis = PlanScheduleAxis();
+        const TemplateSchedule s =
+            ScheduleFromTemplate(c.rows, axis, CodeOf(c.anchor), c.anchorRow, c.mallTyp);
+        ASSERT_TRUE(s.Ok()) << ScheduleFaultText(s.Fault).toStdString();
+        EXPECT_EQ(Texts(s, axis), c.expected);
+    }
+}
+
 // In a day plan the seasons are the ISO weeks of the days and the lengths
 // count days: 2024-12-30 (day 365 of 2024) begins ISO week 1 of 2025, while
 // the Sunday before it is in week 52.

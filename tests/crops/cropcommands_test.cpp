@@ -25,6 +25,30 @@ namespace {
 
 using test::ColumnTexts;
 
+// Fills the plan up to Total batches with those of a crop "FYLL" of its
+// own, at the end of the order.
+void FillPlanTo(test::FixturePlan &Plan, int Total)
+{
+    Connection &conn = Plan.Conn();
+    Plan.AddCrop({.IDK = QStringLiteral("FYLL")});
+    const int held = conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Omg")).toInt();
+    conn.execute(QStringLiteral(
+                     "INSERT INTO Omg (Rnum, HGrupp, IDK, OmgNr, TmSStart, TmSSlut, ID)"
+                     " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+                     " SELECT 100 + i, '0', 'FYLL', i, '2024-010', '2024-011', '24010·24011'"
+                     " FROM n"),
+                 {Total - held});
+    Gnd.GN[kGNBatches].N = static_cast<std::uint16_t>(Total);
+}
+
+// One box refused the command, naming the plan's limit of 12000 batches.
+void ExpectOneLimitRefusal(const test::ScriptedMessages &Boxes)
+{
+    ASSERT_EQ(Boxes.Count(), 1);
+    EXPECT_TRUE(Boxes.Last().text.contains(QStringLiteral("12000")))
+        << Boxes.Last().text.toStdString();
+}
+
 // ---- Maximum number of plants ------------------------------------------------
 
 class MaxPlantsTest : public test::BatchPlanTest {
@@ -291,6 +315,34 @@ TEST_F(BatchSeriesTest, AFailureInTheMiddleLeavesNoCopyAndTheCountersAsTheyWere)
     EXPECT_ANY_THROW(MakeBatchSeries(plan.Mast(), Series("2024-011", "2024-013", 1)));
     EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(Gnd.GN[kGNBatches].N, 1);
+}
+
+// A series of three copies fits a plan of 11997 batches exactly; one more
+// batch in the plan refuses the whole series before anything is written.
+TEST_F(BatchSeriesTest, AtTheBatchLimitTheSeriesIsMadeWholeOrNotAtAll)
+{
+    Gnd.MallTyp = 0;
+    for (const int held : {11998, 11997}) {
+        SCOPED_TRACE(held);
+        FillPlanTo(plan, held);
+        const QStringList before = Snapshot();
+        test::ScriptedMessages boxes;
+        const BatchSeriesResult r = MakeBatchSeries(plan.Mast(), Series("2024-010", "2024-014", 2));
+        const int after = Conn().queryValue(QStringLiteral("SELECT COUNT(*) FROM Omg")).toInt();
+        if (held == 11998) {
+            EXPECT_FALSE(r.Done);
+            EXPECT_EQ(Snapshot(), before);
+            ExpectOneLimitRefusal(boxes);
+        } else {
+            EXPECT_TRUE(r.Done);
+            EXPECT_EQ(r.Made, 3);
+            EXPECT_EQ(after, 12000);
+            EXPECT_EQ(Gnd.GN[kGNBatches].N, 12000);
+            EXPECT_EQ(boxes.Count(), 0);
+        }
+        Conn().execute(QStringLiteral("DELETE FROM Omg WHERE IDK='FYLL'"));
+        Conn().execute(QStringLiteral("DELETE FROM Klt WHERE IDK='FYLL'"));
+    }
 }
 
 TEST_F(BatchSeriesTest, AMovedBatchTakesItsPlaceAndTheOthersCloseUp)
@@ -563,6 +615,30 @@ TEST_F(CropCopyTest, ACopyThatCannotBeMadeLeavesThePlanAsItWas)
         else
             EXPECT_FALSE(CopyCrop(Conn(), params).Done);
         EXPECT_EQ(Everything(), before);
+    }
+}
+
+// The crop's two batches fit a plan of 11998 exactly; at 11999 the copy is
+// refused whole, the crop itself not copied either.
+TEST_F(CropCopyTest, AtTheBatchLimitTheCopyWithItsBatchesIsMadeWholeOrNotAtAll)
+{
+    for (const int held : {11999, 11998}) {
+        SCOPED_TRACE(held);
+        FillPlanTo(plan, held);
+        const QStringList before = Everything();
+        test::ScriptedMessages boxes;
+        const CropCopyResult r = CopyCrop(Conn(), Params());
+        if (held == 11999) {
+            EXPECT_FALSE(r.Done);
+            EXPECT_EQ(Everything(), before);
+            ExpectOneLimitRefusal(boxes);
+        } else {
+            EXPECT_TRUE(r.Done);
+            EXPECT_EQ(r.Batches, 2);
+            EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM Omg")).toInt(), 12000);
+        }
+        Conn().execute(QStringLiteral("DELETE FROM Omg WHERE IDK IN ('FYLL', 'ROS2')"));
+        Conn().execute(QStringLiteral("DELETE FROM Klt WHERE IDK IN ('FYLL', 'ROS2')"));
     }
 }
 

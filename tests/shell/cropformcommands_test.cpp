@@ -8,6 +8,7 @@
 #include "crops/kultform.h"
 #include "crops/omginsform.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/dbnavigator.h"
 #include "platform/ui/pagecontrol.h"
 #include "tests/shell/endtoendfixture.h"
 #include "tests/support/modalscript.h"
@@ -50,28 +51,30 @@ protected:
 
 // ---- Maximum number of plants ------------------------------------------------
 
-// House A of 100 m², alone in the plan. Crop ROS needs 100 m² per 1000
+// House A of 123,45 m², alone in the plan. Crop ROS needs 100 m² per 1000
 // plants (10 plants per m²) from the batch start to its end; with a
 // propagation row it needs 100 m² per 1000 plants two periods before the
 // start and 50 m² from the start on. The batch of 1000 plants has house A
-// in its first slot.
+// in its first slot. The question names the number it stores, as the
+// batch's field shows it.
 TEST_F(CropFormCommandsTest, MaxQuantityCountsTheBatchOnceAndReadsItsNeedFromItsFirstRow)
 {
     MenuNewPlan(QStringLiteral("Max.teu"));
     Db().execute(QStringLiteral(
-        "INSERT INTO Hus (Nr, ID, Namn, YtaN, YtaB) VALUES (1, 'A', 'Norra', 100, 110)"));
+        "INSERT INTO Hus (Nr, ID, Namn, YtaN, YtaB) VALUES (1, 'A', 'Norra', 123.45, 130)"));
     DataModule3->LoadHus();
     struct Case {
         const char *name;
         bool areaPlanned;
         bool propagationRow;
         double expected; // thousands of plants
+        const char *shown;
     };
     const Case cases[] = {
-        {"the batch alone", false, false, 1.0},
-        {"after an area planning", true, false, 1.0},
-        {"with a propagation row before the start", false, true, 2.0},
-        {"with a propagation row after an area planning", true, true, 2.0},
+        {"the batch alone", false, false, 1.234, "1,234"},
+        {"after an area planning", true, false, 1.234, "1,234"},
+        {"with a propagation row before the start", false, true, 2.469, "2,469"},
+        {"with a propagation row after an area planning", true, true, 2.469, "2,469"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,12 +115,54 @@ TEST_F(CropFormCommandsTest, MaxQuantityCountsTheBatchOnceAndReadsItsNeedFromIts
         ASSERT_NE(command, nullptr);
         command->trigger();
         EXPECT_EQ(messages_->Count(), 1) << Boxes();
-        EXPECT_TRUE(messages_->Last().text.startsWith(
-            QStringLiteral("Maximalt antal i plantor i valda hus: ")))
+        EXPECT_EQ(messages_->Last().text,
+                  QStringLiteral("Maximalt antal i plantor i valda hus: %1. Ska detta antal "
+                                 "väljas?")
+                      .arg(QLatin1String(c.shown)))
             << Boxes();
         EXPECT_NEAR(Db().queryValue(QStringLiteral("SELECT Antal FROM Omg")).toDouble(), c.expected,
                     1e-9);
     }
+}
+
+// ---- Batch navigator of page "Omgång" ---------------------------------------------
+
+// Stepping through the batches with the page's navigator stores none of
+// them, so the area planning done among them stays done; a move week typed
+// and not yet left is taken by the post the navigator's move makes.
+TEST_F(CropFormCommandsTest, TheBatchPagesNavigatorStoresOnlyATypedMoveWeek)
+{
+    MenuNewPlan(QStringLiteral("Nav.teu"));
+    Gnd.MaxFlytt = 2;
+    Db().execute(QStringLiteral("INSERT INTO Klt (Rnum, HGrupp, IDK, Namn, Sista, KulturTyp) "
+                                "VALUES (1, '0', 'ROS', 'Rosor', 0, 1)"));
+    for (int n = 1; n <= 2; ++n)
+        Db().execute(
+            QStringLiteral("INSERT INTO Omg (Rnum, HGrupp, IDK, ID, OmgNr, TmSStart, TmSSlut, "
+                           "TmSUtv0, TmSUtv9, Antal, Utfall, Changed) VALUES (?, '0', 'ROS', "
+                           "'B', ?, ?, ?, ?, ?, 1, 100, 0)"),
+            {n, n, At(4), At(12), At(4), At(12)});
+    SetCalcFlag(kAreaPlanDone);
+    WritePlanHeader();
+    ReopenPlan();
+    OpenCropForm(&TKultForm::TabSheet6);
+    const QString stored = QStringLiteral(
+        "SELECT group_concat(Rnum||':'||Changed||':'||IFNULL(TmSDel1,''), ' ') FROM Omg");
+    const QString before = Db().queryValue(stored).toString();
+    messages_->Clear();
+
+    ASSERT_TRUE(KultForm->DBNavigator3->BtnClick(NavigateBtn::Next));
+    ASSERT_TRUE(KultForm->DBNavigator3->BtnClick(NavigateBtn::Prior));
+    EXPECT_EQ(Db().queryValue(stored).toString(), before);
+    EXPECT_TRUE(IsCalcFlag(kAreaPlanDone));
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+
+    KultForm->BatchPhaseStart[1]->setText(PeriodTextToShort(At(6)));
+    ASSERT_TRUE(KultForm->DBNavigator3->BtnClick(NavigateBtn::Next));
+    EXPECT_EQ(Db().queryValue(QStringLiteral("SELECT TmSDel1 FROM Omg WHERE Rnum=1"))
+                  .toString()
+                  .trimmed(),
+              At(6));
 }
 
 // ---- Lighting weeks -------------------------------------------------------------
