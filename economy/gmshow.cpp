@@ -1,6 +1,7 @@
 #include "economy/gmshow.h"
 
 #include "core/db/maindatamodule.h"
+#include "core/db/sharedcodelane.h"
 #include "core/messages.h"
 #include "core/model/planloader.h"
 #include "core/planfile/globsettings.h"
@@ -91,6 +92,9 @@ TForm8::TForm8(CalcState &State, QWidget *parent) : Form(parent), stepping_(Stat
     setObjectName(QStringLiteral("Form8"));
     TableOmg.Name = QStringLiteral("TableOmg");
     TableOmg.ReadOnly = true;
+    // Lanes may share a crop code: the window and its chooser show the
+    // batch's lane beside the code.
+    ShowLaneOfSharedBatchCode(TableOmg);
     DataSource1.SetDataSet(&TableOmg);
 
     DBNavigator1 = new DbNavigator(this);

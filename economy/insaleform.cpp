@@ -32,6 +32,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace brumeo {
 
 FormInstance<TInSaleForm> InSaleForm;
@@ -147,6 +149,13 @@ TInSaleForm::TInSaleForm(QWidget *parent) : Form(parent)
         DbGridColumn column;
         column.FieldName = QString::fromLatin1(c.field);
         column.Width = c.width;
+        // The quantities ("#0.000", thousands) keep their whole figure up
+        // to the largest count a sales line can hold (2147483,647).
+        if (column.FieldName.startsWith(QStringLiteral("ResR"))
+            || column.FieldName == QStringLiteral("Antal"))
+            column.Width = std::max(c.width, fontMetrics().horizontalAdvance(QStringLiteral(
+                                                 "0000000,000"))
+                                                 + 16);
         column.ReadOnly = column.FieldName != QStringLiteral("Antal");
         columns.push_back(column);
     }
@@ -574,7 +583,7 @@ void TInSaleForm::Button1Click()
 {
     if (!SettleOpenEdits())
         return;
-    AcceptSalesOnRow(InData->TbOmgSold);
+    StatusBar1->setText(AcceptSalesOnRow(InData->TbOmgSold));
     if (PlanChanged)
         PlanChanged();
 }

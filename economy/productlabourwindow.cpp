@@ -510,14 +510,11 @@ void ProductLabourWindow::SetStatus(const QString &text)
 
 void ProductLabourWindow::Recompute(const QString &Product)
 {
+    const std::optional<QString> period = PeriodBeforeRefresh();
+    if (!period)
+        return;
     WaitCursor wait;
-    for (Dataset *ds : {rows_, &TbProd})
-        if (ds->Active())
-            ds->CheckBrowseMode();
     const QString product = Product.trimmed();
-    QString period = CurrentPeriod();
-    if (period.isEmpty())
-        period = CurrentPeriodText();
     struct ClearStatus {
         ProductLabourWindow &w;
         ~ClearStatus() { w.SetStatus(QString()); }
@@ -526,11 +523,14 @@ void ProductLabourWindow::Recompute(const QString &Product)
         SetStatus(Text("Beräknar planerad försäljning", "Computing the planned sales"));
     RecomputePlannedProduction(edition_.lineProduction, product,
                                [this](const QString &text) { SetStatus(text); });
-    ShowRefreshedRows(period);
+    ShowRefreshedRows(*period);
 }
 
-QString ProductLabourWindow::PeriodBeforeRefresh()
+std::optional<QString> ProductLabourWindow::PeriodBeforeRefresh()
 {
+    // Asked before anything is posted: Cancel leaves the typed rows open.
+    if (!SettleOpenEdits())
+        return std::nullopt;
     for (Dataset *ds : {rows_, &TbProd})
         if (ds->Active())
             ds->CheckBrowseMode();
@@ -581,8 +581,6 @@ void ProductLabourWindow::NotAvailable(const QPushButton *button)
 
 void ProductLabourWindow::RunPrintout(const PrintoutEntry &entry, const ProductPrintoutCall &call)
 {
-    if (!SettleOpenEdits())
-        return;
     Utskrifter->RunPrintout([&] { entry(*Utskrifter, call); });
 }
 
@@ -602,9 +600,11 @@ void ProductLabourWindow::Button4Click()
     call.VEnd = choice.To.left(8);
     call.Product = CurrentProduct();
     // The printout brings the product's planned columns up to date first.
-    const QString period = PeriodBeforeRefresh();
+    const std::optional<QString> period = PeriodBeforeRefresh();
+    if (!period)
+        return;
     RunPrintout(entry, call);
-    ShowRefreshedRows(period);
+    ShowRefreshedRows(*period);
 }
 
 void ProductLabourWindow::Button6Click()
@@ -624,9 +624,11 @@ void ProductLabourWindow::Button6Click()
     call.Orsak = choice.Orsak;
     call.AllaDagar = choice.AllaDagar;
     call.Product = CurrentProduct();
-    const QString period = PeriodBeforeRefresh();
+    const std::optional<QString> period = PeriodBeforeRefresh();
+    if (!period)
+        return;
     RunPrintout(entry, call);
-    ShowRefreshedRows(period);
+    ShowRefreshedRows(*period);
 }
 
 void ProductLabourWindow::SpeedButton1Click()

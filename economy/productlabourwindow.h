@@ -23,6 +23,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -164,11 +165,12 @@ protected:
     static void NotAvailable(const QPushButton *button);
     // Runs a printout through the print form.
     static void RunPrintout(const PrintoutEntry &entry, const ProductPrintoutCall &call);
-    // Posts pending edits and names the period the rows stand on (today's
-    // when none) before the planned columns are refreshed; afterwards the
-    // rows are read again and stand on that period (in line production on
-    // the one after it).
-    QString PeriodBeforeRefresh();
+    // Before the planned columns are refreshed: the open windows' edits
+    // settled as the grower answers (nothing when Cancel), then the period
+    // the rows stand on (today's when none); afterwards the rows are read
+    // again and stand on that period (in line production on the one after
+    // it).
+    std::optional<QString> PeriodBeforeRefresh();
     void ShowRefreshedRows(const QString &period);
 
 private:

@@ -6,6 +6,7 @@
 #include "core/time/periods.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+#include "platform/text/numformat.h"
 #include "platform/ui/maskedit.h"
 
 #include <QGridLayout>
@@ -147,7 +148,9 @@ std::optional<SalesLimitChoice> TSalesLimitForm::Choose(Connection &Conn, Datase
         MaskEdit2->SetValue(last.toString().trimmed());
         const auto number = [&Prices](const char *name) {
             const Field &f = Prices.FieldByName(QString::fromLatin1(name));
-            return f.IsNull() ? QStringLiteral("0") : QString::number(f.AsFloat(), 'g', 15);
+            // Written as the grower writes numbers (a decimal comma in
+            // Swedish), as the price lines show them.
+            return f.IsNull() ? QStringLiteral("0") : FloatToStr(f.AsFloat());
         };
         Edit1->setText(number("MinSale"));
         Edit2->setText(number("MaxSale"));

@@ -195,14 +195,20 @@ BatchTimes TimesOfBatch(const Dataset &Batch)
 
 QString BatchNameOf(Connection &Conn, const Dataset &Batch)
 {
-    const QString group = FieldText(Batch, "HGrupp");
-    const QString crop = FieldText(Batch, "IDK");
+    return BatchNameIn(Conn, FieldText(Batch, "HGrupp"), FieldText(Batch, "IDK"),
+                       FieldText(Batch, "ID"));
+}
+
+QString BatchNameIn(Connection &Conn, const QString &HGrupp, const QString &IDK, const QString &ID)
+{
+    const QString group = HGrupp.trimmed();
+    const QString crop = IDK.trimmed();
     const bool shared =
         Conn.queryValue(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Klt WHERE TRIM(IDK) = ? "
                                        "COLLATE NOCASE AND TRIM(HGrupp) <> ? COLLATE NOCASE)"),
                         {crop, group})
             .toBool();
-    return BatchNamed(group, crop, FieldText(Batch, "ID"), shared);
+    return BatchNamed(group, crop, ID, shared);
 }
 
 QString PostedBatchTimesProblem(Connection &Conn, const Dataset &Batch)

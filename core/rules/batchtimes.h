@@ -117,6 +117,9 @@ BatchTimes TimesOfBatch(const Dataset &Batch);
 // that code.
 QString BatchNameOf(Connection &Conn, const Dataset &Batch);
 
+// The batch ID of crop IDK in lane HGrupp named as BatchNameOf names it.
+QString BatchNameIn(Connection &Conn, const QString &HGrupp, const QString &IDK, const QString &ID);
+
 // Why the batch Batch is about to post cannot be stored: its time points,
 // new or changed (blanks around a text aside), break the rule
 // (BatchTimesRefusal); empty when they keep it or were not changed.

@@ -227,18 +227,25 @@ void TGMCalc1::BookRows(int Tp, bool InHouse)
     const int type = crop.KulturTyp;
     const int n = BatchRowCount();
     const int workRows = WorkRowCount();
-    const QString name = b.IDK + b.ID;
+    // Named only for a message: naming asks the plan whether another lane
+    // shares the crop code.
+    QString named;
+    const auto name = [&] {
+        if (named.isEmpty())
+            named = BatchName();
+        return named;
+    };
 
     if (n < 1)
         return;
     if (n > workRows || CurrentBatchRows[n].RadNr != CurrentWorkRows[n].RadNr) {
-        ShowInfo(0, QStringLiteral("Fel på omgångsradnumrering ") + name);
+        ShowInfo(0, QStringLiteral("Fel på omgångsradnumrering ") + name());
         throw SilentAbort{};
     }
     if (!InHouse)
         for (int i = 2; i <= n; ++i)
             if (CurrentBatchRows[i].TmSTPkt < CurrentBatchRows[i - 1].TmSTPkt) {
-                ShowInfo(0, QStringLiteral("Fel på omgångsrad ") + name + QStringLiteral(" rad ")
+                ShowInfo(0, QStringLiteral("Fel på omgångsrad ") + name() + QStringLiteral(" rad ")
                                 + QString::number(i));
                 throw SilentAbort{};
             }
@@ -261,7 +268,7 @@ void TGMCalc1::BookRows(int Tp, bool InHouse)
             b.BkTid = DaysBetween(b.TmSStart, point);
         const int a = PeriodTextToIndex(point);
         if (a == 0) {
-            ShowInfo(0, QStringLiteral("Fel på omgångsrad ") + name + QStringLiteral("! "));
+            ShowInfo(0, QStringLiteral("Fel på omgångsrad ") + name() + QStringLiteral("! "));
             continue;
         }
         bool zeroLength = false;
@@ -396,7 +403,7 @@ void TGMCalc1::BookRows(int Tp, bool InHouse)
                     // A fault of the plan's data that every later period of
                     // the batch would meet again: told once, and the whole
                     // run stops (its results are rolled back).
-                    ShowInfo(0, QStringLiteral("Systemfel: HV utanför gränser ") + name
+                    ShowInfo(0, QStringLiteral("Systemfel: HV utanför gränser ") + name()
                                     + QStringLiteral(" HV= ") + QString::number(h)
                                     + QStringLiteral(" ! "));
                     throw SilentAbort{};
@@ -423,7 +430,7 @@ void TGMCalc1::BookRows(int Tp, bool InHouse)
             }
             // Told once at the end of the run, the batch with its periods.
             if (need > 0.0001 && b.Status > 2)
-                overfull_.Add(QStringLiteral("Omgången får ej plats i valda hus ") + name
+                overfull_.Add(QStringLiteral("Omgången får ej plats i valda hus ") + name()
                                   + QLatin1Char(' ') + PeriodWord(Gnd.PeriodsPerYear, false)
                                   + QLatin1Char(' '),
                               p);

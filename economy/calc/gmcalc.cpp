@@ -10,6 +10,7 @@
 #include "core/model/planloader.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/rules/batchtimes.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "economy/calc/gmsteps.h"
@@ -149,13 +150,13 @@ void TGMCalc1::SetWindow()
         throw SilentAbort{};
     };
     if (first > 0 && last - first > GMSeries::high())
-        refuse(BatchTooLongText(b.IDK + b.ID));
+        refuse(BatchTooLongText(BatchName()));
     // Without work rows (whose time points are checked later) the series
     // start at the batch start: off the axis there is nowhere to put them.
     if (first == 0 && rows == 0)
         refuse(TextInLanguage("Omgången har inga arbetsrader och startar utanför tidsaxeln: ",
                               "The batch has no work rows and starts outside the time axis: ")
-               + b.IDK.trimmed() + QLatin1Char(' ') + b.ID.trimmed());
+               + BatchName());
     GMResultType &g = state_.GMResult;
     g.FirstIdx = first;
     g.LastIdx = std::max(first, last);
@@ -196,13 +197,18 @@ void TGMCalc1::ClearResults()
     dirtySpan_ = last_ - first_;
 }
 
+QString TGMCalc1::BatchName() const
+{
+    return BatchNameIn(conn_, CurrentBatch.HGrupp, CurrentBatch.IDK, CurrentBatch.ID);
+}
+
 bool TGMCalc1::CheckTimePoints()
 {
     QStringList missing;
     for (int i = 1; i <= WorkRowCount(); ++i)
         if (PeriodTextToIndex(CurrentBatchRows[i].TmSTPkt) == 0)
-            missing << QStringLiteral("Tidpunkt saknas på omgång ") + CurrentBatch.IDK
-                           + CurrentBatch.ID + QStringLiteral(" rad ") + QString::number(i)
+            missing << QStringLiteral("Tidpunkt saknas på omgång ") + BatchName()
+                           + QStringLiteral(" rad ") + QString::number(i)
                            + QStringLiteral(" ! ");
     // Never a box per row: a batch computed alone names its rows in one,
     // a run names them with the batches it refused, once at its end.

@@ -117,6 +117,9 @@ public:
     void BelCO2Tim(int T, double &BelTim, double &CO2Tim, double &CO2Level) const;
 
 private:
+    // CurrentBatch as the grower finds it in a message: its crop code and
+    // identifier, the code with its lane where another lane shares it.
+    QString BatchName() const;
     struct MaterialRow {
         QString ArtKod;
         double ArtAntal = 0;

@@ -78,7 +78,7 @@ void TGMCalc1::CalcRelAvk()
     const int m = BatchRowCount();
     const int n = WorkRowCount();
     auto refuse = [&](const char *text) {
-        ShowInfo(0, QStringLiteral("Fel i omgång ") + b.IDK.trimmed() + b.ID.trimmed()
+        ShowInfo(0, QStringLiteral("Fel i omgång ") + BatchName()
                         + QString::fromUtf8(text));
         throw SilentAbort{};
     };

@@ -178,7 +178,8 @@ void TGMCalc1::Run(bool Period, Choice How, bool PrProdukt, bool TimeTotals)
                            + QStringLiteral(" ") + TxtAv + QString::number(batches.size())
                            + QStringLiteral(": ") + b.IDK + QStringLiteral(" ") + b.ID);
             else
-                ShowStatus(QStringLiteral("Beräknar bidragskalkylen för ") + b.IDK + b.ID);
+                ShowStatus(QStringLiteral("Beräknar bidragskalkylen för ") + b.IDK.trimmed()
+                           + QLatin1Char(' ') + b.ID.trimmed());
         }
         if (TimeTotals) {
             if (b.Antal > 0)

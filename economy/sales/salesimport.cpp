@@ -7,6 +7,7 @@
 #include "core/planfile/fileerror.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/rules/batchtimes.h"
 #include "economy/sales/salesmatch.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -409,18 +410,24 @@ QString SalesUpdateStatus(SalesPlanUpdate Update, const SalesUpdateCounts &Count
     return ProgramText("Inläsningsdata nollställda.", "The imported data are cleared.");
 }
 
-void AcceptSalesOnRow(Dataset &Sold)
+QString AcceptSalesOnRow(Dataset &Sold)
 {
     if (!Sold.Active() || Sold.IsEmpty())
-        return;
+        return {};
+    const QString batch =
+        Sold.GetConnection() ? BatchNameOf(*Sold.GetConnection(), Sold)
+                             : BatchNamed(QString(), Sold.FieldByName(QStringLiteral("IDK")).AsString(),
+                                          Sold.FieldByName(QStringLiteral("ID")).AsString(), false);
     // A batch whose line went to another lane's batch, or may have gone to
     // it in another year, has no figure of its own to accept: it keeps its
-    // number.
+    // number, and the grower is told so.
     const QString status = Sold.FieldByName(QStringLiteral("ResStr1")).AsString().trimmed();
     if (status == QLatin1String(kSharedBatchStatus)
         || status == QString::fromUtf8(kYearUnsureStatus)) {
         Sold.Next();
-        return;
+        return ProgramText("Omgång %1 behåller sitt antal (status \"%2\").",
+                           "Batch %1 keeps its number (status \"%2\").")
+            .arg(batch, status);
     }
     // The view's post marks the plan and has the plan model read it.
     Sold.Edit();
@@ -428,6 +435,7 @@ void AcceptSalesOnRow(Dataset &Sold)
         .SetAsFloat(Sold.FieldByName(QStringLiteral("ResR4")).AsFloat());
     Sold.Next();
     Sold.CheckBrowseMode();
+    return ProgramText("Omgång %1 fick sålt antal.", "Batch %1 got the number sold.").arg(batch);
 }
 
 } // namespace brumeo

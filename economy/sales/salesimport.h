@@ -141,8 +141,11 @@ QString SalesUpdateStatus(SalesPlanUpdate Update, const SalesUpdateCounts &Count
 // Antal := ResR4 on the current row of Sold (the view of TInData), then the
 // next row: the move posts the change, as a quantity typed into the view
 // (economy/sales/indata.h). A row marked kSharedBatchStatus or
-// kYearUnsureStatus keeps its number; the grid only moves on.
-void AcceptSalesOnRow(Dataset &Sold);
+// kYearUnsureStatus keeps its number; the grid only moves on. Returns what
+// was done to the row for the status line, naming its batch: "Omgång ROS
+// 26011·27002 fick sålt antal." or "... behåller sitt antal (status
+// "Delat ID")."; empty when the view has no row.
+QString AcceptSalesOnRow(Dataset &Sold);
 
 // What a change of plan quantities or batches makes stale: the area
 // planning is no longer complete and the budget must be recomputed. Called

@@ -60,6 +60,19 @@ protected:
         plan.AddCrop({.IDK = code, .KulturTyp = type});
         Update(QStringLiteral("Klt"), QStringLiteral("IDK"), code, fields);
     }
+    // Lanes 1 and 2 each grow a vegetable K of one work row (an hour of
+    // tending a period).
+    void LanesGrowingK()
+    {
+        for (const char *lane : {"1", "2"}) {
+            plan.AddCrop({.HGrupp = QString::fromLatin1(lane), .IDK = QStringLiteral("K"),
+                          .KulturTyp = 2});
+            plan.Insert(QStringLiteral("ArbRad"), {{"HGrupp", QString::fromLatin1(lane)},
+                                                   {"IDK", QStringLiteral("K")},
+                                                   {"RadNr", 1},
+                                                   {"Passning", 1.0}});
+        }
+    }
     void Row(int radNr, const Columns &fields, const QString &code = QStringLiteral("K"))
     {
         Columns row{{QStringLiteral("HGrupp"), QStringLiteral("0")},
@@ -746,7 +759,7 @@ TEST_F(GMCalcTest, BatchRowOffTheAxisIsReportedAndNothingIsStored)
     TGMCalc1(*state).CalcOne(1, false, tidOK, prisOK, skordOK);
     EXPECT_FALSE(tidOK);
     ASSERT_EQ(messages.Count(), 1);
-    EXPECT_EQ(messages.Last().text, QStringLiteral("Tidpunkt saknas på omgång K") + CurrentBatch.ID
+    EXPECT_EQ(messages.Last().text, QStringLiteral("Tidpunkt saknas på omgång K ") + CurrentBatch.ID
                                         + QStringLiteral(" rad 2 ! "));
     EXPECT_EQ(Stored(QStringLiteral("TB"), recnum), 123);
     EXPECT_EQ(Stored(QStringLiteral("Arbete"), recnum), 7);
@@ -822,7 +835,7 @@ TEST_F(GMCalcTest, BatchLongerThan320PeriodsIsRefusedOnceAndTheRunGoesOn)
     EXPECT_EQ(Stored(QStringLiteral("ArbetsSumma"), tooLong), 0);
     EXPECT_EQ(Stored(QStringLiteral("ArbetsSumma"), after), 3);
     const QString message =
-        QStringLiteral("Kulturomgångens längd överskrider den övre gränsen K")
+        QStringLiteral("Kulturomgångens längd överskrider den övre gränsen K ")
         + plan.Conn()
               .queryValue(QStringLiteral("SELECT ID FROM Omg WHERE Recnum = ?"), {tooLong})
               .toString();
@@ -897,17 +910,39 @@ TEST_F(GMCalcTest, ChosenRunsComputeOnlyTheChosenBatchesAndAlwaysSetTheFlags)
     EXPECT_EQ(Gnd.SumAntal, 5);
 }
 
+// A batch is named in the engine's messages by its code and identifier
+// apart, the code with its lane where another lane grows a crop of that
+// code.
+TEST_F(GMCalcTest, MessagesNameTheBatchWithItsLaneWhereLanesShareTheCode)
+{
+    LanesGrowingK();
+    plan.AddCrop({.HGrupp = QStringLiteral("2"), .IDK = QStringLiteral("ROS"), .KulturTyp = 2});
+    plan.Insert(QStringLiteral("ArbRad"),
+                {{"HGrupp", "2"}, {"IDK", "ROS"}, {"RadNr", 1}, {"Passning", 1.0}});
+    const struct {
+        const char *crop;
+        const char *told;
+    } cases[] = {{"K", "Tidpunkt saknas på omgång K (husgrupp 2) B1 rad 1 ! "},
+                 {"ROS", "Tidpunkt saknas på omgång ROS B1 rad 1 ! "}};
+    for (const auto &c : cases) {
+        plan.Conn().execute(QStringLiteral("DELETE FROM Omg"));
+        Batch({.HGrupp = QStringLiteral("2"), .IDK = QString::fromLatin1(c.crop), .Rnum = 1,
+               .ID = QStringLiteral("B1"), .TmSStart = T(40), .TmSSlut = T(42),
+               .RowTimes = {QStringLiteral("1999-001")}});
+        Load();
+        messages.Clear();
+        bool tidOK = true, prisOK = false, skordOK = false;
+        TGMCalc1(*state).CalcOne(1, false, tidOK, prisOK, skordOK);
+        EXPECT_FALSE(tidOK) << c.crop;
+        ASSERT_EQ(messages.Count(), 1) << c.crop;
+        EXPECT_EQ(messages.Last().text, QString::fromUtf8(c.told));
+    }
+}
+
 TEST_F(GMCalcTest, AChosenCropIsItsLanesCropAndNotEveryCropOfItsCode)
 {
     // Lanes 1 and 2 each grow a crop K; only the one chosen is computed.
-    for (const char *lane : {"1", "2"}) {
-        plan.AddCrop({.HGrupp = QString::fromLatin1(lane), .IDK = QStringLiteral("K"),
-                      .KulturTyp = 2});
-        plan.Insert(QStringLiteral("ArbRad"), {{"HGrupp", QString::fromLatin1(lane)},
-                                               {"IDK", QStringLiteral("K")},
-                                               {"RadNr", 1},
-                                               {"Passning", 1.0}});
-    }
+    LanesGrowingK();
     const int one = Batch({.HGrupp = QStringLiteral("1"), .Rnum = 1, .TmSStart = T(40),
                            .TmSSlut = T(42), .RowTimes = {T(40)}},
                           {{"Antal", 2.0}});
@@ -994,6 +1029,33 @@ TEST_F(GMCalcTest, PlanShareOfTheMarginNeedsNoGrossArea)
     EXPECT_DOUBLE_EQ(Stored(QStringLiteral("TB"), 1), 5000);
 }
 
+// A pot plant (40 m2 a 1000 plants, labour 100 a period) sold for 5000 at
+// its first row in slot 110 (its second row, in slot 111, harvests
+// nothing) and standing until slot 113, two periods past the plan's end
+// (slot 111). By hand: margin 5000 - 4 x 100 = 4600 over
+// 4 x 7 x 40 = 1120 m2-days; the plan's share 560 x 4600 / 1120 = 2300.
+// Its closing stock is 2300 + 200 - 5000 = -2500: the plan took all the
+// sales but only half the margin, and the periods after it, which bear
+// 200 of costs, get the other 2300 through that stock.
+TEST_F(GMCalcTest, SalesTakenInThePlanLeaveTheRestOfTheMarginAsNegativeClosingStock)
+{
+    Crop(1);
+    Row(1, {{"Yta", 25.0}, {"Skord", 100.0}, {"Ettor", 100.0}, {"Passning", 1.0}});
+    Row(2, {{"Yta", 25.0}, {"Passning", 1.0}});
+    Batch({.Rnum = 1, .TmSStart = T(110), .TmSSlut = T(113), .RowTimes = {T(110), T(111)}});
+    Load();
+
+    ASSERT_DOUBLE_EQ(Calc(1, false).TB, 4600);
+    const OmgType b = Calc(1, true);
+    EXPECT_DOUBLE_EQ(b.Intakt, 5000);
+    EXPECT_DOUBLE_EQ(b.Arbete, 200);
+    EXPECT_DOUBLE_EQ(b.TB, 2300);
+    EXPECT_EQ(b.IngLager, 0);
+    EXPECT_DOUBLE_EQ(b.UtgLager, -2500);
+    // The plan's margin is its sales and closing stock less its costs.
+    EXPECT_DOUBLE_EQ(b.TB, b.Intakt + b.UtgLager - b.IngLager - b.Arbete);
+}
+
 // Both walks over all batches: the gross-margin run and the walk behind the
 // budget and the house printouts.
 TEST_F(GMCalcTest, WalkStoppedByABatchLeavesTheStoredResultsAsTheyWere)
@@ -1078,7 +1140,7 @@ TEST_F(GMCalcTest, AreaPouredIntoTheChosenHousesInSlotOrder)
     // once with its two periods.
     Calc(1);
     ASSERT_EQ(messages.Count(), 1);
-    EXPECT_EQ(messages.Last().text, QStringLiteral("Omgången får ej plats i valda hus K") + b.ID
+    EXPECT_EQ(messages.Last().text, QStringLiteral("Omgången får ej plats i valda hus K ") + b.ID
                                         + QStringLiteral(" vecka ") + T(70) + QStringLiteral(" – ")
                                         + T(71));
 
@@ -1114,7 +1176,7 @@ TEST_F(GMCalcTest, AHouseOutsideThePlanStopsTheRunAtTheFirstWithOneMessage)
 
     EXPECT_THROW(TGMCalc1(*state).InKalk(false), SilentAbort);
     ASSERT_EQ(messages.Count(), 1);
-    EXPECT_EQ(messages.Last().text, QStringLiteral("Systemfel: HV utanför gränser KB1 HV= 7 ! "));
+    EXPECT_EQ(messages.Last().text, QStringLiteral("Systemfel: HV utanför gränser K B1 HV= 7 ! "));
     EXPECT_EQ(test::TableRows(plan.Conn(), {"Omg"}), before);
 }
 
@@ -1143,7 +1205,7 @@ TEST_F(GMCalcTest, BatchesThatDoNotFitAreToldInOneBoxWithTheRestCounted)
     const QStringList lines = messages.Last().text.split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), AreaRunMessages::kShownLines + 1);
     for (int n = 1; n <= AreaRunMessages::kShownLines; ++n)
-        EXPECT_EQ(lines[n - 1], QStringLiteral("Omgången får ej plats i valda hus KB%1 vecka ")
+        EXPECT_EQ(lines[n - 1], QStringLiteral("Omgången får ej plats i valda hus K B%1 vecka ")
                                         .arg(n, 2, 10, QLatin1Char('0'))
                                     + T(70) + QStringLiteral(" – ") + T(71));
     EXPECT_EQ(lines.back(), QStringLiteral("... och 2 till"));

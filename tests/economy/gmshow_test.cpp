@@ -295,7 +295,7 @@ TEST_F(GMSteppingTest, BatchesThatDoNotFitAreToldInOneBoxForEachAction)
         QStringList names;
         for (const QString &line : messages.Shown()[static_cast<std::size_t>(box)].text.split(QLatin1Char('\n')))
             if (line.startsWith(QStringLiteral("Omgången får ej plats i valda hus K")))
-                names << line.section(QLatin1Char(' '), 7, 7).mid(1);
+                names << line.section(QLatin1Char(' '), 8, 8);
         return names;
     };
 
@@ -390,6 +390,20 @@ TEST_F(GMShowTest, ShowsTheEngineFiguresAndStepsByKeys)
     EXPECT_EQ(Shown(), QStringLiteral("2"));
     EXPECT_EQ(CurrentBatch.RNum, 2);
     EXPECT_EQ(messages.Count(), 0);
+}
+
+// Another lane growing a crop of the batch's code: the batch shows its
+// lane beside the code (in the chooser's grid, and in the crop field
+// whenever it has not the focus).
+TEST_F(GMShowTest, TheCropCodeShowsItsLaneWhereLanesShareIt)
+{
+    Open();
+    ASSERT_NE(form->EditIDK->GetField(), nullptr);
+    EXPECT_EQ(form->EditIDK->GetField()->DisplayText(), QStringLiteral("K"));
+    plan.AddCrop({.HGrupp = QStringLiteral("2"), .IDK = QStringLiteral("K"), .KulturTyp = 2});
+    form->close();
+    Open();
+    EXPECT_EQ(form->EditIDK->GetField()->DisplayText(), QStringLiteral("K (husgrupp 0)"));
 }
 
 TEST_F(GMShowTest, ChooserPicksOrLeavesEverythingAsItWas)

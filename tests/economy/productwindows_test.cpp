@@ -11,6 +11,7 @@
 #include "core/time/timeaxis.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/openedits.h"
 #include "platform/ui/pagecontrol.h"
 #include "print/choicedialogs.h"
 #include "print/core/utskrifter.h"
@@ -317,6 +318,34 @@ TEST_F(ProductWindowsTest, RecomputingStaysOnThePeriodAndShowsTheResetColumns)
     EXPECT_EQ(messages.Count(), 2);
     EXPECT_EQ(Period(line), T(10));
     EXPECT_EQ(Text(line.TbPris, "PlanKval1"), QStringLiteral("0"));
+}
+
+// Recomputing reads the plan from the database: the open edits are settled
+// first, and a Cancel leaves the typed row open and recomputes nothing.
+TEST_F(ProductWindowsTest, RecomputingAsksAboutTheOpenEditsBeforeItPostsThem)
+{
+    plan.Conn().execute(QStringLiteral("UPDATE Utfall SET PlanKval1 = 40"));
+    Show();
+    ASSERT_TRUE(quorvel.LocatePeriod(T(7)));
+    int asked = 0;
+    const auto settler = SetOpenEditsSettler([&asked] {
+        ++asked;
+        return false;
+    });
+    quorvel.TbProd.Edit();
+    quorvel.TbProd.FieldByName(QStringLiteral("ProduktNamn"))
+        .SetAsString(QStringLiteral("Tulpaner"));
+    quorvel.Button5->click();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(quorvel.TbProd.State(), DatasetState::Edit);
+    EXPECT_EQ(Text(quorvel.TbUtfall, "PlanKval1"), QStringLiteral("40"));
+    EXPECT_NE(plan.Conn()
+                  .queryValue(QStringLiteral("SELECT ProduktNamn FROM Produkter WHERE "
+                                             "ProduktKod = 'ROS'"))
+                  .toString(),
+              QStringLiteral("Tulpaner"));
+    quorvel.TbProd.Cancel();
+    SetOpenEditsSettler(settler);
 }
 
 TEST_F(ProductWindowsTest, ThePickerPositionsTheProductOfThePlansWindow)

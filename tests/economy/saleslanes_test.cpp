@@ -252,6 +252,9 @@ TEST_F(SalesLanesTest, TheWindowTellsWhichLaneTookTheLine)
                       .queryValue(QStringLiteral("SELECT Antal FROM Omg WHERE Recnum=?"), {shared2})
                       .toDouble(),
                   1.0);
+        EXPECT_EQ(form.StatusBar1->text(),
+                  QString::fromUtf8("Omgång ROS (bana 2) 26350·27005 behåller sitt antal (status "
+                                    "\"Delat ID\")."));
         // Synchronising names, before it writes, how many batches it sets
         // to 0 and the marked batch it passes over.
         messages.Answer(ModalResult::Yes);

@@ -207,7 +207,9 @@ TEST_F(GrossMarginPlan, ABatchTheRunDoesNotComputeIsLeftOut)
     const GrossMarginReport r = CollectGrossMarginReport(*f.form, GrossMarginKind::PerBatch);
     ASSERT_FALSE(r.Groups.empty());
     EXPECT_EQ(Ids(r.Groups[0]), (QStringList{"running", "nothing"}));
-    EXPECT_EQ(messages.Last().text, QStringLiteral("Tidpunkt saknas på omgång ROSwithin rad 1 ! "));
+    // ROS grows in house groups 0 and 1: the batch is named with its group.
+    EXPECT_EQ(messages.Last().text,
+              QStringLiteral("Tidpunkt saknas på omgång ROS (husgrupp 0) within rad 1 ! "));
 
     DataModule3->LoadOmgNames(true);
     EXPECT_EQ(Ids(GroupReportedBatches(GrossMarginKind::PerBatch, true, false).Groups[0]),

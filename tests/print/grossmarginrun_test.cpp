@@ -158,7 +158,7 @@ TEST_F(GrossMarginRun, BatchesThatDoNotFitTheirHousesAreToldInOneBox)
     SkrivBidrKalkV(*f.form, QStringLiteral("per omgång"), false, 0, true, false);
     ASSERT_EQ(messages.Count(), 1);
     const QStringList lines = messages.Last().text.split(QLatin1Char('\n'));
-    EXPECT_TRUE(lines.contains(QStringLiteral("Omgången får ej plats i valda hus K1in vecka ")
+    EXPECT_TRUE(lines.contains(QStringLiteral("Omgången får ej plats i valda hus K1 in vecka ")
                                + T(12) + QStringLiteral(" – ") + T(18)))
         << messages.Last().text.toStdString();
     for (const char *id : {"before", "internal", "veg", "cuttings"})

@@ -359,6 +359,15 @@ TEST_F(PriceWindowsTest, MinMaxSetsTheRangeAndRefusesWhatIsNotANumberOrCannotBeM
     // The cursor ends on the line after the range.
     EXPECT_EQ(pris.FieldByName(QStringLiteral("TmSPeriod")).AsString().trimmed(),
               QStringLiteral("2011-012"));
+
+    // A limit is proposed again as the grower's numbers are written.
+    pris.Locate(QStringLiteral("TmSPeriod"), QStringLiteral("2011-011"));
+    dialogs.Then([](Dialog &d) {
+        auto &f = static_cast<TSalesLimitForm &>(d);
+        EXPECT_EQ(f.Edit2->text(), QStringLiteral("500,5"));
+        f.PressButton(ModalResult::Cancel);
+    });
+    form.MinMaxClick();
 }
 
 TEST_F(PriceWindowsTest, CtrlBAddsAFastLineAndTheCopyRefusalIsShown)
