@@ -6,11 +6,9 @@
 #include "platform/ui/validateonexit.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
-#include <QPushButton>
 
 namespace brumeo {
 
@@ -20,34 +18,6 @@ Dialog::ModalDriver &installedDriver()
 {
     static Dialog::ModalDriver driver;
     return driver;
-}
-
-// Enter that no control took for itself presses the button that has the
-// focus, else the dialog's default button (OK).
-QPushButton *ButtonForEnter(const Dialog &dialog)
-{
-    const auto usable = [&dialog](QPushButton *button) {
-        return button && button->window() == &dialog && button->isVisible() && button->isEnabled();
-    };
-    if (auto *focused = qobject_cast<QPushButton *>(QApplication::focusWidget()); usable(focused))
-        return focused;
-    for (QPushButton *button : dialog.findChildren<QPushButton *>())
-        if (button->isDefault() && usable(button))
-            return button;
-    return nullptr;
-}
-
-// Presses the button as a click does: the focus goes to it first, so that
-// the field being typed in is left with its exit check and stored; a field
-// that refuses keeps the focus and the button is not pressed.
-void PressAsClicked(const Dialog &dialog, QPushButton &Button)
-{
-    if (!Button.hasFocus() && dialog.isActiveWindow()) {
-        Button.setFocus(Qt::OtherFocusReason);
-        if (!Button.hasFocus())
-            return;
-    }
-    Button.click();
 }
 
 } // namespace
@@ -186,13 +156,6 @@ void Dialog::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Escape && buttons_.count(ModalResult::Cancel)) {
         PressButton(ModalResult::Cancel);
         return;
-    }
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && !(event->modifiers() & ~Qt::KeypadModifier)) {
-        if (QPushButton *button = ButtonForEnter(*this)) {
-            PressAsClicked(*this, *button);
-            return;
-        }
     }
     Form::keyPressEvent(event);
 }

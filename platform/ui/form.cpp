@@ -17,6 +17,7 @@
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QShowEvent>
 
 #include <algorithm>
@@ -73,6 +74,41 @@ bool Form::KeyTaken(QKeyEvent &event)
 
 namespace {
 
+// Enter that no control took for itself, in a window with a default
+// button (a dialog's OK): presses the button that has the focus, else the
+// default one. Windows without a default button leave Enter alone.
+QPushButton *buttonForEnter(const QWidget &window)
+{
+    const auto usable = [&window](QPushButton *button) {
+        return button && button->window() == &window && button->isVisible()
+               && button->isEnabled();
+    };
+    QPushButton *byDefault = nullptr;
+    for (QPushButton *button : window.findChildren<QPushButton *>())
+        if (button->isDefault() && usable(button)) {
+            byDefault = button;
+            break;
+        }
+    if (!byDefault)
+        return nullptr;
+    if (auto *focused = qobject_cast<QPushButton *>(QApplication::focusWidget()); usable(focused))
+        return focused;
+    return byDefault;
+}
+
+// Presses the button as a click does: the focus goes to it first, so that
+// the field being typed in is left with its exit check and stored; a field
+// that refuses keeps the focus and the button is not pressed.
+void pressAsClicked(const QWidget &window, QPushButton &button)
+{
+    if (!button.hasFocus() && window.isActiveWindow()) {
+        button.setFocus(Qt::OtherFocusReason);
+        if (!button.hasFocus())
+            return;
+    }
+    button.click();
+}
+
 // The datasets the window's data-aware controls show and edit.
 std::vector<Dataset *> shownDatasets(const QWidget &window)
 {
@@ -116,6 +152,13 @@ void Form::keyPressEvent(QKeyEvent *event)
         && isWindow()) {
         closeByEscape();
         return;
+    }
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !(event->modifiers() & ~Qt::KeypadModifier) && isWindow()) {
+        if (QPushButton *button = buttonForEnter(*this)) {
+            pressAsClicked(*this, *button);
+            return;
+        }
     }
     QWidget::keyPressEvent(event);
 }
