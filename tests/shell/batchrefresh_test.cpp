@@ -211,7 +211,8 @@ TEST_F(BatchRefreshTest, SortingAndRecomputingAskAboutTheEditAndTheCropFormShows
     MastData->ADOConn.execute(QStringLiteral(
         "INSERT INTO ArbRad (HGrupp, IDK, RadNr, Svinn) VALUES ('0', 'ROS', 1, 10)"));
     Menu("Omrkningavomgngsdata1");
-    EXPECT_EQ(messages_->Last().text, QStringLiteral("Omgångarna har nu räknats om"));
+    EXPECT_EQ(messages_->Last().text,
+              QStringLiteral("Omgångarna har nu räknats om\n2 omgångar fick nytt värde."));
     ASSERT_TRUE(Batch().Locate(QStringLiteral("Recnum"), b1));
     EXPECT_DOUBLE_EQ(Shown("NoSoldTotalt"), 720);
 }
