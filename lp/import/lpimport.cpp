@@ -305,10 +305,13 @@ LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
     if (Request.SetOrgAntal && DataModule3)
         DataModule3->ReadAccessData();
 
-    QString closing = Request.SetOrgAntal
-                          ? QStringLiteral("LP-lösning har lästs in och lagts i fältet PLANERAT ANTAL"
-                                           " som flyttats till OrgAntal ")
-                          : QStringLiteral("LP-lösning har lästs in och lagts i fältet LPantal ");
+    QString closing =
+        result.Written == 0
+            ? QStringLiteral("LP-lösningen har lästs in, men ingen omgång fick något värde ur den.")
+        : Request.SetOrgAntal
+            ? QStringLiteral("LP-lösning har lästs in och lagts i fältet PLANERAT ANTAL"
+                             " som flyttats till OrgAntal ")
+            : QStringLiteral("LP-lösning har lästs in och lagts i fältet LPantal ");
     // What is added to the closing text is Swedish as the closing itself,
     // in both languages, so that the box never mixes the two.
     if (result.OutsideGroup > 0)

@@ -63,6 +63,16 @@ TEST_F(LpImport, StoresTheLpQuantityAndReducedCostOfTheGroupsBatchesOnly)
                              "och lästes inte in."));
     EXPECT_EQ(progress, (std::vector<QString>{QStringLiteral("Läser LP-lösning från fil ....."),
                                               QString()}));
+
+    // A solution naming no batch of the group writes nothing, and the box
+    // says so instead of saying it was put in the field.
+    WriteReport({{"OMG3", "1.0"}});
+    EXPECT_EQ(Read().Written, 0);
+    EXPECT_TRUE(Value(b, "LPAntal").isNull());
+    EXPECT_TRUE(messages.Last().text.startsWith(
+        QStringLiteral("LP-lösningen har lästs in, men ingen omgång fick något värde ur den.\n"
+                       "1 variabler i LP-lösningen gäller omgångar utanför")))
+        << messages.Last().text.toStdString();
 }
 
 std::string Omg(int rnum)
