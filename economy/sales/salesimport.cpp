@@ -317,12 +317,6 @@ QString SalesViewSQL(SalesView View)
         .arg(KeptStatusList());
 }
 
-void MarkPlanQuantitiesChanged()
-{
-    ClearCalcFlag(kAreaPlanDone);
-    SetCalcFlag(kBudgetMatrixDue);
-}
-
 void ReloadBatchList()
 {
     if (MastData)

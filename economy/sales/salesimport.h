@@ -147,12 +147,9 @@ QString SalesUpdateStatus(SalesPlanUpdate Update, const SalesUpdateCounts &Count
 // "Delat ID")."; empty when the view has no row.
 QString AcceptSalesOnRow(Dataset &Sold);
 
-// What a change of plan quantities or batches makes stale: the area
-// planning is no longer complete and the budget must be recomputed. Called
-// inside ChangeDatabaseAndHeader, so that the header is written with the
-// database. Afterwards ReloadBatchList has the plan model read the batches
-// again and the windows showing batches told (TMastData::BatchesWritten).
-void MarkPlanQuantitiesChanged();
+// After a change of plan quantities (MarkPlanQuantitiesChanged) has the
+// plan model read the batches again and the windows showing batches told
+// (TMastData::BatchesWritten).
 void ReloadBatchList();
 
 } // namespace brumeo

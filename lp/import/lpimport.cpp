@@ -208,6 +208,7 @@ LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
 
     int line = 0;
     std::vector<QString> archiveKept; // crop codes of batches whose archive stays
+    bool quantitiesChanged = false;    // a batch's planned quantity replaced
     try {
         Transaction tx(Conn);
         Statement update = Conn.prepare(
@@ -252,6 +253,8 @@ LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
             }
             int p = 1;
             if (Request.SetOrgAntal) {
+                quantitiesChanged = quantitiesChanged || batch.Antal.isNull()
+                                    || batch.Antal.toDouble() != quantity.Value;
                 update.bindDouble(p++, quantity.Value);
                 update.bindDouble(p++, quantity.Value);
                 QVariant archive = batch.Antal;
@@ -291,6 +294,10 @@ LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
             result.Emptied += Conn.changes() > 0 ? 1 : 0;
             empty.reset();
         }
+        // The budget was made from the quantities replaced: the header says
+        // it is due, written with this commit.
+        if (quantitiesChanged)
+            ChangeDatabaseAndHeader(Conn, MarkPlanQuantitiesChanged);
         tx.commit();
     } catch (const DbError &e) {
         ShowWarning(BadLineText(Request.ReportPath, line, e.message()));

@@ -3,6 +3,7 @@
 #include "lp/import/lpimport.h"
 
 #include "core/planfile/globsettings.h"
+#include "core/planfile/planheader.h"
 #include "tests/lp/lpfixture.h"
 
 #include <QFileInfo>
@@ -165,9 +166,14 @@ TEST_F(LpImport, QuadraticModelRoundsToTheTraysOfTheBatchsOwnCrop)
 TEST_F(LpImport, SetOrgAntalMakesTheSolutionTheCurrentPlanTwice)
 {
     const int a = Batch("A", 12, 20, 5);
+    plan.Header().CalcFlags.exclude(kBudgetMatrixDue);
     SetGroup("A");
     WriteReport({{"OMG1", "3.0", "1.0"}});
     Read(true);
+    // The budget of the replaced quantities is due, also in the header that
+    // the reload read again.
+    EXPECT_TRUE(IsCalcFlag(kBudgetMatrixDue));
+    EXPECT_TRUE(ReadPlanHeaderFile(plan.HeaderPath()).CalcFlags.contains(kBudgetMatrixDue));
     EXPECT_EQ(Value(a, "Antal").toDouble(), 3);
     EXPECT_EQ(Value(a, "LPAntal").toDouble(), 3);
     EXPECT_EQ(Value(a, "OrgAntal").toDouble(), 5);
