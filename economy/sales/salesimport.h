@@ -41,7 +41,10 @@ void WriteSalesReport(const QString &Folder, const char *Name, const QString &He
 
 struct SalesImportResult {
     bool HadCrops = false; // false: the plan has no crop; nothing was done
-    int Updated = 0;       // batch rows given sales data
+    int Updated = 0;       // batch rows given sales data, each counted once
+    // Lines whose figures replaced those an earlier line of the file gave
+    // the same batch (the last line of a batch holds).
+    int Overwritten = 0;
     // The file's lines that gave no batch its figures: each line counts,
     // also where the error files list its code once for several lines.
     int Unmatched = 0;
