@@ -68,14 +68,17 @@ void TOmgFlyttForm::Button1Click()
     }
     if (!MastData->ADOConn.isOpen() || !SettleOpenEdits())
         return;
-    bool moved = false;
+    std::optional<int> moved;
     {
         WaitCursor wait;
         moved = ShiftAllBatches(*MastData, steps);
     }
     if (!moved)
         return;
-    ShowInfoText(ProgramText("Flyttningen är klar !", "The batches are moved!"));
+    if (*moved == 0)
+        ShowInfoText(ProgramText("Ingen omgång har flyttats.", "No batch was moved."));
+    else
+        ShowInfoText(ProgramText("Flyttningen är klar !", "The batches are moved!"));
     CloseForm();
 }
 

@@ -455,7 +455,14 @@ void TInSaleForm::Button6Click()
                                     "%1 batches got sales data; %2 lines without a match (see "
                                     "Error reports).")
                             .arg(result.Updated)
-                            .arg(result.Unmatched));
+                            .arg(result.Unmatched)
+                        + (result.Overwritten > 0
+                               ? ProgramText(" %1 rader skrev över en tidigare rad för samma "
+                                             "omgång.",
+                                             " %1 lines overwrote an earlier line for the same "
+                                             "batch.")
+                                     .arg(result.Overwritten)
+                               : QString()));
     if (!result.SharedBatches.isEmpty())
         TellSharedBatches(result.SharedBatches);
     if (!result.OffAxis.isEmpty())

@@ -26,12 +26,20 @@ void TMainForm::Omrkningavomgngsdata1Click()
     if (!SettleEditsBeforeChange())
         return;
     ClearStatusAfter clear;
+    SoldPer1000Result result;
     {
         WaitCursor wait;
-        if (RecomputeSoldPer1000(MastData->ADOConn) > 0)
+        result = RecomputeSoldPer1000(MastData->ADOConn);
+        if (result.Written > 0)
             MastData->BatchesWritten();
     }
-    ShowInfo(0, QStringLiteral("Omgångarna har nu räknats om"));
+    QString text = QStringLiteral("Omgångarna har nu räknats om\n%1 omgångar fick nytt värde.")
+                       .arg(result.Written);
+    if (result.PassedOver > 0)
+        text += QStringLiteral("\n%1 omgångar räknades inte om: deras bana och kultur finns inte"
+                               " bland kulturerna.")
+                    .arg(result.PassedOver);
+    ShowInfo(0, text);
 }
 
 void TMainForm::SorteraOmgngarkronologiskt1Click()

@@ -801,4 +801,10 @@ void ClearCalcFlag(std::uint8_t bit)
     Gnd.CalcFlags.exclude(bit);
 }
 
+void MarkPlanQuantitiesChanged()
+{
+    ClearCalcFlag(kAreaPlanDone);
+    SetCalcFlag(kBudgetMatrixDue);
+}
+
 } // namespace brumeo

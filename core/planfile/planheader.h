@@ -433,6 +433,11 @@ void InitGnd();
 bool IsCalcFlag(std::uint8_t bit);
 void SetCalcFlag(std::uint8_t bit);
 void ClearCalcFlag(std::uint8_t bit);
+// What a change of plan quantities or batches makes stale: the area
+// planning is no longer complete and the budget must be recomputed. Called
+// inside ChangeDatabaseAndHeader, so that the header is written with the
+// database.
+void MarkPlanQuantitiesChanged();
 
 // The unit word of an area-time unit in days: exactly 1, 7 or 365 give
 // "dygn", "vecka" or "år", anything else "???" (the rule after reading).

@@ -38,8 +38,9 @@ private:
 
 } // namespace
 
-int RecomputeSoldPer1000(Connection &Conn)
+SoldPer1000Result RecomputeSoldPer1000(Connection &Conn)
 {
+    SoldPer1000Result result;
     // Each crop's share comes from its own work rows: a crop key used in
     // several house groups has a share per group.
     QHash<QString, double> share;
@@ -70,15 +71,17 @@ int RecomputeSoldPer1000(Connection &Conn)
         while (q.step()) {
             const QString crop = q.columnText(2);
             const auto it = share.constFind(CropKeyText(q.columnText(1), crop));
-            if (it == share.constEnd())
+            if (it == share.constEnd()) {
+                ++result.PassedOver;
                 continue;
+            }
             const double value = *it * q.columnDouble(3) / 100.0;
             if (q.isNull(4) || value != q.columnDouble(4))
                 changes.push_back({q.columnInt(0), value, crop});
         }
     }
     if (changes.empty())
-        return 0;
+        return result;
 
     Progress progress;
     Transaction tx(Conn);
@@ -90,7 +93,8 @@ int RecomputeSoldPer1000(Connection &Conn)
         update.run();
     }
     tx.commit();
-    return static_cast<int>(changes.size());
+    result.Written = static_cast<int>(changes.size());
+    return result;
 }
 
 int FillBatchSortTable(Statement &Query, const QString &Whose)

@@ -16,9 +16,14 @@ class Connection;
 // and the batch's outcome: share := 1000, times (100 - Svinn) / 100 for each
 // work row with a loss, in RadNr order; NoSoldTotalt := share * Utfall / 100.
 // Only batches whose value changes are written, each by its own record
-// number; the status line shows the crop key being written. Returns how many
-// were written.
-int RecomputeSoldPer1000(Connection &Conn);
+// number; the status line shows the crop key being written. Written counts
+// the batches given a new value; PassedOver the batches whose house group
+// and crop key name no crop, which keep their value.
+struct SoldPer1000Result {
+    int Written = 0;
+    int PassedOver = 0;
+};
+SoldPer1000Result RecomputeSoldPer1000(Connection &Conn);
 
 // Omg.Rnum := 1..n over the whole table in the order house group, batch
 // identifier, crop key, old Rnum, through BatchSortTable (entries 1..n:

@@ -270,12 +270,12 @@ std::optional<int> DeleteBatchRange(Connection &Conn, const BatchRangeDeleteRequ
     return before.isNull() ? 1 : before.toInt();
 }
 
-bool ShiftAllBatches(TMastData &Mast, int Steps)
+std::optional<int> ShiftAllBatches(TMastData &Mast, int Steps)
 {
     // A shift by nothing moves nothing: no batch is stored, so no mark of
     // the plan (the area planning done among them) changes.
     if (Steps == 0)
-        return true;
+        return 0;
     Connection &conn = Mast.ADOConn;
     const QString group = Gnd.AktHusGrupp.str().trimmed();
     Dataset batches(&conn);
@@ -288,11 +288,13 @@ bool ShiftAllBatches(TMastData &Mast, int Steps)
         MarkingAhead(CropDataChange::Post, [&Mast](Dataset &ds) { TbOmgBeforePost(Mast, ds); });
     batches.AfterPost = [&Mast](Dataset &ds) { TbOmgAfterPost(Mast, ds); };
     batches.Open();
+    int moved = 0;
     Transaction tx(conn);
     try {
         for (batches.First(); !batches.Eof(); batches.Next()) {
             const QString crop = batches.FieldByName(QStringLiteral("IDK")).AsString().trimmed();
             const QString id = batches.FieldByName(QStringLiteral("ID")).AsString().trimmed();
+            ++moved;
             ShowStatus(QStringLiteral("Flyttar ") + crop + QStringLiteral(" ") + id);
             const QString head =
                 TextInLanguage("Omgång %1 %2 kan inte flyttas.\n", "Batch %1 %2 cannot be moved.\n")
@@ -301,7 +303,7 @@ bool ShiftAllBatches(TMastData &Mast, int Steps)
                 tx.rollback();
                 ForgetRolledBack(Mast);
                 ShowStatus(QString());
-                return false;
+                return std::nullopt;
             }
         }
         tx.commit();
@@ -312,8 +314,9 @@ bool ShiftAllBatches(TMastData &Mast, int Steps)
         throw;
     }
     ShowStatus(QString());
-    Mast.BatchesWritten();
-    return true;
+    if (moved > 0)
+        Mast.BatchesWritten();
+    return moved;
 }
 
 } // namespace brumeo

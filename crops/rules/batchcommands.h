@@ -82,7 +82,9 @@ std::optional<int> DeleteBatchRange(Connection &Conn, const BatchRangeDeleteRequ
 // does (every time point and row; blank points stay blank). False, with
 // nothing moved, when a batch has no start on the axis or would leave it.
 // After a move the plan model and the windows showing batches read them
-// again (TMastData::BatchesWritten). A shift of 0 stores nothing.
-bool ShiftAllBatches(TMastData &Mast, int Steps);
+// again (TMastData::BatchesWritten). A shift of 0 stores nothing. Returns the
+// number of batches moved (0 for a shift of 0 or a plan without batches),
+// nothing when the shift was refused.
+std::optional<int> ShiftAllBatches(TMastData &Mast, int Steps);
 
 } // namespace brumeo

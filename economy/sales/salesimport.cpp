@@ -166,6 +166,7 @@ SalesImportResult ImportSales(Connection &Conn, const std::vector<SalesLine> &Li
     // Lines dealt to each code and identifier so far, and the codes and
     // identifiers more than one batch bears, in the order of the file.
     QHash<QString, int> dealt;
+    QSet<int> given; // the batches a line has given figures so far
     std::vector<std::pair<QString, QString>> shared;
     std::vector<std::pair<QString, QString>> offAxis;
 
@@ -212,7 +213,12 @@ SalesImportResult ImportSales(Connection &Conn, const std::vector<SalesLine> &Li
         update.bind({grown.Thousands, static_cast<double>(line.Ordered) / 1000, grown.Status,
                      batch.Recnum});
         update.run();
-        ++result.Updated;
+        if (given.contains(batch.Recnum)) {
+            ++result.Overwritten;
+        } else {
+            given.insert(batch.Recnum);
+            ++result.Updated;
+        }
     }
     // The batches a line names that took no line keep their quantity: they
     // are marked, so that no update takes them for batches the file lacks.
@@ -315,12 +321,6 @@ QString SalesViewSQL(SalesView View)
     }
     return QStringLiteral("select * from Omg where ResR4 > 0 or ResStr1 IN %1")
         .arg(KeptStatusList());
-}
-
-void MarkPlanQuantitiesChanged()
-{
-    ClearCalcFlag(kAreaPlanDone);
-    SetCalcFlag(kBudgetMatrixDue);
 }
 
 void ReloadBatchList()

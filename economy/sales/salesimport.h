@@ -41,7 +41,10 @@ void WriteSalesReport(const QString &Folder, const char *Name, const QString &He
 
 struct SalesImportResult {
     bool HadCrops = false; // false: the plan has no crop; nothing was done
-    int Updated = 0;       // batch rows given sales data
+    int Updated = 0;       // batch rows given sales data, each counted once
+    // Lines whose figures replaced those an earlier line of the file gave
+    // the same batch (the last line of a batch holds).
+    int Overwritten = 0;
     // The file's lines that gave no batch its figures: each line counts,
     // also where the error files list its code once for several lines.
     int Unmatched = 0;
@@ -147,12 +150,9 @@ QString SalesUpdateStatus(SalesPlanUpdate Update, const SalesUpdateCounts &Count
 // "Delat ID")."; empty when the view has no row.
 QString AcceptSalesOnRow(Dataset &Sold);
 
-// What a change of plan quantities or batches makes stale: the area
-// planning is no longer complete and the budget must be recomputed. Called
-// inside ChangeDatabaseAndHeader, so that the header is written with the
-// database. Afterwards ReloadBatchList has the plan model read the batches
-// again and the windows showing batches told (TMastData::BatchesWritten).
-void MarkPlanQuantitiesChanged();
+// After a change of plan quantities (MarkPlanQuantitiesChanged) has the
+// plan model read the batches again and the windows showing batches told
+// (TMastData::BatchesWritten).
 void ReloadBatchList();
 
 } // namespace brumeo

@@ -208,6 +208,7 @@ LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
 
     int line = 0;
     std::vector<QString> archiveKept; // crop codes of batches whose archive stays
+    bool quantitiesChanged = false;    // a batch's planned quantity replaced
     try {
         Transaction tx(Conn);
         Statement update = Conn.prepare(
@@ -252,6 +253,8 @@ LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
             }
             int p = 1;
             if (Request.SetOrgAntal) {
+                quantitiesChanged = quantitiesChanged || batch.Antal.isNull()
+                                    || batch.Antal.toDouble() != quantity.Value;
                 update.bindDouble(p++, quantity.Value);
                 update.bindDouble(p++, quantity.Value);
                 QVariant archive = batch.Antal;
@@ -291,6 +294,10 @@ LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
             result.Emptied += Conn.changes() > 0 ? 1 : 0;
             empty.reset();
         }
+        // The budget was made from the quantities replaced: the header says
+        // it is due, written with this commit.
+        if (quantitiesChanged)
+            ChangeDatabaseAndHeader(Conn, MarkPlanQuantitiesChanged);
         tx.commit();
     } catch (const DbError &e) {
         ShowWarning(BadLineText(Request.ReportPath, line, e.message()));
@@ -305,10 +312,13 @@ LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
     if (Request.SetOrgAntal && DataModule3)
         DataModule3->ReadAccessData();
 
-    QString closing = Request.SetOrgAntal
-                          ? QStringLiteral("LP-lösning har lästs in och lagts i fältet PLANERAT ANTAL"
-                                           " som flyttats till OrgAntal ")
-                          : QStringLiteral("LP-lösning har lästs in och lagts i fältet LPantal ");
+    QString closing =
+        result.Written == 0
+            ? QStringLiteral("LP-lösningen har lästs in, men ingen omgång fick något värde ur den.")
+        : Request.SetOrgAntal
+            ? QStringLiteral("LP-lösning har lästs in och lagts i fältet PLANERAT ANTAL"
+                             " som flyttats till OrgAntal ")
+            : QStringLiteral("LP-lösning har lästs in och lagts i fältet LPantal ");
     // What is added to the closing text is Swedish as the closing itself,
     // in both languages, so that the box never mixes the two.
     if (result.OutsideGroup > 0)

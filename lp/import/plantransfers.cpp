@@ -167,6 +167,15 @@ TransferStep TransferredValue(PlanTransfer Kind, const TransferRow &Row,
     return {Step::Write, whole, std::abs(trays - whole) > 1e-6};
 }
 
+// Whether a quantity written over Before leaves it as it was (blank stays
+// blank, a number the same number).
+bool SameQuantity(const QVariant &After, const QVariant &Before)
+{
+    if (After.isNull() || Before.isNull())
+        return After.isNull() == Before.isNull();
+    return After.toDouble() == Before.toDouble();
+}
+
 struct ClearStatusOnEnd {
     ~ClearStatusOnEnd() { ShowStatus(QString()); }
 };
@@ -248,6 +257,7 @@ bool RunPlanTransfer(Connection &Conn, PlanTransfer Kind)
     Transaction tx(Conn);
     Statement update = Conn.prepare(
         QStringLiteral("UPDATE Omg SET %1 = ? WHERE Recnum = ?").arg(QLatin1String(texts.Target)));
+    bool quantitiesChanged = false;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (steps[i].What == TransferStep::Kind::PassedOver)
             continue;
@@ -255,7 +265,13 @@ bool RunPlanTransfer(Connection &Conn, PlanTransfer Kind)
         update.bindInt(2, rows[i].Recnum);
         update.run();
         update.reset();
+        quantitiesChanged = quantitiesChanged || (TransfersIntoAntal(Kind)
+                                                  && !SameQuantity(steps[i].Value, rows[i].Antal));
     }
+    // The budget was made from the quantities replaced: the header says it
+    // is due, written with this commit.
+    if (quantitiesChanged)
+        ChangeDatabaseAndHeader(Conn, MarkPlanQuantitiesChanged);
     tx.commit();
     if (TransfersIntoAntal(Kind) && DataModule3)
         DataModule3->ReadAccessData();

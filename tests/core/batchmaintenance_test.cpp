@@ -101,16 +101,26 @@ TEST_F(BatchMaintenanceTest, SoldPer1000FollowsTheLossesOfTheBatchsOwnCropAndThe
     // TUL has no work rows: share 1000. It shares its number with a ROS
     // batch, and each keeps its own value.
     const int tul = Batch("2", "TUL", 7, "2011-010", "2011-030", 100);
+    // TUL has no crop in lane 1 (a plan stored before the tables were
+    // bound): that batch is passed over, and counted.
+    plan_.Conn().execute(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    const int stray = Batch("1", "TUL", 9, "2011-010", "2011-030", 100);
+    plan_.Conn().execute(QStringLiteral("PRAGMA foreign_keys=ON"));
+    plan_.Conn().execute(QStringLiteral("UPDATE Omg SET NoSoldTotalt=123 WHERE Recnum=?"), {stray});
 
-    EXPECT_EQ(RecomputeSoldPer1000(plan_.Conn()), 3);
+    const SoldPer1000Result first = RecomputeSoldPer1000(plan_.Conn());
+    EXPECT_EQ(first.Written, 3);
+    EXPECT_EQ(first.PassedOver, 1);
     EXPECT_DOUBLE_EQ(Column("NoSoldTotalt", rosOne).toDouble(), 900);
     EXPECT_DOUBLE_EQ(Column("NoSoldTotalt", rosTwo).toDouble(), 800);
     EXPECT_DOUBLE_EQ(Column("NoSoldTotalt", tul).toDouble(), 1000);
+    EXPECT_DOUBLE_EQ(Column("NoSoldTotalt", stray).toDouble(), 123);
 
-    EXPECT_EQ(RecomputeSoldPer1000(plan_.Conn()), 0) << "unchanged batches are not written again";
+    EXPECT_EQ(RecomputeSoldPer1000(plan_.Conn()).Written, 0)
+        << "unchanged batches are not written again";
     plan_.Conn().execute(QStringLiteral("UPDATE Omg SET Utfall=50 WHERE Recnum=?"), {tul});
     plan_.Conn().execute(QStringLiteral("UPDATE Omg SET Utfall=95 WHERE Recnum=?"), {rosOne});
-    EXPECT_EQ(RecomputeSoldPer1000(plan_.Conn()), 2);
+    EXPECT_EQ(RecomputeSoldPer1000(plan_.Conn()).Written, 2);
     EXPECT_DOUBLE_EQ(Column("NoSoldTotalt", tul).toDouble(), 500);
     EXPECT_DOUBLE_EQ(Column("NoSoldTotalt", rosOne).toDouble(), 855);
 }

@@ -421,7 +421,7 @@ TEST_F(BatchSeriesTest, ShiftingAllBatchesMovesEveryPointAndRowOrNothing)
                                       .TmSSlut = QStringLiteral("2024-040"),
                                       .RowTimes = {QStringLiteral("2024-031")}});
     test::ScriptedMessages boxes;
-    ASSERT_TRUE(ShiftAllBatches(plan.Mast(), 3));
+    ASSERT_EQ(ShiftAllBatches(plan.Mast(), 3), 2);
     EXPECT_EQ(BatchText(batch, "ID"), QStringLiteral("24013·24023"));
     EXPECT_EQ(RowTimes(batch), QStringList({"2024-013", "2024-015", "2024-023", ""}));
     EXPECT_EQ(BatchText(second, "TmSSlut"), "2024-043");
@@ -448,7 +448,7 @@ TEST_F(BatchSeriesTest, ShiftingAllBatchesMovesEveryPointAndRowOrNothing)
     SetCalcFlag(kAreaPlanDone);
     WritePlanHeader();
     const int told = boxes.Count();
-    EXPECT_TRUE(ShiftAllBatches(plan.Mast(), 0));
+    EXPECT_EQ(ShiftAllBatches(plan.Mast(), 0), 0);
     EXPECT_EQ(Snapshot(), withUnstarted);
     EXPECT_EQ(boxes.Count(), told);
     EXPECT_TRUE(IsCalcFlag(kAreaPlanDone));

@@ -894,7 +894,7 @@ TEST_F(SalesWindowTest, ImportsTheChosenFileAndRefusesABadOneWithItsLine)
 
 // The status line counts the file's lines that found no batch, each line
 // once, though the error files list an unknown code once for a run of its
-// lines.
+// lines; a batch named twice counts once, and the line over it is told.
 TEST_F(SalesWindowTest, TheStatusLineCountsEveryLineWithoutAMatch)
 {
     test::FixedClockGuard clock(kToday);
@@ -903,7 +903,8 @@ TEST_F(SalesWindowTest, TheStatusLineCountsEveryLineWithoutAMatch)
     nextFile = Write("mixed.txt", SalesFile({"XYZ;10;5;1;1;0;0;0;0", "XYZ;11;5;1;1;0;0;0;0",
                                              "XYZ;12;5;1;1;0;0;0;0", "ROS;30;25;100;0;0;0;0;0",
                                              "ROS;20;3;100;0;0;0;0;0",
-                                             "ROS;20;10;5000;4000;0;0;0;0"}));
+                                             "ROS;20;10;5000;4000;0;0;0;0",
+                                             "ROS;20;10;6000;4000;0;0;0;0"}));
     form.Button6Click();
     // The error files list XYZ once, the missing batch and the one off the
     // axis, under their headings.
@@ -914,7 +915,8 @@ TEST_F(SalesWindowTest, TheStatusLineCountsEveryLineWithoutAMatch)
     }
     EXPECT_EQ(form.StatusBar1->text(),
               QString::fromUtf8("1 omgångar fick försäljningsdata; 5 rader utan träff "
-                                "(se Felrapporter)."));
+                                "(se Felrapporter). 1 rader skrev över en tidigare rad för "
+                                "samma omgång."));
     form.close();
 }
 

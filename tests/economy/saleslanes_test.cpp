@@ -90,12 +90,14 @@ TEST_F(SalesLanesTest, EachLineReachesItsLanesBatchAndNothingNamedIsZeroed)
     const QByteArray sharedAgain = "ROS;5;350;2000;0;0;0;0;0";
     const QByteArray lane1 = "ROS;20;10;3000;0;0;0;0;0";
     const QByteArray lane2 = "ROS;40;30;4000;0;0;0;0;0";
+    const QByteArray sharedThird = "ROS;5;350;9000;0;0;0;0;0";
     const struct Case {
         const char *what;
         const char *group;
         QList<QByteArray> lines;
         QStringList antal; // shared1, shared2, own1, own2, unnamed2
         const char *told;
+        int overwritten = 0; // lines over an earlier line's batch
     } cases[] = {
         {"all lanes: the first lane takes the shared line",
          "0",
@@ -112,6 +114,12 @@ TEST_F(SalesLanesTest, EachLineReachesItsLanesBatchAndNothingNamedIsZeroed)
          {shared, lane1, sharedAgain, lane2},
          {"7", "2", "3", "4", "0"},
          "ROS 26350·27005: försäljningsdata till banorna 1, 2"},
+        {"a third line goes over the last lane's: counted once, and as overwritten",
+         "0",
+         {shared, lane1, sharedAgain, lane2, sharedThird},
+         {"7", "9", "3", "4", "0"},
+         "ROS 26350·27005: försäljningsdata till banorna 1, 2",
+         1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -119,7 +127,8 @@ TEST_F(SalesLanesTest, EachLineReachesItsLanesBatchAndNothingNamedIsZeroed)
         plan.Header().AktHusGrupp = QString::fromLatin1(c.group);
         const SalesImportResult result =
             ImportSales(plan.Conn(), YearEndLines(c.lines), kYearEnd, folder.path());
-        EXPECT_EQ(result.Updated, c.lines.size());
+        EXPECT_EQ(result.Updated, c.lines.size() - c.overwritten);
+        EXPECT_EQ(result.Overwritten, c.overwritten);
         EXPECT_TRUE(result.MissingBatches.isEmpty())
             << result.MissingBatches.join('\n').toStdString();
         EXPECT_EQ(result.SharedBatches, QStringList({QString::fromUtf8(c.told)}));

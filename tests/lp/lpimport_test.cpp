@@ -3,6 +3,7 @@
 #include "lp/import/lpimport.h"
 
 #include "core/planfile/globsettings.h"
+#include "core/planfile/planheader.h"
 #include "tests/lp/lpfixture.h"
 
 #include <QFileInfo>
@@ -63,6 +64,16 @@ TEST_F(LpImport, StoresTheLpQuantityAndReducedCostOfTheGroupsBatchesOnly)
                              "och lästes inte in."));
     EXPECT_EQ(progress, (std::vector<QString>{QStringLiteral("Läser LP-lösning från fil ....."),
                                               QString()}));
+
+    // A solution naming no batch of the group writes nothing, and the box
+    // says so instead of saying it was put in the field.
+    WriteReport({{"OMG3", "1.0"}});
+    EXPECT_EQ(Read().Written, 0);
+    EXPECT_TRUE(Value(b, "LPAntal").isNull());
+    EXPECT_TRUE(messages.Last().text.startsWith(
+        QStringLiteral("LP-lösningen har lästs in, men ingen omgång fick något värde ur den.\n"
+                       "1 variabler i LP-lösningen gäller omgångar utanför")))
+        << messages.Last().text.toStdString();
 }
 
 std::string Omg(int rnum)
@@ -155,9 +166,14 @@ TEST_F(LpImport, QuadraticModelRoundsToTheTraysOfTheBatchsOwnCrop)
 TEST_F(LpImport, SetOrgAntalMakesTheSolutionTheCurrentPlanTwice)
 {
     const int a = Batch("A", 12, 20, 5);
+    plan.Header().CalcFlags.exclude(kBudgetMatrixDue);
     SetGroup("A");
     WriteReport({{"OMG1", "3.0", "1.0"}});
     Read(true);
+    // The budget of the replaced quantities is due, also in the header that
+    // the reload read again.
+    EXPECT_TRUE(IsCalcFlag(kBudgetMatrixDue));
+    EXPECT_TRUE(ReadPlanHeaderFile(plan.HeaderPath()).CalcFlags.contains(kBudgetMatrixDue));
     EXPECT_EQ(Value(a, "Antal").toDouble(), 3);
     EXPECT_EQ(Value(a, "LPAntal").toDouble(), 3);
     EXPECT_EQ(Value(a, "OrgAntal").toDouble(), 5);

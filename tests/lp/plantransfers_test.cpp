@@ -3,6 +3,7 @@
 #include "lp/import/plantransfers.h"
 
 #include "core/planfile/globsettings.h"
+#include "core/planfile/planheader.h"
 #include "core/time/timeclass.h"
 #include "tests/lp/lpfixture.h"
 
@@ -73,6 +74,36 @@ TEST_F(PlanTransfers, StartingPlanSkipsABatchRunningAtThePlanStart)
     EXPECT_EQ(Value(starting, "Antal").toDouble(), 2.5);
     ASSERT_TRUE(DataModule3->ReadOmgR(starting)); // the plan in memory was loaded again
     EXPECT_EQ(CurrentBatch.Antal, 2.5);
+}
+
+// A transfer that replaces a current quantity makes the stored budget due,
+// in memory and in the header read again with the plan; one into the
+// archive, or one that writes the quantities already there, leaves it.
+TEST_F(PlanTransfers, ReplacingCurrentQuantitiesMakesTheBudgetDue)
+{
+    const struct Case {
+        PlanTransfer kind;
+        const char *source; // the column the transfer takes
+        double value;       // over an Antal of 1
+        bool due;
+    } cases[] = {
+        {PlanTransfer::LPtoAntal, "LPAntal", 4.5, true},
+        {PlanTransfer::MemToAntal, "OrgAntal", 4.5, true},
+        {PlanTransfer::SimToAntal, "SimAntal", 4.5, true},
+        {PlanTransfer::LPtoAntal, "LPAntal", 1, false},
+        {PlanTransfer::AntalToMem, "OrgAntal", 4.5, false},
+    };
+    const int b = Batch("A", 12, 20, 1);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.source);
+        Set(b, "Antal", 1);
+        Set(b, c.source, c.value);
+        plan.Header().CalcFlags.exclude(kBudgetMatrixDue);
+        SetGroup("A");
+        ASSERT_TRUE(Run(c.kind)) << messages.Last().text.toStdString();
+        EXPECT_EQ(IsCalcFlag(kBudgetMatrixDue), c.due);
+        EXPECT_EQ(ReadPlanHeaderFile(plan.HeaderPath()).CalcFlags.contains(kBudgetMatrixDue), c.due);
+    }
 }
 
 TEST_F(PlanTransfers, OnlyTheCurrentGroupTakesPartUnlessItIsZero)

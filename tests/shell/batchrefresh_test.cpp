@@ -160,6 +160,14 @@ TEST_F(BatchRefreshTest, MovingAllBatchesAsksAboutTheEditAndTheCropFormShowsTheM
     EXPECT_EQ(StoredValue("TmSStart").toString().trimmed(), moved);
     EXPECT_EQ(Batch().State(), DatasetState::Browse);
     EXPECT_EQ(Batch().FieldByName(QStringLiteral("TmSStart")).AsString().trimmed(), moved);
+    EXPECT_EQ(messages_->Last().text, QStringLiteral("Flyttningen är klar !"));
+
+    // A shift of 0 moves nothing, and the closing box says so.
+    Menu("Flyttaallaomgngariplan1");
+    OmgFlyttForm->OvcNumericField1->setText(QStringLiteral("0"));
+    OmgFlyttForm->Button1Click();
+    EXPECT_EQ(messages_->Last().text, QStringLiteral("Ingen omgång har flyttats.")) << Boxes();
+    EXPECT_EQ(StoredValue("TmSStart").toString().trimmed(), moved);
 }
 
 // The two batch maintenance commands of the System menu ask about the edit
@@ -203,7 +211,8 @@ TEST_F(BatchRefreshTest, SortingAndRecomputingAskAboutTheEditAndTheCropFormShows
     MastData->ADOConn.execute(QStringLiteral(
         "INSERT INTO ArbRad (HGrupp, IDK, RadNr, Svinn) VALUES ('0', 'ROS', 1, 10)"));
     Menu("Omrkningavomgngsdata1");
-    EXPECT_EQ(messages_->Last().text, QStringLiteral("Omgångarna har nu räknats om"));
+    EXPECT_EQ(messages_->Last().text,
+              QStringLiteral("Omgångarna har nu räknats om\n2 omgångar fick nytt värde."));
     ASSERT_TRUE(Batch().Locate(QStringLiteral("Recnum"), b1));
     EXPECT_DOUBLE_EQ(Shown("NoSoldTotalt"), 720);
 }

@@ -185,7 +185,8 @@ TEST_F(MainMenuCommandsTest, RecomputingTheSoldQuantityReportsWhenDoneEvenWithNo
     NewPlan(File(QStringLiteral("Tom.teu")));
     Trigger("Omrkningavomgngsdata1");
     ASSERT_EQ(messages_->Count(), 1);
-    EXPECT_EQ(messages_->Last().text, QStringLiteral("Omgångarna har nu räknats om"));
+    EXPECT_EQ(messages_->Last().text,
+              QStringLiteral("Omgångarna har nu räknats om\n0 omgångar fick nytt värde."));
     EXPECT_EQ(StatusText(), QString());
 }
 
