@@ -522,6 +522,16 @@ TEST(HouseUseOverTheNewYear, TwoLanesOfOneCodeShareTheHouseAndAreToldApart)
     EXPECT_EQ(batches, (QStringList{"ROS1 (husgrupp 1) | 6 000 | 60 | 60 | 60 | 6 000",
                                     "ROS1 (husgrupp 2) | 5 000 | 40 | 40 | 50 | 5 000"}))
         << rows().join(QLatin1Char('\n')).toStdString();
+    // Products in the house: both lanes' batches under P1, by hand 60, 100,
+    // 100 and 50 m², and the free area left beside them.
+    f.form->VPEngine1.CloseDoc();
+    PrintProdHouseUse(*f.form, state, {.VBeg = "2026-052", .VEnd = "2027-003", .xHnr = 1,
+                                       .ShowOmg = true});
+    EXPECT_EQ(rows().mid(1), (QStringList{"ROS1 (husgrupp 1) | 6 000 | 60 | 60 | 60 | 6 000",
+                                          "ROS1 (husgrupp 2) | 5 000 | 40 | 40 | 50 | 5 000",
+                                          "Använd yta till P1 | 60 | 100 | 100 | 50",
+                                          "Ledig yta av 100 m2 | 40 | 50 | 100"}))
+        << rows().join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
