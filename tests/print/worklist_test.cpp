@@ -506,6 +506,24 @@ TEST_F(NewYearWorkList, WeekFiftyThreeIsWalkedLikeAnyOtherWeek)
         << lines.join(QLatin1Char('\n')).toStdString();
 }
 
+// The special list of planting and harvest over the new year: week 53
+// holds only the move, no chosen task, and is left out.
+TEST_F(NewYearWorkList, TheSpecialListPassesOverWeekFiftyThreeWithoutAChosenTask)
+{
+    SpecialArbetsLista(*f.form, QStringLiteral("2026-052"), QStringLiteral("2027-002"),
+                       QStringLiteral("1,5"), 0, 1, false);
+    EXPECT_EQ(AllRows().mid(2),
+              QStringList({
+                  QStringLiteral("2026-052 | ROS | R1 | A1  | Plantering 10 000 st | 5,0 | "
+                                 "______ | 18°"),
+                  QStringLiteral("2027-001 | ROS | R1 | A1  | Skörd 5 000 st | 50,0 | ______ | "
+                                 "18° >20°"),
+                  QStringLiteral("SUMMA för perioden  2026-052 - 2027-002 | 5,0 | ______ | 50,0 | "
+                                 "______"),
+              }))
+        << AllRows().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(RoseWorkList, RangeEndingBeforeItsStartHoldsHeadingAndZeroTotal)
 {
     Print("2011-016", "2011-012");
