@@ -1,5 +1,6 @@
 #include "print/house/houseprint.h"
 
+#include "core/model/cropnames.h"
 #include "core/model/planmodel.h"
 #include "core/model/quantitytext.h"
 #include "core/planfile/planheader.h"
@@ -69,6 +70,7 @@ public:
                                           Source ? Source : EngineHouseUseSource(state_));
         }
         ShowStatus(QString());
+        names_ = std::make_unique<ListedCropNames>();
         const bool landscape = products_ || c_.ShowOmg;
         form_.OpenVPEDoc(c_.Mode, landscape);
         page_ = 0;
@@ -190,7 +192,9 @@ private:
     void BatchRow(const RlViewOmgUse &u, bool Final)
     {
         e_.TextAlignment(AlignLeft);
-        WriteFittedBox(e_, PosLeftMargin, PosPrevBottom, kHouseNameW, LH_, u.OmgKod.trimmed());
+        // A batch of a code that lanes share is named with its lane.
+        WriteFittedBox(e_, PosLeftMargin, PosPrevBottom, kHouseNameW, LH_,
+                       names_->Named(u.HGrupp, u.IDK, u.OmgKod));
         e_.TextAlignment(AlignRight);
         e_.WriteBox(PosPrevRight, PosPrevTop, -kHouseQtyW, PosPrevBottom,
                     BatchQuantityText(u.Antal, u.KulturTyp, QuantityScale::Units).Number());
@@ -380,6 +384,7 @@ private:
     HousePrintoutCall c_;
     bool products_;
     std::unique_ptr<HouseUseLists> lists_;
+    std::unique_ptr<ListedCropNames> names_;
     PlanWindow w_;
     bool lastBlock_ = false;
     double LH_ = 0;

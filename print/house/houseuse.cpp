@@ -157,6 +157,8 @@ QStringList BuildHouseUse(CalcState &State, const QString &VBeg, const QString &
             RlViewOmgUse u;
             u.RNum = b.RNum;
             u.OmgKod = (b.IDK + b.ID).left(28);
+            u.IDK = b.IDK;
+            u.HGrupp = b.HGrupp;
             u.ProdKod = b.IDP;
             u.Antal = b.Antal;
             u.KulturTyp = b.KulturTyp;
@@ -180,6 +182,7 @@ HouseUseSource EngineHouseUseSource(CalcState &State)
             HouseUseBatch b;
             b.RNum = c.RNum;
             b.ListIndex = ListIndex;
+            b.HGrupp = BatchList[ListIndex].HGrupp;
             b.IDK = c.IDK;
             b.ID = c.ID;
             b.IDP = c.IDP;

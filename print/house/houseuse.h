@@ -32,6 +32,7 @@ class Transaction;
 struct RlViewOmgUse {
     int RNum = 0;
     QString OmgKod;  // crop code followed by the batch identifier, at most 28
+    QString IDK, HGrupp; // the crop's key, for naming a code that lanes share
     QString ProdKod; // product code
     double Antal = 0;     // thousands of plants (of the crop type's unit)
     int KulturTyp = 0;    // the crop's type, the unit of Antal
@@ -46,6 +47,7 @@ using HouseUseLists = IndexedArray<std::vector<RlViewOmgUse>, 1, MaxHouses>;
 struct HouseUseBatch {
     int RNum = 0;
     int ListIndex = 0; // its BatchList index
+    QString HGrupp; // its house group (lane)
     QString IDK, ID, IDP;
     double Antal = 0;
     int KulturTyp = 0;

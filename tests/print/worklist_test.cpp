@@ -165,7 +165,7 @@ struct RowSpec {
 // "C3", and crops whose work rows the test gives.
 class WorkListTest : public ::testing::Test {
 protected:
-    WorkListTest()
+    explicit WorkListTest(const test::PrintAxis &axis = {}) : f(axis)
     {
         f.AddSettingsRows();
         for (const char *name : {"A1", "B2", "C3"})
@@ -456,6 +456,72 @@ TEST_F(RoseWorkList, DocumentListsTasksMovesSalesAndSums)
     // The headings too end at the right margin, none at the paper's edge.
     for (const PrintObject &o : page.objects)
         EXPECT_LE(o.rect.right, PortraitMargins.right + 0.5) << o.text.toStdString();
+}
+
+// The rose batch on a week plan over the 2026/27 new year: planted in week
+// 52, moved to B2 in week 53, harvested from week 1 of 2027. Week 53 is a
+// period like any other, in the document and in the CSV file. By hand: the
+// 10 000 plants are harvested over weeks 1 and 2, 5 000 a week at 100 an
+// hour, 50,0 hours each; planting takes 0,5 hours a thousand, 5,0.
+class NewYearWorkList : public WorkListTest {
+protected:
+    NewYearWorkList() : WorkListTest({2026, 1, 200, 53, 50, 20})
+    {
+        Crop(QStringLiteral("ROS"), 1,
+             {{"Plantering", 1, 0.5, 0, 0, 18},
+              {"Skörd", 5, 0, 0.5, 100, 20},
+              {"Slut", 2, 0, 0, 0, 20}});
+        Batch(QStringLiteral("ROS"), QStringLiteral("R1"), 10,
+              {QStringLiteral("2026-052"), QStringLiteral("2027-001"), QStringLiteral("2027-003")},
+              QStringLiteral("2026-053"));
+    }
+};
+
+TEST_F(NewYearWorkList, WeekFiftyThreeIsWalkedLikeAnyOtherWeek)
+{
+    Print("2026-052", "2027-002");
+    EXPECT_EQ(RowsFrom(QStringLiteral("2026-052")),
+              QStringList({
+                  QStringLiteral("2026-052 | ROS | R1 | A1  | Plantering 10 000 st | 5,0 | "
+                                 "______ | 18°"),
+                  QStringLiteral("SUMMA          | 120,0 | 5,0 | ______ | 0,0 | ______"),
+                  QStringLiteral("2026-053 | ROS | R1 | A1  | Flytta till hus  B2 "),
+                  QStringLiteral("2027-001 | ROS | R1 | B2  | Skörd 5 000 st | 50,0 | ______ | "
+                                 "18° >20°"),
+                  QStringLiteral("SUMMA          | 120,0 | 0,0 | ______ | 50,0 | ______"),
+                  QStringLiteral("2027-002 | ROS | R1 | B2  | Försäljning 5 000 st | 50,0 | "
+                                 "______"),
+                  QStringLiteral("SUMMA          | 120,0 | 0,0 | ______ | 50,0 | ______"),
+                  QStringLiteral("SUMMA för perioden  2026-052 - 2027-002 | 360,0 | 5,0 | ______ | "
+                                 "100,0 | ______"),
+              }))
+        << AllRows().join(QLatin1Char('\n')).toStdString();
+    const QStringList lines =
+        QString::fromLatin1(Csv("2026-052", "2027-002")).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines.mid(1), (QStringList{"2026-052;ROS;R1;A1 ;1;Plantering 10 000 st;5,00;;18°;",
+                                         "2026-053;ROS;R1;A1 ;0;Flytta till hus  B2 ;;;",
+                                         "2027-001;ROS;R1;B2 ;5;Skörd 5 000 st;;50,00;18° >20°;",
+                                         "2027-002;ROS;R1;B2 ;9;Försäljning 5 000 st;;50,00;",
+                                         ""}))
+        << lines.join(QLatin1Char('\n')).toStdString();
+}
+
+// The special list of planting and harvest over the new year: week 53
+// holds only the move, no chosen task, and is left out.
+TEST_F(NewYearWorkList, TheSpecialListPassesOverWeekFiftyThreeWithoutAChosenTask)
+{
+    SpecialArbetsLista(*f.form, QStringLiteral("2026-052"), QStringLiteral("2027-002"),
+                       QStringLiteral("1,5"), 0, 1, false);
+    EXPECT_EQ(AllRows().mid(2),
+              QStringList({
+                  QStringLiteral("2026-052 | ROS | R1 | A1  | Plantering 10 000 st | 5,0 | "
+                                 "______ | 18°"),
+                  QStringLiteral("2027-001 | ROS | R1 | A1  | Skörd 5 000 st | 50,0 | ______ | "
+                                 "18° >20°"),
+                  QStringLiteral("SUMMA för perioden  2026-052 - 2027-002 | 5,0 | ______ | 50,0 | "
+                                 "______"),
+              }))
+        << AllRows().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(RoseWorkList, RangeEndingBeforeItsStartHoldsHeadingAndZeroTotal)

@@ -59,7 +59,7 @@ struct ChartRow {
 
 class AreaChartTest : public ::testing::Test {
 protected:
-    AreaChartTest()
+    explicit AreaChartTest(const test::PrintAxis &axis = {}) : f(axis)
     {
         f.AddSettingsRows();
         f.plan.Header().Produktionstyp = 1;
@@ -151,6 +151,35 @@ TEST_F(AreaChartTest, TwoEqualHousesShareTheRowsOfTheNextMultipleOf400)
     EXPECT_EQ(At(Row(rows, 34), 1), QChar(0xB7)) << "every fifth period's dot";
     EXPECT_EQ(f.recorder->FindText(QString::fromUtf16(u"m²")) != nullptr, true);
     EXPECT_TRUE(test::CutTexts(Doc()).isEmpty()) << test::CutTexts(Doc()).join(u'\n').toStdString();
+}
+
+// 20 weeks from week 48 of 2026, which has 53: the years' first weeks get
+// the dot and the frame's tee, every fifth week the raised dot, and the
+// ruler names week 50, the year 2027 and week 10, each at its column.
+class AreaChartOverTheNewYear : public AreaChartTest {
+protected:
+    AreaChartOverTheNewYear() : AreaChartTest({2026, 1, 200, 53, 48, 20}) {}
+};
+
+TEST_F(AreaChartOverTheNewYear, WeekFiftyThreeIsAColumnOfItsOwn)
+{
+    AddHouse(QStringLiteral("H1"), 1000);
+    // A batch from week 52 to week 1 (axis slots 52..54) fills its three
+    // columns at the bottom row, week 53's among them.
+    Print({ChartBatch(1, 52, 54, 500, {1})});
+    const std::vector<ChartRow> rows = Rows();
+    ASSERT_EQ(rows.size(), 160u);
+    EXPECT_EQ(Row(rows, 1).text.mid(4, 5), QStringLiteral(" AAA ")) << Row(rows, 1).text.toStdString();
+    // Columns 1..20: weeks 48..53, then weeks 1..14 of 2027.
+    const struct {
+        int column;
+        QChar mark;
+    } marks[] = {{3, QChar(0xB7)}, {5, QLatin1Char(' ')},  {6, QLatin1Char(' ')},
+                 {7, QLatin1Char('.')}, {11, QChar(0xB7)}, {16, QChar(0xB7)}};
+    for (const auto &m : marks)
+        EXPECT_EQ(At(Row(rows, 100), m.column), m.mark) << m.column;
+    EXPECT_NE(f.recorder->FindText(QStringLiteral("  50  2027     10   ")), nullptr)
+        << AllTexts().filter(QStringLiteral("2027")).join(u'\n').toStdString();
 }
 
 TEST_F(AreaChartTest, AHouseWithoutAreaHasNoBandAndTheOthersAreLabelled)

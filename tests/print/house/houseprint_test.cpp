@@ -455,5 +455,84 @@ TEST_F(HousePrint, EachBatchsQuantityIsInItsCropTypesUnit)
         << rows.join(QLatin1Char('\n')).toStdString();
 }
 
+
+// A week plan over the 2026/27 new year (2026 has a week 53) whose two
+// lanes each grow a pot plant ROS with a batch "1", 100 plants a m²:
+// lane 1's 6 000 plants stand in house A (100 m² net) from week 52 to week
+// 1, lane 2's 5 000 from week 53 to week 2 in A, then B for what A cannot
+// take. Counted by hand: A holds 60, 100, 100, 50 m² in weeks 52, 53, 1,
+// 2, its full weeks an empty cell; lane 2's batch has 40 there in weeks 53
+// and 1, the other 10 in B. Each batch row names its lane.
+TEST(HouseUseOverTheNewYear, TwoLanesOfOneCodeShareTheHouseAndAreToldApart)
+{
+    PrintFixture f({2026, 1, 200, 53, 50, 20});
+    test::SwedishFormatGuard swedish;
+    f.plan.AddHouse({.ID = "A", .YtaN = 100, .YtaB = 110});
+    f.plan.AddHouse({.ID = "B", .YtaN = 1000, .YtaB = 1100});
+    f.plan.AddProduct(QStringLiteral("P1"), QStringLiteral("Krukväxter"));
+    for (int slot = 1; slot <= 70; ++slot)
+        f.plan.AddPrice(QStringLiteral("P1"), AxisText(slot), 10, 5);
+    const struct {
+        const char *lane;
+        double Antal;
+        int first, last;
+        const char *HVal;
+    } lanes[] = {
+        {"1", 6, 52, 54, "1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "},
+        {"2", 5, 53, 55, "1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "},
+    };
+    for (const auto &l : lanes) {
+        f.plan.AddCrop({.HGrupp = l.lane, .IDK = "ROS", .KulturTyp = 1, .Sista = 2});
+        f.plan.AddWorkRow({.HGrupp = l.lane, .IDK = "ROS", .RadNr = 1, .Mom = "Start"});
+        f.plan.AddWorkRow({.HGrupp = l.lane, .IDK = "ROS", .RadNr = 2, .Mom = "Sälj",
+                           .Skord = 100, .Ettor = 100});
+        f.plan.AddBatch({.HGrupp = l.lane,
+                         .IDK = "ROS",
+                         .ID = "1",
+                         .IDP = "P1",
+                         .TmSStart = AxisText(l.first),
+                         .TmSSlut = AxisText(l.last),
+                         .HVal = l.HVal,
+                         .Till = "0",
+                         .Antal = l.Antal,
+                         .RowTimes = {AxisText(l.first), AxisText(l.last)}});
+    }
+    f.plan.Conn().execute(QStringLiteral("UPDATE ArbRad SET Yta = 100"));
+    f.plan.Header().AktHusGrupp = QStringLiteral("0");
+    f.plan.WriteHeader();
+    DataModule3->ReadAccessData();
+    LoadListPlan(*f.form);
+    CalcState state;
+    const auto rows = [&f] {
+        QStringList flat;
+        for (const QString &r : test::CellRows(f.recorder->Document()->pages.at(0)))
+            flat << QString(r).replace(QLatin1Char('\r'), QLatin1Char(' ')).simplified();
+        return flat;
+    };
+    PrintHouseUse(*f.form, state, {.VBeg = "2026-052", .VEnd = "2027-003", .xHnr = 1,
+                                   .AndraHus = true, .ShowOmg = false});
+    EXPECT_EQ(rows(), (QStringList{"Vecka | Ledig yta Hus A | Använd yta Hus B",
+                                   "2026-052 | 40", "2026-053 | 10", "2027-001 | 10",
+                                   "2027-002 | 50", "2027-003 | 100"}))
+        << rows().join(QLatin1Char('\n')).toStdString();
+    f.form->VPEngine1.CloseDoc();
+    PrintHouseUse(*f.form, state, {.VBeg = "2026-052", .VEnd = "2027-003", .xHnr = 1,
+                                   .ShowOmg = true});
+    const QStringList batches = rows().filter(QStringLiteral("ROS1"));
+    EXPECT_EQ(batches, (QStringList{"ROS1 (husgrupp 1) | 6 000 | 60 | 60 | 60 | 6 000",
+                                    "ROS1 (husgrupp 2) | 5 000 | 40 | 40 | 50 | 5 000"}))
+        << rows().join(QLatin1Char('\n')).toStdString();
+    // Products in the house: both lanes' batches under P1, by hand 60, 100,
+    // 100 and 50 m², and the free area left beside them.
+    f.form->VPEngine1.CloseDoc();
+    PrintProdHouseUse(*f.form, state, {.VBeg = "2026-052", .VEnd = "2027-003", .xHnr = 1,
+                                       .ShowOmg = true});
+    EXPECT_EQ(rows().mid(1), (QStringList{"ROS1 (husgrupp 1) | 6 000 | 60 | 60 | 60 | 6 000",
+                                          "ROS1 (husgrupp 2) | 5 000 | 40 | 40 | 50 | 5 000",
+                                          "Använd yta till P1 | 60 | 100 | 100 | 50",
+                                          "Ledig yta av 100 m2 | 40 | 50 | 100"}))
+        << rows().join(QLatin1Char('\n')).toStdString();
+}
+
 } // namespace
 } // namespace brumeo

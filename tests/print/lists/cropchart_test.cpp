@@ -129,15 +129,26 @@ TEST_F(CropChartTest, TheNumberToSellFollowsTheCropTypesUnit)
 
 TEST(CropChartRuler, TheYearStandsAtItsFirstPeriodAndEveryTenthPeriodIsNumbered)
 {
-    ListFixture l;
-    l.f.plan.Conn().execute(QStringLiteral("DELETE FROM TidAxel"));
-    l.f.plan.AddTimeAxis(2011, 1, 200, 53, 48); // plan start 2011-048, 20 weeks
-    KulturDiagram(*l.f.form, 2, 0, true);
-    const QStringList lines = ChartLines(l.Doc(), 0);
-    ASSERT_GE(lines.size(), 2);
-    // Weeks 48..52 of 2011, then 1..15 of 2012: grid at 50, 1, 5, 10, 15.
-    EXPECT_EQ(lines[0], QStringLiteral("   50 2012     10     "));
-    EXPECT_EQ(lines[1], QStringLiteral("/--T--T---T----T----T\\"));
+    // 20 weeks from week 48: 2011 has 52 weeks, 2026 has 53.
+    const struct {
+        int year;
+        const char *ruler, *grid;
+    } cases[] = {
+        // Weeks 48..52 of 2011, then 1..15 of 2012: grid at 50, 1, 5, 10, 15.
+        {2011, "   50 2012     10     ", "/--T--T---T----T----T\\"},
+        // Weeks 48..53 of 2026, then 1..14 of 2027: grid at 50, 1, 5, 10.
+        {2026, "   50  2027     10    ", "/--T---T---T----T----\\"},
+    };
+    for (const auto &c : cases) {
+        ListFixture l;
+        l.f.plan.Conn().execute(QStringLiteral("DELETE FROM TidAxel"));
+        l.f.plan.AddTimeAxis(c.year, 1, 200, 53, 48); // plan start week 48, 20 weeks
+        KulturDiagram(*l.f.form, 2, 0, true);
+        const QStringList lines = ChartLines(l.Doc(), 0);
+        ASSERT_GE(lines.size(), 2) << c.year;
+        EXPECT_EQ(lines[0], QString::fromLatin1(c.ruler)) << c.year;
+        EXPECT_EQ(lines[1], QString::fromLatin1(c.grid)) << c.year;
+    }
 }
 
 TEST_F(CropChartTest, The46thBatchStartsPage2AfterTheFirstPagesFoot)

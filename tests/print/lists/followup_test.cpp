@@ -198,30 +198,51 @@ TEST_F(FollowUp, SalesWithoutAPriceCountWithTheValue0AndAreNamedOnce)
 
 // A batch of a day plan spanning more periods than one sales series holds
 // (321) sells past them all the same: planted on 2026-010, sold 400 days
-// later on 2027-045 (2026 has 365 days).
-TEST(SalesFollowUpOfDays, SalesPastTheBatchs321stPeriodAreCounted)
+// later on 2027-045 (2026 has 365 days). On a week plan a sale in week 53
+// of 2026 stands between weeks 51 and 52 and weeks 1 and 2 of 2027.
+TEST(SalesFollowUpKinds, SalesStandInTheirOwnPeriodPastTheSeriesAndOverTheNewYear)
 {
-    test::PrintFixture f({2026, 1, 600, 366, 1, 500});
-    test::SwedishFormatGuard swedish;
-    f.AddSettingsRows();
-    f.plan.AddProduct(QStringLiteral("P1"), QStringLiteral("Krukväxter"));
-    f.plan.AddPrice(QStringLiteral("P1"), QStringLiteral("2027-045"), 10, 5);
-    f.plan.AddCrop({.IDK = "ROS", .Namn = "Rosor", .Sista = 2});
-    f.plan.AddWorkRow({.IDK = "ROS", .RadNr = 1, .Mom = "Start"});
-    f.plan.AddWorkRow({.IDK = "ROS", .RadNr = 2, .Mom = "Sälj", .Skord = 100, .Ettor = 100});
-    f.plan.AddBatch({.IDK = "ROS",
-                     .IDP = "P1",
-                     .TmSStart = "2026-010",
-                     .TmSSlut = "2027-045",
-                     .Antal = 2,
-                     .RowTimes = {"2026-010", "2027-045"}});
-    SalesPerCrop(*f.form, "2027-044", "2027-046", 0, true);
-    QStringList rows;
-    for (const QString &r : test::CellRows(f.recorder->Document()->pages.at(0)))
-        rows << QString(r).replace(QLatin1Char('\r'), QLatin1Char(' ')).simplified();
-    EXPECT_EQ(rows.mid(1), (QStringList{"10,00 | 20 000", "ROS | Rosor", "2027-044",
-                                        "2027-045 | 2 000 | 2 000 | 10,00 | 20 000", "2027-046"}));
-    EXPECT_TRUE(rows.value(0).startsWith(QStringLiteral("Dag | "))) << rows.value(0).toStdString();
+    const struct {
+        const char *name;
+        test::PrintAxis axis;
+        const char *start, *sale, *from, *to;
+        QStringList rows;
+        const char *heading;
+    } cases[] = {
+        {"days", {2026, 1, 600, 366, 1, 500}, "2026-010", "2027-045", "2027-044", "2027-046",
+         {"10,00 | 20 000", "ROS | Rosor", "2027-044", "2027-045 | 2 000 | 2 000 | 10,00 | 20 000",
+          "2027-046"},
+         "Dag | "},
+        {"weeks across the new year", {2026, 1, 200, 53, 40, 40}, "2026-045", "2026-053",
+         "2026-048", "2027-004",
+         {"10,00 | 20 000", "ROS | Rosor", "2026-051", "2026-052",
+          "2026-053 | 2 000 | 2 000 | 10,00 | 20 000", "2027-001", "2027-002"},
+         "Vecka | "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::PrintFixture f(c.axis);
+        test::SwedishFormatGuard swedish;
+        f.AddSettingsRows();
+        f.plan.AddProduct(QStringLiteral("P1"), QStringLiteral("Krukväxter"));
+        f.plan.AddPrice(QStringLiteral("P1"), QString::fromLatin1(c.sale), 10, 5);
+        f.plan.AddCrop({.IDK = "ROS", .Namn = "Rosor", .Sista = 2});
+        f.plan.AddWorkRow({.IDK = "ROS", .RadNr = 1, .Mom = "Start"});
+        f.plan.AddWorkRow({.IDK = "ROS", .RadNr = 2, .Mom = "Sälj", .Skord = 100, .Ettor = 100});
+        f.plan.AddBatch({.IDK = "ROS",
+                         .IDP = "P1",
+                         .TmSStart = c.start,
+                         .TmSSlut = c.sale,
+                         .Antal = 2,
+                         .RowTimes = {c.start, c.sale}});
+        SalesPerCrop(*f.form, c.from, c.to, 0, true);
+        QStringList rows;
+        for (const QString &r : test::CellRows(f.recorder->Document()->pages.at(0)))
+            rows << QString(r).replace(QLatin1Char('\r'), QLatin1Char(' ')).simplified();
+        EXPECT_EQ(rows.mid(1), c.rows) << rows.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(rows.value(0).startsWith(QString::fromUtf8(c.heading)))
+            << rows.value(0).toStdString();
+    }
 }
 
 TEST_F(FollowUp, PdfShowsTheSheets)

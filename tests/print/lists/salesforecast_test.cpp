@@ -255,6 +255,33 @@ TEST_F(SalesForecast, PlantingListOfADayPlanLabelsEachDayWithWeekdayWeekAndDate)
     EXPECT_EQ(l.Cut(), QStringList());
 }
 
+// A week plan over the 2026/27 new year: starts in week 53 of 2026 stand
+// in its own column, between week 52 and week 1 of 2027.
+TEST_F(SalesForecast, PlantingListGivesWeekFiftyThreeItsOwnColumn)
+{
+    test::FixturePlan &plan = l.f.plan;
+    plan.Conn().execute(QStringLiteral("DELETE FROM TidAxel"));
+    plan.AddTimeAxis(2026, 1, 200, 53, 50); // plan start 2026-050
+    l.AddCrop({.IDK = "LIL", .Namn = "Liljor"});
+    l.AddBatch({.IDK = "ROS", .Start = "2026-053", .Sale = "2027-010", .Antal = 1.5});
+    l.AddBatch({.IDK = "ROS", .Start = "2026-053", .Sale = "2027-012", .Antal = 0.5});
+    l.AddBatch({.IDK = "LIL", .Start = "2027-001", .Sale = "2027-012", .Antal = 0.25});
+    PlanteringsLista(*l.f.form, "2026-052", "2027-002", 0, true);
+    EXPECT_EQ(l.FlatRows(), (QStringList{"Kultur | Kruka | Antal att så eller plantera",
+                                         "2026-052 | 2026-053 | 2027-001 | 2027-002",
+                                         "Rosor | 2,000", "Liljor | 0,250"}));
+    // Each sum under its own week's label.
+    const auto left = [this](const QString &text) {
+        for (const PrintObject &o : l.Doc().pages.front().objects)
+            if (o.text.trimmed() == text)
+                return o.rect.left;
+        return -1.0;
+    };
+    EXPECT_DOUBLE_EQ(left(QStringLiteral("2,000")), left(QStringLiteral("2026-053")));
+    EXPECT_DOUBLE_EQ(left(QStringLiteral("0,250")), left(QStringLiteral("2027-001")));
+    EXPECT_GT(left(QStringLiteral("2026-053")), 0);
+}
+
 TEST_F(SalesForecast, PdfShowsTheListAsWritten)
 {
     l.AddBatch({.IDK = "ROS", .Start = "2011-010", .Sale = "2011-012", .Antal = 2});
