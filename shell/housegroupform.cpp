@@ -25,6 +25,7 @@
 #include "platform/ui/validateonexit.h"
 #include "platform/ui/waitcursor.h"
 #include "shell/housesform.h"
+#include "shell/lasthousegroup.h"
 #include "shell/mainform.h"
 #include "shell/planperiodchecks.h"
 
@@ -534,7 +535,7 @@ bool THusGruppForm::ComboBox1Exit()
         return false;
     }
     if (CurrentGroupCode() != QStringLiteral("0")) {
-        Gnd.LastHusGrupp = CurrentGroupCode().left(3);
+        KeepLastHouseGroup(CurrentGroupCode());
         CaptionButton5();
     }
     SetGroupFromChoice();
@@ -547,7 +548,7 @@ bool THusGruppForm::ComboBox1Exit()
 void THusGruppForm::Button2Click()
 {
     if (CurrentGroupCode() != QStringLiteral("0")) {
-        Gnd.LastHusGrupp = CurrentGroupCode().left(3);
+        KeepLastHouseGroup(CurrentGroupCode());
         CaptionButton5();
     }
     ShowGroupChoice(QStringLiteral("0"));

@@ -11,6 +11,7 @@
 #include "print/choicedialogs.h"
 #include "print/core/utskrifter.h"
 #include "print/printoutentries.h"
+#include "shell/lasthousegroup.h"
 #include "shell/menuchecks.h"
 
 namespace brumeo {
@@ -35,7 +36,7 @@ bool OfferAllHouses()
         return answer == NoticeAnswer::No;
     WaitCursor wait;
     ShowStatus(QStringLiteral("Vänta ........................."));
-    Gnd.LastHusGrupp = group.left(3);
+    KeepLastHouseGroup(group);
     Gnd.AktHusGrupp = QStringLiteral("0");
     WritePlanHeader();
     DataModule3->ReadAccessData();

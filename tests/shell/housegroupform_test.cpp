@@ -276,6 +276,23 @@ TEST_F(HusGruppFormTest, CurrentGroupChoiceIsWrittenAndRemembered)
     EXPECT_EQ(ReadPlanHeaderFile(PlanFile).AktHusGrupp.str(), "1");
 }
 
+// The header keeps three characters of the last group: a group of four,
+// "ABCD", is not kept as "ABC", which is another group's code, so that the
+// way back never leads to that group but to all houses.
+TEST_F(HusGruppFormTest, AFourCharacterGroupIsNotRememberedCut)
+{
+    for (const char *group : {"ABC", "ABCD"}) {
+        plan_.AddHouseGroup(group);
+        plan_.AddGroupMember(group, 1, 1);
+    }
+    Choose("ABCD");
+    Form().Button2Click();
+    EXPECT_EQ(Gnd.AktHusGrupp.str().trimmed(), "0");
+    EXPECT_EQ(Gnd.LastHusGrupp.str().trimmed(), "");
+    Form().Button5Click();
+    EXPECT_EQ(Gnd.AktHusGrupp.str().trimmed(), "0");
+}
+
 // The plan in memory is read for group 2; the grower chooses group 1 and
 // closes the window with its close button, not with OK: the batches in
 // memory are group 1's all the same.
