@@ -693,7 +693,7 @@ QWidget *TDevKultForm::BuildDevPage()
     Button21 = Button(page, "Button21");
     head->addWidget(Button21, 3, col++);
     MaxIncreaseLabel = new QLabel(page);
-    MaxIncreaseLabel->setObjectName(QStringLiteral("MaxIncreaseLabel"));
+    MaxIncreaseLabel->setObjectName(QStringLiteral("Label72"));
     head->addWidget(MaxIncreaseLabel, 3, col++);
     UnitLabels[0] = new QLabel(page);
     head->addWidget(UnitLabels[0], 3, col);
@@ -702,7 +702,7 @@ QWidget *TDevKultForm::BuildDevPage()
     Button32 = Button(page, "Button32");
     head->addWidget(Button32, 4, 2);
     MarketMinLabel = new QLabel(page);
-    MarketMinLabel->setObjectName(QStringLiteral("Label72"));
+    MarketMinLabel->setObjectName(QStringLiteral("Label73"));
     head->addWidget(MarketMinLabel, 4, 3, 1, 2);
     UnitLabels[1] = new QLabel(page);
     head->addWidget(UnitLabels[1], 4, 5);

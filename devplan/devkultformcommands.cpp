@@ -270,7 +270,7 @@ void TDevKultForm::Button32Click()
         ShowInfo(0, ProgramText("Felaktiga indata", "Invalid input"));
         return;
     }
-    MarketMinLabel->setText(MaxIncreaseProposalText(Data));
+    MaxIncreaseLabel->setText(MaxIncreaseProposalText(Data));
 }
 
 void TDevKultForm::SetLanePoint(const char *Field, const QString &Value)

@@ -373,6 +373,22 @@ TEST_F(LaneFormTest, OpensOnTheLaneWithItsHousesAndStoresTheLaneDefaultsOnce)
 }
 
 // The unit labels name the crop type's unit in the program's language.
+// "Ändra" on the row "Markn.min. nya omgångar:" stores the new batches'
+// market minimum from the lower LP bound (100 trays of 10: 1,000) and shows
+// the maximum increase it leads to (a quarter, 25 trays: 0,250) beside the
+// maximum-increase field, where that proposal belongs.
+TEST_F(LaneFormTest, TheMarketMinimumsChangeShowsTheMaximumIncreaseBesideItsField)
+{
+    AddTemplateAndDevelopmentRow();
+    plan.Conn().execute(QStringLiteral("UPDATE UtvTid SET SimLPLowBound=100"));
+    ShowForm();
+    form->Button32->click();
+    EXPECT_NEAR(plan.Conn().queryValue(QStringLiteral("SELECT MarknMin FROM Odl")).toDouble(), 1.0,
+                1e-9);
+    EXPECT_EQ(form->MaxIncreaseLabel->text(), QStringLiteral("(Förslag: 0,250)"));
+    EXPECT_NE(form->MarketMinLabel->text(), QStringLiteral("(Förslag: 0,250)"));
+}
+
 TEST_F(LaneFormTest, UnitLabelsFollowTheProgramLanguage)
 {
     for (const bool english : {false, true}) {
