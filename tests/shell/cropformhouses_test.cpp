@@ -223,6 +223,18 @@ TEST_F(CropHousesTest, ATemplateTypedTopToBottomKeepsEveryPhasesHouseForItsBatch
     ShowCropWindow(&TKultForm::TabSheet4);
     EXPECT_EQ(KultForm->TemplateHouseRow[0]->text().toStdString(), "H1");
     EXPECT_EQ(KultForm->TemplateHouseRow[1]->text().toStdString(), "H2");
+
+    // With no moves in the plan's settings only the first house row shows:
+    // a house typed into it and posted leaves the second phase's houses as
+    // stored.
+    KultForm->close();
+    Gnd.MaxFlytt = 0;
+    ShowCropWindow(&TKultForm::TabSheet4);
+    TypeAndLeave(KultForm->TemplateHouseRow[0], QStringLiteral("H4"), KultForm->TemplateStart);
+    KultForm->DBNavigator4->Button(NavigateBtn::Post)->click();
+    EXPECT_EQ(stored(), (Numbers(QStringLiteral("H4 0 0 0 H2 0 0 0 0 0 0 0 0 0 0 0"))
+                         + QStringLiteral("|H4|H2|"))
+                            .toStdString());
 }
 
 // One batch edited in the batch page and in the batch grid, in the orders
