@@ -7,6 +7,7 @@
 #include "crops/rules/croprows.h"
 #include "platform/db/entryproblem.h"
 #include "platform/db/silentabort.h"
+#include "platform/text/language.h"
 
 #include <QVariant>
 
@@ -94,10 +95,26 @@ void AttachLightingRules(TMastData &Mast)
     AttachEntryRules(bel);
     bel.BeforeInsert = [mast](Dataset &ds) { BelBeforeInsert(ds, *mast); };
     bel.AfterInsert = BelAfterInsert;
-    bel.BeforePost = [](Dataset &ds) {
+    bel.BeforePost = [mast](Dataset &ds) {
         // Without a week the row is dropped and the post abandoned.
-        if (ds.FieldByName(QStringLiteral("Vecka")).IsNull())
+        Field &week = ds.FieldByName(QStringLiteral("Vecka"));
+        if (week.IsNull()) {
             ds.Cancel();
+            return;
+        }
+        // A week the crop already has is refused naming the week, the row
+        // kept as typed.
+        const QVariant other = mast->ADOConn.queryValue(
+            QStringLiteral("SELECT COUNT(*) FROM Belysn WHERE HGrupp=? AND IDK=? AND Vecka=?"
+                           " AND Recnum IS NOT ?"),
+            {ds.FieldByName(QStringLiteral("HGrupp")).AsString(),
+             ds.FieldByName(QStringLiteral("IDK")).AsString(), week.AsInteger(),
+             ds.FieldByName(QStringLiteral("Recnum")).Value()});
+        if (other.toInt() > 0) {
+            ShowWarning(TextInLanguage("vecka %1 finns redan", "week %1 is there twice")
+                            .arg(week.AsInteger()));
+            throw SilentAbort{};
+        }
     };
     bel.AfterPost = [](Dataset &) { KltCacheKey = QStringLiteral("+-"); };
 }

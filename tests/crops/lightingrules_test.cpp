@@ -1,5 +1,7 @@
 #include "core/model/planmodel.h"
+#include "platform/db/silentabort.h"
 #include "tests/crops/cropplan_fixture.h"
+#include "tests/support/scriptedmessages.h"
 
 namespace brumeo::test {
 namespace {
@@ -36,6 +38,28 @@ TEST_F(LightingRulesTest, ANewWeekCopiesTheCurrentRowAndWaitsForItsWeek)
     Bel().Post();
     EXPECT_EQ(Weeks(), (QStringList{"10:14.0:800", "12:16.0:800", "14:16.0:800"}));
     EXPECT_EQ(KltCacheKey, QStringLiteral("+-"));
+}
+
+// A week the crop already has is refused naming the week, not by the
+// database's key; the row stays as typed, to be given another week.
+TEST_F(LightingRulesTest, AWeekTheCropHasIsRefusedNamingTheWeek)
+{
+    ScriptedMessages messages;
+    Bel().Append();
+    Bel().FieldByName(QStringLiteral("Vecka")).SetAsInteger(12);
+    EXPECT_THROW(Bel().Post(), SilentAbort);
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_EQ(messages.Last().text, QStringLiteral("vecka 12 finns redan"));
+    EXPECT_NE(Bel().State(), DatasetState::Browse);
+    Bel().FieldByName(QStringLiteral("Vecka")).SetAsInteger(13);
+    Bel().Post();
+    EXPECT_EQ(Bel().RecordCount(), 3);
+    // A stored week posted again is its own.
+    ASSERT_TRUE(Bel().Locate(QStringLiteral("Vecka"), 12));
+    Bel().Edit();
+    Bel().FieldByName(QStringLiteral("tim1")).SetAsFloat(9);
+    Bel().Post();
+    EXPECT_EQ(messages.Count(), 1);
 }
 
 TEST_F(LightingRulesTest, TheFirstWeekOfACropStartsAtZero)
