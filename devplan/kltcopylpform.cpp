@@ -1,14 +1,17 @@
 #include "devplan/kltcopylpform.h"
 
 #include "core/db/maindatamodule.h"
+#include "core/messages.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "crops/cropchoice.h"
 #include "crops/dialogparts.h"
+#include "crops/rules/cropcopy.h"
 #include "crops/rules/cropcopytexts.h"
 #include "devplan/areafields.h"
 #include "devplan/rules/kltcopy.h"
 #include "devplan/rules/lanesetup.h"
+#include "platform/text/numformat.h"
 #include "platform/ui/numericfield.h"
 #include "platform/ui/textwidth.h"
 
@@ -162,11 +165,46 @@ void TKltCopyLpForm::Button1Click()
 {
     if (!TextWidthKept(*Edit1) || !TextWidthKept(*Edit2))
         return;
-    if (Gnd.Linjeproduktion && request_.HasCrop) {
-        if (!Areas->HousesKnown())
+    const bool laneHouses = Gnd.Linjeproduktion && request_.HasCrop;
+    if (laneHouses && !Areas->HousesKnown())
+        return;
+    // What would refuse the copy is told while the dialog is open, the
+    // grower's typing kept and the field to mend given the focus.
+    const auto refuse = [](QWidget *Field, const QString &Text) {
+        ShowInfoText(Text);
+        Field->setFocus(Qt::OtherFocusReason);
+        if (auto *edit = qobject_cast<QLineEdit *>(Field))
+            edit->selectAll();
+    };
+    if (MastData && MastData->ADOConn.isOpen()) {
+        const CropKey source = ChosenCrop(*CopyFrom);
+        CropCopyParams params;
+        params.HGrupp = source.HGrupp;
+        params.IDK = source.IDK;
+        const QString lane = Gnd.AktHusGrupp.str().trimmed();
+        params.NewHGrupp = lane.isEmpty() ? QStringLiteral("0") : lane;
+        params.NewIDK = Edit1->text();
+        params.NewNamn = Edit2->text().trimmed();
+        params.CopyBatches = CheckBox1->isChecked();
+        const CropCopyProblem problem = CropCopyRefusal(MastData->ADOConn, params);
+        using Field = CropCopyProblem::Field;
+        if (problem.At != Field::None) {
+            refuse(problem.At == Field::Source    ? static_cast<QWidget *>(CopyFrom)
+                   : problem.At == Field::Name    ? Edit2
+                   : problem.At == Field::Batches ? static_cast<QWidget *>(CheckBox1)
+                                                  : Edit1,
+                   problem.Text);
             return;
-        Areas->TakeHouses(kopiaHVal_);
+        }
     }
+    int shift = 0;
+    if (CheckBox1->isChecked() && !TryStrToInt(OvcNumericField1->text().trimmed(), shift)) {
+        refuse(OvcNumericField1, ProgramText("Tidsförskjutning måste vara ett heltal",
+                                             "Time change must be an integer"));
+        return;
+    }
+    if (laneHouses)
+        Areas->TakeHouses(kopiaHVal_);
     SetModalResult(ModalResult::Ok);
 }
 

@@ -7,12 +7,14 @@
 #include "core/model/housechoice.h"
 #include "core/planfile/globsettings.h"
 #include "core/rules/batchroom.h"
+#include "core/rules/batchtimes.h"
 #include "core/rules/batchwrites.h"
 #include "crops/rules/batchshift.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/sqlidentifier.h"
 #include "platform/db/transaction.h"
+#include "platform/text/language.h"
 
 #include <QStringList>
 
@@ -121,9 +123,25 @@ QString BlankWhenEmpty(const char *column)
 }
 
 // Moves one copied batch and its rows Steps periods; the identifier follows
-// the new start and end.
-bool ShiftCopiedBatch(Connection &Conn, qint64 Recnum, int Steps)
+// the new start and end. A refusal names the source batch From as the
+// grower finds it in the plan (its code, its lane where lanes share the
+// code, its identifier and number).
+bool ShiftCopiedBatch(Connection &Conn, qint64 From, qint64 Recnum, int Steps)
 {
+    QString head;
+    {
+        Statement q =
+            Conn.prepare(QStringLiteral("SELECT HGrupp, IDK, ID, OmgNr FROM Omg WHERE Recnum=?"));
+        q.bind({From});
+        if (q.step()) {
+            QString named = BatchNameIn(Conn, q.columnText(0), q.columnText(1), q.columnText(2));
+            if (!q.isNull(3))
+                named += TextInLanguage(" (nummer %1)", " (number %1)").arg(q.columnInt(3));
+            head = TextInLanguage("Omgång %1 kan inte kopieras med förskjutningen.\n",
+                                  "Batch %1 cannot be copied with the shift.\n")
+                       .arg(named);
+        }
+    }
     Dataset batch(&Conn);
     batch.Name = QStringLiteral("CopiedBatch");
     batch.SetSQL(QStringLiteral("SELECT * FROM Omg WHERE Recnum=?"), {Recnum});
@@ -133,58 +151,71 @@ bool ShiftCopiedBatch(Connection &Conn, qint64 Recnum, int Steps)
             .SetAsString(MakeOmgID(b.FieldByName(QStringLiteral("TmSStart")).AsString().trimmed(),
                                    b.FieldByName(QStringLiteral("TmSSlut")).AsString().trimmed()));
         b.Post();
-    });
+    }, head);
+}
+
+QString CopyGroup(const CropCopyParams &Params)
+{
+    const QString group = Params.NewHGrupp.trimmed();
+    return group.isEmpty() ? QStringLiteral("0") : group;
 }
 
 } // namespace
 
+CropCopyProblem CropCopyRefusal(Connection &Conn, const CropCopyParams &Params)
+{
+    using Field = CropCopyProblem::Field;
+    const QString code = Params.NewIDK.trimmed();
+    const QString group = CopyGroup(Params);
+    if (code.isEmpty())
+        return {Field::Code, ProgramText("Kopian måste ha en kulturkod.",
+                                         "The copy must have a crop code.")};
+    // A typed code or name the plan could not be opened with (a pasted
+    // line break) is refused.
+    for (const auto &[at, column, text, caption] :
+         {std::tuple{Field::Code, "IDK", code, ProgramText("Kopians kulturkod", "New crop code")},
+          std::tuple{Field::Name, "Namn", Params.NewNamn,
+                     ProgramText("Kopians namn", "New name")}}) {
+        if (const QString problem = StoredTextProblem(
+                text, PlanTextColumnRule(QStringLiteral("Klt"), QLatin1String(column)), caption);
+            !problem.isEmpty())
+            return {at, problem + QLatin1Char('.')};
+    }
+    if (Conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Klt WHERE ") + kOfCrop,
+                        {Params.HGrupp.trimmed(), Params.IDK.trimmed()})
+            .toInt()
+        == 0)
+        return {Field::Source, ProgramText("Kulturen som skulle kopieras finns inte.",
+                                           "The crop to copy does not exist.")};
+    if (CropCodeTaken(Conn, group, code))
+        return {Field::Code,
+                ProgramText("Kulturkoden ", "The crop code ") + code
+                    + ProgramText(" finns redan i husgrupp ", " already exists in house group ")
+                    + group + QStringLiteral(".")};
+    // A copy with its batches is made whole or not at all.
+    if (Params.CopyBatches) {
+        const int batches = Conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Omg WHERE ")
+                                                + kOfCrop,
+                                            {Params.HGrupp.trimmed(), Params.IDK.trimmed()})
+                                .toInt();
+        if (const QString refusal = BatchRoomRefusal(ProgramText("Kopiera kultur", "Copy crop"),
+                                                     BatchRoomOf(Conn, batches));
+            !refusal.isEmpty())
+            return {Field::Batches, refusal};
+    }
+    return {};
+}
+
 CropCopyResult CopyCrop(Connection &Conn, const CropCopyParams &Params)
 {
     const QString code = Params.NewIDK.trimmed();
-    const QString group =
-        Params.NewHGrupp.trimmed().isEmpty() ? QStringLiteral("0") : Params.NewHGrupp.trimmed();
-    if (code.isEmpty()) {
-        ShowInfoText(
-            ProgramText("Kopian måste ha en kulturkod.", "The copy must have a crop code."));
+    const QString group = CopyGroup(Params);
+    if (const CropCopyProblem problem = CropCopyRefusal(Conn, Params);
+        problem.At != CropCopyProblem::Field::None) {
+        ShowInfoText(problem.Text);
         return {};
-    }
-    // A typed code or name the plan could not be opened with (a pasted
-    // line break) is refused.
-    for (const auto &[column, text, caption] :
-         {std::tuple{"IDK", code, ProgramText("Kopians kulturkod", "New crop code")},
-          std::tuple{"Namn", Params.NewNamn, ProgramText("Kopians namn", "New name")}}) {
-        if (const QString problem = StoredTextProblem(
-                text, PlanTextColumnRule(QStringLiteral("Klt"), QLatin1String(column)), caption);
-            !problem.isEmpty()) {
-            ShowInfoText(problem + QLatin1Char('.'));
-            return {};
-        }
     }
     const SqlParams source{Params.HGrupp.trimmed(), Params.IDK.trimmed()};
-    if (Conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Klt WHERE ") + kOfCrop, source).toInt()
-        == 0) {
-        ShowInfoText(ProgramText("Kulturen som skulle kopieras finns inte.",
-                                 "The crop to copy does not exist."));
-        return {};
-    }
-    if (CropCodeTaken(Conn, group, code)) {
-        ShowInfoText(ProgramText("Kulturkoden ", "The crop code ") + code
-                     + ProgramText(" finns redan i husgrupp ", " already exists in house group ")
-                     + group + QStringLiteral("."));
-        return {};
-    }
-    // A copy with its batches is made whole or not at all.
-    if (Params.CopyBatches) {
-        const int batches =
-            Conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Omg WHERE ") + kOfCrop, source)
-                .toInt();
-        if (const QString refusal = BatchRoomRefusal(ProgramText("Kopiera kultur", "Copy crop"),
-                                                     BatchRoomOf(Conn, batches));
-            !refusal.isEmpty()) {
-            ShowInfoText(refusal);
-            return {};
-        }
-    }
     ShowStatus(QStringLiteral("Kopierar ") + Params.IDK.trimmed() + QStringLiteral(" till ")
                + code);
 
@@ -276,7 +307,7 @@ CropCopyResult CopyCrop(Connection &Conn, const CropCopyParams &Params)
                                " SELECT ?,?,?,?,RadNr,RefRad,TmSTPkt FROM OmgRad WHERE OmgRnum=?"
                                " ORDER BY RadNr"),
                 {to, group, code, y, from});
-            if (Params.Shift != 0 && !ShiftCopiedBatch(Conn, to, Params.Shift)) {
+            if (Params.Shift != 0 && !ShiftCopiedBatch(Conn, from, to, Params.Shift)) {
                 tx.rollback();
                 ShowStatus(QString());
                 return {};

@@ -41,6 +41,17 @@ struct CropCopyResult {
     int Batches = 0;   // batches copied
 };
 
+// Why the copy Params asks for cannot be made, checked before anything is
+// written: the field the grower mends (the source, the copy's code or its
+// name, the copy of the batches) and the message; At None when it can be
+// made.
+struct CropCopyProblem {
+    enum class Field { None, Source, Code, Name, Batches };
+    Field At = Field::None;
+    QString Text{};
+};
+CropCopyProblem CropCopyRefusal(Connection &Conn, const CropCopyParams &Params);
+
 // Copies the crop. Every copied row takes the source row's values as they
 // are stored, apart from the key (house group and code) and: the crop its
 // place, name and a blank comment; the template rows the copy's template;

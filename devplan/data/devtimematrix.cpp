@@ -222,7 +222,9 @@ QString NormalTraysText(TDevData &Data)
         return QString();
     const int d1 = static_cast<int>(Number(batch, "UtvTid") - Number(batch, "BkTid"));
     const int d2 = static_cast<int>(Number(batch, "MallTid") - Number(batch, "BkMall"));
-    const double perTray = std::round(Number(klt, "AntPerBratt"));
+    // Plants per tray rounded as the normal batch size rounds them (a half
+    // to the even neighbour), so that both tell the same trays.
+    const double perTray = static_cast<double>(Round(Number(klt, "AntPerBratt")));
     const double x = GutterCount(Data) * Number(klt, "HalPerRanna") * 7 / perTray;
     // A batch without days in the gutters gets 0 trays, not a division by 0.
     const auto perDay = [&](int days) { return days > 0 && perTray != 0 ? x / days / 5 : 0.0; };

@@ -30,17 +30,25 @@ std::optional<int> WholeNumberOf(const Dataset &Ds, const char *Name)
     return static_cast<int>(v);
 }
 
-// Writes Value into field Name of the current row of Ds and posts it; the
-// edit is dropped again when the post is refused.
+// Writes Value into field Name of the current row of Ds and posts it.
+// When the post is refused the field is given back its value: an edit this
+// began is dropped, one the grower had open stays open with what they
+// typed.
 bool StoreAndPost(Dataset &Ds, const char *Name, double Value)
 {
-    if (Ds.State() == DatasetState::Browse)
+    const bool began = Ds.State() == DatasetState::Browse;
+    if (began)
         Ds.Edit();
-    Ds.FieldByName(QString::fromLatin1(Name)).SetAsFloat(Value);
+    Field &field = Ds.FieldByName(QString::fromLatin1(Name));
+    const QVariant before = field.Value();
+    field.SetAsFloat(Value);
     try {
         Ds.Post();
     } catch (const SilentAbort &) {
-        Ds.Cancel();
+        if (began)
+            Ds.Cancel();
+        else
+            field.SetValue(before);
         return false;
     }
     return true;

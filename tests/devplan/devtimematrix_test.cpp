@@ -147,6 +147,11 @@ TEST_F(DevTimeMatrixTest, NormalTraysTextByStoredAndByDevelopmentTimes)
               QStringLiteral(
                   "Antal brickor per dag vid 5 skördedagar per vecka enl. omgångsdata: 2,3\n\r"
                   "Antal brickor per dag vid 5 skördedagar per vecka enl. utvecklingstider: 2,0"));
+    // 10.5 plants per tray count as 10, as in the normal batch size.
+    plan.Conn().execute(QStringLiteral("UPDATE Klt SET AntPerBratt=10.5"));
+    data->TbKlt.Refresh();
+    EXPECT_TRUE(NormalTraysText(*data).endsWith(QStringLiteral("utvecklingstider: 2,0")))
+        << NormalTraysText(*data).toStdString();
 }
 
 } // namespace

@@ -121,33 +121,53 @@ TEST_F(KltCopyTest, OutsideLineProductionTheBatchesTakeTheSourceTemplatesHouseRo
 
 TEST_F(KltCopyTest, ARefusedOrFailingCopyLeavesThePlanAsItWas)
 {
+    // The source's batches start in periods 10, 12, 14 and end in 20, 22,
+    // 24 of an axis of 150: a shift of 127 takes only the third's end off.
     struct Case {
         const char *name;
         std::function<void(CropCopyParams &)> change;
-        const char *trigger;
+        const char *sql;  // run before the copy
+        bool throws;      // the database refuses a write
+        const char *says; // the refusal's text
     };
     const Case cases[] = {
-        {"a code the lane has", [](CropCopyParams &s) { s.NewIDK = "tomat-2s"; }, nullptr},
-        {"an empty code", [](CropCopyParams &s) { s.NewIDK = " "; }, nullptr},
-        {"a source that does not exist", [](CropCopyParams &s) { s.IDK = "TOMAT-9"; }, nullptr},
+        {"a code the lane has", [](CropCopyParams &s) { s.NewIDK = "tomat-2s"; }, nullptr, false,
+         "Kulturkoden tomat-2s finns redan i husgrupp 02."},
+        {"an empty code", [](CropCopyParams &s) { s.NewIDK = " "; }, nullptr, false,
+         "Kopian måste ha en kulturkod."},
+        {"a source that does not exist", [](CropCopyParams &s) { s.IDK = "TOMAT-9"; }, nullptr,
+         false, "Kulturen som skulle kopieras finns inte."},
         {"a failing batch row in the middle", [](CropCopyParams &) {},
          "CREATE TRIGGER Fail BEFORE INSERT ON OmgRad WHEN NEW.IDK='TOMAT-2X' AND NEW.OmgNr=2"
-         " BEGIN SELECT RAISE(ABORT, 'no'); END"},
+         " BEGIN SELECT RAISE(ABORT, 'no'); END",
+         true, nullptr},
+        {"a shift taking the last batch off the axis",
+         [](CropCopyParams &s) { s.Shift = 127; },
+         "UPDATE Omg SET OmgNr=Rnum WHERE IDK='TOMAT-1S'", false,
+         "Omgång TOMAT-1S 11014·11024 (nummer 3) kan inte kopieras med förskjutningen.\n"
+         "Förskjutningen skulle flytta omgången utanför tidsaxeln. Inget har ändrats."},
+        {"a shift taking the first batch before the axis, its code in two lanes",
+         [](CropCopyParams &s) { s.Shift = -10; },
+         "INSERT INTO Klt(HGrupp, IDK, Namn, Rnum) VALUES ('02', 'TOMAT-1S', 'x', 99)", false,
+         "Omgång TOMAT-1S (bana 01) 11010·11020 (nummer 1) kan inte kopieras med"
+         " förskjutningen.\n"
+         "Förskjutningen skulle flytta omgången utanför tidsaxeln. Inget har ändrats."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Conn().execute(QStringLiteral("DROP TRIGGER IF EXISTS Fail"));
-        if (c.trigger)
-            Conn().execute(QString::fromLatin1(c.trigger));
+        if (c.sql)
+            Conn().execute(QString::fromLatin1(c.sql));
         const QStringList before = Everything();
         CropCopyParams params = Params();
         c.change(params);
         messages.Clear();
-        if (c.trigger) {
+        if (c.throws) {
             EXPECT_ANY_THROW(CopyKlt(Conn(), params, true));
         } else {
             EXPECT_FALSE(CopyKlt(Conn(), params, true).Done);
-            EXPECT_EQ(messages.Count(), 1);
+            ASSERT_EQ(messages.Count(), 1);
+            EXPECT_EQ(messages.Last().text, QString::fromUtf8(c.says));
         }
         EXPECT_EQ(Everything(), before);
     }

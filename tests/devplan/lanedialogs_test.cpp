@@ -10,14 +10,18 @@
 #include "devplan/hamtaomgform.h"
 #include "devplan/kltcopylpform.h"
 #include "devplan/kopieratillform.h"
+#include "platform/ui/numericfield.h"
 #include "tests/support/modalscript.h"
 #include "tests/support/scriptedmessages.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+
+#include <functional>
 
 namespace brumeo {
 namespace {
@@ -72,7 +76,38 @@ TEST_F(LaneDialogTest, TheCopyDialogProposesTheLanesCopyWhenTheSourceIsLeft)
                                                                 : "Okänt hus \"GK\""))
                 << messages.Last().text.toStdString();
             form.Areas->Rows[0]->setText(QStringLiteral("2B"));
+            // What the copy would refuse is told before the dialog closes:
+            // the typing stays and the field to mend has the focus.
+            QApplication::setActiveWindow(&form);
+            form.Edit2->setText(QStringLiteral("Tomat två"));
+            form.CheckBox1->setChecked(true);
+            form.OvcNumericField1->setText(QStringLiteral("-"));
+            const struct {
+                const char *sv, *en;
+                QWidget *focus;
+                std::function<void()> mend;
+            } refusals[] = {
+                {"Kulturkoden TOMAT-2S finns redan i husgrupp 02.",
+                 "The crop code TOMAT-2S already exists in house group 02.", form.Edit1,
+                 [&] { form.Edit1->setText(QStringLiteral("TOMAT-2X")); }},
+                {"Tidsförskjutning måste vara ett heltal", "Time change must be an integer",
+                 form.OvcNumericField1,
+                 [&] { form.OvcNumericField1->setText(QStringLiteral("-2")); }},
+            };
+            for (const auto &r : refusals) {
+                messages.Clear();
+                form.PressButton(ModalResult::Ok);
+                EXPECT_EQ(form.GetModalResult(), ModalResult::None);
+                ASSERT_EQ(messages.Count(), 1);
+                EXPECT_EQ(messages.Last().text, QString::fromUtf8(english ? r.en : r.sv));
+                EXPECT_EQ(QApplication::focusWidget(), r.focus);
+                EXPECT_EQ(form.Edit2->text(), QString::fromUtf8("Tomat två"));
+                EXPECT_EQ(form.Areas->Rows[0]->text(), "2B");
+                r.mend();
+            }
+            messages.Clear();
             form.PressButton(ModalResult::Ok);
+            EXPECT_EQ(messages.Count(), 0);
         });
         const KltCopyLpAnswer answer = form.Ask({.LineProductionForm = true,
                                                  .HasCrop = true,
@@ -83,7 +118,8 @@ TEST_F(LaneDialogTest, TheCopyDialogProposesTheLanesCopyWhenTheSourceIsLeft)
         ASSERT_TRUE(answer.ok);
         EXPECT_EQ(answer.Source.HGrupp, "01");
         EXPECT_EQ(answer.Source.IDK, "TOMAT-1S");
-        EXPECT_EQ(answer.Code, "TOMAT-2S");
+        EXPECT_EQ(answer.Code, "TOMAT-2X");
+        EXPECT_EQ(answer.Shift, "-2");
         EXPECT_EQ(form.windowTitle(), english ? "Copy crop" : "Kopiera kultur LP");
         EXPECT_EQ(form.StatusBar1->text(),
                   english ? "There is one batch of this crop" : "Kulturen har 1 omgång");

@@ -5,6 +5,7 @@
 #include "tests/crops/dialogtest.h"
 #include "tests/support/modalscript.h"
 
+#include "platform/db/silentabort.h"
 #include "platform/ui/dbgrid.h"
 
 #include <QApplication>
@@ -43,6 +44,25 @@ TEST_F(LaneFiguresTest, MaxIncreaseIsAQuarterOfTheMarketMinimumInWholeTraysRound
     ASSERT_TRUE(StoreMaxIncrease(*data));
     EXPECT_NEAR(Stored("SELECT StraffPris FROM Klt").toDouble(), 2.484, 1e-9);
     EXPECT_EQ(data->TbKlt.State(), DatasetState::Browse);
+}
+
+// "Ändra" posts the crop row the grower may be typing in; when a rule of
+// the row refuses it, what they typed stays open and only the figure goes
+// back.
+TEST_F(LaneFiguresTest, ARefusedChangeKeepsTheCropRowTheGrowerIsTyping)
+{
+    AddTemplate(10);
+    plan.Conn().execute(QStringLiteral("UPDATE Klt SET StraffPris=7"));
+    const auto data = Open<TMarvoData>();
+    data->TbKlt.BeforePost = [](Dataset &) { throw SilentAbort{}; };
+    data->TbKlt.Edit();
+    data->TbKlt.FieldByName(QStringLiteral("Namn")).SetAsString(QStringLiteral("Nya rosor"));
+    EXPECT_FALSE(StoreMaxIncrease(*data));
+    ASSERT_EQ(data->TbKlt.State(), DatasetState::Edit);
+    EXPECT_EQ(data->TbKlt.FieldByName(QStringLiteral("Namn")).AsString(),
+              QStringLiteral("Nya rosor"));
+    EXPECT_EQ(data->TbKlt.FieldByName(QStringLiteral("StraffPris")).AsFloat(), 7);
+    EXPECT_EQ(Stored("SELECT StraffPris FROM Klt").toDouble(), 7);
 }
 
 TEST_F(LaneFiguresTest, NewBatchMarketMinimumComesFromTheLowerLpBoundInTrays)
