@@ -770,12 +770,16 @@ TEST_F(LpExportTest, WithoutLpBatchesTheGrowerIsToldAndNothingIsSolved)
 // across the 2026/27 new year, counted by hand: one batch of crop K (100,
 // 50 and 33.33333 m² and 2 hours per thousand plants on its three rows)
 // from the period after the plan start, harvested in its last period. Each
-// row names the period it stands for.
+// row names the period it stands for; a harvest period without its price
+// row is told, named by the plan's kind of period.
 TEST(LpExportPeriods, EachRowNamesItsOwnPeriodAcrossTheNewYear)
 {
     const struct {
         int PerYear, First, StartSlot;
-    } kinds[] = {{53, 40, 13}, {12, 1, 11}, {366, 355, 10}};
+        const char *PriceMissing;
+    } kinds[] = {{53, 40, 13, "Pris saknas för vecka "},
+                 {12, 1, 11, "Pris saknas för månad "},
+                 {366, 355, 10, "Pris saknas för dag "}};
     for (const auto &kind : kinds) {
         SCOPED_TRACE(kind.PerYear);
         test::FixturePlan plan;
@@ -803,8 +807,11 @@ TEST(LpExportPeriods, EachRowNamesItsOwnPeriodAcrossTheNewYear)
         Gnd.ScreenPeriods = 6;
         plan.WriteHeader();
         auto calc = std::make_unique<CalcState>();
-        MakeLPMatrix(*calc, *DataModule3, plan.Conn(), LpExportForm::LpPlanning, dir.path(),
-                     LpProgress());
+        const auto exportModel = [&] {
+            MakeLPMatrix(*calc, *DataModule3, plan.Conn(), LpExportForm::LpPlanning, dir.path(),
+                         LpProgress());
+        };
+        exportModel();
         QFile file(dir.file(QStringLiteral("LPPLAN.LTX")));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const std::string script = file.readAll().toStdString();
@@ -851,6 +858,17 @@ TEST(LpExportPeriods, EachRowNamesItsOwnPeriodAcrossTheNewYear)
                                  + "  r14\r\n"
                                    "END\r\n";
         EXPECT_NE(script.find(rows), std::string::npos) << script;
+
+        // Harvested on to the next period, which has no price row.
+        plan.Conn().execute(QStringLiteral("UPDATE Omg SET TmSSlut = ?"), {T(s + 5)});
+        plan.Conn().execute(QStringLiteral("DELETE FROM Pris WHERE TmSPeriod = ?"), {T(s + 5)});
+        messages.Clear();
+        exportModel();
+        const QString told =
+            QString::fromUtf8(kind.PriceMissing) + T(s + 5) + QStringLiteral("  P");
+        EXPECT_TRUE(std::any_of(messages.Shown().begin(), messages.Shown().end(),
+                                [&](const MessageRequest &m) { return m.text == told; }))
+            << told.toStdString();
     }
 }
 
