@@ -401,6 +401,7 @@ LpCollected CollectLpModel(CalcState &Calc, TDataModule3 &Loader, Connection &Co
     o.PlanLength = Gnd.PlanLength;
     m.N = Gnd.Linjar ? Gnd.ScreenPeriods : Gnd.PlanLength;
     m.Base = PeriodCodeToIndex(Gnd.PlanStart);
+    m.PeriodsPerYear = Gnd.PeriodsPerYear;
     if (m.Base <= 0)
         throw LpExportRefused(MsgUtanforTidsaxeln);
     CollectPeriods(m);

@@ -137,6 +137,9 @@ struct LpModel {
     LpExportForm ExportForm = LpExportForm::LpPlanning;
     int N = 0;    // model periods
     int Base = 0; // time-axis index of model period 1
+    // The plan's periods a year (53 weeks, 12 months, 366 days): the
+    // messages name its periods by their kind.
+    int PeriodsPerYear = 53;
     // Period text of time-axis index Base + i, i = 0 .. (as far as the axis
     // reaches, at most 2N + 1).
     std::vector<QString> PeriodTexts;

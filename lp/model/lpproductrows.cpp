@@ -3,7 +3,9 @@
 // plants with the storage of the one product whose cuttings keep.
 
 #include "core/messages.h"
+#include "core/planfile/globsettings.h"
 #include "core/rules/productrules.h"
+#include "core/time/periodwords.h"
 #include "lp/model/lpnumbers.h"
 #include "lp/model/lpscript.h"
 #include "lp/model/scriptout.h"
@@ -16,6 +18,16 @@
 namespace brumeo {
 
 namespace {
+
+// "Pris saknas för vecka " before the period of a week plan; a plan of
+// months or days names its period a month or a day.
+QString PriceMissingLead(int PeriodsPerYear)
+{
+    if (PeriodKindOf(PeriodsPerYear) == PeriodKind::Week)
+        return MsgPrisSaknas;
+    return ProgramText("Pris saknas för ", "Price is missing for ") + PeriodWord(PeriodsPerYear)
+           + QLatin1Char(' ');
+}
 
 // One sales row's terms: the batches selling in the period, three a line.
 // A maximum row (HoldsDown) holds the batches' quantities down.
@@ -68,7 +80,8 @@ void WriteProductSalesRows(LpRowState &S, const LpProduct &Product, const std::v
             ++c;
         if (c > rows || row(c).TmSPeriod > coded) {
             --c;
-            ShowInfo(18, MsgPrisSaknas + period + QStringLiteral("  ") + Product.Code);
+            ShowInfo(18, PriceMissingLead(m.PeriodsPerYear) + period + QStringLiteral("  ")
+                             + Product.Code);
             continue;
         }
         if (row(c).TmSPeriod < coded)

@@ -47,6 +47,24 @@ private:
     QString startDir_;
 };
 
+// Crop K of three rows, 10, 20 and 30 plants a m² (100, 50 and 33.33 m²
+// a thousand plants) and 2 hours a thousand plants each, the last row
+// harvesting.
+void AddCropK(test::FixturePlan &plan)
+{
+    plan.AddCrop({.IDK = QStringLiteral("K"), .KulturTyp = 1});
+    for (int r = 1; r <= 3; ++r)
+        plan.Insert(QStringLiteral("ArbRad"), {{"HGrupp", "0"},
+                                               {"IDK", "K"},
+                                               {"RadNr", r},
+                                               {"Yta", 10.0 * r},
+                                               {"Timmar", 2.0},
+                                               {"ArealTyp", "1"},
+                                               {"AktAntal", 1000.0},
+                                               {"Skord", r == 3 ? 100.0 : 0.0},
+                                               {"Ettor", 100.0}});
+}
+
 // A week plan from 2011-001 over 200 periods, the plan starting at slot 20
 // (linear, 52 plan and 104 screen periods); one house of 1000 m² of area
 // type 1; crop K of three rows, the last harvesting; product P priced 5.
@@ -67,17 +85,7 @@ protected:
             plan.Conn().execute(QStringLiteral("UPDATE TidAxel SET EgetArbete = 30"));
             tx.commit();
         }
-        plan.AddCrop({.IDK = QStringLiteral("K"), .KulturTyp = 1});
-        for (int r = 1; r <= 3; ++r)
-            plan.Insert(QStringLiteral("ArbRad"), {{"HGrupp", "0"},
-                                                   {"IDK", "K"},
-                                                   {"RadNr", r},
-                                                   {"Yta", 10.0 * r},
-                                                   {"Timmar", 2.0},
-                                                   {"ArealTyp", "1"},
-                                                   {"AktAntal", 1000.0},
-                                                   {"Skord", r == 3 ? 100.0 : 0.0},
-                                                   {"Ettor", 100.0}});
+        AddCropK(plan);
         Batch(1, 15);
         Batch(2, 25);
         Batch(3, 30);
@@ -756,6 +764,112 @@ TEST_F(LpExportTest, WithoutLpBatchesTheGrowerIsToldAndNothingIsSolved)
     EXPECT_EQ(Read("LPPLAN.LTX"), "PAGE 0      !Turns off terminal paging\r\n\r\nMAX    \r\n");
     ASSERT_GE(messages.Count(), 1);
     EXPECT_EQ(messages.Last().text, QStringLiteral("Ingen kultur odlas under planeringsperioden"));
+}
+
+// The rows of a week plan over week 53, a month plan and a day plan, each
+// across the 2026/27 new year, counted by hand: one batch of crop K (100,
+// 50 and 33.33333 m² and 2 hours per thousand plants on its three rows)
+// from the period after the plan start, harvested in its last period. Each
+// row names the period it stands for; a harvest period without its price
+// row is told, named by the plan's kind of period.
+TEST(LpExportPeriods, EachRowNamesItsOwnPeriodAcrossTheNewYear)
+{
+    const struct {
+        int PerYear, First, StartSlot;
+        const char *PriceMissing;
+    } kinds[] = {{53, 40, 13, "Pris saknas för vecka "},
+                 {12, 1, 11, "Pris saknas för månad "},
+                 {366, 355, 10, "Pris saknas för dag "}};
+    for (const auto &kind : kinds) {
+        SCOPED_TRACE(kind.PerYear);
+        test::FixturePlan plan;
+        test::TempDir dir;
+        test::ScriptedMessages messages;
+        plan.AddTimeAxis(2026, kind.First, 40, kind.PerYear, kind.StartSlot);
+        const auto T = [](int slot) { return TimeAxis[slot].TmSW; };
+        const int s = kind.StartSlot;
+        ASSERT_EQ(T(s + 2), QStringLiteral("2027-001"));
+        plan.AddHouse({.ID = QStringLiteral("H1"), .YtaN = 1000, .YtaB = 1100});
+        plan.AddProduct(QStringLiteral("P"));
+        for (int slot = 1; slot <= 40; ++slot)
+            plan.AddPrice(QStringLiteral("P"), T(slot), 5);
+        plan.Conn().execute(QStringLiteral("UPDATE Pris SET MinSale = 0.4, MaxSale = 12.4"));
+        AddCropK(plan);
+        plan.AddBatch({.IDK = QStringLiteral("K"),
+                       .Rnum = 1,
+                       .IDP = QStringLiteral("P"),
+                       .TmSStart = T(s + 1),
+                       .TmSSlut = T(s + 4),
+                       .RowTimes = {T(s + 1), T(s + 2), T(s + 4)}});
+        Gnd.Linjar = true;
+        Gnd.LPArbete = true;
+        Gnd.LPForsaljning = true;
+        Gnd.ScreenPeriods = 6;
+        plan.WriteHeader();
+        auto calc = std::make_unique<CalcState>();
+        const auto exportModel = [&] {
+            MakeLPMatrix(*calc, *DataModule3, plan.Conn(), LpExportForm::LpPlanning, dir.path(),
+                         LpProgress());
+        };
+        exportModel();
+        QFile file(dir.file(QStringLiteral("LPPLAN.LTX")));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const std::string script = file.readAll().toStdString();
+        const auto p = [&](int slot) { return T(slot).toStdString(); };
+        const std::string rows = "SUBJECT TO\r\n"
+                                 "2.00000 OMG1 <= 120\r\n  ! arbete  "
+                                 + p(s + 1)
+                                 + "  r2\r\n"
+                                   "2.00000 OMG1 <= 120\r\n  ! arbete  "
+                                 + p(s + 2)
+                                 + "  r3\r\n"
+                                   "2.00000 OMG1 <= 120\r\n  ! arbete  "
+                                 + p(s + 4)
+                                 + "  r4\r\n"
+                                   "100.00000 OMG1 <= 1000\r\n  ! tot.yta  "
+                                 + p(s + 1)
+                                 + "  r5\r\n"
+                                   "50.00000 OMG1 <= 1000\r\n  ! tot.yta  "
+                                 + p(s + 2)
+                                 + "  r6\r\n"
+                                   "50.00000 OMG1 <= 1000\r\n  ! tot.yta  "
+                                 + p(s + 3)
+                                 + "  r7\r\n"
+                                   "33.33333 OMG1 <= 1000\r\n  ! tot.yta  "
+                                 + p(s + 4)
+                                 + "  r8\r\n"
+                                   "100.00000 OMG1 <= 1000\r\n ! Yta 1  "
+                                 + p(s + 1)
+                                 + "  r9\r\n"
+                                   "50.00000 OMG1 <= 1000\r\n ! Yta 1  "
+                                 + p(s + 2)
+                                 + "  r10\r\n"
+                                   "50.00000 OMG1 <= 1000\r\n ! Yta 1  "
+                                 + p(s + 3)
+                                 + "  r11\r\n"
+                                   "33.33333 OMG1 <= 1000\r\n ! Yta 1  "
+                                 + p(s + 4)
+                                 + "  r12\r\n"
+                                   "1000.000 OMG1 >= 0.4\r\n !f\xf6rs P "
+                                 + p(s + 4)
+                                 + "  r13\r\n"
+                                   "1000.000 OMG1 <= 12\r\n !f\xf6rs P "
+                                 + p(s + 4)
+                                 + "  r14\r\n"
+                                   "END\r\n";
+        EXPECT_NE(script.find(rows), std::string::npos) << script;
+
+        // Harvested on to the next period, which has no price row.
+        plan.Conn().execute(QStringLiteral("UPDATE Omg SET TmSSlut = ?"), {T(s + 5)});
+        plan.Conn().execute(QStringLiteral("DELETE FROM Pris WHERE TmSPeriod = ?"), {T(s + 5)});
+        messages.Clear();
+        exportModel();
+        const QString told =
+            QString::fromUtf8(kind.PriceMissing) + T(s + 5) + QStringLiteral("  P");
+        EXPECT_TRUE(std::any_of(messages.Shown().begin(), messages.Shown().end(),
+                                [&](const MessageRequest &m) { return m.text == told; }))
+            << told.toStdString();
+    }
 }
 
 } // namespace
