@@ -9,6 +9,7 @@
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/rules/batchroom.h"
+#include "core/rules/batchtimes.h"
 #include "core/rules/batchwrites.h"
 #include "core/rules/ordernumbers.h"
 #include "core/time/periodmessages.h"
@@ -292,13 +293,13 @@ std::optional<int> ShiftAllBatches(TMastData &Mast, int Steps)
     Transaction tx(conn);
     try {
         for (batches.First(); !batches.Eof(); batches.Next()) {
-            const QString crop = batches.FieldByName(QStringLiteral("IDK")).AsString().trimmed();
-            const QString id = batches.FieldByName(QStringLiteral("ID")).AsString().trimmed();
             ++moved;
-            ShowStatus(QStringLiteral("Flyttar ") + crop + QStringLiteral(" ") + id);
+            // Named with its lane where another lane has a crop of the code.
+            const QString batch = BatchNameOf(conn, batches);
+            ShowStatus(QStringLiteral("Flyttar ") + batch);
             const QString head =
-                TextInLanguage("Omgång %1 %2 kan inte flyttas.\n", "Batch %1 %2 cannot be moved.\n")
-                    .arg(crop, id);
+                TextInLanguage("Omgång %1 kan inte flyttas.\n", "Batch %1 cannot be moved.\n")
+                    .arg(batch);
             if (!ShiftBatchTimes(batches, Steps, PostShiftedBatch, head)) {
                 tx.rollback();
                 ForgetRolledBack(Mast);

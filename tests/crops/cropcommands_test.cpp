@@ -436,6 +436,15 @@ TEST_F(BatchSeriesTest, ShiftingAllBatchesMovesEveryPointAndRowOrNothing)
     EXPECT_EQ(boxes.Last().text,
               QStringLiteral("Omgång ROS %1 kan inte flyttas.\n").arg(BatchText(second, "ID"))
                   + MsgUtanforTidsaxeln);
+    // Where another lane has a crop of the code, the batch is named with
+    // its lane.
+    plan.AddHouseGroup(QStringLiteral("7"));
+    plan.AddCrop({.HGrupp = QStringLiteral("7"), .IDK = QStringLiteral("ROS")});
+    EXPECT_FALSE(ShiftAllBatches(plan.Mast(), 20));
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("Omgång ROS (husgrupp 0) %1 kan inte flyttas.\n")
+                                         .arg(BatchText(second, "ID"))
+                                     + MsgUtanforTidsaxeln);
+    Conn().execute(QStringLiteral("DELETE FROM Klt WHERE HGrupp='7'"));
     plan.AddBatch({.IDK = QStringLiteral("ROS"), .ID = QStringLiteral("utan")});
     const QStringList withUnstarted = Snapshot();
     EXPECT_FALSE(ShiftAllBatches(plan.Mast(), 1));
