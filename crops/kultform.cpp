@@ -203,6 +203,7 @@ void TKultForm::BuildCropPanel(QWidget *panel)
     button(Button2, "Button2", u"Flytta", u"Move", u"Flytta kultur", u"Move crop");
     button(SpeedButton1, "SpeedButton1", u"...", u"...", u"Visa alla kulturer", u"Show all crops");
     buttons->addWidget(OverviewButton(panel));
+    buttons->addWidget(TestChartButton(panel));
     BitBtn2 = new QPushButton(panel);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     texts_.push_back({BitBtn2, u"Skriv ut", u"Print"});

@@ -236,6 +236,9 @@ signals:
     // batch with Rnum OmgNr, its row Recnum, is asked for (or closed when it
     // is shown).
     void AreaChartAsked(int OmgNr, int Recnum, const QString &TmSStart, const QString &TmSSlut);
+    // The test chart button: the area calculation for the batch with Rnum
+    // OmgNr, its row Recnum, then the test chart.
+    void TestChartAsked(int OmgNr, int Recnum);
 
 public:
 protected:
@@ -293,6 +296,7 @@ private:
     QWidget *BatchCommandButtons(int Page);
     // The overview-chart button of the crop panel.
     QWidget *OverviewButton(QWidget *Panel);
+    QWidget *TestChartButton(QWidget *Panel);
     void SetLanguage();
     // The task-type legend in the language and for the plan's production
     // type and mode, as typed digits name the steps.

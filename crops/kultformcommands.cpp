@@ -130,6 +130,23 @@ QWidget *TKultForm::OverviewButton(QWidget *Panel)
     return b;
 }
 
+QWidget *TKultForm::TestChartButton(QWidget *Panel)
+{
+    auto *b = new QPushButton(Panel);
+    b->setObjectName(QStringLiteral("SpeedButton3"));
+    texts_.push_back({b, u"Test", u"Test"});
+    texts_.push_back({b, u"Visa Översiktsdiagram", u"Show overview chart", true});
+    connect(b, &QPushButton::clicked, this, Reported([this] {
+                if (!SettleOpenEdits())
+                    return;
+                Dataset &omg =
+                    Pages->currentWidget() == TabSheet9 ? MastData->TbAllaOmg : MastData->TbOmg;
+                if (CurrentRow(omg))
+                    emit TestChartAsked(Number(omg, "Rnum"), Number(omg, "Recnum"));
+            }));
+    return b;
+}
+
 void TKultForm::ConnectCommands()
 {
     connect(Button1, &QPushButton::clicked, this, Reported([this] { Button1Click(); }));

@@ -6,6 +6,7 @@
 #include "area/diagramchoice.h"
 #include "area/odldiag.h"
 #include "area/plotbatches.h"
+#include "area/testytdiagram.h"
 #include "area/valjplanomg.h"
 #include "core/db/maindatamodule.h"
 #include "core/db/schemamodule.h"
@@ -349,6 +350,7 @@ void CreateCropForm()
     OnFirstUse(KultForm, [] {
         auto *form = new TKultForm;
         form->CloseWithForm([]() -> QWidget * { return OdlDiag.Made(); });
+        form->CloseWithForm([]() -> QWidget * { return TestYtdiagram.Made(); });
         form->CloseWithForm([]() -> QWidget * { return KultPris.Made(); });
         form->CloseWithForm([]() -> QWidget * { return FotoForm.Made(); });
         QObject::connect(form, &TKultForm::AreaChartAsked, form,
@@ -360,6 +362,12 @@ void CreateCropForm()
                                  ShowAreaUseChart(MastData->Calc(), *OdlDiag, OmgNr, Recnum,
                                                   TmSStart, TmSSlut);
                          });
+        QObject::connect(form, &TKultForm::TestChartAsked, form, [](int OmgNr, int Recnum) {
+            UsedYtaSnabb(MastData->Calc(), OmgNr, Recnum);
+            TestYtdiagram->show();
+            TestYtdiagram->raise();
+            TestYtdiagram->DrawDiagram();
+        });
         return form;
     });
 }
@@ -540,6 +548,7 @@ void CreateForms()
     OnFirstUse(MatSatsForm);
     // The area charts, drawing the calculation results of the open plan.
     OnFirstUse(OdlDiag, [] { return new TOdlDiag(MastData->Calc()); });
+    OnFirstUse(TestYtdiagram, [] { return new TTestYtdiagram; });
     OnFirstUse(DiagramChoice);
     OnFirstUse(AllHouses, [] { return new TAllHouses(MastData->Calc()); });
     OnFirstUse(frmPlotBatches, [] { return new TfrmPlotBatches(MastData->Calc()); });

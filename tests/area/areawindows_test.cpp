@@ -7,6 +7,7 @@
 #include "area/odldiag.h"
 #include "area/planareachartdata.h"
 #include "area/plotbatches.h"
+#include "area/testytdiagram.h"
 
 #include "core/model/calcstate.h"
 #include "core/model/planmodel.h"
@@ -20,6 +21,8 @@
 #include <initializer_list>
 #include <memory>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace brumeo {
 namespace {
@@ -103,6 +106,31 @@ TEST_F(AreaWindows, WholeGrowingChartStacksFourSegmentsPerHouseUpToTheTotal)
         EXPECT_DOUBLE_EQ(static_cast<BarSeries &>(*chart.Series(3)).Point(1).Y, 100);
     }
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Dynamiskt Ytutnyttjande  0"));
+}
+
+// The test chart draws five fixed bars on fixed axes; the series is never
+// cleared, so a second drawing adds the same five again.
+TEST_F(AreaWindows, TestChartAddsItsFiveFixedBarsOnEachDrawing)
+{
+    TTestYtdiagram window;
+    window.DrawDiagram();
+    window.DrawDiagram();
+    Chart &chart = *window.Chart1;
+    ASSERT_EQ(chart.SeriesCount(), 1);
+    const std::vector<std::pair<double, double>> five = {
+        {1, 200}, {2, 300}, {5, 200}, {10, 300}, {20, 150}};
+    const ChartSeries &bars = *chart.Series(0);
+    ASSERT_EQ(bars.Count(), 10);
+    for (int i = 0; i < bars.Count(); ++i) {
+        EXPECT_DOUBLE_EQ(bars.Point(i).X, five[i % 5].first) << i;
+        EXPECT_DOUBLE_EQ(bars.Point(i).Y, five[i % 5].second) << i;
+    }
+    chart.Layout(QRect(0, 0, 600, 400));
+    EXPECT_DOUBLE_EQ(chart.BottomAxis().RangeMinimum(), 1);
+    EXPECT_DOUBLE_EQ(chart.BottomAxis().RangeMaximum(), 30);
+    EXPECT_DOUBLE_EQ(chart.LeftAxis().RangeMinimum(), 0);
+    EXPECT_DOUBLE_EQ(chart.LeftAxis().RangeMaximum(), 800);
+    EXPECT_FALSE(chart.LegendVisible);
 }
 
 TEST_F(AreaWindows, WholeGrowingChartLabelsPeriodsByTheirNumberAcrossTheYear)

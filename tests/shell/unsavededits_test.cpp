@@ -463,6 +463,7 @@ TEST_F(UnsavedEditsTest, CropWindowCommandsAnsweredCancelRunNothing)
         {"Flytta kultur", press("Button2")},
         {"Kopiera kultur", press("Button1")},
         {"Ytor (overview chart)", press("SpeedButton2")},
+        {"Test (test chart)", press("SpeedButton3")},
         {"Belysning: Läs från fil", press("Button15")},
         {"Belysning: Skriv till fil", press("Button14")},
         {"Kolla mall mot omgångar", press("Button13")},
