@@ -111,40 +111,39 @@ QWidget *TKultForm::BatchCommandButtons(int Page)
     return row;
 }
 
-QWidget *TKultForm::OverviewButton(QWidget *Panel)
+QWidget *TKultForm::ChartButton(QWidget *Panel, const char *Name, const char16_t *CaptionSv,
+                                const char16_t *CaptionEn,
+                                std::function<void(const Dataset &)> Ask)
 {
     auto *b = new QPushButton(Panel);
-    b->setObjectName(QStringLiteral("SpeedButton2"));
-    texts_.push_back({b, u"Ytor", u"Areas"});
+    b->setObjectName(QString::fromLatin1(Name));
+    texts_.push_back({b, CaptionSv, CaptionEn});
     texts_.push_back({b, u"Visa Översiktsdiagram", u"Show overview chart", true});
-    connect(b, &QPushButton::clicked, this, Reported([this] {
+    connect(b, &QPushButton::clicked, this, Reported([this, Ask] {
                 // The chart is worked out from the plan as stored.
                 if (!SettleOpenEdits())
                     return;
                 Dataset &omg =
                     Pages->currentWidget() == TabSheet9 ? MastData->TbAllaOmg : MastData->TbOmg;
                 if (CurrentRow(omg))
-                    emit AreaChartAsked(Number(omg, "Rnum"), Number(omg, "Recnum"),
-                                        Trimmed(omg, "TmSStart"), Trimmed(omg, "TmSSlut"));
+                    Ask(omg);
             }));
     return b;
 }
 
+QWidget *TKultForm::OverviewButton(QWidget *Panel)
+{
+    return ChartButton(Panel, "SpeedButton2", u"Ytor", u"Areas", [this](const Dataset &omg) {
+        emit AreaChartAsked(Number(omg, "Rnum"), Number(omg, "Recnum"), Trimmed(omg, "TmSStart"),
+                            Trimmed(omg, "TmSSlut"));
+    });
+}
+
 QWidget *TKultForm::TestChartButton(QWidget *Panel)
 {
-    auto *b = new QPushButton(Panel);
-    b->setObjectName(QStringLiteral("SpeedButton3"));
-    texts_.push_back({b, u"Test", u"Test"});
-    texts_.push_back({b, u"Visa Översiktsdiagram", u"Show overview chart", true});
-    connect(b, &QPushButton::clicked, this, Reported([this] {
-                if (!SettleOpenEdits())
-                    return;
-                Dataset &omg =
-                    Pages->currentWidget() == TabSheet9 ? MastData->TbAllaOmg : MastData->TbOmg;
-                if (CurrentRow(omg))
-                    emit TestChartAsked(Number(omg, "Rnum"), Number(omg, "Recnum"));
-            }));
-    return b;
+    return ChartButton(Panel, "SpeedButton3", u"Test", u"Test", [this](const Dataset &omg) {
+        emit TestChartAsked(Number(omg, "Rnum"), Number(omg, "Recnum"));
+    });
 }
 
 void TKultForm::ConnectCommands()
