@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <map>
 
 namespace brumeo {
 
@@ -357,16 +358,24 @@ void TUtskrifter::SkrivInnehall(int nr, int Mode, bool PrSetup)
 
     for (int i = 0; i < 6; ++i)
         NewLine();
+    // The names of the marked rows, read by a statement of their own as the
+    // settings rows are: the settings window's cursor stays on the row the
+    // grower left it on, where keys typed on during the batch print land.
+    std::map<int, QString> marked;
+    {
+        Statement q = TbUtsk.GetConnection()->prepare(
+            QStringLiteral("SELECT Nr, Namn FROM Utskrifter WHERE SkrivUt <> 0"));
+        while (q.step())
+            marked.emplace(q.columnInt(0), q.columnText(1).trimmed());
+    }
     for (int i = 1; i <= LastBatchRow; ++i) {
         e.Write(PosLeftMargin, PosPrevBottom, -300, LineHeight, QStringLiteral(" "));
         e.TextAlignment(AlignRight);
         e.Write(PosPrevRight, PosPrevTop, -80, rowHeight, QString::number(i));
         e.TextAlignment(AlignLeft);
-        if (TbUtsk.Locate(QStringLiteral("Nr"), i)
-            && TbUtsk.FieldByName(QStringLiteral("SkrivUt")).AsBoolean())
+        if (const auto name = marked.find(i); name != marked.end())
             e.Write(PosPrevRight, PosPrevTop, -1000, rowHeight,
-                    QStringLiteral("  -  ")
-                        + TbUtsk.FieldByName(QStringLiteral("Namn")).AsString().trimmed());
+                    QStringLiteral("  -  ") + name->second);
     }
     e.RefreshDoc();
     e.TextBold(false);

@@ -7,6 +7,8 @@
 #include "print/core/utskrifter.h"
 #include "print/economic/reportcells.h"
 
+#include <algorithm>
+
 namespace brumeo {
 
 namespace {
@@ -157,9 +159,13 @@ void WorkListDocument::Line(const WorkBatchCells &Batch, const WorkLine &Line)
         } else {
             cells_.LineCell(140, lines_ == 0 ? periodText_ : QStringLiteral(" "));
         }
+        // A crop or batch name wider than its column (a crop named with its
+        // lane) takes its room from the houses column beside it, so that
+        // the task and its hours stay under their headings.
+        const double batchLeft = form_.VPEngine1.nRight();
         cells_.Cell(180, Batch.IDK);
         cells_.Cell(180, Batch.ID);
-        cells_.Cell(350, Batch.Houses);
+        cells_.Cell(std::max(20.0, 710 - (form_.VPEngine1.nRight() - batchLeft)), Batch.Houses);
         if (Batch.Move) {
             cells_.Cell(390, MoveText(Batch).left(kMoveTextLength));
             ++lines_;

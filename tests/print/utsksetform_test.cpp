@@ -166,9 +166,15 @@ TEST(SettingsWindow, APrintoutStartedWhileTheWindowIsOpenPrintsTheMarksItShows)
     EXPECT_FALSE(grid->CellValue(row, "Alla").toBool());
     EXPECT_EQ(w.form.OvcDbTable2->model()->rowCount(), 1);
     EXPECT_EQ(w.form.OvcDbTable3->model()->rowCount(), 1);
+    // The contents page of the batch print reads every row; the window's
+    // cursor stays on the row the grower was on, so keys typed on while
+    // the printouts go out do not land in another printout's name.
+    const int current = f.form->TbUtsk.FieldByName(QStringLiteral("Nr")).AsInteger();
+    f.form->VPEngine1.CloseDoc();
+    f.form->SkrivInnehall(0, 1, false);
+    EXPECT_EQ(f.form->TbUtsk.FieldByName(QStringLiteral("Nr")).AsInteger(), current);
     w.form.CloseForm();
     // Without the window a printout closes them as before.
-    f.form->VPEngine1.CloseDoc();
     f.form->RunPrintout([&] { StartOf(Printout::FreeAreas).entry(*f.form, call); });
     EXPECT_FALSE(f.form->TbUtsk.Active());
 }

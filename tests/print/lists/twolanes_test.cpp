@@ -236,6 +236,43 @@ TEST_F(TwoLanesOneCode, TheReportsAndWorkListsNameEachLanesCropWithItsLane)
     }
 }
 
+// A crop named with its lane is wider than the work lists' crop column:
+// the houses column beside it gives way, so that the task, its hours and
+// the temperature stay within the page's margin.
+TEST_F(TwoLanesOneCode, TheWorkListsKeepTheirColumnsBesideALaneNamedCrop)
+{
+    const struct {
+        const char *name;
+        std::function<void(TUtskrifter &)> run;
+    } lists[] = {
+        {"weekly work list",
+         [](TUtskrifter &f) { VeckoArbetsLista(f, "2011-011", "2011-011", 11, 0, true, false); }},
+        {"special work list",
+         [](TUtskrifter &f) {
+             SpecialArbetsLista(f, "2011-011", "2011-011", "0,1,2,3,4,5,6,7,8,9", 0, 0, true);
+         }},
+    };
+    for (const auto &list : lists) {
+        SCOPED_TRACE(list.name);
+        list.run(*l.f.form);
+        const PrintPage &page = l.Doc().pages.at(0);
+        int lines = 0;
+        for (const PrintObject &o : page.objects)
+            if (o.kind == PrintObjectKind::Text && o.text.startsWith(QStringLiteral("ROS (husgrupp"))) {
+                ++lines;
+                for (const PrintObject &cell : page.objects) {
+                    if (cell.kind == PrintObjectKind::Text && cell.rect.top == o.rect.top) {
+                        EXPECT_LE(cell.rect.right, PortraitMargins.right)
+                            << cell.text.toStdString();
+                    }
+                }
+            }
+        EXPECT_EQ(lines, 2);
+        if (l.f.form->VPEngine1.IsOpen())
+            l.f.form->VPEngine1.CloseDoc();
+    }
+}
+
 // The sowing plan's text file gives each lane's column its own trays.
 TEST_F(TwoLanesOneCode, TheSowingFileGivesEachLanesColumnItsOwnTrays)
 {
