@@ -1181,6 +1181,37 @@ TEST_F(GMCalcTest, TimeAxisTotalsAreClearedByEachRunAndStoredForTheBudgetPeriods
         2);
 }
 
+// A period's total is the sum of its batches however many add to it: a
+// batch of 2^24 hours and two of one hour give 2^24 + 2 hours, where
+// adding in the axis's single precision lost both single hours.
+TEST_F(GMCalcTest, TimeAxisTotalsAreTheSumOfTheirBatches)
+{
+    Crop(2);
+    Row(1, {{"Passning", 1.0}});
+    Crop(2, {}, QStringLiteral("L"));
+    Row(1, {{"Passning", 16777216.0}}, QStringLiteral("L"));
+    Batch({.IDK = QStringLiteral("L"),
+           .Rnum = 1,
+           .TmSStart = T(70),
+           .TmSSlut = T(70),
+           .RowTimes = {T(70)}});
+    for (const int rnum : {2, 3})
+        Batch({.Rnum = rnum, .TmSStart = T(70), .TmSSlut = T(70), .RowTimes = {T(70)}});
+    Gnd.BudStart = TimeAxis[kPlanStart].W;
+    Gnd.BudEnd = TimeAxis[kPlanStart + 51].W;
+    plan.WriteHeader();
+    Load();
+
+    ASSERT_TRUE(TGMCalc1(*state).TidMatBer(false, false, true));
+    EXPECT_EQ(TimeAxis[70].Arbete, 16777218.0f);
+    EXPECT_EQ(TimeAxis[70].ArbKost, 1677721800.0f);
+    EXPECT_EQ(
+        plan.Conn()
+            .queryValue(QStringLiteral("SELECT Arbete FROM TidAxel WHERE W = ?"), {TimeAxis[70].W})
+            .toDouble(),
+        16777218);
+}
+
 // ---- Booking into houses ----
 
 // Area planning done: 50 m2 of a greenhouse vegetable poured into house 1
