@@ -146,6 +146,13 @@ protected:
     {
         return plan.Conn().queryValue(QStringLiteral("SELECT COUNT(*) FROM Updates")).toInt();
     }
+    // Labour hours of time-axis slot p as stored in table TidAxel.
+    double StoredHours(int p)
+    {
+        return plan.Conn()
+            .queryValue(QStringLiteral("SELECT Arbete FROM TidAxel WHERE W = ?"), {TimeAxis[p].W})
+            .toDouble();
+    }
     double Stored(const QString &column, int recnum)
     {
         return plan.Conn()
@@ -1174,11 +1181,7 @@ TEST_F(GMCalcTest, TimeAxisTotalsAreClearedByEachRunAndStoredForTheBudgetPeriods
     EXPECT_EQ(TimeAxis[70].Arbete, 2);
     EXPECT_EQ(TimeAxis[70].ArbKost, 200);
     EXPECT_EQ(TimeAxis[73].Arbete, 0);
-    EXPECT_EQ(
-        plan.Conn()
-            .queryValue(QStringLiteral("SELECT Arbete FROM TidAxel WHERE W = ?"), {TimeAxis[72].W})
-            .toDouble(),
-        2);
+    EXPECT_EQ(StoredHours(72), 2);
 }
 
 // A period's total is the sum of its batches however many add to it: a
@@ -1205,11 +1208,7 @@ TEST_F(GMCalcTest, TimeAxisTotalsAreTheSumOfTheirBatches)
     ASSERT_TRUE(TGMCalc1(*state).TidMatBer(false, false, true));
     EXPECT_EQ(TimeAxis[70].Arbete, 16777218.0f);
     EXPECT_EQ(TimeAxis[70].ArbKost, 1677721800.0f);
-    EXPECT_EQ(
-        plan.Conn()
-            .queryValue(QStringLiteral("SELECT Arbete FROM TidAxel WHERE W = ?"), {TimeAxis[70].W})
-            .toDouble(),
-        16777218);
+    EXPECT_EQ(StoredHours(70), 16777218);
 }
 
 // ---- Booking into houses ----
