@@ -234,8 +234,7 @@ bool BudgetCalc::BerBudMat()
     // A batch adds to every period of its life, inside the budget or not:
     // the whole axis starts from 0, or the totals outside the budget periods
     // would grow with every run.
-    for (int p = 1; p <= TimeAxisCount(); ++p)
-        TimeAxis[p].Arbete = TimeAxis[p].ArbKost = TimeAxis[p].Bransle = 0;
+    axisTotals_.Clear();
     std::fill(harvestHours_.begin(), harvestHours_.end(), 0.0);
 
     const int count = Gnd.GN[kGNBatches].N;
@@ -289,19 +288,14 @@ void BudgetCalc::BokOmg()
     const int planStart = PeriodCodeToIndex(Gnd.PlanStart);
     const double salesCosts[] = {b.EtikettKost, b.EmbKost,     b.PasKost,
                                  b.FraktKost,   b.DivforsKost, b.OmgforsKost};
+    axisTotals_.Add(g, A);
 
     for (int q = 0; q <= g.LastIdx - g.FirstIdx; ++q) {
         const int p = g.FirstIdx + q;
         const int r = p - planStart;
         if (r >= RlView::low() && r <= RlView::high())
             harvestHours_[r] += A * g.SerSkordArbete[q];
-        TimeAxisType &period = TimeAxis[p];
-        if (g.SerArbete[q] > 0) {
-            period.Arbete += static_cast<float>(A * g.SerArbete[q]);
-            period.ArbKost += static_cast<float>(A * g.SerArbKost[q]);
-        }
-        if (g.SerBransle[q] > 0)
-            period.Bransle += static_cast<float>(A * g.SerBransle[q]);
+        const TimeAxisType &period = TimeAxis[p];
 
         const int m = bud_.GetM(period.M);
         if (m == 0)

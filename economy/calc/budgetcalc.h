@@ -17,6 +17,7 @@
 // database and the plan header as they were.
 
 #include "core/model/calcstate.h"
+#include "economy/calc/gmsteps.h"
 
 #include <QString>
 
@@ -79,6 +80,7 @@ private:
     IndexedArray<int, 1, 31> headlineSlot_{}; // account slot of each calculation headline
     int sociala_ = 0, skatter_ = 0, utgMoms_ = 0, ingMoms_ = 0, momsRed_ = 0, ranta_ = 0;
     RlView harvestHours_{}; // harvest hours by plan-relative period
+    AxisTotals axisTotals_; // labour and heat of the batches per period
     IndexedArray<double, 1, MaxBudMonths> balance_{};
     bool zeroReported_ = false;
     bool refused_ = false;

@@ -168,7 +168,6 @@ private:
               const std::function<bool(const BatchListType &)> &Take,
               const std::function<void(int ListIndex, bool TidOK)> &Done);
     bool Chosen(const BatchListType &Entry, Choice How, bool PrProdukt) const;
-    void AddToTimeAxis();
     void ReportRefused() const;
     // The batches whose area did not fit the houses chosen for them, each
     // once with its periods, in one box: at the end of a run, of MakeCalc,

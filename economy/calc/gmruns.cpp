@@ -147,9 +147,9 @@ void TGMCalc1::Run(bool Period, Choice How, bool PrProdukt, bool TimeTotals)
 {
     BusySpell busy;
     Transaction tx(conn_);
+    AxisTotals totals;
     if (TimeTotals)
-        for (int p = 1; p <= TimeAxisCount(); ++p)
-            TimeAxis[p].Arbete = TimeAxis[p].ArbKost = TimeAxis[p].Bransle = 0;
+        totals.Clear();
     PrepareRun();
     chosenProducts_ = ChosenCodes(ProductList, std::min<int>(Gnd.GN[kGNProducts].N, MaxProducts),
                                   [](const ProductListType &p) { return p.ProduktKod; });
@@ -183,7 +183,7 @@ void TGMCalc1::Run(bool Period, Choice How, bool PrProdukt, bool TimeTotals)
         }
         if (TimeTotals) {
             if (b.Antal > 0)
-                AddToTimeAxis();
+                totals.Add(state_.GMResult, b.Antal);
             return;
         }
         Gnd.SumAntal += b.Antal;
@@ -209,21 +209,6 @@ void TGMCalc1::Run(bool Period, Choice How, bool PrProdukt, bool TimeTotals)
     ShowStatus(QString());
     ReportRefused();
     ReportOverfull();
-}
-
-void TGMCalc1::AddToTimeAxis()
-{
-    const GMResultType &g = state_.GMResult;
-    const double antal = CurrentBatch.Antal;
-    for (int k = 0; k <= g.LastIdx - g.FirstIdx; ++k) {
-        TimeAxisType &t = TimeAxis[g.FirstIdx + k];
-        if (g.SerArbete[k] > 0) {
-            t.Arbete += static_cast<float>(antal * g.SerArbete[k]);
-            t.ArbKost += static_cast<float>(antal * g.SerArbKost[k]);
-        }
-        if (g.SerBransle[k] > 0)
-            t.Bransle += static_cast<float>(g.SerBransle[k] * antal);
-    }
 }
 
 void TGMCalc1::ReportRefused() const

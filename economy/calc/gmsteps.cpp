@@ -3,6 +3,7 @@
 #include "core/planfile/planheader.h"
 #include "core/time/period.h"
 #include "core/time/periods.h"
+#include "core/time/timeaxis.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +38,34 @@ int DaysBetween(const QString &From, const QString &To)
     // weeks are 56 days, as in a day plan.
     return std::abs(Period::OfPlanCode(b).FirstDay().Number()
                     - Period::OfPlanCode(a).FirstDay().Number());
+}
+
+void AxisTotals::Clear()
+{
+    for (int p = 1; p <= TimeAxisCount(); ++p)
+        TimeAxis[p].Arbete = TimeAxis[p].ArbKost = TimeAxis[p].Bransle = 0;
+    sums_.assign(static_cast<std::size_t>(TimeAxisCount()) + 1, {});
+}
+
+void AxisTotals::Add(const GMResultType &G, double Antal)
+{
+    for (int k = 0; k <= G.LastIdx - G.FirstIdx && k <= GMSeries::high(); ++k) {
+        const int p = G.FirstIdx + k;
+        if (p < 1 || p >= static_cast<int>(sums_.size()))
+            continue;
+        std::array<double, 3> &sum = sums_[static_cast<std::size_t>(p)];
+        TimeAxisType &t = TimeAxis[p];
+        if (G.SerArbete[k] > 0) {
+            sum[0] += Antal * G.SerArbete[k];
+            sum[1] += Antal * G.SerArbKost[k];
+            t.Arbete = static_cast<float>(sum[0]);
+            t.ArbKost = static_cast<float>(sum[1]);
+        }
+        if (G.SerBransle[k] > 0) {
+            sum[2] += Antal * G.SerBransle[k];
+            t.Bransle = static_cast<float>(sum[2]);
+        }
+    }
 }
 
 int LightingRowOfWeek(const KltType &Crop, int w)

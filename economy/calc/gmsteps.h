@@ -10,6 +10,9 @@
 
 #include <QString>
 
+#include <array>
+#include <vector>
+
 namespace brumeo {
 
 // A batch the engine cannot compute (longer than the 321 periods a result
@@ -17,6 +20,23 @@ namespace brumeo {
 // from), refused inside a run.
 struct BatchRefused {
     QString Text; // why, naming the batch by its crop code and ID
+};
+
+// Labour hours, labour cost and heat of the batches per time-axis period
+// (Arbete, ArbKost and Bransle of the axis). Summed in full precision and
+// put on the axis after each batch: added up in the axis's own single
+// precision, the totals of thousands of batches drift from the sum of their
+// batches (a tenth of an hour in 9510 at 12 000 batches).
+class AxisTotals {
+public:
+    // Every period of the axis from 0.
+    void Clear();
+    // A batch's series from G's first period, times its quantity Antal;
+    // periods without hours add no cost, periods without heat no heat.
+    void Add(const GMResultType &G, double Antal);
+
+private:
+    std::vector<std::array<double, 3>> sums_;
 };
 
 // Work rows of CurrentCrop and batch rows of CurrentBatch, each by its

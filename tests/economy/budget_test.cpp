@@ -429,6 +429,44 @@ TEST_F(BudgetTest, FuelOfTheEmptyHouseAreaPricedByTheMonth)
     EXPECT_TRUE(messages.Last().text.startsWith(QStringLiteral("Budgeten delar med 0")));
 }
 
+// Three accounts added to the chart after a first budget: one numbered 0,
+// one whose only figure is a credit of 300 in March, one without any
+// figure. The credit lowers the common costs by 300 and, paid in March,
+// raises the balance by 150 on the mean of March and by 300 on each later
+// month's: 6 % in March..August, 12 % from September (still in debt).
+TEST_F(BudgetTest, AZeroAccountACreditAndAnEmptyAccountByMonthAndAccount)
+{
+    ASSERT_TRUE(Run());
+    const double before = SumFastKost();
+    for (const char *konto : {"0", "6010", "6020"})
+        plan.Insert(QStringLiteral("Kontoplan"), {{"Konto", konto}, {"Namn", konto}});
+    plan.Insert(QStringLiteral("LikvBud"), {{"Konto", "6010"},
+                                            {"TmSMonth", TimeAxis[kJan2012 + 2].TmSM},
+                                            {"Fakt", -300.0},
+                                            {"Bet", 0.0},
+                                            {"BetManad", TimeAxis[kJan2012 + 2].TmSM}});
+    SetCalcFlag(kBudgetMatrixDue);
+    plan.WriteHeader();
+    ASSERT_TRUE(Run());
+
+    EXPECT_DOUBLE_EQ(Fakt("6010", 3), -300);
+    EXPECT_DOUBLE_EQ(Bet("6010", 3), -300);
+    const double interest = -(150 * 6 + 5 * 300 * 6 + 4 * 300 * 12) / 1200.0;
+    EXPECT_NEAR(SumFastKost(), before - 300 + interest, 1e-6);
+    const QString rows =
+        QStringLiteral("SELECT COUNT(*) FROM LikvBud WHERE Konto = ? AND TmSMonth = ?");
+    for (int m = 1; m <= 12; ++m)
+        for (const char *konto : {"0", "6020"}) {
+            SCOPED_TRACE(konto);
+            const SqlParams key{QString::fromLatin1(konto), TimeAxis[kJan2012 + m - 1].TmSM};
+            EXPECT_EQ(plan.Conn().queryValue(rows, key).toInt(), 1);
+            EXPECT_DOUBLE_EQ(Fakt(konto, m), 0);
+            EXPECT_DOUBLE_EQ(Bet(konto, m), 0);
+        }
+    for (const auto &m : messages.Shown())
+        ADD_FAILURE() << m.text.toStdString();
+}
+
 TEST_F(BudgetTest, AMissingAccountStopsTheBuildButStoresTheNewRows)
 {
     Gnd.KalkRubKonto[12] = QStringLiteral("4011");

@@ -36,12 +36,20 @@ class GMCalcTest : public ::testing::Test {
 protected:
     static constexpr int kPlanStart = 60;
 
+    // The plan's axis: Count periods of a plan of PerYear periods a year
+    // from period First of Year, the plan starting at slot PlanStart.
+    struct Axis {
+        int Year, First, Count, PerYear, PlanStart;
+    };
+    virtual Axis PlanAxis() const { return {2011, 1, 400, 53, kPlanStart}; }
+
     void SetUp() override
     {
-        plan.AddTimeAxis(2011, 1, 400, 53, kPlanStart);
+        const Axis axis = PlanAxis();
+        plan.AddTimeAxis(axis.Year, axis.First, axis.Count, axis.PerYear, axis.PlanStart);
         plan.AddProduct(QStringLiteral("P"));
         Transaction tx(plan.Conn());
-        for (int p = 1; p <= 400; ++p)
+        for (int p = 1; p <= axis.Count; ++p)
             plan.AddPrice(QStringLiteral("P"), T(p), 5);
         tx.commit();
         plan.Insert(QStringLiteral("EAPris"), {{"TmSPeriod", T(1)},
@@ -137,6 +145,13 @@ protected:
     int Updates()
     {
         return plan.Conn().queryValue(QStringLiteral("SELECT COUNT(*) FROM Updates")).toInt();
+    }
+    // Labour hours of time-axis slot p as stored in table TidAxel.
+    double StoredHours(int p)
+    {
+        return plan.Conn()
+            .queryValue(QStringLiteral("SELECT Arbete FROM TidAxel WHERE W = ?"), {TimeAxis[p].W})
+            .toDouble();
     }
     double Stored(const QString &column, int recnum)
     {
@@ -404,6 +419,73 @@ TEST_F(GMCalcTest, LightingCO2AndHeatOnThePlanAverages)
     EXPECT_NEAR(b.BransleSumma, heat, 1e-9);
     EXPECT_NEAR(b.BransleKost, heat / 10 / 90 * 100 * 500, 1e-9);
 }
+
+struct PlanKindCase {
+    const char *name;
+    int perYear;
+    int count;    // periods on the axis, from the first of 2026
+    int lastOf26; // slot of the last period of 2026
+    double days;  // length of each of the batch's periods
+};
+
+class GMPlanKinds : public GMCalcTest, public ::testing::WithParamInterface<PlanKindCase> {
+protected:
+    Axis PlanAxis() const override { return {2026, 1, GetParam().count, GetParam().perYear, 1}; }
+};
+
+// A pot plant over the last two periods of 2026 and the first two of 2027
+// (weeks 52, 53, 1 and 2 in a week plan): row 1 loses 10 % and stands 20 a
+// m2, tended 2 h a period per 1000; row 2 stands 10 a m2, tended 1 h and
+// harvested at 50 an hour. Night heating to 18 degrees against 5 outside.
+TEST_P(GMPlanKinds, AreaLabourAndHeatOfEachPeriodAcrossTheNewYear)
+{
+    const PlanKindCase c = GetParam();
+    const int a = c.lastOf26 - 1;
+    Crop(1);
+    Row(1, {{"Yta", 20.0}, {"Passning", 2.0}, {"Svinn", 10.0}, {"NatTemp", 18.0}});
+    Row(2, {{"Yta", 10.0},
+            {"Passning", 1.0},
+            {"Skord", 100.0},
+            {"Ettor", 100.0},
+            {"SkPrest", 50.0},
+            {"NatTemp", 18.0}});
+    Batch({.Rnum = 1, .TmSStart = T(a), .TmSSlut = T(a + 3), .RowTimes = {T(a), T(a + 2)}});
+    Load();
+    Gnd.MedelVarmefaktor = 6;
+    Gnd.Vavbesparing = 0;
+    Gnd.MantelBotten = 1;
+    for (int p = a; p <= a + 3; ++p)
+        TimeAxis[p].TempNatt = 5;
+
+    const OmgType b = Calc(1);
+    const GMResultType &g = state->GMResult;
+    ASSERT_EQ(g.FirstIdx, a);
+    // 900 plants after the loss: 45 m2 at 20 a m2, 90 m2 at 10 a m2;
+    // harvest 100 x 1000 x 100 / (100 x 50 x 200 shares) = 10 h a period.
+    const double area[] = {45, 45, 90, 90};
+    const double hours[] = {1.8, 1.8, 10.9, 10.9};
+    const double night = 13 + SpreadCorrection(13);
+    double areaTime = 0;
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_DOUBLE_EQ(g.BatchAreaSeries[k], area[k]);
+        EXPECT_DOUBLE_EQ(g.SerYtTid[k], area[k] * c.days);
+        EXPECT_NEAR(g.SerArbete[k], hours[k], 1e-12);
+        EXPECT_NEAR(g.SerBransle[k], area[k] * night * c.days * 12 / 1e6 * 6 * 1.2, 1e-12);
+        areaTime += area[k] * c.days;
+    }
+    EXPECT_DOUBLE_EQ(b.ArealSummaN, areaTime);
+    EXPECT_NEAR(b.ArbetsSumma, 25.4, 1e-12);
+    // 5.4 tending hours at 100, 20 harvest hours at 80.
+    EXPECT_NEAR(b.Arbete, 540 + 1600, 1e-9);
+    EXPECT_NEAR(b.BransleSumma, areaTime * night * 12 / 1e6 * 6 * 1.2, 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Plans, GMPlanKinds,
+                         ::testing::Values(PlanKindCase{"Weeks", 53, 160, 53, 7},
+                                           PlanKindCase{"Months", 12, 60, 12, 30},
+                                           PlanKindCase{"Days", 366, 800, 365, 1}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(GMCalcTest, HeatNeverNegativeWhenSunAndLightingCoverTheDemand)
 {
@@ -1099,11 +1181,34 @@ TEST_F(GMCalcTest, TimeAxisTotalsAreClearedByEachRunAndStoredForTheBudgetPeriods
     EXPECT_EQ(TimeAxis[70].Arbete, 2);
     EXPECT_EQ(TimeAxis[70].ArbKost, 200);
     EXPECT_EQ(TimeAxis[73].Arbete, 0);
-    EXPECT_EQ(
-        plan.Conn()
-            .queryValue(QStringLiteral("SELECT Arbete FROM TidAxel WHERE W = ?"), {TimeAxis[72].W})
-            .toDouble(),
-        2);
+    EXPECT_EQ(StoredHours(72), 2);
+}
+
+// A period's total is the sum of its batches however many add to it: a
+// batch of 2^24 hours and two of one hour give 2^24 + 2 hours, where
+// adding in the axis's single precision lost both single hours.
+TEST_F(GMCalcTest, TimeAxisTotalsAreTheSumOfTheirBatches)
+{
+    Crop(2);
+    Row(1, {{"Passning", 1.0}});
+    Crop(2, {}, QStringLiteral("L"));
+    Row(1, {{"Passning", 16777216.0}}, QStringLiteral("L"));
+    Batch({.IDK = QStringLiteral("L"),
+           .Rnum = 1,
+           .TmSStart = T(70),
+           .TmSSlut = T(70),
+           .RowTimes = {T(70)}});
+    for (const int rnum : {2, 3})
+        Batch({.Rnum = rnum, .TmSStart = T(70), .TmSSlut = T(70), .RowTimes = {T(70)}});
+    Gnd.BudStart = TimeAxis[kPlanStart].W;
+    Gnd.BudEnd = TimeAxis[kPlanStart + 51].W;
+    plan.WriteHeader();
+    Load();
+
+    ASSERT_TRUE(TGMCalc1(*state).TidMatBer(false, false, true));
+    EXPECT_EQ(TimeAxis[70].Arbete, 16777218.0f);
+    EXPECT_EQ(TimeAxis[70].ArbKost, 1677721800.0f);
+    EXPECT_EQ(StoredHours(70), 16777218);
 }
 
 // ---- Booking into houses ----
