@@ -172,6 +172,9 @@ QString CheckPlanDatabase(const QString &dbPath, QStringList *upgradable, bool *
                 .arg(dbPath, foreign);
         unusable = UnusablePlanRows(conn, oldPeriodTexts, &missing);
     } catch (const DbError &error) {
+        // A plan another program holds locked is a plan all the same.
+        if (error.locked())
+            return error.message();
         return Text("%1 är ingen plandatabas (%2).", "%1 is not a plan database (%2).")
             .arg(dbPath, error.message());
     }

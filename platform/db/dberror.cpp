@@ -27,7 +27,11 @@ QString TableOfStatement(const QString &sql)
     QRegularExpressionMatch match = written.match(sql);
     if (!match.hasMatch())
         match = read.match(sql);
-    return match.hasMatch() ? match.captured(1) : QString();
+    // The database's own catalogue (sqlite_master, read when a plan is
+    // opened) is no table of the plan's: the grower is told of the plan.
+    if (!match.hasMatch() || match.captured(1).startsWith(QStringLiteral("sqlite_"), Qt::CaseInsensitive))
+        return QString();
+    return match.captured(1);
 }
 
 // The columns a constraint text names ("UNIQUE constraint failed: Hus.Nr,
@@ -79,9 +83,11 @@ QString UserText(int code, const QString &text, const QString &sql, const QStrin
     switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return Text("Planen är låst av ett annat program%1.",
-                    "The plan is locked by another program%1.")
-            .arg(place);
+        // Named by its table where one was written or read, else by the
+        // plan's file.
+        return Text("Planen%1 är låst av ett annat program%2.",
+                    "The plan%1 is locked by another program%2.")
+            .arg(table.isEmpty() ? plan : QString(), place);
     case SQLITE_FULL:
         // The same text as a full disk under any other file of the program.
         return DiskFullText(file.isEmpty() ? Text("planen", "the plan") : file);
@@ -139,6 +145,11 @@ DbError DbError::FromDatabase(int Code, const QString &Text, const QString &Sql,
 bool DbError::duplicateKey() const
 {
     return code_ == SQLITE_CONSTRAINT_UNIQUE || code_ == SQLITE_CONSTRAINT_PRIMARYKEY;
+}
+
+bool DbError::locked() const
+{
+    return (code_ & 0xff) == SQLITE_BUSY || (code_ & 0xff) == SQLITE_LOCKED;
 }
 
 bool DbError::refusedByRule() const

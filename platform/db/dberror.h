@@ -36,6 +36,8 @@ public:
     // Whether the row broke a unique key (or the primary key): the table
     // already has a row with those values.
     bool duplicateKey() const;
+    // Whether another program holds the plan's database locked.
+    bool locked() const;
     // Whether a rule of the program's own that the database runs on the
     // rows written refused the row (the message is written for the grower).
     bool refusedByRule() const;

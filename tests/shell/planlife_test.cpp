@@ -76,6 +76,23 @@ protected:
         AnswerFileDialogs({Plan});
         MainForm->FileOpen();
     }
+    // Opens Plan by File > Open in Swedish and in English: each time one
+    // box, Refusal(english), and no plan open.
+    void ExpectOpenRefused(const QString &Plan, const std::function<QString(bool)> &Refusal)
+    {
+        for (const bool english : {false, true}) {
+            SCOPED_TRACE(english);
+            GlobSettings.EngelskText = english;
+            messages_->Clear();
+            AnswerFileDialogs({Plan});
+            MainForm->FileOpen();
+            ASSERT_EQ(messages_->Count(), 1);
+            EXPECT_EQ(messages_->Last().text, Refusal(english));
+            EXPECT_TRUE(PlanFile.isEmpty());
+            EXPECT_FALSE(PlanMenusUsable());
+        }
+        GlobSettings.EngelskText = false;
+    }
     bool PlanMenusUsable() const
     {
         return MainForm->TopMenu(TMainForm::kForetagMenu)->menuAction()->isEnabled()
@@ -666,20 +683,11 @@ TEST_F(PlanLifeTest, KeysTakenForOneAndRowsWithoutTheirCropAreRefusedWithNothing
         }
         const QByteArray header = FileBytes(plan);
         const QByteArray rows = FileBytes(database);
-        for (const bool english : {false, true}) {
-            GlobSettings.EngelskText = english;
-            messages_->Clear();
-            AnswerFileDialogs({plan});
-            MainForm->FileOpen();
-            ASSERT_EQ(messages_->Count(), 1);
-            EXPECT_EQ(messages_->Last().text,
-                      (english ? QStringLiteral("The plan database %1 is not opened: %2.")
-                               : QStringLiteral("Plandatabasen %1 öppnas inte: %2."))
-                          .arg(database, QString::fromUtf8(english ? c.english : c.swedish)));
-            EXPECT_TRUE(PlanFile.isEmpty());
-            EXPECT_FALSE(PlanMenusUsable());
-        }
-        GlobSettings.EngelskText = false;
+        ExpectOpenRefused(plan, [&](bool english) {
+            return (english ? QStringLiteral("The plan database %1 is not opened: %2.")
+                            : QStringLiteral("Plandatabasen %1 öppnas inte: %2."))
+                .arg(database, QString::fromUtf8(english ? c.english : c.swedish));
+        });
         EXPECT_EQ(FileBytes(plan), header);
         EXPECT_EQ(FileBytes(database), rows);
     }
@@ -1827,6 +1835,29 @@ TEST_F(PlanLifeTest, APlanOpenInAnotherProgramIsNotOpenedTwice)
     EXPECT_EQ(PlanFile, plan);
     EXPECT_TRUE(PlanMenusUsable());
     EXPECT_EQ(messages_->Count(), 0);
+}
+
+// A plan whose database another program holds locked (a transaction of
+// its own) is told as locked, naming the plan, in both languages: not as a
+// file that is no plan, nor by the database's own catalogue. Nothing is
+// opened or written.
+TEST_F(PlanLifeTest, APlanLockedByAnotherProgramIsToldSo)
+{
+    const QString plan = NewPlan(File(QStringLiteral("Ros.teu")));
+    MainForm->CloseDBMenuChoiceClick();
+    const QString database = File(QStringLiteral("Ros.mdb"));
+    const QByteArray header = FileBytes(plan);
+    Connection other;
+    other.open(database);
+    other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
+    ExpectOpenRefused(plan, [&](bool english) {
+        return (english ? QStringLiteral("The plan %1 is locked by another program.")
+                        : QStringLiteral("Planen %1 är låst av ett annat program."))
+            .arg(database);
+    });
+    other.executeScript(QStringLiteral("ROLLBACK"));
+    other.close();
+    EXPECT_EQ(FileBytes(plan), header);
 }
 
 // File > New naming the plan open now, by its own name or another (a hard

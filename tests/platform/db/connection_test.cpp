@@ -69,6 +69,11 @@ TEST_F(ConnectionTest, DatabaseFailuresAreToldShortlyInTheProgramLanguage)
         {"locked by another program", "UPDATE Hus SET Namn = 'x'",
          "Planen är låst av ett annat program (tabellen Hus).",
          "The plan is locked by another program (table Hus)."},
+        // Reading the database's own catalogue (as opening a plan does)
+        // names the plan.
+        {"locked while the plan is read", "SELECT count(*) FROM sqlite_master",
+         "Planen <plan> är låst av ett annat program.",
+         "The plan <plan> is locked by another program."},
         // The words of a full disk under every file of the program.
         {"full", "INSERT INTO Hus(Nr, Kommentar) VALUES (2, printf('%.*c', 100000, 'x'))",
          "Disken är full: <plan> kan inte skrivas.", "The disk is full: <plan> cannot be written."},
