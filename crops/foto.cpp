@@ -7,6 +7,7 @@
 #include "crops/rules/picturepath.h"
 #include "platform/ui/application.h"
 
+#include <QKeyEvent>
 #include <QListView>
 
 namespace brumeo {
@@ -16,11 +17,27 @@ FormInstance<TFoto> Foto;
 TFoto::TFoto(QWidget *parent) : PictureBrowser(parent)
 {
     setObjectName(QStringLiteral("Foto"));
+    // A double click chooses the file, and so does Return on it. The list's
+    // own activation is not used: it comes on top of the double click (and
+    // on a single click where the desktop activates so), which would choose
+    // the file twice.
     connect(FileListBox1, &QListView::doubleClicked, this,
             Reported([this](const QModelIndex &index) { ChooseFile(FilePath(index)); }));
-    connect(FileListBox1, &QListView::activated, this,
-            Reported([this](const QModelIndex &index) { ChooseFile(FilePath(index)); }));
+    FileListBox1->installEventFilter(this);
     ApplyLanguage();
+}
+
+bool TFoto::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (Watched == FileListBox1 && Event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(Event)->key();
+        const QModelIndex current = FileListBox1->currentIndex();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && current.isValid()) {
+            RunReported([this, &current] { ChooseFile(FilePath(current)); });
+            return true;
+        }
+    }
+    return PictureBrowser::eventFilter(Watched, Event);
 }
 
 void TFoto::ApplyLanguage()

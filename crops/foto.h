@@ -31,6 +31,7 @@ public:
 
 protected:
     void FormActivate() override;
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
     void ApplyLanguage();

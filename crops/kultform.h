@@ -8,6 +8,7 @@
 #include "crops/costrows.h"
 #include "crops/cropdialogs.h"
 #include "crops/rules/cropformrules.h"
+#include "crops/rules/formhouses.h"
 #include "crops/rules/moveweeks.h"
 #include "platform/db/datasource.h"
 #include "platform/ui/form.h"
@@ -312,6 +313,11 @@ private:
     bool EndExit();
     bool BatchLightingExit(int Field);
     bool TemplateRowExit(DbEdit *Edit, int Field);
+    // Whether the houses typed in house row Row (0..2) have a phase of the
+    // batch or template with the move points Del to go to; if not, the
+    // warning naming the field and the missing move is shown.
+    bool HouseRowHasPhase(int Row, const QString &Text, const MovePoints &Del,
+                          HouseRowsPlace Place);
     void PaintBatchRow(DbGrid &Grid, int Row, bool Selected, DbGridCellColors &Colors);
     void ShowStatus(const QString &Text);
     // The "€" and picture buttons of the page "Omgång" (Index 0) or "Text"

@@ -465,7 +465,8 @@ void TKultForm::ConnectHandlers()
             const QString text = BatchHouseRow[r]->text();
             if (!omg.Active() || omg.IsEmpty() || text == OmgHouses.HouseRowEntry[i])
                 return true;
-            if (!HouseNamesKnown(text))
+            if (!HouseNamesKnown(text)
+                || !HouseRowHasPhase(r, text, MovePointsOfBatch(omg), HouseRowsPlace::Batch))
                 return false;
             if (!Editing(omg))
                 omg.Edit();
@@ -687,7 +688,8 @@ bool TKultForm::TakeTemplateHouseRow(int Row)
     const QString text = TemplateHouseRow[i]->text();
     if (!odl.Active() || odl.IsEmpty() || text == OdlHouses.HouseRowEntry[i])
         return true;
-    if (!HouseNamesKnown(text))
+    if (!HouseNamesKnown(text)
+        || !HouseRowHasPhase(Row, text, TemplateMoves(odl), HouseRowsPlace::Template))
         return false;
     if (!Editing(odl))
         odl.Edit();
@@ -695,6 +697,28 @@ bool TKultForm::TakeTemplateHouseRow(int Row)
     OdlHusRad(Row + 1);
     OdlHouses.HouseRowEntry[i] = TemplateHouseRow[i]->text();
     return true;
+}
+
+bool TKultForm::HouseRowHasPhase(int Row, const QString &Text, const MovePoints &Del,
+                                 HouseRowsPlace Place)
+{
+    if (Row < 1)
+        return true; // every batch and template has its first phase
+    const bool english = GlobSettings.EngelskText;
+    // The move that starts the row's phase, as the window names it.
+    QString move;
+    if (Place == HouseRowsPlace::Template) {
+        const TextPair &caption = TemplateMoveCaptions[static_cast<std::size_t>(Row - 1)];
+        move = QString::fromUtf16(english ? caption.second : caption.first);
+    } else {
+        move = (english ? QStringLiteral("Move %1") : QStringLiteral("Flytt %1")).arg(Row);
+    }
+    const QString problem = MissingPhaseProblem(Row + 1, Text, Del, move, english, Place);
+    if (problem.isEmpty())
+        return true;
+    ShowWarning((english ? QStringLiteral("Areas %1: ") : QStringLiteral("Ytor %1: ")).arg(Row + 1)
+                + problem);
+    return false;
 }
 
 bool TKultForm::TakeTemplateMoves()

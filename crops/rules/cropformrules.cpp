@@ -122,6 +122,10 @@ QString CheckTemplateRow(const QString &Row, int Field, int Last,
     const bool value = ok && n != 0;
     if (value && n > Last)
         return QStringLiteral("Radnr får ej vara större än antal arbetsrader!");
+    // Rows count from 1: a batch timed by the template would find no time
+    // point for a row below it (no start, end or lighting).
+    if (value && n < 0)
+        return QStringLiteral("Radnr får ej vara mindre än 1!");
     const QString noEnd = QStringLiteral("Belysningsslut måste anges!");
     const QString noStart = QStringLiteral("Belysningsstart måste anges!");
     const QString overlap = QStringLiteral("Belysningsperioderna kan ej överlappa varandra!");

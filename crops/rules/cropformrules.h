@@ -44,9 +44,10 @@ QString CheckBatchLighting(const QString &Point, int Field, const BatchLighting 
 
 // Whether template row number Row (empty or "0": no value) may stand in
 // template field Field (1..6 lighting, 7 start, 8 end, 9 move row) of a
-// crop whose last work row is Last; Programme holds the numbers of the
-// lighting fields on screen (start 1, end 1, start 2, end 2, start 3; 0
-// for none). Empty when it may, else the warning.
+// crop whose last work row is Last (no row below 1 either); Programme
+// holds the numbers of the lighting fields on screen (start 1, end 1,
+// start 2, end 2, start 3; 0 for none). Empty when it may, else the
+// warning.
 QString CheckTemplateRow(const QString &Row, int Field, int Last,
                          const std::array<int, 5> &Programme);
 

@@ -114,7 +114,7 @@ QString UnknownHouseRowsText(const QStringList &Rows, HouseRowsPlace Place)
 }
 
 QString MissingPhaseProblem(int Phase, const QString &Text, const MovePoints &Del,
-                            const QString &MoveTitle, bool English)
+                            const QString &MoveTitle, bool English, HouseRowsPlace Place)
 {
     if (Text.trimmed().isEmpty())
         return {};
@@ -123,6 +123,12 @@ QString MissingPhaseProblem(int Phase, const QString &Text, const MovePoints &De
     PhaseSlots(phaseSlots, phases, Del);
     if (Phase <= phases)
         return {};
+    if (Place == HouseRowsPlace::Template)
+        return (English ? QStringLiteral("The growing template has no %1, so it has no phase for "
+                                         "these houses. %1 is changed on the page Patterns.")
+                        : QStringLiteral("Odlingsmallen har ingen %1 och därmed ingen fas för "
+                                         "dessa hus. %1 ändras på sidan Odlingsmall."))
+            .arg(MoveTitle);
     return (English ? QStringLiteral("The batch has no %1, so it has no phase for these houses. "
                                      "%1 is changed on the page Batch.")
                     : QStringLiteral("Omgången har ingen %1 och därmed ingen fas för dessa hus. "

@@ -31,12 +31,17 @@ QString FollowPhases(CropFormHouses &H, const MovePoints &Del, bool English);
 // commas, points or underscores) is a house of the plan; else the warning,
 // naming the first that is not and what the row takes.
 QString UnknownHousesProblem(const QString &Text, bool English);
-// Empty when the houses typed for phase Phase (1..3) of a batch with the
-// move points Del have a phase to go to (or none are typed); else the
-// refusal: a batch without the move MoveTitle that starts the phase has
-// no such phase, and the houses would replace those of its last phase.
+// Where house rows stand: a growing template's or a batch's. Messages say
+// where they are put right.
+enum class HouseRowsPlace { Template, Batch };
+// Empty when the houses typed for phase Phase (1..3) of a batch (or
+// template) with the move points Del have a phase to go to (or none are
+// typed); else the refusal: one without the move MoveTitle that starts the
+// phase has no such phase, and the houses would replace those of its last
+// phase.
 QString MissingPhaseProblem(int Phase, const QString &Text, const MovePoints &Del,
-                            const QString &MoveTitle, bool English);
+                            const QString &MoveTitle, bool English,
+                            HouseRowsPlace Place = HouseRowsPlace::Batch);
 // Whether every name in the typed house row is a house; if not, the
 // warning of UnknownHousesProblem is shown in the program's language.
 bool HouseNamesKnown(const QString &Text);
@@ -44,9 +49,6 @@ bool HouseNamesKnown(const QString &Text);
 // The names in house rows (phases 1, 2, ...) that are no house of the plan,
 // each once, in order.
 QStringList UnknownHouseNames(const QStringList &Rows);
-// Where house rows stand that name no house: the message says where they
-// are put right.
-enum class HouseRowsPlace { Template, Batch };
 // Empty when the rows name only houses of the plan; else the message in
 // the program's language naming the rows, the names that are no house and
 // the houses there are, and that nothing is booked in them.

@@ -67,6 +67,7 @@ TEST_F(CropFormRulesTest, BatchLightingPeriodsStayInsideTheCropAndApart)
 TEST(CropFormRules, TemplateRowsStayWithinTheWorkRowsAndProgrammesApart)
 {
     const QString tooHigh = QStringLiteral("Radnr får ej vara större än antal arbetsrader!");
+    const QString tooLow = QStringLiteral("Radnr får ej vara mindre än 1!");
     const struct {
         const char *row;
         int field;
@@ -78,6 +79,9 @@ TEST(CropFormRules, TemplateRowsStayWithinTheWorkRowsAndProgrammesApart)
         {"21", 9, {}, tooHigh},
         {"20", 1, {}, {}},
         {"0", 1, {}, {}},
+        {"-1", 1, {}, tooLow}, // no row: a batch timed by it would get no lighting
+        {"-3", 7, {}, tooLow}, // nor a start
+        {"-1", 8, {1, 2, 0, 0, 0}, tooLow},
         {"", 2, {3, 0, 0, 0, 0}, kNoEnd},
         {"5", 2, {0, 0, 0, 0, 0}, QStringLiteral("Belysningsstart måste anges!")},
         {"12", 3, {1, 9, 0, 0, 0}, {}}, // not below the end of programme 1

@@ -18,6 +18,8 @@
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
+#include <QListView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -104,6 +106,39 @@ TEST_F(FotoTest, APathLongerThanTheColumnIsRefusedAndThePickerStaysOpen)
     EXPECT_TRUE(messages.Last().text.contains(name));
     EXPECT_EQ(batch.State(), DatasetState::Browse);
     EXPECT_TRUE(foto.isVisible());
+    foto.hide();
+}
+
+// A double click on a file, or Return on it, chooses it once: a path too
+// long for the column tells so in one message, not in one per signal the
+// list gives for the same choice.
+TEST_F(FotoTest, ADoubleClickOrReturnOnAFileChoosesItOnce)
+{
+    ScriptedMessages messages;
+    const QString name = QString(41 - 4, u'x') + QStringLiteral(".png");
+    Picture(name, "png");
+    plan.Mast().TbOmg.Open();
+    TFoto foto;
+    foto.ShowFor(FotoTarget::Omg);
+    QListView *list = foto.FileListBox1;
+    QModelIndex file;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QAbstractItemModel *model = list->model();
+        for (int r = 0; r < model->rowCount(list->rootIndex()); ++r)
+            if (model->index(r, 0, list->rootIndex()).data().toString() == name)
+                file = model->index(r, 0, list->rootIndex());
+        return file.isValid();
+    }));
+    list->scrollTo(file);
+    const QPoint at = list->visualRect(file).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(messages.Count(), 0) << "a click only shows the picture";
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(messages.Count(), 1) << "a double click";
+    list->setFocus();
+    list->setCurrentIndex(file);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(messages.Count(), 2) << "Return";
     foto.hide();
 }
 

@@ -4,6 +4,7 @@
 // phases; batches made from a template take its houses, and the work list
 // names the houses the batch stands in.
 
+#include "core/model/housechoice.h"
 #include "core/time/periods.h"
 #include "crops/kultform.h"
 #include "crops/omginsform.h"
@@ -331,6 +332,48 @@ TEST_F(CropHousesTest, ThePageTheGridAndTheStoredChoiceAgreeInEveryOrderOfEdits)
                 << s.edit << Boxes();
         }
     }
+}
+
+// Houses typed on the page for a phase the batch or template does not have
+// (row 2 without a first move) are refused where they are typed, naming the
+// move, and the field keeps them to be put right: taken, they would replace
+// the houses of its last phase.
+TEST_F(CropHousesTest, HousesTypedOnThePageForAPhaseWithoutItsMoveAreRefused)
+{
+    const QString choice = Numbers(QStringLiteral("H1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "));
+    AddBatch(0, choice, {"H1"}, QStringLiteral("0"));
+    MastData->ADOConn.execute(QStringLiteral("INSERT INTO Odl (HGrupp, IDK, OmgNr, IDP, Start, "
+                                             "Slut, HVal, HusVal0) VALUES ('0', 'ROS', 1, '', 1, "
+                                             "3, ?, 'H1')"),
+                              {choice});
+    const struct {
+        QWidget *TKultForm::*page;
+        std::array<MaskEdit *, 3> TKultForm::*rows;
+        const char *told;
+    } cases[] = {
+        {&TKultForm::TabSheet6, &TKultForm::BatchHouseRow,
+         "Ytor 2: Omgången har ingen Flytt 1 och därmed ingen fas för dessa hus. Flytt 1 ändras "
+         "på sidan Omgång."},
+        {&TKultForm::TabSheet4, &TKultForm::TemplateHouseRow,
+         "Ytor 2: Odlingsmallen har ingen 1:a flyttn och därmed ingen fas för dessa hus. 1:a "
+         "flyttn ändras på sidan Odlingsmall."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.told);
+        ShowCropWindow(c.page);
+        messages_->Clear();
+        MaskEdit *row2 = (KultForm->*c.rows)[1];
+        TypeAndLeave(row2, QStringLiteral("H3"), (KultForm->*c.rows)[0]);
+        ASSERT_EQ(messages_->Count(), 1) << Boxes();
+        EXPECT_EQ(messages_->Last().text.toStdString(), c.told);
+        EXPECT_TRUE(row2->hasFocus());
+        EXPECT_EQ(row2->text(), QStringLiteral("H3"));
+        EXPECT_EQ((KultForm->*c.rows)[0]->text().trimmed(), QStringLiteral("H1"));
+    }
+    EXPECT_EQ(HouseChoiceText(KultForm->OmgHouses.HVal), choice);
+    EXPECT_EQ(HouseChoiceText(KultForm->OdlHouses.HVal), choice);
+    EXPECT_EQ(StoredRows(), "H1||");
+    EXPECT_EQ(Text(QStringLiteral("SELECT HVal FROM Odl")), choice.trimmed());
 }
 
 // A batch without houses shown after one with houses has none, and keeps
