@@ -404,6 +404,14 @@ TEST_F(GMShowTest, TheCropCodeShowsItsLaneWhereLanesShareIt)
     form->close();
     Open();
     EXPECT_EQ(form->EditIDK->GetField()->DisplayText(), QStringLiteral("K (husgrupp 0)"));
+    // The field keeps the focus for the stepping keys and cannot be edited:
+    // it shows the lane there too.
+    form->activateWindow();
+    form->EditIDK->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(form->EditIDK->hasFocus());
+    EXPECT_EQ(form->EditIDK->text(), QStringLiteral("K (husgrupp 0)"));
+    form->hide();
 }
 
 // The grower changes batches in another window and comes back: the
