@@ -57,7 +57,7 @@ TValjKalk::TValjKalk(QWidget *parent) : Dialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(DBGrid1);
     layout->addLayout(buttons);
-    resize(540, 520);
+    resize(600, 520);
 }
 
 std::optional<TValjKalk::Picked> TValjKalk::Choose(DataSource &Batches, bool HouseMode)
@@ -75,7 +75,7 @@ std::optional<TValjKalk::Picked> TValjKalk::Choose(DataSource &Batches, bool Hou
     };
     DBGrid1->SetDataSource(&Batches);
     DBGrid1->SetColumns({column("Rnum", QStringLiteral("Nr"), 50),
-                         column("IDK", ProgramText("Kultur", "Crop"), 110),
+                         column("IDK", ProgramText("Kultur", "Crop"), 170),
                          column("ID", ProgramText("Omgång", "Batch"), 110),
                          column("IDP", ProgramText("Produkt", "Product"), 80),
                          column("Antal", ProgramText("Antal", "Number"), 80)});

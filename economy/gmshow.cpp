@@ -326,8 +326,10 @@ void TForm8::FormActivate()
     BusyScope busy(busy_);
     WaitCursor wait;
     stepping_.Activate();
-    if (TableOmg.Active() && TableOmg.RecordCount() != stepping_.N())
-        OpenTableOmg();
+    // The batches may have been renamed, moved in the order or given
+    // another product meanwhile, not only added or deleted: the fields and
+    // the chooser show them as the plan now holds them.
+    OpenTableOmg();
     SyncRow();
     VisaKalk(false);
 }

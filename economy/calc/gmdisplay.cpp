@@ -125,10 +125,18 @@ void FillAreaAndYield(GMDisplayView &View, bool English)
 {
     const OmgType &b = CurrentBatch;
     const AreaTimeUnitTexts units = AreaTimeUnits(Gnd.ComparisonDays, English);
-    View.Label5 = Fixed(b.NettoTB, 2) + QStringLiteral(" ") + Currency() + units.PerUnit;
-    View.Label6 = Fixed(b.BruttoTB, 2) + QStringLiteral(" ") + Currency() + units.PerUnit;
-    View.Label12 = Fixed(b.ArealSummaN, 0) + QStringLiteral(" ") + units.Unit;
-    View.Label13 = Fixed(b.ArealSummaB, 0) + QStringLiteral(" ") + units.Unit;
+    // The engine counts area-time in m² x days and the margin per m² and
+    // day; they are shown in the plan's area-time unit, as the gross-margin
+    // reports write them: the area-time in whole units (tenths from a
+    // fortnight on), the margin per unit.
+    const int days = Gnd.ComparisonDays;
+    const int areaDecimals = days >= 14 ? 1 : 0;
+    View.Label5 = Fixed(b.NettoTB * days, 2) + QStringLiteral(" ") + Currency() + units.PerUnit;
+    View.Label6 = Fixed(b.BruttoTB * days, 2) + QStringLiteral(" ") + Currency() + units.PerUnit;
+    View.Label12 =
+        Fixed(Quotient(b.ArealSummaN, days), areaDecimals) + QStringLiteral(" ") + units.Unit;
+    View.Label13 =
+        Fixed(Quotient(b.ArealSummaB, days), areaDecimals) + QStringLiteral(" ") + units.Unit;
 
     View.Label27 = b.Proc1 == 100
                        ? Text(English, "inga 2:or", "no 2nd qu")

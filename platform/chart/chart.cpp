@@ -267,9 +267,12 @@ ChartSeries *Chart::textLabelSeries(const ChartAxis &axis) const
 {
     if (!axis.IsHorizontal() || axis.Style == ChartAxis::LabelStyle::Value)
         return nullptr;
+    ChartSeries *first = nullptr;
     for (const auto &s : series_) {
         if (!s->Active || !seriesOnAxis(*s, axis))
             continue;
+        if (!first)
+            first = s.get();
         const bool hasLabels = std::any_of(s->Points().begin(), s->Points().end(),
                                            [](const ChartPoint &p) { return !p.Label.isEmpty(); });
         if (hasLabels)
@@ -277,7 +280,9 @@ ChartSeries *Chart::textLabelSeries(const ChartAxis &axis) const
         if (axis.Style == ChartAxis::LabelStyle::Auto)
             return nullptr; // Auto looks at the axis' first series only
     }
-    return nullptr;
+    // An axis of point labels whose points have none shows none: its
+    // values are the points' places, not what the points stand for.
+    return axis.Style == ChartAxis::LabelStyle::Text ? first : nullptr;
 }
 
 void Chart::buildLabels(ChartAxis &axis, const QFontMetricsF &fm)

@@ -104,7 +104,10 @@ void DbEdit::load()
         // refused when the edit is left, naming the width.
         if (field->EditMask.isEmpty())
             setMaxLength(32767);
-        SetValue(hasFocus() || link_.Editing() ? field->Text() : field->DisplayText());
+        // A field that cannot be edited shows its display text with the
+        // focus too: there is nothing to type over.
+        SetValue((hasFocus() && link_.CanModify()) || link_.Editing() ? field->Text()
+                                                                       : field->DisplayText());
     }
     setReadOnly(!link_.CanModify());
     link_.Modified = false;

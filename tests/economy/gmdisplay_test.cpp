@@ -219,11 +219,31 @@ TEST_F(GMDisplayTest, YieldAndAreaLinesByCropTypeAndAreaTimeUnit)
     GMDisplayView view = View();
     EXPECT_EQ(view.Label25, QStringLiteral("Försäljningssvinn:"));
     EXPECT_EQ(view.Label26, QStringLiteral("10,0 %"));
-    EXPECT_EQ(view.Label5, QStringLiteral("12,50 kr/v*m²"));
-    EXPECT_EQ(view.Label12, QStringLiteral("700 vecko m²"));
     view = View(true);
     EXPECT_EQ(view.Label25, QStringLiteral("Sales loss:"));
-    EXPECT_EQ(view.Label5, QStringLiteral("12,50 kr/w*m²"));
+    EXPECT_EQ(view.Label5, QStringLiteral("87,50 kr/w*m²"));
+
+    // The engine's area-time counts m² x days (700 net, 840 gross) and its
+    // margin is per m² and day (12.50 net, 10.00 gross); the area line
+    // gives both in the plan's area-time unit, as the gross-margin reports
+    // do.
+    CurrentBatch.BruttoTB = 10;
+    const struct {
+        int days;
+        const char *net, *gross, *netArea, *grossArea;
+    } lines[] = {{1, "12,50 kr/d*m²", "10,00 kr/d*m²", "700 dygn*m²", "840 dygn*m²"},
+                 {7, "87,50 kr/v*m²", "70,00 kr/v*m²", "100 vecko m²", "120 vecko m²"},
+                 {365, "4562,50 kr/å*m²", "3650,00 kr/å*m²", "1,9 års m²", "2,3 års m²"}};
+    for (const auto &l : lines) {
+        SCOPED_TRACE(l.days);
+        Gnd.ComparisonDays = l.days;
+        view = View();
+        EXPECT_EQ(view.Label5, QString::fromUtf8(l.net));
+        EXPECT_EQ(view.Label6, QString::fromUtf8(l.gross));
+        EXPECT_EQ(view.Label12, QString::fromUtf8(l.netArea));
+        EXPECT_EQ(view.Label13, QString::fromUtf8(l.grossArea));
+    }
+    Gnd.ComparisonDays = 7;
 
     CurrentCrop.KulturTyp = 2;
     EXPECT_EQ(View().Label26, QStringLiteral("90,0 kg/m²"));

@@ -404,6 +404,48 @@ TEST_F(GMShowTest, TheCropCodeShowsItsLaneWhereLanesShareIt)
     form->close();
     Open();
     EXPECT_EQ(form->EditIDK->GetField()->DisplayText(), QStringLiteral("K (husgrupp 0)"));
+    // The field keeps the focus for the stepping keys and cannot be edited:
+    // it shows the lane there too.
+    form->activateWindow();
+    form->EditIDK->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(form->EditIDK->hasFocus());
+    EXPECT_EQ(form->EditIDK->text(), QStringLiteral("K (husgrupp 0)"));
+    form->hide();
+}
+
+// The grower changes batches in another window and comes back: the
+// window's fields and its chooser show the batches as they now stand, the
+// number and name of the batch whose figures are shown, and a batch picked
+// in the chooser is the one shown.
+TEST_F(GMShowTest, ComingBackShowsTheBatchesAsTheyNowStand)
+{
+    Open();
+    ASSERT_EQ(Shown(), QStringLiteral("1"));
+    // Batches 1 and 3 change places in the order; batch 2 is renamed.
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET Rnum = 4 - Rnum WHERE Rnum IN (1, 3)"));
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET ID = 'NYTT' WHERE Rnum = 2"));
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(form.get(), &deactivate);
+    Open();
+    EXPECT_EQ(CurrentBatch.RNum, 1);
+    EXPECT_EQ(Shown(), QStringLiteral("1"));
+    EXPECT_EQ(form->EditID->text(), CurrentBatch.ID.trimmed());
+    QTest::keyClick(form->EditIDK, Qt::Key_PageDown);
+    EXPECT_EQ(Shown(), QStringLiteral("2"));
+    EXPECT_EQ(form->EditID->text(), QStringLiteral("NYTT"));
+
+    test::ModalScript script;
+    script.Then([](Dialog &d) {
+        auto &dialog = static_cast<TValjKalk &>(d);
+        ASSERT_TRUE(dialog.DBGrid1->DataSet()->Locate(QStringLiteral("Rnum"), 3));
+        dialog.Button1Click();
+    });
+    form->SpeedButton1Click();
+    EXPECT_EQ(CurrentBatch.RNum, 3);
+    EXPECT_EQ(Shown(), QStringLiteral("3"));
+    EXPECT_EQ(script.PendingSteps(), 0);
+    EXPECT_EQ(messages.Count(), 0);
 }
 
 TEST_F(GMShowTest, ChooserPicksOrLeavesEverythingAsItWas)

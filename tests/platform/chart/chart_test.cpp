@@ -254,6 +254,19 @@ TEST_F(ChartTest, TextLabelsComeFromThePointsAndPassTheCallback)
     EXPECT_NEAR(labels[1].Rect.center().x(), bar->BarRect(2).center().x(), 1e-9);
 }
 
+// Bars of periods none of which is labelled (weeks 52, 53, 1 ... 7 of a
+// chart that names every tenth week) leave the axis bare: the bars' places
+// 0, 1, 2 ... are not periods.
+TEST_F(ChartTest, TextAxisWithoutPointLabelsShowsNoValues)
+{
+    BarSeries *bar = chart.AddBarSeries();
+    for (int k = 0; k < 9; ++k)
+        bar->AddXY(k, k + 1);
+    chart.BottomAxis().Style = ChartAxis::LabelStyle::Text;
+    layout();
+    EXPECT_TRUE(chart.BottomAxis().Labels().empty());
+}
+
 TEST_F(ChartTest, NextLabelCallbackCanAskForASingleLabel)
 {
     LineSeries *line = chart.AddLineSeries();
