@@ -200,7 +200,7 @@ void TMatSatsForm::SpeedButton1Click()
 
 void TMatSatsForm::SetLanguage()
 {
-    setWindowTitle(TextInLanguage("Materialsatser", "Material sets"));
+    setWindowTitle(TextInLanguage("MaterialSatser", "Material sets"));
     SpeedButton1->setToolTip(TextInLanguage("Välj materialsats", "Choose material set"));
     codeLabel_->setText(TextInLanguage("&SatsKod", "&Set code"));
     codeNote_->setText(TextInLanguage("(max 12 tecken)", "(max 12 characters)"));
