@@ -479,7 +479,9 @@ QWidget *TKultForm::BuildTemplatePage()
     DBGrid5 = new DbGrid(page);
     DBGrid5->setObjectName(QStringLiteral("DBGrid5"));
     DBGrid5->SetDataSource(&OdlRSrc);
-    std::vector<DbGridColumn> columns{Col("RadNr", u"Rad", 30, true), Col("Mom", u"", 100, true)};
+    // The mark "s" beside the description: the crop yields at that row.
+    std::vector<DbGridColumn> columns{Col("RadNr", u"Rad", 30, true), Col("Mom", u"", 100, true),
+                                      Col("Sell", u"", 20, true)};
     for (int i = 1; i <= 13; ++i) {
         const QString n = QString::number(i);
         for (const char *part : {"Frm", "Tom", "Vec"}) {
@@ -491,7 +493,7 @@ QWidget *TKultForm::BuildTemplatePage()
         }
     }
     DBGrid5->SetColumns(columns);
-    DBGrid5->SetLockedCols(2);
+    DBGrid5->SetLockedCols(3);
     // The rows take the page's whole width, the navigator's column included.
     g->addWidget(DBGrid5, 3, 0, 1, 8);
     g->setRowStretch(3, 1);

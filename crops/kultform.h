@@ -151,11 +151,11 @@ public:
     PopupMenu *BatchMenu = nullptr;
 
     // Column of the template-row grid with the length of season interval
-    // Interval (1..13), after the row number, the description and the
-    // interval's first and last period.
-    static constexpr int TemplateLengthColumn(int Interval) { return 1 + 3 * Interval; }
+    // Interval (1..13), after the row number, the description, the harvest
+    // mark and the interval's first and last period.
+    static constexpr int TemplateLengthColumn(int Interval) { return 2 + 3 * Interval; }
     // The first column typed in a template row (the first interval's start).
-    static constexpr int kTemplateFirstTypedColumn = 2;
+    static constexpr int kTemplateFirstTypedColumn = 3;
     // Column of the harvest mark Sell in the batch-row grids.
     static constexpr int kBatchRowSellColumn = 3;
 

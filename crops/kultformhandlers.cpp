@@ -56,9 +56,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QTableView>
 #include <QTimer>
 #include <algorithm>
 #include <utility>
@@ -104,6 +106,45 @@ MovePoints TemplateMoves(const Dataset &Odl)
     auto del = [&Odl](int n) { return Odl.FieldValue(QStringLiteral("Del%1").arg(n)); };
     return {del(1), del(2), del(3), del(4), del(5)};
 }
+
+// Whether row Row of the template-row grid is the crop's last work row, in
+// grey: it has no lengths and is never the current row (its rule steps
+// back to the row above it).
+bool LastTemplateRow(const DbGrid &Grid, int Row, const Dataset &Klt)
+{
+    return Klt.Active() && !Klt.IsEmpty()
+           && Grid.CellValue(Row, QStringLiteral("RadNr")).toInt()
+                  == Klt.FieldByName(QStringLiteral("Sista")).AsInteger();
+}
+
+// A click on the template's last row is refused: the grid would step back
+// to the row above, and what the grower typed next for the grey row would
+// be stored there unseen. The current cell stays where it is.
+class LastTemplateRowClicks : public QObject {
+public:
+    LastTemplateRowClicks(DbGrid &Grid, QAbstractItemView &View, const Dataset &Klt)
+        : QObject(&View), grid_(Grid), view_(View), klt_(Klt)
+    {
+        View.viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress
+            && event->type() != QEvent::MouseButtonDblClick)
+            return false;
+        const QModelIndex cell =
+            view_.indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+        return cell.isValid() && grid_.model()->rowCount() > 1
+               && LastTemplateRow(grid_, cell.row(), klt_);
+    }
+
+private:
+    DbGrid &grid_;
+    QAbstractItemView &view_;
+    const Dataset &klt_;
+};
 
 } // namespace
 
@@ -292,12 +333,13 @@ void TKultForm::ConnectHandlers()
 
     // Template rows: the crop's last row is grey.
     DBGrid5->OnCellColors = [&m](DbGrid &g, int row, int, bool selected, DbGridCellColors &colors) {
-        if (selected || !m.TbKlt.Active() || m.TbKlt.IsEmpty())
-            return;
-        if (g.CellValue(row, QStringLiteral("RadNr")).toInt()
-            == m.TbKlt.FieldByName(QStringLiteral("Sista")).AsInteger())
+        if (!selected && LastTemplateRow(g, row, m.TbKlt))
             colors.background = Qt::gray;
     };
+    // The locked columns are a view of their own over the grid.
+    for (QTableView *view : DBGrid5->findChildren<QTableView *>())
+        new LastTemplateRowClicks(*DBGrid5, *view, m.TbKlt);
+    new LastTemplateRowClicks(*DBGrid5, *DBGrid5, m.TbKlt);
     // Template rows are typed left to right: leaving a cell empty ends the
     // row and goes on to the next; past the second-last row (the last has
     // no lengths) the move rows are next, and so they are when the last row

@@ -27,7 +27,7 @@ void TValjSats::DBGrid1CellClick()
 
 void TValjSats::FormActivate()
 {
-    setWindowTitle(TextInLanguage("Välj materialsats", "Choose material set"));
+    setWindowTitle(TextInLanguage("MaterialSats", "Material set"));
     DBGrid1->SetColumnTitle(0, TextInLanguage("SatsKod", "Set code"));
     DBGrid1->SetColumnTitle(1, TextInLanguage("Benämning", "Name"));
 }

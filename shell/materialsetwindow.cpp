@@ -200,7 +200,7 @@ void TMatSatsForm::SpeedButton1Click()
 
 void TMatSatsForm::SetLanguage()
 {
-    setWindowTitle(TextInLanguage("Materialsatser", "Material sets"));
+    setWindowTitle(TextInLanguage("MaterialSatser", "Material sets"));
     SpeedButton1->setToolTip(TextInLanguage("Välj materialsats", "Choose material set"));
     codeLabel_->setText(TextInLanguage("&SatsKod", "&Set code"));
     codeNote_->setText(TextInLanguage("(max 12 tecken)", "(max 12 characters)"));
@@ -213,18 +213,18 @@ void TMatSatsForm::SetLanguage()
         DBGrid1->SetColumnTitle(i, titles[i]);
     guidance_->setText(TextInLanguage(
         "En materialsats är en lista över material med den mängd av varje som en planeringsenhet "
-        "av en kultur\n"
+        "av en kultur "
         "förbrukar (för krukväxter per 1000 plantor). Ange satsens kod och benämning överst och "
-        "dess material\n"
+        "dess material "
         "i tabellen: välj materialkoden i listan och skriv mängden. Satserna anges sedan per "
-        "kostnadspost\n"
+        "kostnadspost "
         "på flikarna för odlingsbundna och försäljningsbundna kostnader under kulturdata.",
         "A material set is a list of materials with the quantity of each that one planning unit of "
-        "a crop\n"
+        "a crop "
         "uses (for pot plants per 1000 plants). Enter the set's code and name at the top and its "
-        "materials\n"
+        "materials "
         "in the table: choose the material code in the list and type the quantity. The sets are "
-        "then entered\n"
+        "then entered "
         "per cost item on the tabs of production-bound and sales-bound costs under crop data."));
 }
 

@@ -111,7 +111,7 @@ void AttachLightingRules(TMastData &Mast)
              ds.FieldByName(QStringLiteral("IDK")).AsString(), week.AsInteger(),
              ds.FieldByName(QStringLiteral("Recnum")).Value()});
         if (other.toInt() > 0) {
-            ShowWarning(TextInLanguage("vecka %1 finns redan", "week %1 is there twice")
+            ShowWarning(TextInLanguage("vecka %1 finns redan", "week %1 is already there")
                             .arg(week.AsInteger()));
             throw SilentAbort{};
         }

@@ -38,7 +38,7 @@ class BatchRulesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        plan.AddTimeAxis(2011, 1, 200);
+        plan.AddTimeAxis(axis.Year, axis.First, axis.Count, axis.PerYear);
         plan.Header().AktHusGrupp = QStringLiteral("0");
         plan.WriteHeader();
         TMastData &m = plan.Mast();
@@ -145,6 +145,10 @@ public:
         cropForm.NewBatch = [Week](Dataset &) { return NewBatchAnswer{true, Week, 2.5}; };
     }
 
+    // The plan's time axis, as AddTimeAxis takes it.
+    struct Axis {
+        int Year = 2011, First = 1, Count = 200, PerYear = 53;
+    } axis;
     FixturePlan plan;
     std::vector<int> proposals;
     std::optional<int> chosenPlace;
@@ -252,6 +256,31 @@ TEST_F(BatchRulesTest, TemplateStartDialogTimesTheNewBatchFromTheTemplate)
     EXPECT_EQ(Stored(recnum, "TmSStart"), "2011-037");
     EXPECT_EQ(Stored(recnum, "Antal"), "2.5");
     EXPECT_EQ(Rows(recnum), QStringList({"1/1 2011-037", "2/2 2011-040"}));
+}
+
+// Hand count across the new year of a plan of weeks: the template's first
+// row lasts 3 weeks, so a batch ending in 2027-002 starts 3 weeks earlier,
+// counted over week 53 of 2026: 2027-001, 2026-053, 2026-052.
+class WeekPlanAcrossNewYear : public BatchRulesTest {
+protected:
+    WeekPlanAcrossNewYear() { axis = {2026, 45, 20, 53}; }
+};
+
+TEST_F(WeekPlanAcrossNewYear, ATemplateBatchIsTimedOverWeek53)
+{
+    AddCrop(ROS, 2);
+    AddTwoRowTemplate();
+    AskForTemplateBatch(QStringLiteral("2027-002"));
+    AddBatch(ROS, 1, {QStringLiteral("2026-046"), QStringLiteral("2026-047")}, "2026-046",
+             "2026-047");
+    Open();
+    Mast().TbOdl.Open();
+    Mast().TbOmg.Insert();
+
+    const int recnum = Current(Mast().TbOmg);
+    EXPECT_EQ(Stored(recnum, "TmSStart"), "2026-052");
+    EXPECT_EQ(Stored(recnum, "TmSSlut"), "2027-002");
+    EXPECT_EQ(Rows(recnum), QStringList({"1/1 2026-052", "2/2 2027-002"}));
 }
 
 // A batch timed to start before the plan's first period or after its last
@@ -760,6 +789,58 @@ TEST_F(BatchRowRulesTest, TimePointsMustBeOnTheAxisAndInOrder)
         }
     }
 }
+
+// The proposal and the checks of a row's time point across the new year, in
+// a plan of weeks (2026 has a week 53), of months and of days: slot 4 of the
+// axis is the year's last period, slot 5 the first of 2027.
+struct YearTurnCase {
+    int perYear, first;
+    const char *lastOfYear, *offAxis;
+};
+
+class BatchRowYearTurnTest : public BatchRowRulesTest,
+                             public ::testing::WithParamInterface<YearTurnCase> {
+protected:
+    BatchRowYearTurnTest() { axis = {2026, GetParam().first, 8, GetParam().perYear}; }
+};
+
+TEST_P(BatchRowYearTurnTest, ProposalsAndChecksCrossTheNewYear)
+{
+    const YearTurnCase &c = GetParam();
+    const QByteArray start = TimeAxis[1].TmSW.toLatin1(), slut = TimeAxis[8].TmSW.toLatin1();
+    AddCrop(ROS, 3);
+    batch = AddBatch(ROS, 1, {QString::fromLatin1(c.lastOfYear), QString(), QString()},
+                     start.constData(), slut.constData());
+    Open();
+    cropForm.Active = true;
+    R().First();
+    R().Next();
+    EXPECT_EQ(Time(), "2027-001") << "the period after the year's last";
+    R().Post();
+    R().Last();
+    EXPECT_EQ(Time(), QString::fromLatin1(slut)) << "the last work row: the batch's end";
+    R().Post();
+    EXPECT_EQ(Rows(batch), QStringList({QStringLiteral("1/1 ") + QString::fromLatin1(c.lastOfYear),
+                                        QStringLiteral("2/2 2027-001"),
+                                        QStringLiteral("3/3 ") + QString::fromLatin1(slut)}));
+    const std::pair<QString, const char *> refused[] = {
+        {QString::fromLatin1(c.lastOfYear), "Veckonummer måste vara större än på föreg. rad! "},
+        {QString::fromLatin1(c.offAxis), "Denna tidpunkt är ej definierad!"}};
+    for (const auto &[time, message] : refused) {
+        SCOPED_TRACE(time.toStdString());
+        ScriptedMessages messages;
+        R().Edit();
+        R().FieldByName(QStringLiteral("TmSTPkt")).SetAsString(time);
+        EXPECT_THROW(R().Post(), SilentAbort);
+        EXPECT_EQ(messages.Last().text.section(QLatin1Char('\n'), 0, 0), QString::fromUtf8(message));
+        EXPECT_EQ(Time(), QString::fromLatin1(slut));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WeeksMonthsDays, BatchRowYearTurnTest,
+                         ::testing::Values(YearTurnCase{53, 50, "2026-053", "2026-054"},
+                                           YearTurnCase{12, 10, "2026-012", "2026-013"},
+                                           YearTurnCase{366, 362, "2026-365", "2026-366"}));
 
 TEST_F(BatchRowRulesTest, RowsAreNotInsertedByHand)
 {

@@ -982,6 +982,41 @@ TEST_F(CropFormTest, AClickedCellKeepsTheFirstKeyAndF2OpensIt)
     EXPECT_EQ(messages_->Count(), 0) << Boxes();
 }
 
+// The template rows mark the rows at which the crop yields ("s"). The last
+// row is grey and never the current row: a click on it leaves the current
+// cell where it was, where the grid stepped back to the row above and took
+// what was typed next for the grey row into that row.
+TEST_F(CropFormTest, TemplateRowsMarkTheHarvestAndTheGreyLastRowTakesNoClick)
+{
+    MenuNewPlan(QStringLiteral("Ros.teu"));
+    StoreCropWithTemplate();
+    MastData->ADOConn.execute(QStringLiteral("UPDATE ArbRad SET Skord=25 WHERE RadNr=2"));
+    ShowCropForm(&TKultForm::TabSheet4);
+    DbGrid &grid = *KultForm->DBGrid5;
+    QStringList marks;
+    for (int r = 0; r < 3; ++r)
+        marks << grid.model()->index(r, grid.ColumnOf(QStringLiteral("Sell"))).data().toString();
+    EXPECT_EQ(marks, (QStringList{"", "s", ""}));
+    const int frm1 = TKultForm::kTemplateFirstTypedColumn;
+    const int last = grid.model()->rowCount() - 1;
+    ASSERT_EQ(last, 2);
+    ClickCell(grid, 0, frm1);
+    for (const int column : {frm1 + 1, 1}) {
+        ClickCell(grid, last, column);
+        EXPECT_EQ(MastData->TbOdlR.FieldByName(QStringLiteral("RadNr")).AsInteger(), 1) << column;
+        EXPECT_EQ(grid.SelectedIndex(), frm1) << column;
+    }
+    TypeText(QStringLiteral("7"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(KultForm->close());
+    EXPECT_EQ(ColumnTexts(MastData->ADOConn,
+                          QStringLiteral("SELECT IFNULL(Frm1,'')||'-'||IFNULL(Tom1,'') FROM OdlRad "
+                                         "ORDER BY RadNr")),
+              (QStringList{"7-", "-", "-"}));
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+}
+
 // The template's move rows: a phase ending before it starts is refused
 // on leaving the field and on the template's post, with nothing stored;
 // the template's cancel takes back the phase rows and the template row
