@@ -253,10 +253,9 @@ void SetWorkRows(TMastData &Mast)
     emit CropEvents().CostUnitsChanged();
 }
 
-// A code another crop of the group has, compared as the plan's keys are, is
-// refused where it is stored: the plan could not be opened with both. A code
-// the table's own key takes for the same (A-Z in another case) is left to
-// the key, which names it as every repeated key is named.
+// A code another crop of the group has, compared as the plan's keys are (the
+// same letters in another case too), is refused where it is stored, naming
+// the code: the plan could not be opened with both.
 static void RefuseTakenCropCode(Dataset &ds)
 {
     Connection *conn = ds.GetConnection();
@@ -264,11 +263,6 @@ static void RefuseTakenCropCode(Dataset &ds)
     const QString code = ds.FieldByName(QStringLiteral("IDK")).AsString().trimmed();
     const QVariant recnum = ds.FieldByName(QStringLiteral("Recnum")).Value();
     if (!conn || !CropCodeTaken(*conn, group, code, recnum))
-        return;
-    if (conn->queryValue(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Klt WHERE HGrupp=? AND IDK=?"
-                                        " AND Recnum IS NOT ?)"),
-                         {group.trimmed(), code, recnum})
-            .toBool())
         return;
     ShowInfo(0, ProgramText("Kulturkoden %1 finns redan i husgruppen.",
                             "The crop code %1 is already used in the house group.")

@@ -904,7 +904,7 @@ TEST_F(CropFormTest, ACropThatCannotBeStoredIsRefusedOncePerEntryIntoItsWorkRows
     MastData->ADOConn.execute(QStringLiteral(
         "INSERT INTO Klt (Rnum, HGrupp, IDK, Namn, KulturTyp) VALUES (1, '0', 'ROS', 'Rosor', 1)"));
     const QString refusal =
-        QStringLiteral("Det finns redan en rad med samma HGrupp, IDK (tabellen Klt).");
+        QStringLiteral("Kulturkoden ROS finns redan i husgruppen.");
     DbGrid *grid = KultForm->DBGrid2;
     const auto crops = [] {
         return ColumnTexts(MastData->ADOConn, QStringLiteral("SELECT IDK FROM Klt ORDER BY Rnum"));
