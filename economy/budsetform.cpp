@@ -259,7 +259,9 @@ bool TBudSetForm::DecimalOk(QLineEdit *Edit, double &Value)
 {
     double v = 0;
     if (!TryStrToFloat(Edit->text(), v)) {
-        Refuse(Edit, Edit->text() + QStringLiteral(" är inget decimaltal. Försök igen!"));
+        Refuse(Edit, ProgramText("%1 är inget decimaltal. Försök igen!",
+                                 "%1 is not a decimal number. Try again!")
+                         .arg(Edit->text()));
         return false;
     }
     // The plan header holds no larger amount.
