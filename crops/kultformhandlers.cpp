@@ -1083,9 +1083,11 @@ bool TKultForm::FormCloseQuery()
 {
     TMastData &m = *MastData;
     // The template rows before their template: a row typed last, its cell
-    // editor perhaps still open, is stored like every other edit.
+    // editor perhaps still open, is stored like every other edit, and so is
+    // a new row the grower typed into. A new row only begun (its rules'
+    // own values in it) goes as it came.
     for (Dataset *d : {&m.TbOmg, &m.TbOmgR, &m.TbKlt, &m.TbArbRad, &m.TbBel, &m.TbOdlR, &m.TbOdl})
-        if (d->Active() && d->State() == DatasetState::Edit)
+        if (d->Active() && (d->State() == DatasetState::Edit || d->NewRowTyped()))
             d->Post();
     return true;
 }

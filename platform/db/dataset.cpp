@@ -934,6 +934,10 @@ void Dataset::setFieldValue(Field &field, const QVariant &value)
     if (state_ != DatasetState::Edit && state_ != DatasetState::Insert)
         throw DbError(QStringLiteral("Dataset%1 is not in edit or insert mode")
                           .arg(Name.isEmpty() ? QString() : QStringLiteral(" ") + Name));
+    // A value given to a new row once its own insert events are over is the
+    // grower's (or a rule's answer to it): the row holds something typed.
+    if (state_ == DatasetState::Insert && !newRowFilling_ && !newRowTyped_)
+        newRowTyped_ = fieldValue(field) != value;
     Row &row = *editBuf_;
     const auto col = static_cast<std::size_t>(field.column_);
     if (row.types[col] == detail::CellTextHead)
@@ -2398,6 +2402,14 @@ void Dataset::updateRecord()
         src->notifyUpdateData();
 }
 
+bool Dataset::NewRowTyped()
+{
+    if (state_ != DatasetState::Insert)
+        return false;
+    updateRecord();
+    return newRowTyped_;
+}
+
 void Dataset::checkCanModify() const
 {
     if (!CanModify())
@@ -2506,9 +2518,11 @@ void Dataset::beginInsert(bool append)
         eof_ = true;
     }
     modified_ = false;
+    newRowTyped_ = false;
     contentChanged();
     heldByRow_ = held_ && !startingRow_; // not a row a rule edits while it prepares another
     setState(DatasetState::Insert);
+    Restore<bool> filling(newRowFilling_, true);
     try {
         // A new detail row belongs to the master's current row.
         if (master_ && masterValid_) {

@@ -163,6 +163,11 @@ public:
     bool IsAppending() const { return appending_; }
     // The current record was changed since Edit/Insert.
     bool Modified() const { return modified_; }
+    // In insert state: a value was given to the new row after its own
+    // insert events (OnNewRecord, AfterInsert, AfterScroll) filled it, what
+    // an open control editor holds taken first. A row begun and filled by
+    // its rules alone, untouched since, gives false.
+    bool NewRowTyped();
     bool ReadOnly = false;
     bool CanModify() const;
 
@@ -481,6 +486,8 @@ private:
     detail::RowPtr editBuf_;
     bool appending_ = false;
     bool modified_ = false;
+    bool newRowTyped_ = false;   // see NewRowTyped
+    bool newRowFilling_ = false; // the new row's own insert events are running
     // The row the last insert's own events stored, until it is left or an
     // edit of it is stored (0: none).
     Bookmark newRowStored_ = 0;

@@ -801,6 +801,44 @@ TEST_F(CropFormTest, ATemplateRowTypedBeforeTheWindowClosesIsStored)
     EXPECT_EQ(messages_->Count(), 0) << Boxes();
 }
 
+// A new lighting row the grower typed into is stored when the window closes,
+// its last cell's editor still open; a new row only begun, holding what its
+// rules copied into it, goes without a word.
+TEST_F(CropFormTest, ANewRowTypedBeforeTheWindowClosesIsStoredAndOneOnlyBegunIsNot)
+{
+    MenuNewPlan(QStringLiteral("Ros.teu"));
+    StoreCropWithTemplate();
+    MastData->ADOConn.execute(QStringLiteral(
+        "INSERT INTO Belysn (HGrupp, IDK, Vecka, tim1) VALUES ('0', 'ROS', 12, 8)"));
+    const auto weeks = [this] {
+        return Text(QStringLiteral("SELECT group_concat(Vecka||':'||IFNULL(tim1,''), ' ') FROM "
+                                   "(SELECT * FROM Belysn ORDER BY Vecka)"))
+            .toStdString();
+    };
+    const struct {
+        const char *how;
+        QString typed;
+        std::string expected;
+    } cases[] = {{"only begun", QString(), "12:8.0"},
+                 {"typed, editor open", QStringLiteral("53\t12"), "12:8.0 53:12.0"}};
+    for (const auto &k : cases) {
+        Menu("Kulturdata1");
+        ASSERT_TRUE(QTest::qWaitForWindowActive(KultForm, 2000));
+        KultForm->Pages->SetActivePage(KultForm->TabSheet3);
+        DbGrid &grid = *KultForm->DBGrid1;
+        grid.setFocus();
+        M().TbBel.Append();
+        for (const QString &part : k.typed.split(u'\t', Qt::SkipEmptyParts)) {
+            TypeText(part);
+            if (!k.typed.endsWith(part))
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        EXPECT_TRUE(KultForm->close()) << k.how;
+        EXPECT_EQ(weeks(), k.expected) << k.how;
+    }
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+}
+
 } // namespace
 } // namespace brumeo::test
 
