@@ -274,7 +274,10 @@ TUtskrValForm::TUtskrValForm(QWidget *parent) : RangeDialog(parent)
 
 void TUtskrValForm::ComboBox1Exit()
 {
-    if (ComboBox1->currentText() > ComboBox2->currentText())
+    // Only a period the dialog takes moves To along: a text OK refuses (and
+    // the refusal's box takes the focus from From) leaves To as it was.
+    if (ChosenTextProblem(ComboBox1->currentText(), ProgramText("Fr.o.m", "From"), false).isEmpty()
+        && ComboBox1->currentText() > ComboBox2->currentText())
         ComboBox2->setCurrentText(ComboBox1->currentText());
 }
 

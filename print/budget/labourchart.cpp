@@ -2,6 +2,7 @@
 
 #include "core/planfile/planheader.h"
 #include "core/time/periodlabels.h"
+#include "core/time/periodwords.h"
 #include "core/time/timeaxis.h"
 #include "platform/text/numformat.h"
 #include "print/budget/textchart.h"
@@ -77,8 +78,10 @@ void ArbetsPlot(TUtskrifter &form, int Mode, bool PrSetup)
     const ChartPeriods periods = PlanChartPeriods();
     const LabourSums s = SumLabour(periods);
     int page = 0;
-    form.Headline(QStringLiteral("Arbetsåtgång per vecka"), MenuNumberOf(Printout::LabourChart),
-                  page);
+    // Each row is one of the plan's periods: a plan of months or days says so
+    // in its title as its period column does.
+    form.Headline(QStringLiteral("Arbetsåtgång per ") + PeriodWord(Gnd.PeriodsPerYear, false),
+                  MenuNumberOf(Printout::LabourChart), page);
     form.NewLine();
     const double top = LabourChartTop(s.top);
     const double scale = kLabourColumns / top;

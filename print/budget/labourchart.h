@@ -1,6 +1,6 @@
 #pragma once
 
-// "Arbetsåtgång per vecka": per planning period a row of characters that
+// "Arbetsåtgång per vecka" (per month or day on such plans): per planning period a row of characters that
 // sets the labour the plan needs against the labour of the permanent staff
 // and the grower's own, on a scale of 120 columns, and a legend with the
 // totals in hours. It reads the time axis in memory and writes nothing

@@ -93,6 +93,13 @@ TEST(PeriodDialog, LeavingALaterFromMovesToAlongAndStepButtonsExchange)
         d.ComboBox1Exit();
         EXPECT_EQ(d.ComboBox2->currentText(), QStringLiteral("2011-020"))
             << "an earlier From leaves To";
+        for (const char *wrong : {"2011-999", "2012-1", "2099-001"}) {
+            d.ComboBox1->setCurrentText(QString::fromLatin1(wrong));
+            d.ComboBox1Exit();
+            EXPECT_EQ(d.ComboBox2->currentText(), QStringLiteral("2011-020"))
+                << wrong << ", no period of the plan, leaves To";
+        }
+        d.ComboBox1->setCurrentText(QStringLiteral("2011-015"));
         d.Button4->click();
         EXPECT_EQ(d.ComboBox2->currentText(), QStringLiteral("2011-029"));
         EXPECT_EQ(d.Button4->text(), QStringLiteral("2011-020"));

@@ -34,6 +34,8 @@ constexpr double kStale = 12345;
 // batch starts with a stale stored margin.
 class GrossMarginRun : public ::testing::Test {
 protected:
+    explicit GrossMarginRun(const test::PrintAxis &axis = {}) : f(axis) {}
+
     void SetUp() override
     {
         f.AddSettingsRows();
@@ -114,6 +116,34 @@ protected:
         return QString();
     }
 
+    // The per-batch report as the menu starts it: every batch recomputed
+    // and printed with the results the engine stored.
+    void ExpectThePrintedResultsStored()
+    {
+        SkrivBidrKalkV(*f.form, QStringLiteral("per omgång"), false, 0, true, false);
+        ASSERT_EQ(f.recorder->PageCount(), 4);
+        EXPECT_TRUE(f.recorder->PreviewShown());
+        for (const char *id : {"in", "before", "internal", "veg", "cuttings"}) {
+            const double tb = Stored("TB", id);
+            EXPECT_NE(tb, kStale) << id << ": recomputed before printing";
+            const QString row = ResultRow(id);
+            const QString margin = GroupedNumber(Stored("Antal", id) * tb, 0);
+            EXPECT_TRUE(row.contains(QStringLiteral(" 1510R:") + margin + QLatin1Char(' ')))
+                << id << " margin " << margin.toStdString() << " in " << row.toStdString();
+            // A year as area-time unit: one decimal.
+            const QString area =
+                GroupedNumber(Stored("Antal", id) * Stored("ArealSummaPer", id) / 365, 1);
+            EXPECT_TRUE(row.contains(QStringLiteral(" 1680R:") + area + QLatin1Char(' ')))
+                << id << " area " << area.toStdString() << " in " << row.toStdString();
+        }
+        EXPECT_TRUE(ResultRow("before").contains(QStringLiteral("550L:<")));
+        EXPECT_TRUE(ResultRow("veg").contains(QStringLiteral("550L:>")));
+        const QStringList rows = PageRows(f.recorder->Document()->pages[0]);
+        EXPECT_TRUE(rows.filter(QStringLiteral("för eget bruk")).size() == 1)
+            << rows.join('\n').toStdString();
+        EXPECT_EQ(messages.Count(), 0) << (messages.Count() ? messages.Last().text.toStdString() : "");
+    }
+
     PrintFixture f;
     test::SwedishFormatGuard swedish;
     test::ScriptedMessages messages;
@@ -121,29 +151,31 @@ protected:
 
 TEST_F(GrossMarginRun, PerBatchReportPrintsTheResultsTheEngineStored)
 {
-    SkrivBidrKalkV(*f.form, QStringLiteral("per omgång"), false, 0, true, false);
-    ASSERT_EQ(f.recorder->PageCount(), 4);
-    EXPECT_TRUE(f.recorder->PreviewShown());
-    for (const char *id : {"in", "before", "internal", "veg", "cuttings"}) {
-        const double tb = Stored("TB", id);
-        EXPECT_NE(tb, kStale) << id << ": recomputed before printing";
-        const QString row = ResultRow(id);
-        const QString margin = GroupedNumber(Stored("Antal", id) * tb, 0);
-        EXPECT_TRUE(row.contains(QStringLiteral(" 1510R:") + margin + QLatin1Char(' ')))
-            << id << " margin " << margin.toStdString() << " in " << row.toStdString();
-        // A year as area-time unit: one decimal.
-        const QString area =
-            GroupedNumber(Stored("Antal", id) * Stored("ArealSummaPer", id) / 365, 1);
-        EXPECT_TRUE(row.contains(QStringLiteral(" 1680R:") + area + QLatin1Char(' ')))
-            << id << " area " << area.toStdString() << " in " << row.toStdString();
-    }
-    EXPECT_TRUE(ResultRow("before").contains(QStringLiteral("550L:<")));
-    EXPECT_TRUE(ResultRow("veg").contains(QStringLiteral("550L:>")));
-    const QStringList rows = PageRows(f.recorder->Document()->pages[0]);
-    EXPECT_TRUE(rows.filter(QStringLiteral("för eget bruk")).size() == 1)
-        << rows.join('\n').toStdString();
-    EXPECT_EQ(messages.Count(), 0) << (messages.Count() ? messages.Last().text.toStdString() : "");
+    ExpectThePrintedResultsStored();
 }
+
+// The same batches on a plan of months and one of days, the plan from slot
+// 10 and the batch "in" (slots 12..18) across the new year 2026/27: the
+// batch running at the plan start is still marked "<", the one past its
+// end ">", each printed as the engine stored it.
+class GrossMarginRunOverTheNewYear : public GrossMarginRun,
+                                     public ::testing::WithParamInterface<test::PrintAxis> {
+protected:
+    GrossMarginRunOverTheNewYear() : GrossMarginRun(GetParam()) {}
+};
+
+TEST_P(GrossMarginRunOverTheNewYear, PerBatchReportPrintsTheResultsTheEngineStored)
+{
+    ASSERT_LT(T(12).left(4), T(18).left(4)) << "the batch crosses the new year";
+    ExpectThePrintedResultsStored();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, GrossMarginRunOverTheNewYear,
+                         ::testing::Values(test::PrintAxis{2025, 12, 200, 12, 10, 20},
+                                           test::PrintAxis{2026, 350, 200, 366, 10, 20}),
+                         [](const auto &info) {
+                             return std::string(info.param.perYear == 12 ? "Months" : "Days");
+                         });
 
 // Area planning done, and every batch put in the plan's one house of 50 m2:
 // most batches do not fit in most of their periods. The run tells it in one

@@ -26,7 +26,7 @@ using test::PrintFixture;
 // at slots 40..45. The plan starts at slot 10.
 class ProductPrintouts : public ::testing::Test {
 protected:
-    ProductPrintouts()
+    explicit ProductPrintouts(const test::PrintAxis &axis = {}) : f(axis)
     {
         f.AddSettingsRows();
         f.plan.AddProduct(QStringLiteral("P"), QStringLiteral("Pelargon"));
@@ -161,6 +161,58 @@ TEST_F(ProductPrintouts, ThirtySixthRowStartsPageTwoWithItsHead)
     EXPECT_TRUE(first[1].startsWith(test::AxisText(10) + QStringLiteral(" | 12,50")));
     EXPECT_EQ(test::CutTexts(*f.recorder->Document()), QStringList());
 }
+
+// The same product on a plan of weeks, of months and of days, the batch at
+// slots 12..17 sown in 2026 and harvested (slot 15) in 2027: the harvest and
+// its labour stand on the harvest period whatever the plan's period, the
+// listed range names the plan's own periods and a plan of days heads its
+// start labour as sowing.
+struct FollowUpPlan {
+    const char *name;
+    test::PrintAxis axis;
+    const char *range[3]; // slots 14..16
+    const char *startHeading;
+};
+
+void PrintTo(const FollowUpPlan &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const FollowUpPlan kFollowUpPlans[] = {
+    {"Weeks", {2026, 40, 60, 53, 1, 20}, {"2026-053", "2027-001", "2027-002"}, "Startarbete"},
+    {"Months", {2025, 12, 60, 12, 1, 20}, {"2027-001", "2027-002", "2027-003"}, "Startarbete"},
+    {"Days", {2026, 354, 60, 366, 1, 20}, {"2027-002", "2027-003", "2027-004"}, "Sådd (tim)"},
+};
+
+class ProductFollowUpPlans : public ProductPrintouts,
+                             public ::testing::WithParamInterface<FollowUpPlan> {
+protected:
+    ProductFollowUpPlans() : ProductPrintouts(GetParam().axis) {}
+};
+
+TEST_P(ProductFollowUpPlans, HarvestStandsOnItsPeriodAcrossTheNewYear)
+{
+    const FollowUpPlan &c = GetParam();
+    for (int k = 0; k < 3; ++k)
+        ASSERT_EQ(test::AxisText(14 + k), QString::fromLatin1(c.range[k]));
+    UtfallQuorvel(*f.form, test::AxisText(14), test::AxisText(16), QStringLiteral("P"), 0, 1, false);
+    const auto planned = Planned("Utfall");
+    // The figures a plan of weeks gives (80 % of the harvest firsts), the
+    // same on every kind of plan.
+    ASSERT_TRUE(planned.count(test::AxisText(15)));
+    EXPECT_EQ(planned.at(test::AxisText(15)).section(u' ', 0, 2), QStringLiteral("480 120 3600"));
+    EXPECT_EQ(planned.at(test::AxisText(12)).section(u' ', 0, 0), QStringLiteral("0"));
+    const QStringList rows = Rows();
+    ASSERT_EQ(rows.size(), 1 + 3 + 1) << rows.join(u'\n').toStdString();
+    EXPECT_TRUE(rows[0].contains(QString::fromUtf8(c.startHeading))) << rows[0].toStdString();
+    for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(rows[1 + k].startsWith(QString::fromLatin1(c.range[k]))) << rows[1 + k].toStdString();
+    EXPECT_EQ(test::CutTexts(*f.recorder->Document()), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ProductFollowUpPlans, ::testing::ValuesIn(kFollowUpPlans),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(PeriodDates, FirstDayOfThePeriodInThePlansUnit)
 {

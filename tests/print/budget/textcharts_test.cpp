@@ -7,6 +7,7 @@
 #include "print/budget/textchart.h"
 
 #include "core/planfile/planheader.h"
+#include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "platform/db/silentabort.h"
 #include "print/printoutentries.h"
@@ -27,6 +28,16 @@ namespace {
 const QString X = QString(ChartCross);
 const QString V = QString(ChartVertical);
 const QString Dot = QString(ChartDot);
+
+// The rows of the printed chart, with its fixed blanks as plain ones.
+QStringList ChartRowsOf(const test::PrintFixture &f)
+{
+    QStringList rows;
+    for (const PrintPage &page : f.recorder->Document()->pages)
+        for (QString row : test::CellRows(page))
+            rows << row.replace(QChar(0xA0), u' ');
+    return rows;
+}
 
 QString Rep(const char *s, int n)
 {
@@ -94,14 +105,7 @@ protected:
 
     TimeAxisType &Week(int k) { return TimeAxis[10 + k]; }
 
-    QStringList ChartRows() const
-    {
-        QStringList rows;
-        for (const PrintPage &page : f.recorder->Document()->pages)
-            for (QString row : test::CellRows(page))
-                rows << row.replace(QChar(0xA0), u' ');
-        return rows;
-    }
+    QStringList ChartRows() const { return ChartRowsOf(f); }
 
     void ExpectNothingCut() const
     {
@@ -280,6 +284,90 @@ TEST_F(TextCharts, ChartsReadAsTextInAPdf)
     EXPECT_TRUE(fuel.contains("Bränsleåtgång"));
     EXPECT_TRUE(fuel.contains("0 = ±0"));
 }
+
+// Both charts on a plan of months and one of days, each over the new year
+// 2026/27: the period column is headed by the plan's own period, the rows
+// and the fuel file name the plan's periods (every fourth row labelled),
+// counted by hand on the calendar (2026 has 365 days).
+struct ChartPlan {
+    const char *name;
+    test::PrintAxis axis;
+    const char *heading, *title;
+    std::vector<const char *> periods; // the plan's six periods, short form
+};
+
+void PrintTo(const ChartPlan &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const ChartPlan kChartPlans[] = {
+    {"Weeks", {2026, 40, 30, 53, 12, 6}, "Vecka", "Arbetsåtgång per vecka",
+     {"26051", "26052", "26053", "27001", "27002", "27003"}},
+    {"Months", {2026, 1, 24, 12, 10, 6}, "Månad", "Arbetsåtgång per månad",
+     {"26010", "26011", "26012", "27001", "27002", "27003"}},
+    {"Days", {2026, 350, 40, 366, 12, 6}, "Dag", "Arbetsåtgång per dag",
+     {"26361", "26362", "26363", "26364", "26365", "27001"}},
+};
+
+class ChartPlans : public ::testing::TestWithParam<ChartPlan> {
+protected:
+    ChartPlans() : f(GetParam().axis)
+    {
+        for (int i = 1; i < 60; ++i) {
+            TimeAxisType &t = TimeAxis[i];
+            t.EgetArbete = t.FastArbete = t.Arbete = 0;
+            t.Bransle = t.TomBransle = 0;
+            t.YtterTemp = 0;
+        }
+    }
+
+    QStringList ChartRows() const { return ChartRowsOf(f); }
+
+    test::SwedishFormatGuard swedish;
+    test::ScriptedMessages messages;
+    test::PrintFixture f;
+};
+
+TEST_P(ChartPlans, ChartsAndFuelFileNameThePlansPeriods)
+{
+    const ChartPlan &c = GetParam();
+    const QString heading = QString::fromUtf8(c.heading);
+    const int first = PeriodCodeToIndex(Gnd.PlanStart);
+    ASSERT_EQ(PeriodCodeToShort(TimeAxis[first].W), QString::fromLatin1(c.periods[0]));
+    for (int k = 0; k < 6; ++k)
+        TimeAxis[first + k].Arbete = float(10 * (k + 1));
+    ArbetsPlot(*f.form, 0, true);
+    QStringList rows = ChartRows();
+    EXPECT_TRUE(f.recorder->Texts().contains(QString::fromUtf8(c.title)))
+        << f.recorder->Texts().join(u'\n').toStdString();
+    // 60 hours at most: full scale 120 hours, a column an hour, no staff.
+    EXPECT_TRUE(rows.contains(heading + " | 20 | 40 | 60 | 80 | 100")) << rows.join(u'\n').toStdString();
+    EXPECT_TRUE(rows.contains(QString::fromLatin1(c.periods[0]) + " | " + X + Rep("T", 10) + "  10"));
+    EXPECT_TRUE(rows.contains(QString::fromLatin1(c.periods[4]) + " | " + X + Rep("T", 50) + "  50"));
+    EXPECT_TRUE(rows.contains(V + Rep("T", 30) + "  30")) << "no label on the third period";
+    f.form->VPEngine1.CloseDoc();
+
+    Gnd.Energiinnehall = 10;
+    Gnd.Verkningsgrad = 50;
+    for (int k = 0; k < 6; ++k)
+        TimeAxis[first + k].Bransle = float(5 * (k + 1)); // k + 1 units
+    BranslePlot(*f.form, 0, true, true);
+    rows = ChartRows();
+    EXPECT_TRUE(rows.contains(heading + " | 2 | 4 | 6 | 8 | 10")) << rows.join(u'\n').toStdString();
+    EXPECT_TRUE(rows.contains(QString::fromLatin1(c.periods[4]) + " | " + X + Rep("0", 50) + "  5,000"));
+    QFile file(FuelCsvPath(PlanFile));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray expected = heading.toLatin1() + ";volym;MWh netto;MWh brutto;\r\n";
+    for (int k = 0; k < 6; ++k)
+        expected += QByteArray(c.periods[k]) + ";" + QByteArray::number(k + 1) + ",000;"
+                    + QByteArray::number(5 * (k + 1)) + ",000;" + QByteArray::number(10 * (k + 1))
+                    + ",000;\r\n";
+    EXPECT_EQ(file.readAll(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ChartPlans, ::testing::ValuesIn(kChartPlans),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace brumeo
