@@ -5,6 +5,7 @@
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "crops/dialogparts.h"
+#include "crops/rules/cropcopy.h"
 #include "crops/rules/cropcopytexts.h"
 #include "platform/text/numformat.h"
 #include "platform/ui/keyeditems.h"
@@ -134,6 +135,8 @@ CropCopyAnswer TKltCopyForm::Ask(const CropCopyRequest &Request)
         KltCopyHVal = {};
         HValFromText(Request.TemplateHVal, KltCopyHVal, slots_, phases_, moves_);
     }
+    sourceHGrupp_ = Request.HGrupp;
+    sourceIDK_ = Request.IDK;
     Edit1->setText(Request.IDK.trimmed());
     Edit2->setText(Request.Namn.trimmed());
     OvcNumericField1->SetAsFloat(0);
@@ -215,6 +218,33 @@ bool TKltCopyForm::FormCloseQuery()
         ShowInfo(0, ProgramText("Omgångarna kan ej kopieras om husgrupp ändras",
                                 "The batches cannot be copied when the house group is changed"));
         CheckBox1->setChecked(false);
+    }
+    // What would refuse the copy is told while the dialog is open, the
+    // grower's typing kept and the field to mend given the focus.
+    if (GetModalResult() == ModalResult::Ok && MastData && MastData->ADOConn.isOpen()) {
+        CropCopyParams params;
+        params.HGrupp = sourceHGrupp_;
+        params.IDK = sourceIDK_;
+        const QString group = ChosenKey(*CBNyHGrupp);
+        params.NewHGrupp = group.isEmpty()
+                                   || group.compare(QLatin1String("ingen"), Qt::CaseInsensitive) == 0
+                               ? QStringLiteral("0")
+                               : group;
+        params.NewIDK = Edit1->text().trimmed();
+        params.NewNamn = Edit2->text().trimmed();
+        params.CopyBatches = CheckBox1->isEnabled() && CheckBox1->isChecked();
+        const CropCopyProblem problem = CropCopyRefusal(MastData->ADOConn, params);
+        using Field = CropCopyProblem::Field;
+        if (problem.At != Field::None) {
+            ShowInfoText(problem.Text);
+            QWidget *field = problem.At == Field::Name      ? static_cast<QWidget *>(Edit2)
+                             : problem.At == Field::Batches ? static_cast<QWidget *>(CheckBox1)
+                                                            : static_cast<QWidget *>(Edit1);
+            field->setFocus(Qt::OtherFocusReason);
+            if (auto *edit = qobject_cast<QLineEdit *>(field))
+                edit->selectAll();
+            return false;
+        }
     }
     return true;
 }

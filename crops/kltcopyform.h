@@ -22,6 +22,7 @@ namespace brumeo {
 class NumericField;
 
 struct CropCopyRequest {
+    QString HGrupp{}; // the crop's house group
     QString IDK{};
     QString Namn{};
     int Batches = 0; // the crop's batches
@@ -91,6 +92,7 @@ private:
     std::uint8_t phases_ = 1;
     PhaseSlotsType slots_{};
     MovePoints moves_;
+    QString sourceHGrupp_, sourceIDK_; // the crop copied
 };
 
 extern FormInstance<TKltCopyForm> KltCopyForm;

@@ -167,6 +167,7 @@ void TKultForm::Button1Click()
     const QString group = Trimmed(klt, "HGrupp");
     const QString code = Trimmed(klt, "IDK");
     CropCopyRequest request;
+    request.HGrupp = group;
     request.IDK = code;
     request.Namn = Trimmed(klt, "Namn");
     request.Batches =

@@ -49,7 +49,10 @@ protected:
     }
     static CropCopyRequest Rosor(int batches)
     {
-        return {.IDK = QStringLiteral("ROS"), .Namn = QStringLiteral("Rosor"), .Batches = batches};
+        return {.HGrupp = QStringLiteral("0"),
+                .IDK = QStringLiteral("ROS"),
+                .Namn = QStringLiteral("Rosor"),
+                .Batches = batches};
     }
 
     FixturePlan plan;
@@ -130,6 +133,40 @@ TEST_F(CropDialogTest, CopyRefusesAShiftThatIsNoWholeNumberAndBatchesIntoAnother
               QStringLiteral("Omgångarna kan ej kopieras om husgrupp ändras"));
     EXPECT_TRUE(answer.ok) << "the crop itself is still copied";
     EXPECT_FALSE(answer.CopyBatches);
+}
+
+// A copy the plan would refuse is refused at OK while the dialog is open:
+// the field to mend has the focus with its text selected, and what was
+// typed in the other field is kept.
+TEST_F(CropDialogTest, CopyRefusesAnEmptyOrTakenCodeWhileTheDialogIsOpen)
+{
+    const struct {
+        const char *code;
+        const char *text;
+    } cases[] = {{"", "Kopian måste ha en kulturkod."},
+                 {" TUL", "Kulturkoden TUL finns redan i husgrupp 0."}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        ScriptedMessages messages;
+        ModalScript script;
+        ThenLook<TKltCopyForm>(script, [&](TKltCopyForm &d) {
+            d.Edit2->setText(QStringLiteral("Nya rosor"));
+            d.Edit1->setText(QString::fromUtf8(c.code));
+            d.PressButton(ModalResult::Ok);
+            EXPECT_EQ(d.GetModalResult(), ModalResult::None) << "stays open";
+            ASSERT_EQ(messages.Count(), 1);
+            EXPECT_EQ(messages.Last().text, QString::fromUtf8(c.text));
+            EXPECT_EQ(d.focusWidget(), d.Edit1);
+            EXPECT_EQ(d.Edit2->text(), QStringLiteral("Nya rosor"));
+            d.Edit1->setText(QStringLiteral("ROS2"));
+            d.PressButton(ModalResult::Ok);
+        });
+        TKltCopyForm dialog;
+        const CropCopyAnswer answer = dialog.Ask(Rosor(0));
+        EXPECT_TRUE(answer.ok);
+        EXPECT_EQ(answer.Code, QStringLiteral("ROS2"));
+        EXPECT_EQ(answer.Name, QStringLiteral("Nya rosor"));
+    }
 }
 
 TEST_F(CropDialogTest, CopyInLineProductionShowsTheTemplateRowsAndTheGroups)
