@@ -295,11 +295,11 @@ private:
     // The move, copy (and on page "Omgångar" delete) buttons of batch page
     // 0 "Planering", 1 "Omgångar" or 2 "Omgång".
     QWidget *BatchCommandButtons(int Page);
-    // The overview-chart button of the crop panel.
     // A button of the crop header that, once open edits are settled, hands
     // the current batch to Ask.
     QWidget *ChartButton(QWidget *Panel, const char *Name, const char16_t *CaptionSv,
                          const char16_t *CaptionEn, std::function<void(const Dataset &)> Ask);
+    // The two overview-chart buttons of the crop panel.
     QWidget *OverviewButton(QWidget *Panel);
     QWidget *TestChartButton(QWidget *Panel);
     void SetLanguage();

@@ -3,6 +3,7 @@
 // budget settings check their fields and re-time the interest rows.
 #include "core/db/schemamodule.h"
 #include "core/model/calcstate.h"
+#include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/timeaxis.h"
 #include "economy/budform.h"
@@ -151,6 +152,13 @@ TEST_F(BudgetFormsTest, SettingsCheckTheScheduleAndReTimeTheInterestRowsWhenItCh
     EXPECT_FALSE(settings.CloseForm());
     EXPECT_EQ(messages.Last().text, QStringLiteral("Månader måste anges mellan 1 och 12"));
     settings.Edit18->setText(QStringLiteral("1"));
+    settings.Edit12->setText(QStringLiteral("x"));
+    EXPECT_FALSE(settings.CloseForm());
+    EXPECT_EQ(messages.Last().text, QStringLiteral("x är inget decimaltal. Försök igen!"));
+    GlobSettings.EngelskText = true;
+    EXPECT_FALSE(settings.CloseForm());
+    GlobSettings.EngelskText = false;
+    EXPECT_EQ(messages.Last().text, QStringLiteral("x is not a decimal number. Try again!"));
     settings.Edit12->setText(QStringLiteral("3,5"));
     ClearCalcFlag(kBudgetMatrixDue);
     EXPECT_TRUE(settings.CloseForm());
