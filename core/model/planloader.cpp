@@ -2418,6 +2418,9 @@ void TDataModule3::SetBudStart()
     if (CalcBudgetPeriods(false) == BudgetPeriodResult::StartNotOnAxis)
         throw ModelError(QStringLiteral("Planens startperiod %1 finns inte på tidsaxeln")
                              .arg(PeriodCodeToText(Gnd.PlanStart)));
+    // The budget printouts read whether the planning period is whole months
+    // from the header, as the plan settings store it.
+    Gnd.WholeMonths = !PlanStartsInsideMonth() && !PlanEndsInsideMonth();
     WritePlanHeader();
 }
 

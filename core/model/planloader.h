@@ -139,8 +139,8 @@ public:
     void FindKOmg(const QString &IDK);
     // Rnum of crop ID in CropList, 0 when it is not there.
     int FindKlt(const QString &ID) const;
-    // Budget period bounds of a new plan from the plan start; writes the
-    // header.
+    // Budget period bounds of a new plan from the plan start, and whether
+    // its planning period is whole months; writes the header.
     void SetBudStart();
     // Forgets the crops and price rows kept from earlier reads and closes
     // the crop queries (each is read again from the plan when next asked

@@ -787,6 +787,37 @@ TEST_F(PlanLifeTest, NewPlansOfEachKindTakeTheLengthOfTheSettings)
     }
 }
 
+// A new plan's header says whether its planning period is whole months,
+// which the budget printouts go by: a month plan is; a week plan is when it
+// begins with October's first week (2026-040, its Thursday in October) and
+// ends with September's last (2027-039), not when it begins a week later or
+// ends a week earlier. The plan last open does not decide.
+TEST_F(PlanLifeTest, ANewPlanKnowsWhetherItIsWholeMonths)
+{
+    const struct {
+        int perYear;
+        const char *start;
+        int length;
+        bool whole;
+    } cases[] = {{53, "2026-040", 53, true},
+                 {12, "2026-010", 12, true},
+                 {53, "2026-041", 53, false},
+                 {53, "2026-040", 52, false},
+                 {53, "2026-040", 53, true}};
+    GlobSettings.AxisStart = QStringLiteral("2026-001");
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 from %2").arg(c.perYear).arg(c.start).toStdString());
+        GlobSettings.PeriodsPerYear = c.perYear;
+        GlobSettings.AxisLength = c.perYear == 12 ? 40 : 200;
+        GlobSettings.NewPlanStart = QString::fromLatin1(c.start);
+        GlobSettings.NewPlanLength = c.length;
+        NewPlan(File(QStringLiteral("Hela%1.teu").arg(++n)));
+        EXPECT_EQ(Gnd.WholeMonths, c.whole);
+        EXPECT_EQ(ReadPlanHeaderFile(PlanFile).WholeMonths, c.whole);
+    }
+}
+
 TEST_F(PlanLifeTest, UpdateOldPlansUpgradesTheOpenPlan)
 {
     NewPlan(File(QStringLiteral("Ros.teu")));
