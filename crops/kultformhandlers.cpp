@@ -744,23 +744,13 @@ bool TKultForm::TakeTemplateHouseRow(int Row)
 bool TKultForm::HouseRowHasPhase(int Row, const QString &Text, const MovePoints &Del,
                                  HouseRowsPlace Place)
 {
-    if (Row < 1)
-        return true; // every batch and template has its first phase
-    const bool english = GlobSettings.EngelskText;
     // The move that starts the row's phase, as the window names it.
     QString move;
-    if (Place == HouseRowsPlace::Template) {
+    if (Place == HouseRowsPlace::Template && Row >= 1) {
         const TextPair &caption = TemplateMoveCaptions[static_cast<std::size_t>(Row - 1)];
-        move = QString::fromUtf16(english ? caption.second : caption.first);
-    } else {
-        move = (english ? QStringLiteral("Move %1") : QStringLiteral("Flytt %1")).arg(Row);
+        move = QString::fromUtf16(GlobSettings.EngelskText ? caption.second : caption.first);
     }
-    const QString problem = MissingPhaseProblem(Row + 1, Text, Del, move, english, Place);
-    if (problem.isEmpty())
-        return true;
-    ShowWarning((english ? QStringLiteral("Areas %1: ") : QStringLiteral("Ytor %1: ")).arg(Row + 1)
-                + problem);
-    return false;
+    return brumeo::HouseRowHasPhase(Row, Text, Del, Place, move);
 }
 
 bool TKultForm::TakeTemplateMoves()

@@ -396,7 +396,8 @@ void TStartForm::AttachEvents()
         });
     }
     // House rows: entering puts the batch in edit; a changed row names the
-    // houses of its phase.
+    // houses of its phase. Houses for a phase the batch does not have are
+    // refused where typed: they would replace those of its last phase.
     for (int r = 0; r < 3; ++r) {
         const auto i = static_cast<std::size_t>(r);
         AttachEnterEvent(HouseRow[i], [this] {
@@ -404,8 +405,12 @@ void TStartForm::AttachEvents()
                 TbStartOmg.Edit();
         });
         ExitValidator::Attach(HouseRow[i], [this, r, i] {
-            if (HasBatch() && HouseRow[i]->text() != houseEntry_[i])
-                ValjHus(r);
+            const QString text = HouseRow[i]->text();
+            if (!HasBatch() || text == houseEntry_[i])
+                return true;
+            if (!HouseRowHasPhase(r, text, MovePointsOfBatch(TbStartOmg)))
+                return false;
+            ValjHus(r);
             return true;
         });
     }
@@ -595,6 +600,11 @@ void TStartForm::BeforePost(Dataset &Omg)
         if (!ValjVecka())
             throw SilentAbort{};
         const MovePoints del = MovePointsOfBatch(Omg);
+        for (int r = 0; r < 3; ++r) {
+            const QString text = HouseRow[static_cast<std::size_t>(r)]->text();
+            if (!HouseRowHasPhase(r, text, del))
+                throw SilentAbort{};
+        }
         for (int r = 0; r < 3; ++r) {
             const QString text = HouseRow[static_cast<std::size_t>(r)]->text();
             if (!text.trimmed().isEmpty())

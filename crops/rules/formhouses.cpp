@@ -144,6 +144,24 @@ bool HouseNamesKnown(const QString &Text)
     return problem.isEmpty();
 }
 
+bool HouseRowHasPhase(int Row, const QString &Text, const MovePoints &Del, HouseRowsPlace Place,
+                      const QString &MoveTitle)
+{
+    if (Row < 1)
+        return true; // every batch and template has its first phase
+    const bool english = GlobSettings.EngelskText;
+    const QString move =
+        !MoveTitle.isEmpty()
+            ? MoveTitle
+            : (english ? QStringLiteral("Move %1") : QStringLiteral("Flytt %1")).arg(Row);
+    const QString problem = MissingPhaseProblem(Row + 1, Text, Del, move, english, Place);
+    if (problem.isEmpty())
+        return true;
+    ShowWarning((english ? QStringLiteral("Areas %1: ") : QStringLiteral("Ytor %1: ")).arg(Row + 1)
+                + problem);
+    return false;
+}
+
 QString FollowPhases(CropFormHouses &H, const MovePoints &Del, bool English)
 {
     const std::vector<HouseLeftOut> leftOut = RelayPhaseHouses(H.HVal, H.Moves, Del);

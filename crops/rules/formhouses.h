@@ -45,6 +45,13 @@ QString MissingPhaseProblem(int Phase, const QString &Text, const MovePoints &De
 // Whether every name in the typed house row is a house; if not, the
 // warning of UnknownHousesProblem is shown in the program's language.
 bool HouseNamesKnown(const QString &Text);
+// Whether the houses typed in house row Row (0..2) have a phase to go to
+// (MissingPhaseProblem, the phase started by the move MoveTitle, empty for
+// a batch's "Flytt <Row>"); if not, the warning "Ytor <Row + 1>: …" is
+// shown in the program's language.
+bool HouseRowHasPhase(int Row, const QString &Text, const MovePoints &Del,
+                      HouseRowsPlace Place = HouseRowsPlace::Batch,
+                      const QString &MoveTitle = QString());
 
 // The names in house rows (phases 1, 2, ...) that are no house of the plan,
 // each once, in order.

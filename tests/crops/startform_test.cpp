@@ -249,6 +249,31 @@ TEST_F(StartFormTest, HousesTypedForAPhaseFillItsSlots)
         << "an unknown house is 0";
 }
 
+// Houses typed for a phase the batch does not have (no move starts it) are
+// refused where typed and at the post: they would replace the houses of its
+// one phase.
+TEST_F(StartFormTest, HousesForAPhaseWithoutItsMoveAreRefused)
+{
+    ASSERT_TRUE(Omg().Locate(QStringLiteral("Antal"), 1.5));
+    const int batch = Omg().FieldByName(QStringLiteral("Recnum")).AsInteger();
+    EXPECT_TRUE(form.PhaseStart[1]->text().isEmpty());
+    Type(form.HouseRow[0], QStringLiteral("A1"));
+    Omg().Post();
+    ASSERT_EQ(Stored(batch, "HusVal0"), QStringLiteral("A1"));
+    messages.Clear();
+    Type(form.HouseRow[1], QStringLiteral("B2"));
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_EQ(messages.Last().text,
+              QStringLiteral("Ytor 2: Omgången har ingen Flytt 1 och därmed ingen fas för dessa "
+                             "hus. Flytt 1 ändras på sidan Omgång."));
+    EXPECT_EQ(form.HouseRow[1]->text(), QStringLiteral("B2")) << "kept to be put right";
+    EXPECT_THROW(Omg().Post(), SilentAbort);
+    form.HouseRow[1]->setText(QString());
+    Omg().Post();
+    EXPECT_EQ(Stored(batch, "HusVal0"), QStringLiteral("A1"));
+    EXPECT_EQ(Stored(batch, "HVal").section(u' ', 0, 0), QStringLiteral("1"));
+}
+
 // A move week left blank is closed up over all the batch's moves: with a
 // third move, moves 2 and 3 move up and no gap is left.
 TEST_F(StartFormTest, AMoveWeekLeftBlankIsClosedUp)
