@@ -395,6 +395,29 @@ TEST_F(DatasetTest, CancelOfInsertReturnsToTheRowItStoodOn)
     EXPECT_EQ(houses.FieldByName(QStringLiteral("ID")).AsString(), QStringLiteral("B"));
 }
 
+// A new row counts as typed into only for values given after its own insert
+// events filled it, and only for values it did not hold already.
+TEST_F(DatasetTest, ANewRowIsTypedIntoOnlyAfterItsInsertEvents)
+{
+    openThree();
+    houses.OnNewRecord = [](Dataset &d) { d.FieldByName(QStringLiteral("Nr")).SetAsInteger(9); };
+    houses.AfterInsert = [](Dataset &d) {
+        d.FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("N"));
+    };
+    EXPECT_FALSE(houses.NewRowTyped()) << "not inserting";
+    houses.Append();
+    EXPECT_TRUE(houses.Modified());
+    EXPECT_FALSE(houses.NewRowTyped()) << "only its own events filled it";
+    houses.FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("N"));
+    EXPECT_FALSE(houses.NewRowTyped()) << "the value it held";
+    houses.FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("X"));
+    EXPECT_TRUE(houses.NewRowTyped());
+    houses.Cancel();
+    houses.Append();
+    EXPECT_FALSE(houses.NewRowTyped()) << "a new row begins untyped";
+    houses.Cancel();
+}
+
 TEST_F(DatasetTest, RequeryPostsAPendingInsert)
 {
     openThree();
