@@ -95,6 +95,8 @@ TForm8::TForm8(CalcState &State, QWidget *parent) : Form(parent), stepping_(Stat
     // Lanes may share a crop code: the window and its chooser show the
     // batch's lane beside the code.
     ShowLaneOfSharedBatchCode(TableOmg);
+    // Quantities in thousands of plants, as every batch grid shows them.
+    TableOmg.DefineField(QStringLiteral("Antal")).DisplayFormat = QStringLiteral("#0.000");
     DataSource1.SetDataSet(&TableOmg);
 
     DBNavigator1 = new DbNavigator(this);

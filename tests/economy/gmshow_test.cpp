@@ -461,6 +461,9 @@ TEST_F(GMShowTest, ChooserPicksOrLeavesEverythingAsItWas)
     script.Then([](Dialog &d) {
         auto &dialog = static_cast<TValjKalk &>(d);
         dialog.DBGrid1->DataSet()->Locate(QStringLiteral("Rnum"), 2);
+        // Quantities in thousands of plants, as the batch grids show them.
+        EXPECT_EQ(dialog.DBGrid1->DataSet()->FieldByName(QStringLiteral("Antal")).DisplayText(),
+                  QStringLiteral("0,010"));
         dialog.DBGrid1CellClick();
         dialog.Button1Click();
         EXPECT_EQ(dialog.GetModalResult(), ModalResult::None);
