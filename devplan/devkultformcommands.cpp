@@ -307,9 +307,17 @@ bool TDevKultForm::StepTrays(Dataset &Batches, const QString &Name, bool Up)
         return true;
     const Field &value = Batches.FieldByName(Name);
     const Field &perTray = Data.TbKlt.FieldByName(QStringLiteral("AntPerBratt"));
-    // An empty value or a crop without plants per tray takes no step.
-    if (value.IsNull() || perTray.IsNull())
+    // An empty value takes no step; a crop without plants per tray cannot
+    // be stepped in trays, and the grower is told why nothing moved.
+    if (value.IsNull())
         return true;
+    if (perTray.IsNull() || !(perTray.AsFloat() > 0)) {
+        ShowInfo(0, ProgramText("Kulturen har inget antal plantor per bricka: antalet kan inte "
+                                "stegas i brickor.",
+                                "The crop has no plants per tray: the quantity cannot be stepped "
+                                "in trays."));
+        return true;
+    }
     const std::optional<double> next = TrayStep(value.AsFloat(), perTray.AsFloat(), Up);
     if (!next)
         return true;
