@@ -294,12 +294,17 @@ std::optional<int> ShiftAllBatches(TMastData &Mast, int Steps)
     try {
         for (batches.First(); !batches.Eof(); batches.Next()) {
             ++moved;
-            // Named with its lane where another lane has a crop of the code.
-            const QString batch = BatchNameOf(conn, batches);
-            ShowStatus(QStringLiteral("Flyttar ") + batch);
-            const QString head =
-                TextInLanguage("Omgång %1 kan inte flyttas.\n", "Batch %1 cannot be moved.\n")
-                    .arg(batch);
+            ShowStatus(QStringLiteral("Flyttar ")
+                       + batches.FieldByName(QStringLiteral("IDK")).AsString().trimmed()
+                       + QLatin1Char(' ')
+                       + batches.FieldByName(QStringLiteral("ID")).AsString().trimmed());
+            // A refusal names the batch with its lane where another lane
+            // has a crop of the code.
+            const auto head = [&conn, &batches] {
+                return TextInLanguage("Omgång %1 kan inte flyttas.\n",
+                                      "Batch %1 cannot be moved.\n")
+                    .arg(BatchNameOf(conn, batches));
+            };
             if (!ShiftBatchTimes(batches, Steps, PostShiftedBatch, head)) {
                 tx.rollback();
                 ForgetRolledBack(Mast);

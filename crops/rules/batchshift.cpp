@@ -37,11 +37,12 @@ Move Shifted(const QString &Text, int Steps, QString &Out)
 } // namespace
 
 bool ShiftBatchTimes(Dataset &Batch, int Steps, const std::function<void(Dataset &)> &Post,
-                     const QString &RefusalHead)
+                     const std::function<QString()> &RefusalHead)
 {
+    const auto head = [&RefusalHead] { return RefusalHead ? RefusalHead() : QString(); };
     const QString start = Batch.FieldByName(QStringLiteral("TmSStart")).AsString();
     if (PeriodTextToIndex(start) == 0) {
-        ShowInfoText(RefusalHead + UndefinedPeriodMessage());
+        ShowInfoText(head() + UndefinedPeriodMessage());
         return false;
     }
     std::vector<std::pair<QString, QString>> fields;
@@ -80,7 +81,7 @@ bool ShiftBatchTimes(Dataset &Batch, int Steps, const std::function<void(Dataset
         }
     }
     if (offAxis) {
-        ShowInfoText(RefusalHead + MsgUtanforTidsaxeln);
+        ShowInfoText(head() + MsgUtanforTidsaxeln);
         return false;
     }
 

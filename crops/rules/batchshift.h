@@ -23,9 +23,9 @@ namespace brumeo {
 // transaction. Returns false when refused; nothing is changed then. An
 // error of the post cancels the edit, rolls back and passes on.
 // A shift of 0 posts the batch and its rows unchanged. A refusal's message
-// starts with RefusalHead (a caller moving many batches names the batch
-// there).
+// starts with what RefusalHead gives (a caller moving many batches names the
+// batch there); it is asked for only when the shift is refused.
 bool ShiftBatchTimes(Dataset &Batch, int Steps, const std::function<void(Dataset &)> &Post,
-                     const QString &RefusalHead = QString());
+                     const std::function<QString()> &RefusalHead = {});
 
 } // namespace brumeo

@@ -128,20 +128,19 @@ QString BlankWhenEmpty(const char *column)
 // code, its identifier and number).
 bool ShiftCopiedBatch(Connection &Conn, qint64 From, qint64 Recnum, int Steps)
 {
-    QString head;
-    {
+    const auto head = [&Conn, From] {
         Statement q =
             Conn.prepare(QStringLiteral("SELECT HGrupp, IDK, ID, OmgNr FROM Omg WHERE Recnum=?"));
         q.bind({From});
-        if (q.step()) {
-            QString named = BatchNameIn(Conn, q.columnText(0), q.columnText(1), q.columnText(2));
-            if (!q.isNull(3))
-                named += TextInLanguage(" (nummer %1)", " (number %1)").arg(q.columnInt(3));
-            head = TextInLanguage("Omgång %1 kan inte kopieras med förskjutningen.\n",
-                                  "Batch %1 cannot be copied with the shift.\n")
-                       .arg(named);
-        }
-    }
+        if (!q.step())
+            return QString();
+        QString named = BatchNameIn(Conn, q.columnText(0), q.columnText(1), q.columnText(2));
+        if (!q.isNull(3))
+            named += TextInLanguage(" (nummer %1)", " (number %1)").arg(q.columnInt(3));
+        return TextInLanguage("Omgång %1 kan inte kopieras med förskjutningen.\n",
+                              "Batch %1 cannot be copied with the shift.\n")
+            .arg(named);
+    };
     Dataset batch(&Conn);
     batch.Name = QStringLiteral("CopiedBatch");
     batch.SetSQL(QStringLiteral("SELECT * FROM Omg WHERE Recnum=?"), {Recnum});
