@@ -1,9 +1,11 @@
 #include "crops/dialogparts.h"
 
+#include "core/messages.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/period.h"
 #include "core/time/periods.h"
+#include "crops/rules/cropcopy.h"
 #include "platform/text/clock.h"
 #include "platform/ui/application.h"
 #include "platform/ui/datepicker.h"
@@ -80,6 +82,37 @@ MaskEdit *NewPeriodField(QWidget *Parent, const char *Name)
 void OpenCalendarOnDoubleClick(QLineEdit *Field)
 {
     new CalendarOnDoubleClick(Field);
+}
+
+void RefuseInField(QWidget *Field, const QString &Text)
+{
+    ShowInfoText(Text);
+    Field->setFocus(Qt::OtherFocusReason);
+    if (auto *edit = qobject_cast<QLineEdit *>(Field))
+        edit->selectAll();
+}
+
+bool CopyRefusedInDialog(const CropCopyProblem &Problem, QWidget *Source, QWidget *Code,
+                         QWidget *Name, QWidget *Batches)
+{
+    using Field = CropCopyProblem::Field;
+    switch (Problem.At) {
+    case Field::None:
+        return false;
+    case Field::Source:
+        RefuseInField(Source, Problem.Text);
+        return true;
+    case Field::Name:
+        RefuseInField(Name, Problem.Text);
+        return true;
+    case Field::Batches:
+        RefuseInField(Batches, Problem.Text);
+        return true;
+    case Field::Code:
+        break;
+    }
+    RefuseInField(Code, Problem.Text);
+    return true;
 }
 
 } // namespace brumeo

@@ -1,10 +1,12 @@
 #pragma once
 
 // Parts the crop and batch dialogs share: the row of "OK" and "Avbryt",
-// the period field with its edit mask, and the day field that opens the
-// date picker on a double click.
+// the period field with its edit mask, the day field that opens the date
+// picker on a double click, and the refusals a dialog tells while it stays
+// open.
 
 class QHBoxLayout;
+class QString;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -13,6 +15,7 @@ namespace brumeo {
 
 class Dialog;
 class MaskEdit;
+struct CropCopyProblem;
 
 // "OK" (the default button, result OK) and "Avbryt" (result Cancel, also
 // the Escape key), right-aligned.
@@ -29,5 +32,16 @@ MaskEdit *NewPeriodField(QWidget *Parent, const char *Name);
 // plan of weeks, its month "YYYY-0MM" in a plan of months. Cancel leaves
 // it as it was.
 void OpenCalendarOnDoubleClick(QLineEdit *Field);
+
+// Tells Text and gives Field the focus, its text selected to be typed over:
+// a refusal at OK that leaves the dialog open with what was typed.
+void RefuseInField(QWidget *Field, const QString &Text);
+
+// A crop copy refused in its dialog (CropCopyRefusal): the refusal told in
+// the field to mend, Source the crop to copy, Code and Name the copy's
+// fields, Batches the box that copies the batches. False when nothing
+// refuses the copy.
+bool CopyRefusedInDialog(const CropCopyProblem &Problem, QWidget *Source, QWidget *Code,
+                         QWidget *Name, QWidget *Batches);
 
 } // namespace brumeo

@@ -157,8 +157,16 @@ CropCopyAnswer TKltCopyForm::Ask(const CropCopyRequest &Request)
     answer.Name = Edit2->text().trimmed();
     answer.CopyBatches = CheckBox1->isEnabled() && CheckBox1->isChecked();
     answer.Shift = OvcNumericField1->AsInteger();
-    answer.HGrupp = ChosenKey(*CBNyHGrupp);
+    answer.HGrupp = ChosenGroup();
     return answer;
+}
+
+QString TKltCopyForm::ChosenGroup() const
+{
+    const QString group = ChosenKey(*CBNyHGrupp);
+    return group.isEmpty() || group.compare(QLatin1String("ingen"), Qt::CaseInsensitive) == 0
+               ? QStringLiteral("0")
+               : group;
 }
 
 void TKltCopyForm::CheckBox1Click()
@@ -225,26 +233,13 @@ bool TKltCopyForm::FormCloseQuery()
         CropCopyParams params;
         params.HGrupp = sourceHGrupp_;
         params.IDK = sourceIDK_;
-        const QString group = ChosenKey(*CBNyHGrupp);
-        params.NewHGrupp = group.isEmpty()
-                                   || group.compare(QLatin1String("ingen"), Qt::CaseInsensitive) == 0
-                               ? QStringLiteral("0")
-                               : group;
+        params.NewHGrupp = ChosenGroup();
         params.NewIDK = Edit1->text().trimmed();
         params.NewNamn = Edit2->text().trimmed();
         params.CopyBatches = CheckBox1->isEnabled() && CheckBox1->isChecked();
-        const CropCopyProblem problem = CropCopyRefusal(MastData->ADOConn, params);
-        using Field = CropCopyProblem::Field;
-        if (problem.At != Field::None) {
-            ShowInfoText(problem.Text);
-            QWidget *field = problem.At == Field::Name      ? static_cast<QWidget *>(Edit2)
-                             : problem.At == Field::Batches ? static_cast<QWidget *>(CheckBox1)
-                                                            : static_cast<QWidget *>(Edit1);
-            field->setFocus(Qt::OtherFocusReason);
-            if (auto *edit = qobject_cast<QLineEdit *>(field))
-                edit->selectAll();
+        if (CopyRefusedInDialog(CropCopyRefusal(MastData->ADOConn, params), Edit1, Edit1, Edit2,
+                                CheckBox1))
             return false;
-        }
     }
     return true;
 }

@@ -39,7 +39,7 @@ struct CropCopyAnswer {
     QString Name;             // Edit2
     bool CopyBatches = false; // CheckBox1
     int Shift = 0;            // periods, OvcNumericField1
-    QString HGrupp;           // CBNyHGrupp
+    QString HGrupp;           // CBNyHGrupp ("0" for none)
 };
 
 class TKltCopyForm : public Dialog {
@@ -93,6 +93,9 @@ private:
     PhaseSlotsType slots_{};
     MovePoints moves_;
     QString sourceHGrupp_, sourceIDK_; // the crop copied
+    // The house group chosen for the copy: "ingen" (or none) is all
+    // houses, "0".
+    QString ChosenGroup() const;
 };
 
 extern FormInstance<TKltCopyForm> KltCopyForm;

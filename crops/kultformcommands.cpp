@@ -197,9 +197,7 @@ void TKultForm::Button1Click()
     params.IDK = code;
     params.NewIDK = answer.Code;
     params.NewNamn = answer.Name;
-    params.NewHGrupp = answer.HGrupp.compare(QLatin1String("ingen"), Qt::CaseInsensitive) == 0
-                         ? QStringLiteral("0")
-                         : answer.HGrupp;
+    params.NewHGrupp = answer.HGrupp;
     params.Place = place.Pos;
     params.Shift = answer.Shift;
     if (answer.CopyBatches && request.Batches > 0) {

@@ -1,7 +1,6 @@
 #include "devplan/kltcopylpform.h"
 
 #include "core/db/maindatamodule.h"
-#include "core/messages.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "crops/cropchoice.h"
@@ -170,37 +169,23 @@ void TKltCopyLpForm::Button1Click()
         return;
     // What would refuse the copy is told while the dialog is open, the
     // grower's typing kept and the field to mend given the focus.
-    const auto refuse = [](QWidget *Field, const QString &Text) {
-        ShowInfoText(Text);
-        Field->setFocus(Qt::OtherFocusReason);
-        if (auto *edit = qobject_cast<QLineEdit *>(Field))
-            edit->selectAll();
-    };
     if (MastData && MastData->ADOConn.isOpen()) {
         const CropKey source = ChosenCrop(*CopyFrom);
         CropCopyParams params;
         params.HGrupp = source.HGrupp;
         params.IDK = source.IDK;
-        const QString lane = Gnd.AktHusGrupp.str().trimmed();
-        params.NewHGrupp = lane.isEmpty() ? QStringLiteral("0") : lane;
+        params.NewHGrupp = Gnd.AktHusGrupp.str().trimmed();
         params.NewIDK = Edit1->text();
         params.NewNamn = Edit2->text().trimmed();
         params.CopyBatches = CheckBox1->isChecked();
-        const CropCopyProblem problem = CropCopyRefusal(MastData->ADOConn, params);
-        using Field = CropCopyProblem::Field;
-        if (problem.At != Field::None) {
-            refuse(problem.At == Field::Source    ? static_cast<QWidget *>(CopyFrom)
-                   : problem.At == Field::Name    ? Edit2
-                   : problem.At == Field::Batches ? static_cast<QWidget *>(CheckBox1)
-                                                  : Edit1,
-                   problem.Text);
+        if (CopyRefusedInDialog(CropCopyRefusal(MastData->ADOConn, params), CopyFrom, Edit1,
+                                Edit2, CheckBox1))
             return;
-        }
     }
     int shift = 0;
     if (CheckBox1->isChecked() && !TryStrToInt(OvcNumericField1->text().trimmed(), shift)) {
-        refuse(OvcNumericField1, ProgramText("Tidsförskjutning måste vara ett heltal",
-                                             "Time change must be an integer"));
+        RefuseInField(OvcNumericField1, ProgramText("Tidsförskjutning måste vara ett heltal",
+                                                    "Time change must be an integer"));
         return;
     }
     if (laneHouses)
