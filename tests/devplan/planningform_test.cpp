@@ -885,15 +885,16 @@ TEST_F(LaneFormTest, ShiftArrowsStepTheQuantityInWholeTraysAndPostOnTheNextRow)
     Key(form->DBGrid7, Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier);
     EXPECT_EQ(View().State(), DatasetState::Browse);
     // A crop without plants per tray takes no step, and says why.
-    for (const char *perTray : {"NULL", "0"}) {
-        plan.Conn().execute(QStringLiteral("UPDATE Klt SET AntPerBratt=%1").arg(perTray));
+    for (const QVariant &perTray : {QVariant(), QVariant(0)}) {
+        plan.Conn().execute(QStringLiteral("UPDATE Klt SET AntPerBratt=?"), {perTray});
         form->Data.TbKlt.Refresh();
         messages.Clear();
         View().SetRecNo(1);
         form->DBGrid7->SetSelectedIndex(kPlanAntal);
         Key(form->DBGrid7, Qt::Key_Right);
-        EXPECT_NEAR(View().FieldByName(QStringLiteral("Antal")).AsFloat(), 1.134, 1e-9) << perTray;
-        ASSERT_EQ(messages.Count(), 1) << perTray;
+        EXPECT_NEAR(View().FieldByName(QStringLiteral("Antal")).AsFloat(), 1.134, 1e-9)
+            << perTray.toString().toStdString();
+        ASSERT_EQ(messages.Count(), 1) << perTray.toString().toStdString();
         EXPECT_EQ(messages.Last().text,
                   QStringLiteral("Kulturen har inget antal plantor per bricka: antalet kan inte "
                                  "stegas i brickor."));
