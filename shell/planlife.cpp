@@ -209,6 +209,7 @@ void MendOlderPlan()
     MendOnOpening(*OldWeek53Mend([] { return MainForm->ReadPlanClimateFile(); }), axisRead);
     MendOnOpening(*OldYearEndClimateMend(StartDir), axisRead);
     MendOnOpening(*BudgetStartOntoAxisMend());
+    MendOnOpening(*WholeMonthsMarkMend());
     MendBatchesOnOpening(BatchMovesMend());
     MendBatchesOnOpening(BatchNumbersMend());
     MendBatchesOnOpening(BatchWindowsMend());

@@ -16,4 +16,12 @@ namespace brumeo {
 // write) has the budget start moved onto the axis (BudgetStartFollowsAxis).
 std::unique_ptr<OpeningMend> BudgetStartOntoAxisMend();
 
+// The whole-months mark (Gnd.WholeMonths) follows the plan's periods: a
+// plan stored with the mark of another plan (an earlier version gave a new
+// plan the mark of the plan open before it, kept until the plan settings
+// were stored) has it set as its first and last planning periods give it,
+// so that the budget printouts and the key figures go by the plan's own
+// months. Nothing is found while the plan's periods do not lie on the axis.
+std::unique_ptr<OpeningMend> WholeMonthsMarkMend();
+
 } // namespace brumeo

@@ -1779,7 +1779,8 @@ void StoreOldBatches(std::function<QString(int)> &At, const std::vector<int> &Nu
 // neither in the database nor in the header. Opened with room, it is
 // mended and told once (the time points quietly); opened again, nothing is
 // left to mend or to tell. One mend of each kind: batches sharing their
-// number, moves out of order and a batch without its last time point.
+// number, moves out of order, a batch without its last time point, and a
+// month plan marked as broken months.
 TEST_F(PlanLifeTest, AnOldPlanOpensOnAFullDiskAndIsMendedOnceThereIsRoom)
 {
     std::function<QString(int)> at;
@@ -1812,6 +1813,18 @@ TEST_F(PlanLifeTest, AnOldPlanOpensOnAFullDiskAndIsMendedOnceThereIsRoom)
          "utan första eller sista tidpunkt, som överföringarna mellan planversionerna och "
          "materialplanen går förbi. Planen kan inte skrivas, och de står kvar som de är:\nTOM",
          ""},
+        {"whole months", 12,
+         [] {
+             Gnd.WholeMonths = false;
+             WritePlanHeader();
+         },
+         [](const QString &Plan) {
+             return QString::number(ReadPlanHeaderFile(Plan).WholeMonths);
+         },
+         "Planen består av hela månader men var märkt som om den inte gjorde det, så att "
+         "nyckeltalen och budgetutskrifterna inte skrev ut budgeten. Planen kan inte skrivas, "
+         "och märket står kvar som det är.",
+         "Märket har rättats."},
     };
     const auto told = [this](const char *Text) {
         QStringList boxes;
