@@ -4,7 +4,9 @@
 #include "core/planfile/planheader.h"
 #include "lp/model/lpsettingsinput.h"
 #include "platform/text/numformat.h"
+#include "platform/ui/application.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/typedfields.h"
 #include "platform/ui/validateonexit.h"
 
 #include <QCheckBox>
@@ -108,6 +110,9 @@ TLPinst::TLPinst(QWidget *parent) : Form(parent)
         connect(CheckBox[static_cast<std::size_t>(i)], &QCheckBox::clicked, this,
                 [this, i] { CheckBoxClick(i); });
 
+    typed_ = new TypedFields(this);
+    typed_->Watch({Edit[0], Edit[1], Edit[2], Edit[3], Edit[4], Edit[5]});
+
     Button1 = new QPushButton(QStringLiteral("Stäng"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     connect(Button1, &QPushButton::clicked, this, [this] { close(); });
@@ -132,10 +137,21 @@ bool &TLPinst::Option(int Index)
 
 void TLPinst::FormActivate()
 {
-    // Filled as the window opens; a penalty typed and not yet left stays
-    // when the window gets the focus back.
-    if (ComingBack())
-        return;
+    // Filled as the window opens. Coming back to it, the window shows the
+    // options as the header now holds them (read again or changed
+    // meanwhile), but for a penalty typed and not yet left, which stays as
+    // typed.
+    if (!ComingBack()) {
+        FillFromHeader();
+        typed_->AllTaken();
+    } else if (EncodePlanHeader(Gnd) != filledFrom_) {
+        typed_->Refill([this] { FillFromHeader(); });
+    }
+}
+
+void TLPinst::FillFromHeader()
+{
+    filledFrom_ = EncodePlanHeader(Gnd);
     for (int t = 0; t < 6; ++t)
         Edit[static_cast<std::size_t>(t)]->setText(PenaltyText(Gnd.Straffpris[t]));
     for (int i = 0; i < 13; ++i) {
@@ -160,22 +176,31 @@ bool TLPinst::EditExit(int Index)
     double value = 0;
     if (!CheckRange(edit->text().trimmed(), 0, kMaxPenalty, value))
         return false;
-    Gnd.Straffpris[Index] = value;
+    // Stored as it is taken: a command that reads the header meanwhile (a
+    // window of the time axis, the LP export) finds the price shown here. A
+    // header that cannot be written says why and keeps the price typed.
+    StoreHeaderSetting([&] { Gnd.Straffpris[Index] = value; });
     edit->setText(PenaltyText(value));
+    typed_->Taken(edit);
+    filledFrom_ = EncodePlanHeader(Gnd);
     return true;
 }
 
 void TLPinst::CheckBoxClick(int Index)
 {
     QCheckBox *box = CheckBox[static_cast<std::size_t>(Index)];
+    const bool ticked = box->isChecked();
+    if (!RunReported([&] { StoreHeaderSetting([&] { Option(Index) = ticked; }); }))
+        box->setChecked(!ticked); // the option stays as the header holds it
     ShowYesNo(box);
-    Option(Index) = box->isChecked();
+    filledFrom_ = EncodePlanHeader(Gnd);
 }
 
 void TLPinst::FormClose()
 {
-    // The options belong to the plan: without an open plan there is no
-    // header file to write them to.
+    // Each option was written as it was taken; the header is written once
+    // more as the window closes. The options belong to the plan: without an
+    // open plan there is no header file to write them to.
     if (MastData && MastData->ADOConn.isOpen())
         WritePlanHeader();
 }

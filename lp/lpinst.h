@@ -2,15 +2,19 @@
 
 // "Inställningar för LP-planering": the LP options of the plan header, the
 // penalty price of the spill areas of each area type, whether spill is
-// allowed for it, and the check boxes of the model's parts. Each change
-// goes into the header in memory at once (a penalty price when its edit is
-// left and the number is accepted); closing the window writes the header to
-// the plan file while the plan is open. A price typed and not yet taken
-// stays in its edit when the window becomes active again. Its texts are
-// Swedish in both languages.
+// allowed for it, and the check boxes of the model's parts. Each change is
+// stored in the plan header as it is taken (a penalty price when its edit
+// is left and the number is accepted, a box when it is clicked), so that
+// the window and the header never disagree, whatever reads the header
+// meanwhile; closing the window writes the header once more. Coming back to
+// the window shows the options as the header holds them, but a price typed
+// and not yet taken stays in its edit. Its texts are Swedish in both
+// languages.
 
 #include "platform/ui/form.h"
 #include "platform/ui/forminstance.h"
+
+#include <QByteArray>
 
 #include <array>
 
@@ -19,6 +23,8 @@ class QLineEdit;
 class QPushButton;
 
 namespace brumeo {
+
+class TypedFields;
 
 class TLPinst : public Form {
     Q_OBJECT
@@ -40,9 +46,13 @@ protected:
     void FormClose() override;
 
 private:
+    void FillFromHeader();
     bool EditExit(int Index);
     void CheckBoxClick(int Index);
     bool &Option(int Index);
+
+    TypedFields *typed_ = nullptr;
+    QByteArray filledFrom_; // the header the window's options show
 };
 
 extern FormInstance<TLPinst> LPinst;

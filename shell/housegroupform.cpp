@@ -796,7 +796,7 @@ bool THusGruppForm::FormCloseQuery()
         ok = LengthTaken();
         BudBerPeriod();
     }
-    Gnd.WholeMonths = !PlanStartsInsideMonth() && !PlanEndsInsideMonth();
+    Gnd.WholeMonths = PlanIsWholeMonths();
     WriteHeaderOfOpenPlan();
     ShowGroupCaption();
     return ok;

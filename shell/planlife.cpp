@@ -17,6 +17,8 @@
 #include "core/rules/batchlasttimemend.h"
 #include "core/rules/batchnumbersmend.h"
 #include "core/rules/batchtimesmend.h"
+#include "core/rules/headermends.h"
+#include "core/rules/openingmend.h"
 #include "core/rules/timeaxisrules.h"
 #include "core/time/axismargins.h"
 #include "core/time/budgetperiods.h"
@@ -157,32 +159,6 @@ void AddLookupIndexes(Connection &Conn)
     } catch (const DbError &) {}
 }
 
-// A plan made before week 53 had days and a climate of its own is mended
-// once, as it is opened, and the grower told what changed: a week plan's
-// week 53, a month or day plan's end of the year. A plan that cannot be
-// written opens as it is (the grower is told it cannot be written).
-void MendWeek53OfOlderPlan()
-{
-    QString told;
-    try {
-        if (const QStringList weeks = MendOldWeek53(
-                MastData->ADOConn, [] { return MainForm->ReadPlanClimateFile(); });
-            !weeks.isEmpty())
-            told = MendedWeek53Text(weeks);
-        else if (const QStringList periods = MendOldYearEndClimate(MastData->ADOConn, StartDir);
-                 !periods.isEmpty())
-            told = MendedYearEndClimateText(periods);
-    } catch (const DbError &) {
-        return;
-    } catch (const FileError &) {
-        return;
-    }
-    if (told.isEmpty())
-        return;
-    DataModule3->LoadTid();
-    ShowInfoText(told);
-}
-
 // The period texts an earlier version stored as typed are mended to the
 // periods it read, once, as the plan is opened, and the grower told what
 // changed. A plan where that cannot be done is not opened (DbError).
@@ -202,79 +178,41 @@ void MendPeriodTextsOfOlderPlan()
         ShowInfoText(MendedPeriodTextsText(mended));
 }
 
-// A plan whose time axis lost its beginning while its budget start stayed
-// there (cut by an earlier version, or the program ended between the cut
-// and the header's write) has the budget start moved onto the axis as it
-// is opened, and the grower told. A plan that cannot be written opens with
-// it moved in memory only.
-void MoveBudgetStartOntoAxis()
+// Runs a mend of what an earlier version stored, as the plan is opened
+// (core/rules/openingmend.h), and tells the grower what it did, or what
+// stands as it is: the plan opens either way. Written runs when it was
+// written.
+void MendOnOpening(OpeningMend &Mend, const std::function<void()> &Written = {})
 {
-    const QString moved = BudgetStartFollowsAxis();
-    if (moved.isEmpty())
-        return;
-    try {
-        WritePlanHeader();
-    } catch (const FileError &) {
-        // The grower was told on opening that the plan cannot be written.
-    }
-    ShowInfoText(moved);
-}
-
-// Batches an earlier version or a foreign file stored against a rule of the
-// batches, found by Find, are mended once by Mend as the plan is opened, and
-// the grower told which and how by Told; a plan that cannot be written keeps
-// them as they are, and the grower is told the same batches: so also when its
-// database takes the change but the header it is written with does not fit
-// on the disk. Written runs after they were mended.
-template <class Batches, class Mender, class Teller>
-void MendOnOpening(const Batches &Found, Mender Mend, Teller Told,
-                   const std::function<void()> &Written = {})
-{
-    if (Found.empty())
-        return;
-    bool written = true;
-    try {
-        Mend(MastData->ADOConn, Found);
-    } catch (const DbError &) {
-        written = false;
-    } catch (const FileError &) {
-        written = false;
-    }
-    if (written && Written)
+    const OpeningMendResult result = RunOpeningMend(MastData->ADOConn, Mend);
+    if (result.Written && Written)
         Written();
-    ShowInfoText(Told(Found, written));
+    if (!result.Told.isEmpty())
+        ShowInfoText(result.Told);
 }
 
-// Moves stored out of order, outside the batch or with a gap (by an earlier
-// version or a foreign file); the batch list reads the mended ones.
-void MendBatchMovesOfOlderPlan()
+template <class Batch> void MendBatchesOnOpening(BatchMendShape<Batch> Shape)
 {
-    MendOnOpening(BatchMovesToMend(MastData->ADOConn), MendBatchMoves, BatchMovesMendedText,
-                  [] { DataModule3->ReadAccessOmgData(); });
+    BatchesMend<Batch> mend(std::move(Shape));
+    // The batch list reads the mended batches.
+    MendOnOpening(mend, [] { DataModule3->ReadAccessOmgData(); });
 }
 
-// Batches that share their number with another batch of their crop.
-void MendBatchNumbersOfOlderPlan()
+// The mends of what earlier versions stored, once, as a plan is opened:
+// the time axis's week 53 or year end, the budget start before the axis,
+// the whole-months mark, and batches against a rule of their moves, their
+// numbers or their time points.
+void MendOlderPlan()
 {
-    MendOnOpening(BatchNumbersToMend(MastData->ADOConn), MendBatchNumbers,
-                  BatchNumbersMendedText);
-}
-
-// Batches without their first or last time point (an earlier version's
-// development-time planning left them so) get them from their own times,
-// quietly; a plan that cannot be written keeps them, and the batch list
-// reads the mended ones.
-void MendBatchWindowsOfOlderPlan()
-{
-    const std::vector<BatchWindowMended> found = BatchWindowsToMend(MastData->ADOConn);
-    if (found.empty())
-        return;
-    try {
-        MendBatchWindows(MastData->ADOConn, found);
-    } catch (const DbError &) {
-        return;
-    }
-    DataModule3->ReadAccessOmgData();
+    // The axis in memory is read again when its climate or days changed.
+    const auto axisRead = [] { DataModule3->LoadTid(); };
+    MendOnOpening(*OldWeek53Mend([] { return MainForm->ReadPlanClimateFile(); }), axisRead);
+    MendOnOpening(*OldYearEndClimateMend(StartDir), axisRead);
+    MendOnOpening(*BudgetStartOntoAxisMend());
+    MendOnOpening(*WholeMonthsMarkMend());
+    MendBatchesOnOpening(BatchMovesMend());
+    MendBatchesOnOpening(BatchNumbersMend());
+    MendBatchesOnOpening(BatchWindowsMend());
 }
 
 // Loads the plan just opened into memory and builds the name lists. From
@@ -283,11 +221,7 @@ void MendBatchWindowsOfOlderPlan()
 void LoadOpenedPlan()
 {
     DataModule3->ReadAccessData();
-    MendWeek53OfOlderPlan();
-    MoveBudgetStartOntoAxis();
-    MendBatchMovesOfOlderPlan();
-    MendBatchNumbersOfOlderPlan();
-    MendBatchWindowsOfOlderPlan();
+    MendOlderPlan();
     MastData->GuardBatchWrites();
     AddLookupIndexes(MastData->ADOConn);
     DataModule3->LoadPriNames(true);

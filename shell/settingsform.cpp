@@ -285,13 +285,15 @@ void TSettingsForm::FormCreate()
                    Edit3,     Edit4,     Edit5,     Edit6,     Edit7,     Edit8,
                    Edit9,     Edit11,    Edit1,     ComboBox4, ComboBox5});
     // A field left and stored is no longer typed, and what it stored is
-    // written.
+    // written at once: every setting the window shows as taken is the one
+    // the header holds, whatever reads the header meanwhile.
     auto check = [this](QWidget *w, std::function<bool()> f) {
         ExitValidator::Attach(w, [this, w, f = std::move(f)] {
+            const GndType before = Gnd;
             if (!f())
                 return false;
+            WriteStored(before);
             typed_->Taken(w);
-            WriteStored();
             return true;
         });
     };
@@ -300,15 +302,33 @@ void TSettingsForm::FormCreate()
     check(CheckBox1, [this] { return CheckBox1Exit(); });
     check(ComboBox1, [this] { return ComboBox1Exit(); });
     // The quick-button periods share the plan start's handlers: leaving
-    // them checks the plan start again (their own periods are stored on
-    // closing, so they stay typed until then).
-    for (QWidget *quick : {ComboBox4, ComboBox5})
-        ExitValidator::Attach(quick, [this] {
-            if (!ComboBox1Exit())
-                return false;
-            WriteStored();
+    // them checks the plan start again; then their own period is stored.
+    check(ComboBox4, [this] {
+        return ComboBox1Exit()
+               && StoreText(ComboBox4, "Tid på knapp 1", "Time on button 1",
+                            ComboBox4->currentText(), Gnd.TidKnapp1);
+    });
+    check(ComboBox5, [this] {
+        return ComboBox1Exit()
+               && StoreText(ComboBox5, "Tid på knapp 2", "Time on button 2",
+                            ComboBox5->currentText(), Gnd.TidKnapp2);
+    });
+    // The period of fuel for empty areas is checked as it is left when it
+    // was typed or chosen: a plan stored without one can be passed through
+    // (its close says what is missing).
+    check(ComboBox2, [this] {
+        if (!typed_->Typed(ComboBox2))
             return true;
-        });
+        const bool ok = CheckTomYtaFrom();
+        RememberGnd();
+        return ok;
+    });
+    check(Latitud, [this] {
+        return StoreReal(Latitud, Gnd.Latitud, -kLargestLatitude, kLargestLatitude);
+    });
+    check(Longitud, [this] {
+        return StoreReal(Longitud, Gnd.Longitud, -kLargestLongitude, kLargestLongitude);
+    });
     check(MaskEdit1, [this] { return MaskEdit1Exit(); });
     check(MaskEdit2, [this] { return MaskEdit2Exit(); });
     check(MaskEdit3, [this] { return MaskEdit3Exit(); });
@@ -407,12 +427,20 @@ void TSettingsForm::RememberGnd()
     loadedAxisCount_ = TimeAxisCount();
 }
 
-void TSettingsForm::WriteStored()
+void TSettingsForm::WriteStored(const GndType &Before)
 {
     // The close writes the header once after all its checks.
     if (closing_ || PlanFile.isEmpty() || EncodePlanHeader(Gnd) == writtenGnd_)
         return;
-    WritePlanHeader();
+    // A header that cannot be written keeps what it held, and so does Gnd:
+    // the field stays as typed, with the error's message.
+    try {
+        WritePlanHeader();
+    } catch (...) {
+        Gnd = Before;
+        RememberGnd();
+        throw;
+    }
     writtenGnd_ = EncodePlanHeader(Gnd);
 }
 
@@ -593,10 +621,12 @@ bool TSettingsForm::Edit9Exit()
 
 void TSettingsForm::RadioGroupClick()
 {
+    const GndType before = Gnd;
     StoreRadioGroups();
+    if (!RunReported([&] { WriteStored(before); }))
+        typed_->Refill([this] { LoadControls(); }); // the buttons of the header as it stands
     ComparisonUnit = ComparisonUnitExact(Gnd.ComparisonDays);
     ShowUnitLabels();
-    WriteStored();
     RememberGnd();
 }
 
@@ -913,7 +943,7 @@ bool TSettingsForm::FormCloseQuery()
         refusals = held.Held();
     }
     closing_ = false;
-    Gnd.WholeMonths = !PlanStartsInsideMonth() && !PlanEndsInsideMonth();
+    Gnd.WholeMonths = PlanIsWholeMonths();
     WritePlanHeader();
     RememberGnd();
     writtenGnd_ = loadedGnd_;

@@ -4,11 +4,13 @@
 // plan that live in its header (firm name, production type, line
 // production, planning period, screen and crop-length limits, climate file
 // and place, template use, area-time unit, planning model, economic
-// requirements, picture folder). Most fields are stored in Gnd when they
-// are left; closing checks the planning period once more, derives the
-// whole-month flag, writes the header and re-titles the main window.
+// requirements, picture folder). Every field is stored in the header when
+// it is left and its entry taken; closing checks the planning period once
+// more, derives the whole-month flag, writes the header and re-titles the
+// main window.
 
 #include "core/planfile/headerfieldrules.h"
+#include "core/planfile/planheader.h"
 #include "platform/text/shortstring.h"
 #include "platform/ui/form.h"
 #include "platform/ui/forminstance.h"
@@ -125,8 +127,10 @@ private:
     bool StoreEconomy();
     // A field stored in Gnd is written at once: a command that reads the
     // plan again meanwhile (a printout, the area planning, another window)
-    // reads it back instead of the header as it stood before.
-    void WriteStored();
+    // reads it back instead of the header as it stood before. When the
+    // header cannot be written, Gnd is put back to Before and the error
+    // reaches the caller.
+    void WriteStored(const GndType &Before);
     // Closing: the numbers of the planning period typed and not yet taken,
     // each checked as its field's exit checks it; the first field refused,
     // or nullptr.

@@ -2420,7 +2420,7 @@ void TDataModule3::SetBudStart()
                              .arg(PeriodCodeToText(Gnd.PlanStart)));
     // The budget printouts read whether the planning period is whole months
     // from the header, as the plan settings store it.
-    Gnd.WholeMonths = !PlanStartsInsideMonth() && !PlanEndsInsideMonth();
+    Gnd.WholeMonths = PlanIsWholeMonths();
     WritePlanHeader();
 }
 

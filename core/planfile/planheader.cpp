@@ -598,6 +598,19 @@ void WritePlanHeader()
     transaction.commit();
 }
 
+void StoreHeaderSetting(const std::function<void()> &Change)
+{
+    const GndType before = Gnd;
+    try {
+        Change();
+        if (!PlanFile.isEmpty())
+            WritePlanHeader();
+    } catch (...) {
+        Gnd = before;
+        throw;
+    }
+}
+
 void ChangeDatabaseAndHeader(Connection &Conn, const std::function<void()> &Change)
 {
     const GndType before = Gnd;

@@ -386,6 +386,15 @@ bool IsOlderPlan(const GndType &g);
 // FileError (or DbError when the database cannot note it).
 void WritePlanHeader();
 
+// A setting a window has taken (its field left and checked, its box
+// clicked): Change sets it in Gnd, and Gnd is written at once, so that a
+// command that reads the header again meanwhile reads what the window shows,
+// and every command uses it. When the header cannot be written, Gnd is put
+// back as it was and the error reaches the caller (FileError): the window
+// then keeps the entry as not taken. Without an open plan (PlanFile empty)
+// only Gnd changes.
+void StoreHeaderSetting(const std::function<void()> &Change);
+
 // A change that writes both plan files, so that they never disagree:
 // Change runs inside a transaction of Conn; Gnd is written whole to a side
 // file beside the header before the transaction commits (the database

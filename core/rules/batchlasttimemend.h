@@ -7,8 +7,9 @@
 // and the material plan go by these points and passed such a batch over.
 // When a plan is opened they are mended, if the plan can be written: each
 // point takes the window of the batch's rows widened to its start and end,
-// as a stored batch has it. Both are figures derived from the batch's own
-// times (what a batch stored now gets), so nothing is told.
+// as a stored batch has it.
+
+#include "core/rules/openingmend.h"
 
 #include <QString>
 
@@ -20,6 +21,7 @@ class Connection;
 
 struct BatchWindowMended {
     qint64 Recnum = 0;
+    QString Batch;       // named as the grower finds it (BatchNamed)
     QString First, Last; // the points written
 };
 
@@ -27,8 +29,11 @@ struct BatchWindowMended {
 // empty first or last time point, in the plan's order (Rnum). Only reads.
 std::vector<BatchWindowMended> BatchWindowsToMend(Connection &Conn);
 
-// Writes the mended points, in one transaction. Throws DbError with nothing
-// written.
-void MendBatchWindows(Connection &Conn, const std::vector<BatchWindowMended> &Batches);
+// The mend on opening (core/rules/openingmend.h): each batch gets both
+// points. Both are figures derived from the batch's own times (what a batch
+// stored now gets), so nothing is told once they are written; a plan that
+// cannot be written is told the batches that stand without them, which the
+// transfers and the material plan pass over.
+BatchMendShape<BatchWindowMended> BatchWindowsMend();
 
 } // namespace brumeo

@@ -4,7 +4,6 @@
 #include "core/rules/batchtimes.h"
 #include "core/rules/batchwrites.h"
 #include "platform/db/connection.h"
-#include "platform/db/transaction.h"
 #include "platform/text/keytext.h"
 #include "platform/text/language.h"
 
@@ -65,36 +64,31 @@ std::vector<BatchNumberMended> BatchNumbersToMend(Connection &Conn)
     return batches;
 }
 
-void MendBatchNumbers(Connection &Conn, const std::vector<BatchNumberMended> &Batches)
+BatchMendShape<BatchNumberMended> BatchNumbersMend()
 {
-    if (Batches.empty())
-        return;
-    Transaction tx(Conn);
-    for (const BatchNumberMended &b : Batches)
+    BatchMendShape<BatchNumberMended> shape;
+    shape.Find = BatchNumbersToMend;
+    shape.WriteOne = [](Connection &Conn, const BatchNumberMended &b) {
         SetBatchNumber(Conn, b.Recnum, b.After);
-    tx.commit();
-}
-
-QString BatchNumbersMendedText(const std::vector<BatchNumberMended> &Batches, bool Written)
-{
-    QStringList lines;
-    lines << (Written ? TextInLanguage("Planen hade omgångar med samma nummer som en annan omgång "
-                                       "av kulturen. De har fått egna nummer:",
-                                       "The plan held batches with the number of another batch "
-                                       "of their crop. They have been given numbers of their "
-                                       "own:")
-                      : TextInLanguage("Planen har omgångar med samma nummer som en annan omgång "
-                                       "av kulturen. Planen kan inte skrivas, och de står kvar "
-                                       "som de är:",
-                                       "The plan holds batches with the number of another batch "
-                                       "of their crop. The plan cannot be written, and they "
-                                       "stand as they are:"));
-    const QString line =
-        Written ? TextInLanguage("%1: nummer %2 blev %3", "%1: number %2 became %3")
-                : TextInLanguage("%1: nummer %2 (rättat: %3)", "%1: number %2 (mended: %3)");
-    for (const BatchNumberMended &b : Batches)
-        lines << QString(line).arg(b.Batch, QString::number(b.Before), QString::number(b.After));
-    return lines.join(QLatin1Char('\n'));
+    };
+    shape.MendedHead = [] {
+        return TextInLanguage("Planen hade omgångar med samma nummer som en annan omgång av "
+                              "kulturen. De har fått egna nummer:",
+                              "The plan held batches with the number of another batch of their "
+                              "crop. They have been given numbers of their own:");
+    };
+    shape.LeftHead = [] {
+        return TextInLanguage("Planen har omgångar med samma nummer som en annan omgång av "
+                              "kulturen. Planen kan inte skrivas, och de står kvar som de är:",
+                              "The plan holds batches with the number of another batch of their "
+                              "crop. The plan cannot be written, and they stand as they are:");
+    };
+    shape.Line = [](const BatchNumberMended &b, bool Written) {
+        return (Written ? TextInLanguage("%1: nummer %2 blev %3", "%1: number %2 became %3")
+                        : TextInLanguage("%1: nummer %2 (rättat: %3)", "%1: number %2 (mended: %3)"))
+            .arg(b.Batch, QString::number(b.Before), QString::number(b.After));
+    };
+    return shape;
 }
 
 } // namespace brumeo

@@ -8,6 +8,8 @@
 // order keeps it and each other one takes the next number after the
 // crop's highest, its rows with it.
 
+#include "core/rules/openingmend.h"
+
 #include <QString>
 
 #include <vector>
@@ -26,13 +28,10 @@ struct BatchNumberMended {
 // plan's order (Rnum). Only reads.
 std::vector<BatchNumberMended> BatchNumbersToMend(Connection &Conn);
 
-// Writes the mended numbers, in one transaction. Throws DbError with
-// nothing written.
-void MendBatchNumbers(Connection &Conn, const std::vector<BatchNumberMended> &Batches);
-
-// What the grower is told, naming each batch with its number before and
-// after: Written, that they were given numbers of their own; otherwise,
-// that the plan cannot be written and they stand as they are.
-QString BatchNumbersMendedText(const std::vector<BatchNumberMended> &Batches, bool Written);
+// The mend on opening (core/rules/openingmend.h): each batch takes its
+// number after the crop's highest, its rows with it; the grower is told
+// each batch with its number before and after, mended or, when the plan
+// cannot be written, standing as it is.
+BatchMendShape<BatchNumberMended> BatchNumbersMend();
 
 } // namespace brumeo

@@ -5,7 +5,6 @@
 #include "core/rules/batchtimes.h"
 #include "core/time/periods.h"
 #include "platform/db/connection.h"
-#include "platform/db/transaction.h"
 #include "platform/text/keytext.h"
 #include "platform/text/language.h"
 
@@ -92,78 +91,77 @@ std::vector<BatchMovesMended> BatchMovesToMend(Connection &Conn)
     return batches;
 }
 
-void MendBatchMoves(Connection &Conn, const std::vector<BatchMovesMended> &Batches)
-{
-    if (Batches.empty())
-        return;
-    Transaction tx(Conn);
-    Statement moves = Conn.prepare(
-        QStringLiteral("UPDATE Omg SET TmSDel1=?, TmSDel2=?, TmSDel3=?, TmSDel4=?, TmSDel5=?, "
-                       "TmSSdel1=?, TmSSdel2=?, TmSSdel3=?, TmSSdel4=?, TmSSdel5=? "
-                       "WHERE Recnum=?"));
-    for (const BatchMovesMended &b : Batches) {
-        SqlParams params;
-        for (const QString &move : b.After)
-            params.emplace_back(move);
-        for (const QString &move : b.After)
-            params.emplace_back(move.isEmpty() ? QString() : PeriodTextToShort(move));
-        params.emplace_back(b.Recnum);
-        moves.reset();
-        moves.bind(params);
-        moves.run();
+namespace {
 
-        // Where the number of phases changes, each phase keeps its houses.
-        const QString choice =
-            Conn.queryValue(QStringLiteral("SELECT HVal FROM Omg WHERE Recnum=?"), {b.Recnum})
-                .toString()
-                .trimmed();
-        if (choice.isEmpty())
-            continue;
-        ValWeekNY hval{};
-        PhaseSlotsType ranges{};
-        std::uint8_t phases = 1;
-        HValFromText(choice, hval, ranges, phases, MovePointsOfTexts(b.Before));
-        const ValWeekNY before = hval;
-        RelayPhaseHouses(hval, MovePointsOfTexts(b.Before), MovePointsOfTexts(b.After));
-        if (hval == before)
-            continue;
-        PhaseSlots(ranges, phases, MovePointsOfTexts(b.After));
-        HRType rows{};
-        HouseRowTexts(rows, hval, phases);
-        Conn.execute(QStringLiteral("UPDATE Omg SET HVal=?, HusVal0=?, HusVal1=?, HusVal2=?, "
-                                    "HusVal3=?, HusVal4=?, HusVal5=?, Till=? WHERE Recnum=?"),
-                     {HouseChoiceText(hval).chopped(1), rows[1].trimmed(), rows[2].trimmed(),
-                      rows[3].trimmed(), rows[4].trimmed(), rows[5].trimmed(), rows[6].trimmed(),
-                      UsedSlotsText(UsedSlots(hval)), b.Recnum});
-    }
-    tx.commit();
+void WriteMendedMoves(Connection &Conn, const BatchMovesMended &b)
+{
+    SqlParams params;
+    for (const QString &move : b.After)
+        params.emplace_back(move);
+    for (const QString &move : b.After)
+        params.emplace_back(move.isEmpty() ? QString() : PeriodTextToShort(move));
+    params.emplace_back(b.Recnum);
+    Conn.execute(QStringLiteral("UPDATE Omg SET TmSDel1=?, TmSDel2=?, TmSDel3=?, TmSDel4=?, "
+                                "TmSDel5=?, TmSSdel1=?, TmSSdel2=?, TmSSdel3=?, TmSSdel4=?, "
+                                "TmSSdel5=? WHERE Recnum=?"),
+                 params);
+
+    // Where the number of phases changes, each phase keeps its houses.
+    const QString choice =
+        Conn.queryValue(QStringLiteral("SELECT HVal FROM Omg WHERE Recnum=?"), {b.Recnum})
+            .toString()
+            .trimmed();
+    if (choice.isEmpty())
+        return;
+    ValWeekNY hval{};
+    PhaseSlotsType ranges{};
+    std::uint8_t phases = 1;
+    HValFromText(choice, hval, ranges, phases, MovePointsOfTexts(b.Before));
+    const ValWeekNY before = hval;
+    RelayPhaseHouses(hval, MovePointsOfTexts(b.Before), MovePointsOfTexts(b.After));
+    if (hval == before)
+        return;
+    PhaseSlots(ranges, phases, MovePointsOfTexts(b.After));
+    HRType rows{};
+    HouseRowTexts(rows, hval, phases);
+    Conn.execute(QStringLiteral("UPDATE Omg SET HVal=?, HusVal0=?, HusVal1=?, HusVal2=?, "
+                                "HusVal3=?, HusVal4=?, HusVal5=?, Till=? WHERE Recnum=?"),
+                 {HouseChoiceText(hval).chopped(1), rows[1].trimmed(), rows[2].trimmed(),
+                  rows[3].trimmed(), rows[4].trimmed(), rows[5].trimmed(), rows[6].trimmed(),
+                  UsedSlotsText(UsedSlots(hval)), b.Recnum});
 }
 
-QString BatchMovesMendedText(const std::vector<BatchMovesMended> &Batches, bool Written)
+} // namespace
+
+BatchMendShape<BatchMovesMended> BatchMovesMend()
 {
-    QStringList lines;
-    lines << (Written ? TextInLanguage(
-                  "Planen hade omgångar vars flyttpunkter inte låg inom omgången, i "
-                  "tidsordning och utan lucka, så att ytplaneringen skulle boka samma "
-                  "perioder två gånger. De har rättats:",
-                  "The plan held batches whose move points did not lie within the "
-                  "batch, in time order and without a gap, so that the area planning "
-                  "would book the same periods twice. They have been mended:")
-                      : TextInLanguage(
-                          "Planen har omgångar vars flyttpunkter inte ligger inom omgången, i "
-                          "tidsordning och utan lucka. Planen kan inte skrivas, och de står "
-                          "kvar som de är:",
-                          "The plan holds batches whose move points do not lie within the "
-                          "batch, in time order and without a gap. The plan cannot be written, "
-                          "and they stand as they are:"));
-    const QString line = Written ? TextInLanguage("%1 (%2 - %3): flyttar %4 blev %5",
-                                                  "%1 (%2 - %3): moves %4 became %5")
-                                 : TextInLanguage("%1 (%2 - %3): flyttar %4 (rättade: %5)",
-                                                  "%1 (%2 - %3): moves %4 (mended: %5)");
-    for (const BatchMovesMended &b : Batches)
-        lines << QString(line).arg(b.Batch, b.Start, b.End, MovesText(b.Before),
-                                   MovesText(b.After));
-    return lines.join(QLatin1Char('\n'));
+    BatchMendShape<BatchMovesMended> shape;
+    shape.Find = BatchMovesToMend;
+    shape.WriteOne = WriteMendedMoves;
+    shape.MendedHead = [] {
+        return TextInLanguage(
+            "Planen hade omgångar vars flyttpunkter inte låg inom omgången, i tidsordning och "
+            "utan lucka, så att ytplaneringen skulle boka samma perioder två gånger. De har "
+            "rättats:",
+            "The plan held batches whose move points did not lie within the batch, in time "
+            "order and without a gap, so that the area planning would book the same periods "
+            "twice. They have been mended:");
+    };
+    shape.LeftHead = [] {
+        return TextInLanguage(
+            "Planen har omgångar vars flyttpunkter inte ligger inom omgången, i tidsordning och "
+            "utan lucka. Planen kan inte skrivas, och de står kvar som de är:",
+            "The plan holds batches whose move points do not lie within the batch, in time "
+            "order and without a gap. The plan cannot be written, and they stand as they are:");
+    };
+    shape.Line = [](const BatchMovesMended &b, bool Written) {
+        return (Written ? TextInLanguage("%1 (%2 - %3): flyttar %4 blev %5",
+                                         "%1 (%2 - %3): moves %4 became %5")
+                        : TextInLanguage("%1 (%2 - %3): flyttar %4 (rättade: %5)",
+                                         "%1 (%2 - %3): moves %4 (mended: %5)"))
+            .arg(b.Batch, b.Start, b.End, MovesText(b.Before), MovesText(b.After));
+    };
+    return shape;
 }
 
 } // namespace brumeo

@@ -14,6 +14,8 @@
 // (RelayPhaseHouses). A start or end of its own off the axis, or an end
 // before the start, is not mended here.
 
+#include "core/rules/openingmend.h"
+
 #include <QString>
 
 #include <array>
@@ -34,15 +36,11 @@ struct BatchMovesMended {
 // order of the plan (Rnum), against the time axis in memory. Only reads.
 std::vector<BatchMovesMended> BatchMovesToMend(Connection &Conn);
 
-// Writes the mended moves (TmSDel1..5 with their short forms) and, where
-// the number of phases changes, the houses laid into the new phases (HVal,
-// HusVal0..5, Till), in one transaction. Throws DbError with nothing
-// written.
-void MendBatchMoves(Connection &Conn, const std::vector<BatchMovesMended> &Batches);
-
-// What the grower is told, naming each batch with its moves before and
-// after: Written, that they were mended; otherwise, that the plan cannot
-// be written and they stand as they are.
-QString BatchMovesMendedText(const std::vector<BatchMovesMended> &Batches, bool Written);
+// The mend on opening (core/rules/openingmend.h): each batch gets its
+// mended moves (TmSDel1..5 with their short forms) and, where the number of
+// phases changes, the houses laid into the new phases (HVal, HusVal0..5,
+// Till); the grower is told each batch with its moves before and after,
+// mended or, when the plan cannot be written, standing as they are.
+BatchMendShape<BatchMovesMended> BatchMovesMend();
 
 } // namespace brumeo

@@ -84,6 +84,7 @@ BudgetPeriodResult CalcBudgetPeriods(bool RefuseShortAxis)
     Gnd.BudStart = TimeAxis[budStart].W;
     Gnd.BudEnd = TimeAxis[static_cast<int>(j)].W;
     Gnd.EarliestStart = EarliestStartOf(i);
+    Gnd.WholeMonths = PlanIsWholeMonths();
     FollowPlanBudgetMonths();
     return result;
 }
@@ -135,6 +136,11 @@ bool PlanEndsInsideMonth()
 {
     const int last = LastPlanSlot(PeriodCodeToIndex(Gnd.PlanStart), Gnd.PlanLength);
     return last > 0 && last < TimeAxisCount() && MonthOf(last) == MonthOf(last + 1);
+}
+
+bool PlanIsWholeMonths()
+{
+    return !PlanStartsInsideMonth() && !PlanEndsInsideMonth();
 }
 
 } // namespace brumeo

@@ -26,7 +26,8 @@ enum class BudgetPeriodResult {
 //  - Gnd.BudEnd: the last period of the month that holds the period nine
 //    periods after the last planning period;
 //  - Gnd.EarliestStart: the period a longest crop before the plan start,
-//    Gnd.AxisFirst when that lies before the axis.
+//    Gnd.AxisFirst when that lies before the axis;
+//  - Gnd.WholeMonths: whether the plan consists of whole months.
 // When the axis does not reach into the month after the budget end's month
 // the result is AxisTooShort: with RefuseShortAxis none of the four
 // changes; without it the budget end is the axis's last period and the rest
@@ -70,5 +71,8 @@ int LastPlanSlot(int StartIndex, int Length);
 // and counts as a month boundary.
 bool PlanStartsInsideMonth();
 bool PlanEndsInsideMonth();
+// Whether the plan of Gnd consists of whole months: it starts and ends on
+// month boundaries (Gnd.WholeMonths holds it for the budget printouts).
+bool PlanIsWholeMonths();
 
 } // namespace brumeo

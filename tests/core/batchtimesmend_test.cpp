@@ -88,7 +88,9 @@ TEST_F(BatchMovesMendTest, MovesAreMendedIntoTheBatchInOrderAndEachPhaseKeepsIts
         EXPECT_EQ(found[i].Batch, QStringLiteral("ROS (husgrupp 0) 11010·11020"));
     }
 
-    MendBatchMoves(plan.Conn(), found);
+    BatchesMend<BatchMovesMended> mend(BatchMovesMend());
+    const OpeningMendResult result = RunOpeningMend(plan.Conn(), mend);
+    EXPECT_TRUE(result.Written);
     for (const auto &e : expected) {
         SCOPED_TRACE(e.recnum);
         EXPECT_EQ(Stored(e.recnum, "IFNULL(TmSDel1,'') || '|' || IFNULL(TmSDel2,'') || '|' || "
@@ -103,13 +105,13 @@ TEST_F(BatchMovesMendTest, MovesAreMendedIntoTheBatchInOrderAndEachPhaseKeepsIts
     EXPECT_EQ(Stored(sound, "TmSDel1"), QStringLiteral("2011-012"));
     EXPECT_TRUE(BatchMovesToMend(plan.Conn()).empty()) << "mended once";
 
-    const QString told = BatchMovesMendedText(found, true);
+    const QString told = result.Told;
     EXPECT_TRUE(told.contains(
         QStringLiteral("ROS (husgrupp 0) 11010·11020 (2011-010 - 2011-020): flyttar 2011-016, "
                        "2011-014 blev 2011-014, 2011-016")))
         << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("flyttar tom, 2011-014, 2011-016 blev")));
-    EXPECT_TRUE(BatchMovesMendedText(found, false).contains(QStringLiteral("står kvar som de är")));
+    EXPECT_TRUE(mend.Told(false).contains(QStringLiteral("står kvar som de är")));
 }
 
 } // namespace

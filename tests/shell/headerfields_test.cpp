@@ -6,7 +6,10 @@
 #include "core/db/maindatamodule.h"
 #include "core/planfile/fileerror.h"
 #include "core/planfile/planheader.h"
+#include "core/time/periods.h"
 #include "economy/budsetform.h"
+#include "lp/lpinst.h"
+#include "platform/ui/pagecontrol.h"
 #include "platform/ui/maskedit.h"
 #include "shell/calcheadingsform.h"
 #include "shell/housegroupform.h"
@@ -17,7 +20,9 @@
 #include "tests/support/swedishformat.h"
 #include "tests/support/windowvisit.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -326,10 +331,11 @@ TEST_F(HeaderFieldsTest, WhatIsTypedStaysThroughAVisitToAnotherWindow)
     }
 }
 
-// What a header window stores as a field is left stays stored when a
-// command reads the plan again before the window closes (a printout, the
-// area planning, another window's reload): the window shows it when the
-// grower comes back, and its close writes it.
+// What a header window takes as a field is left (a box clicked, a choice
+// made) stays stored when a command reads the plan again before the window
+// closes (a printout, the area planning, the LP export, another window's
+// reload): the header holds it at once, the window shows it when the
+// grower comes back, and its close keeps it.
 TEST_F(HeaderFieldsTest, WhatAWindowStoredIsReadBackByAReloadOfThePlan)
 {
     plan.AddHouse({.ID = QStringLiteral("A"), .YtaN = 80, .YtaB = 100});
@@ -338,16 +344,24 @@ TEST_F(HeaderFieldsTest, WhatAWindowStoredIsReadBackByAReloadOfThePlan)
     TSettingsForm settings;
     TYtor houses;
     THusGruppForm groups;
-    // Types Text into a field of the active settings window and leaves it
-    // for the next.
-    const auto leaveTyped = [&settings](QWidget *field, const char *text, QWidget *next) {
-        return [&settings, field, text, next] {
-            settings.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&settings));
+    TLPinst lp;
+    // Types Text into a field of the active window and leaves it for the
+    // next; the field's page is shown first.
+    const auto leaveTyped = [](Form &window, QWidget *field, const char *text, QWidget *next) {
+        return [&window, field, text, next] {
+            if (auto *pages = window.findChild<PageControl *>())
+                for (int i = 0; i < pages->count(); ++i)
+                    if (pages->widget(i)->isAncestorOf(field))
+                        pages->SetActivePage(pages->widget(i));
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
             field->setFocus();
             TypeInto(*field, QString::fromUtf8(text));
             next->setFocus();
         };
+    };
+    const auto inSettings = [&](QWidget *field, const char *text, QWidget *next) {
+        return leaveTyped(settings, field, text, next);
     };
     const struct {
         const char *what;
@@ -356,12 +370,30 @@ TEST_F(HeaderFieldsTest, WhatAWindowStoredIsReadBackByAReloadOfThePlan)
         std::function<bool()> stored;
         std::function<QString()> shown;
     } cases[] = {
-        {"Företagsnamn", settings, leaveTyped(settings.Edit10, "Plantskolan AB", settings.Edit3),
+        {"Företagsnamn", settings, inSettings(settings.Edit10, "Plantskolan AB", settings.MaskEdit2),
          [] { return Gnd.Foretagsnamn.str() == QStringLiteral("Plantskolan AB"); },
          [&settings] { return settings.Edit10->text(); }},
-        {"Maximal kulturlängd", settings, leaveTyped(settings.MaskEdit4, "63", settings.Edit10),
+        {"Maximal kulturlängd", settings, inSettings(settings.MaskEdit4, "63", settings.Edit10),
          [] { return Gnd.MaxKulturLangd == 63; },
          [&settings] { return settings.MaskEdit4->Value().trimmed(); }},
+        {"Bränsle till tomma ytor fr.o.m", settings,
+         inSettings(settings.ComboBox2, "2011-030", settings.Edit10),
+         [] { return PeriodCodeToText(Gnd.TomYtaFrom) == QStringLiteral("2011-030"); },
+         [&settings] { return settings.ComboBox2->currentText(); }},
+        {"Latitud", settings, inSettings(settings.Latitud, "55,7", settings.Longitud),
+         [] { return std::fabs(Gnd.Latitud - 55.7) < 1e-9; },
+         [&settings] { return settings.Latitud->text(); }},
+        {"Tid på knapp 1", settings, inSettings(settings.ComboBox4, "2011-020", settings.ComboBox5),
+         [] { return Gnd.TidKnapp1.str() == QStringLiteral("2011-020"); },
+         [&settings] { return settings.ComboBox4->currentText(); }},
+        {"Jämförelseperiod", settings,
+         [&settings] { settings.ComparisonGroup->button(365)->click(); },
+         [] { return Gnd.ComparisonDays == 365; },
+         [&settings] { return settings.Label33->text(); }},
+        {"Straffpris hela ytan", lp, leaveTyped(lp, lp.Edit[0], "5", lp.Edit[1]),
+         [] { return Gnd.Straffpris[0] == 5; }, [&lp] { return lp.Edit[0]->text(); }},
+        {"Ska slaskytor användas", lp, [&lp] { lp.CheckBox[6]->click(); },
+         [] { return Gnd.LPVal[6]; }, [&lp] { return lp.CheckBox[6]->text(); }},
         {"Bränsletyp", houses,
          [&houses] {
              houses.EditBransletyp->setText(QStringLiteral("Pellets"));

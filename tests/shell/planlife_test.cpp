@@ -16,6 +16,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/silentabort.h"
 #include "platform/files/sidefile.h"
+#include "platform/files/simulatedfulldisk.h"
 #include "platform/files/writefailure.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/waitcursor.h"
@@ -1749,6 +1750,130 @@ TEST_F(PlanLifeTest, MovesOutOfOrderOfAPlanOnAFullDiskAreToldAndThePlanOpens)
             EXPECT_FALSE(box.text.contains(QStringLiteral("savepoint"))) << box.text.toStdString();
     }
     MainForm->CloseDBMenuChoiceClick();
+}
+
+// Crop TOM of house group 0 and its batches, one per Rnum 1, 2, ...: number
+// Numbers[i], from period At(0) to At(10), without the last time point
+// when Last is false; stored as an earlier version stored them.
+void StoreOldBatches(std::function<QString(int)> &At, const std::vector<int> &Numbers,
+                     bool Last = true)
+{
+    const int start = PeriodCodeToIndex(Gnd.PlanStart);
+    At = [start](int k) { return TimeAxis[start + k].TmSW.trimmed(); };
+    Connection &db = MastData->ADOConn;
+    const BatchesAsTheyStand earlier;
+    db.execute(QStringLiteral("INSERT INTO Klt (Rnum, HGrupp, IDK, Namn, KulturTyp, Sista) "
+                              "VALUES (1, '0', 'TOM', 'Tomat', 2, 1)"));
+    int rnum = 0;
+    for (const int number : Numbers)
+        db.execute(QStringLiteral("INSERT INTO Omg (Rnum, OmgNr, HGrupp, IDK, ID, TmSStart, "
+                                  "TmSSlut, TmSUtv0, TmSUtv9, Antal, Utfall) VALUES (?, ?, '0', "
+                                  "'TOM', ?, ?, ?, ?, ?, 0.2, 100)"),
+                   {++rnum, number, MakeOmgID(At(0), At(10)), At(0), At(10), At(0),
+                    Last ? QVariant(At(10)) : QVariant()});
+}
+
+// An old plan as earlier versions stored it, opened on a disk without room
+// for its header, so that nothing of the plan can be written: it opens, and
+// the grower is told what stands as it is, with nothing of it written,
+// neither in the database nor in the header. Opened with room, it is
+// mended and told once (the time points quietly); opened again, nothing is
+// left to mend or to tell. One mend of each kind: batches sharing their
+// number, moves out of order, a batch without its last time point, and a
+// month plan marked as broken months.
+TEST_F(PlanLifeTest, AnOldPlanOpensOnAFullDiskAndIsMendedOnceThereIsRoom)
+{
+    std::function<QString(int)> at;
+    // What the plan's database holds, read beside the program.
+    const auto stored = [](const char *Sql) {
+        return [Sql](const QString &Plan) {
+            Connection db;
+            db.open(PlanDbPath(Plan));
+            return db.queryValue(QString::fromLatin1(Sql)).toString();
+        };
+    };
+    const struct {
+        const char *name;
+        int perYear;
+        std::function<void()> storeOld; // in the plan just made, left closed
+        std::function<QString(const QString &)> stored; // what the mend changes, as stored
+        const char *left;   // told when the plan cannot be written
+        const char *mended; // told once mended; empty: nothing
+    } cases[] = {
+        {"numbers", 53, [&at] { StoreOldBatches(at, {1, 1}); },
+         stored("SELECT group_concat(OmgNr, ' ') FROM (SELECT OmgNr FROM Omg ORDER BY Rnum)"),
+         "samma nummer som en annan omgång av kulturen. Planen kan inte skrivas, och de står "
+         "kvar som de är:\nTOM",
+         "De har fått egna nummer:\nTOM"},
+        {"moves", 53, [&at] { StoreOldPlanWithMovesOutOfOrder(QString(), at); },
+         stored("SELECT IFNULL(TmSDel1, '') || ' ' || IFNULL(TmSDel2, '') FROM Omg"),
+         "Planen kan inte skrivas, och de står kvar som de är:\nTOM", "De har rättats:\nTOM"},
+        {"time points", 53, [&at] { StoreOldBatches(at, {1}, false); },
+         stored("SELECT IFNULL(TmSUtv9, '-') FROM Omg"),
+         "utan första eller sista tidpunkt, som överföringarna mellan planversionerna och "
+         "materialplanen går förbi. Planen kan inte skrivas, och de står kvar som de är:\nTOM",
+         ""},
+        {"whole months", 12,
+         [] {
+             Gnd.WholeMonths = false;
+             WritePlanHeader();
+         },
+         [](const QString &Plan) {
+             return QString::number(ReadPlanHeaderFile(Plan).WholeMonths);
+         },
+         "Planen består av hela månader men var märkt som om den inte gjorde det, så att "
+         "nyckeltalen och budgetutskrifterna inte skrev ut budgeten. Planen kan inte skrivas, "
+         "och märket står kvar som det är.",
+         "Märket har rättats."},
+    };
+    const auto told = [this](const char *Text) {
+        QStringList boxes;
+        for (const MessageRequest &box : messages_->Shown())
+            if (box.text.contains(QString::fromUtf8(Text)))
+                boxes << box.text;
+        return boxes.size();
+    };
+    const auto boxes = [this] {
+        std::string all;
+        for (const MessageRequest &box : messages_->Shown())
+            all += box.text.toStdString() + "\n";
+        return all;
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        GlobSettings.PeriodsPerYear = c.perYear;
+        GlobSettings.AxisLength = c.perYear == 12 ? 40 : 200;
+        GlobSettings.NewPlanLength = 12;
+        const QString name = QStringLiteral("Gammal%1.teu").arg(++n);
+        const QString plan = NewPlan(File(name));
+        c.storeOld();
+        MainForm->CloseDBMenuChoiceClick();
+        const QString old = c.stored(plan);
+        const QByteArray header = FileBytes(plan);
+
+        {
+            const SimulatedFullDisk full(SimulatedFullDisk::Failing::Write, 0, name);
+            Reopen(plan);
+        }
+        EXPECT_TRUE(PlanMenusUsable()) << boxes();
+        EXPECT_EQ(told(c.left), 1) << boxes();
+        EXPECT_EQ(c.stored(plan), old);
+        EXPECT_EQ(FileBytes(plan), header);
+
+        Reopen(plan);
+        EXPECT_EQ(told(c.left), 0) << boxes();
+        if (*c.mended) {
+            EXPECT_EQ(told(c.mended), 1) << boxes();
+        }
+        EXPECT_NE(c.stored(plan), old);
+        for (const MessageRequest &box : messages_->Shown())
+            EXPECT_FALSE(box.text.contains(QStringLiteral("kan inte skrivas"))) << boxes();
+
+        Reopen(plan);
+        EXPECT_EQ(messages_->Count(), 0) << boxes();
+        MainForm->CloseDBMenuChoiceClick();
+    }
 }
 
 // A new plan over a plan of the same name that cannot be made puts that

@@ -27,7 +27,9 @@
 #include "tests/support/modalscript.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -230,6 +232,50 @@ TEST_F(TypedKeptTest, EveryWindowKeepsWhatIsTypedWhenTheGrowerComesBack)
         field->undo();
         window.hide();
     }
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+}
+
+// The LP settings, "Ska AUTOLD.DAT skapas" ticked and "Hela ytan 0" typed 5
+// and Tab (shown 5,00), then each command that reads the plan header
+// again (Företag > Tidsaxel, Arbetstillgång, System > Kalkylrubriker, the
+// LP export): the window still shows what was taken, the header holds it
+// before the window closes, the export uses it, and "Stäng" leaves it
+// stored.
+TEST_F(TypedKeptTest, TheLpSettingsTakenSurviveTheCommandsThatReadTheHeaderAgain)
+{
+    MenuNewPlan(QStringLiteral("Lp.teu"));
+    SellTheBatch(AddCropWithBatch());
+    ASSERT_TRUE(QFile::link(QStringLiteral(BRUMEO_APP_DIR "/brumeo-lpsolver"),
+                            File(QStringLiteral("brumeo-lpsolver"))));
+    Menu("Installning");
+    TLPinst &f = *LPinst;
+    Activate(f);
+    f.CheckBox[8]->click();
+    f.Edit[0]->setFocus(Qt::TabFocusReason);
+    f.Edit[0]->selectAll();
+    InputAhead typed;
+    typed.Type("5").Key(Qt::Key_Tab);
+    EXPECT_TRUE(TypeAhead(typed).isEmpty());
+    ASSERT_EQ(f.Edit[0]->text(), QStringLiteral("5,00"));
+    const auto taken = [] {
+        const GndType stored = ReadPlanHeaderFile(PlanFile);
+        return stored.Straffpris[0] == 5 && stored.LPVal[8] && Gnd.Straffpris[0] == 5
+               && Gnd.LPVal[8];
+    };
+    EXPECT_TRUE(taken());
+    for (const char *command : {"Tidsaxel1", "Arbetstillgng1", "Kalkylrubriker2", "Optimering"}) {
+        SCOPED_TRACE(command);
+        Menu(command);
+        EXPECT_TRUE(taken());
+        Activate(f);
+        EXPECT_EQ(f.Edit[0]->text(), QStringLiteral("5,00"));
+        EXPECT_TRUE(f.CheckBox[8]->isChecked());
+    }
+    // The export made the copy the box asks for.
+    EXPECT_TRUE(QFile::exists(File(QStringLiteral("AUTOLD.DAT")))) << Boxes();
+    f.Button1->click();
+    ASSERT_FALSE(f.isVisible());
+    EXPECT_TRUE(taken());
     EXPECT_EQ(messages_->Count(), 0) << Boxes();
 }
 
