@@ -116,6 +116,14 @@ void FollowBatchCount(Connection &Conn)
     tx.commit();
 }
 
+bool IsOtherVersionColumn(const QString &Column)
+{
+    for (const char *c : kOtherVersionColumns)
+        if (Column.compare(QLatin1String(c), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 void RefuseNewAndDeletedRows(Dataset &View)
 {
     View.BeforeInsert = [](Dataset &) { throw SilentAbort{}; };
