@@ -17,7 +17,9 @@
 //     code): a new batch, or one moved to another crop, takes the number
 //     after the crop's highest (NextBatchNumber);
 //   - a batch made or copied is in none of the plan's other versions
-//     (kOtherVersionColumns start empty);
+//     (kOtherVersionColumns start empty), and the LP commands and the
+//     transfers between the versions write a batch's quantities through
+//     WriteBatchVersions;
 //   - the plan holds at most BatchLimit batches: a batch that would pass
 //     it is refused before anything is written (RoomForNewBatch; a command
 //     writing many counts its room first, core/rules/batchroom.h);
@@ -34,6 +36,9 @@
 // grower types.
 
 #include <QString>
+#include <QVariant>
+
+#include <optional>
 
 namespace brumeo {
 
@@ -136,6 +141,21 @@ inline constexpr const char *kOtherVersionColumns[] = {"LPAntal", "Reduced_cost"
                                                        "SimAntal"};
 // Whether Column (in any case) is one of kOtherVersionColumns.
 bool IsOtherVersionColumn(const QString &Column);
+
+// What one write sets of a batch's versions; a version not given stays as
+// it is. The current plan always has a quantity; another version is
+// emptied by a null QVariant.
+struct BatchVersions {
+    std::optional<double> Antal{};
+    std::optional<QVariant> LPAntal{}, Reduced_cost{}, OrgAntal{}, SimAntal{};
+};
+
+// Writes Versions into the batch Recnum: the one write of a batch's
+// quantities by the LP commands and the transfers between the versions.
+// Antal is held to its range (StoredQuantityProblem), and every value
+// given must be a number: a write that breaks either is refused with
+// DbError naming the batch and why, nothing written.
+void WriteBatchVersions(Connection &Conn, qint64 Recnum, const BatchVersions &Versions);
 
 // ---- Deleting ------------------------------------------------------------
 

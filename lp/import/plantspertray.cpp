@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <cmath>
+
 namespace brumeo {
 
 PlantsPerTray::PlantsPerTray(Connection &Conn)
@@ -39,6 +41,11 @@ QString CropCodeList(const std::vector<QString> &Codes)
 double PlantsPerTray::WholeTrays(double Thousands, double PerTray)
 {
     return double(Round(1000.0 * Thousands / PerTray));
+}
+
+bool PlantsPerTray::RoundsToTrays(double Thousands, double PerTray)
+{
+    return std::abs(1000.0 * Thousands / PerTray - WholeTrays(Thousands, PerTray)) > 1e-6;
 }
 
 } // namespace brumeo

@@ -24,6 +24,8 @@ public:
     // A quantity in thousands of plants as the line-production archive
     // holds it: whole trays, the nearest (an exact half to the even one).
     static double WholeTrays(double Thousands, double PerTray);
+    // Whether that rounds: the quantity is not a whole number of trays.
+    static bool RoundsToTrays(double Thousands, double PerTray);
 
 private:
     std::unordered_map<QString, double> perTray_;
