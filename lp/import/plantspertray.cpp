@@ -2,8 +2,6 @@
 #include "lp/import/plantspertray.h"
 #include "platform/text/rounding.h"
 
-#include <QStringList>
-
 #include <cmath>
 
 namespace brumeo {
@@ -27,15 +25,6 @@ std::optional<double> PlantsPerTray::Of(const QString &Key) const
     if (found == perTray_.end())
         return std::nullopt;
     return found->second;
-}
-
-QString CropCodeList(const std::vector<QString> &Codes)
-{
-    QStringList codes;
-    for (const QString &c : Codes)
-        if (!codes.contains(c))
-            codes << c;
-    return codes.join(QStringLiteral(", "));
 }
 
 double PlantsPerTray::WholeTrays(double Thousands, double PerTray)

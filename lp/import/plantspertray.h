@@ -10,7 +10,6 @@
 
 #include <optional>
 #include <unordered_map>
-#include <vector>
 
 namespace brumeo {
 
@@ -30,9 +29,5 @@ public:
 private:
     std::unordered_map<QString, double> perTray_;
 };
-
-// "ROS, XYZ": the crop codes of the batches that could not be counted in
-// trays, in the order met, each once.
-QString CropCodeList(const std::vector<QString> &Codes);
 
 } // namespace brumeo
