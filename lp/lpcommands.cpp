@@ -82,11 +82,24 @@ void TellLpSolutionInLanes(const LpImportResult &Result)
     box.Show();
 }
 
+QStringList LanesOverfilledBy(const QHash<int, double> &Quantities)
+{
+    WaitCursor wait;
+    const QStringList now = TYtCalcSnabb::LaneLines(CheckPlanLanes(MastData->Calc()).Lanes);
+    QStringList over;
+    // A lane over as much as it is now is not the transfer's doing.
+    for (const QString &line :
+         TYtCalcSnabb::LaneLines(CheckPlanLanes(MastData->Calc(), Quantities).Lanes))
+        if (!now.contains(line))
+            over << line;
+    return over;
+}
+
 bool TransferPlanVersion(PlanTransfer Kind)
 {
     if (!SettleOpenEdits())
         return false;
-    return RunPlanTransfer(MastData->ADOConn, Kind);
+    return RunPlanTransfer(MastData->ADOConn, Kind, LanesOverfilledBy);
 }
 
 void WriteLpStartingPlan()

@@ -20,7 +20,15 @@ namespace brumeo {
 // their planned quantities, and the box's heading names the lanes of each.
 LpImportResult ReadLpSolution(bool SetOrgAntal);
 void TellLpSolutionInLanes(const LpImportResult &Result);
+// A transfer between the plan versions; in line production one into the
+// current plan first names the lanes its quantities would overfill
+// (LanesOverfilledBy).
 bool TransferPlanVersion(PlanTransfer Kind);
+// The lane lines (which lane, which periods, how many gutters or trays too
+// many) of the lanes the whole plan overfills with the batches of
+// Quantities (thousands of plants, by row) at those quantities, where it
+// does not with the plan as it stands.
+QStringList LanesOverfilledBy(const QHash<int, double> &Quantities);
 void WriteLpStartingPlan();
 
 } // namespace brumeo

@@ -5,7 +5,8 @@
 #   scripts/fuzz.sh BUILD_DIR SECONDS PARALLEL [TARGETS]
 #
 # TARGETS, when given, is an extended regular expression: only the targets
-# whose names it matches are run (fuzz_lpreport, 'fuzz_dos_.*').
+# whose names it matches, with or without their "fuzz_", are run
+# (fuzz_lpreport or lpreport, 'dos_.*').
 #
 # Each target keeps what it finds in BUILD_DIR/fuzz-corpus/<target> (so a
 # later run starts from there) and is fed its seed folder too; a crash, a
@@ -23,7 +24,7 @@ source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$build" && pwd)
 
 mapfile -t targets < <(find "$build/tests" -type f -name 'fuzz_*' -perm -u+x | sort |
-  { if [ -n "$only" ]; then grep -E "/(${only})\$"; else cat; fi; })
+  { if [ -n "$only" ]; then grep -E "/(fuzz_)?(${only})\$"; else cat; fi; })
 if [ ${#targets[@]} -eq 0 ]; then
   echo "No fuzz targets in $build/tests" >&2
   exit 1

@@ -4,14 +4,18 @@
 #include "core/messages.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/planheader.h"
+#include "core/rules/batchtimes.h"
 #include "core/rules/ordernumbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
 #include "platform/db/entryproblem.h"
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
 #include "platform/text/language.h"
 #include "platform/text/numformat.h"
+
+#include <QStringList>
 
 #include <cmath>
 
@@ -114,6 +118,56 @@ void FollowBatchCount(Connection &Conn)
     Transaction tx(Conn);
     ChangeDatabaseAndHeader(Conn, [count] { Gnd.GN[kGNBatches].N = count; });
     tx.commit();
+}
+
+bool IsOtherVersionColumn(const QString &Column)
+{
+    for (const char *c : kOtherVersionColumns)
+        if (Column.compare(QLatin1String(c), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void WriteBatchVersions(Connection &Conn, qint64 Recnum, const BatchVersions &Versions)
+{
+    const std::pair<const char *, std::optional<QVariant>> given[] = {
+        {"Antal", Versions.Antal ? std::optional<QVariant>(*Versions.Antal) : std::nullopt},
+        {"LPAntal", Versions.LPAntal},
+        {"Reduced_cost", Versions.Reduced_cost},
+        {"OrgAntal", Versions.OrgAntal},
+        {"SimAntal", Versions.SimAntal},
+    };
+    QStringList set;
+    SqlParams params;
+    QString problem;
+    for (const auto &[column, value] : given) {
+        if (!value)
+            continue;
+        set << QStringLiteral("%1 = ?").arg(QLatin1String(column));
+        params.push_back(*value);
+        // A value that is no number would be stored empty (not a number)
+        // or as text.
+        bool isNumber = false;
+        const double number = value->toDouble(&isNumber);
+        if (problem.isEmpty() && !value->isNull() && !(isNumber && std::isfinite(number)))
+            problem =
+                TextInLanguage("%1 är inget tal", "%1 is not a number").arg(QLatin1String(column));
+    }
+    if (set.isEmpty())
+        return;
+    if (problem.isEmpty() && Versions.Antal)
+        problem = StoredQuantityProblem(kBatchQuantityColumns[0], *Versions.Antal);
+    if (!problem.isEmpty()) {
+        Statement q =
+            Conn.prepare(QStringLiteral("SELECT HGrupp, IDK, ID FROM Omg WHERE Recnum=?"));
+        q.bind({Recnum});
+        const QString batch =
+            q.step() ? BatchNameIn(Conn, q.columnText(0), q.columnText(1), q.columnText(2))
+                     : QStringLiteral("OMGR%1").arg(Recnum);
+        throw DbError(TextInLanguage("Omgång %1: %2.", "Batch %1: %2.").arg(batch, problem));
+    }
+    params.push_back(Recnum);
+    Conn.execute(QStringLiteral("UPDATE Omg SET %1 WHERE Recnum = ?").arg(set.join(u", ")), params);
 }
 
 void RefuseNewAndDeletedRows(Dataset &View)

@@ -16,6 +16,10 @@
 //   - a batch's number OmgNr is its own within its crop (house group and
 //     code): a new batch, or one moved to another crop, takes the number
 //     after the crop's highest (NextBatchNumber);
+//   - a batch made or copied is in none of the plan's other versions
+//     (kOtherVersionColumns start empty), and the LP commands and the
+//     transfers between the versions write a batch's quantities through
+//     WriteBatchVersions;
 //   - the plan holds at most BatchLimit batches: a batch that would pass
 //     it is refused before anything is written (RoomForNewBatch; a command
 //     writing many counts its room first, core/rules/batchroom.h);
@@ -32,6 +36,9 @@
 // grower types.
 
 #include <QString>
+#include <QVariant>
+
+#include <optional>
 
 namespace brumeo {
 
@@ -118,6 +125,37 @@ void FollowBatchCount(Connection &Conn);
 // an insert or a delete through it (a grid's Insert, Down on its last row,
 // Ctrl+Delete) is refused silently.
 void RefuseNewAndDeletedRows(Dataset &View);
+
+// ---- Plan versions -------------------------------------------------------
+
+// Besides its current quantity Antal a batch has three other versions of
+// it: the LP optimum LPAntal (with the reduced cost Reduced_cost of the
+// same solution), the archive OrgAntal (whole trays in line production)
+// and the LP starting plan SimAntal. A batch made or copied (into another
+// crop, lane or plan) is in none of them: no LP run, archive or starting
+// plan held it. These columns start empty, so that a transfer from one of
+// them passes the batch over instead of giving it a quantity its source
+// never held for it (a 0, or the quantity of the batch it was copied
+// from).
+inline constexpr const char *kOtherVersionColumns[] = {"LPAntal", "Reduced_cost", "OrgAntal",
+                                                       "SimAntal"};
+// Whether Column (in any case) is one of kOtherVersionColumns.
+bool IsOtherVersionColumn(const QString &Column);
+
+// What one write sets of a batch's versions; a version not given stays as
+// it is. The current plan always has a quantity; another version is
+// emptied by a null QVariant.
+struct BatchVersions {
+    std::optional<double> Antal{};
+    std::optional<QVariant> LPAntal{}, Reduced_cost{}, OrgAntal{}, SimAntal{};
+};
+
+// Writes Versions into the batch Recnum: the one write of a batch's
+// quantities by the LP commands and the transfers between the versions.
+// Antal is held to its range (StoredQuantityProblem), and every value
+// given must be a number: a write that breaks either is refused with
+// DbError naming the batch and why, nothing written.
+void WriteBatchVersions(Connection &Conn, qint64 Recnum, const BatchVersions &Versions);
 
 // ---- Deleting ------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include "core/messages.h"
 #include "core/model/housechoice.h"
 #include "core/planfile/planheader.h"
+#include "core/rules/batchwrites.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "crops/rules/batchrulesupport.h"
@@ -80,6 +81,8 @@ void TKData::TbOmgKBeforeInsert(Dataset &DataSet)
     }
     for (const char *column : kZeroColumns)
         stage(Latin(column), 0);
+    for (const char *column : kOtherVersionColumns)
+        stage(Latin(column), QVariant());
     stage(QStringLiteral("PrisOK"), true);
     stage(QStringLiteral("Changed"), true);
     stage(QStringLiteral("ArealOK"), false);

@@ -122,7 +122,8 @@ std::vector<std::pair<QString, QVariant>> StageValues(const Dataset &Batches, co
     stage(QStringLiteral("IDK"), IDK);
     for (const char *column : kZeroColumns)
         stage(Latin(column), 0);
-    stage(QStringLiteral("OrgAntal"), 0);
+    for (const char *column : kOtherVersionColumns)
+        stage(Latin(column), QVariant());
     stage(QStringLiteral("PrisOK"), true);
     stage(QStringLiteral("Changed"), true);
     stage(QStringLiteral("ArealOK"), false);

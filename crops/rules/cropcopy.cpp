@@ -286,6 +286,9 @@ CropCopyResult CopyCrop(Connection &Conn, const CropCopyParams &Params)
         batches.Fixed.insert(batchHouses.begin(), batchHouses.end());
         for (const char *c : {"Kommentar", "LKommentar", "MKommentar"})
             batches.Expressions[QString::fromLatin1(c)] = BlankWhenEmpty(c);
+        // A copy is in none of the source's other plan versions.
+        for (const char *c : kOtherVersionColumns)
+            batches.Fixed[QString::fromLatin1(c)] = QVariant();
         const std::vector<qint64> sources =
             batches.Sources(kOfCrop, source, QStringLiteral("Rnum, Recnum"));
         if (!sources.empty())

@@ -3,7 +3,8 @@
 // Copy of a crop to a new crop: the crop row with every cost and planning
 // column, its work rows, lighting weeks, growing template with its rows,
 // development-time rows and, on request, its batches with their rows moved
-// in time by whole periods. One transaction: a refusal or an error leaves
+// in time by whole periods (each copy without the source's other plan
+// versions: LP optimum, archive, LP starting plan). One transaction: a refusal or an error leaves
 // the plan as it was.
 
 #include <QString>

@@ -17,17 +17,17 @@ inline constexpr const char *kCopiedColumns[] = {
 // House rows a copy takes, empty where the source has none.
 inline constexpr const char *kCopiedHouseRows[] = {"HusVal0", "HusVal1", "HusVal2"};
 // Columns every new batch starts at 0: quantities of the outcome, prices,
-// costs, results and sums.
+// costs, results and sums. Its other plan versions start empty
+// (kOtherVersionColumns, core/rules/batchwrites.h).
 inline constexpr const char *kZeroColumns[] = {
-    "ArealSummaPer", "IntaktExt",    "NoSoldInPer", "UAntal",      "UUtfall",      "Prev",
-    "NextX",         "Pris1",        "Pris2",       "Proc1",       "Intakt",       "Arbete",
-    "BransleKost",   "Bransle2Kost", "BelysKost",   "PlantKost",   "RoyaltyKost",  "KrukKost",
-    "JordKost",      "GodselKost",   "CO2Kost",     "KemikalKost", "RetardKost",   "BioBekKost",
-    "UppbindKost",   "AnnatmatKost", "MaskinKost",  "DrKapKost",   "EtikettKost",  "EmbKost",
-    "PasKost",       "FraktKost",    "DivforsKost", "OmgspecKost", "ForsKost",     "TB",
-    "NettoTB",       "BruttoTB",     "IngLager",    "UtgLager",    "ArealSummaN",  "ArbetsSumma",
-    "BransleSumma",  "RelAvk",       "BelysnKWH",   "LPAntal",     "Reduced_cost", "ArealSummaB",
-    "StartAnt",      "ResSingle",
+    "ArealSummaPer", "IntaktExt",    "NoSoldInPer", "UAntal",      "UUtfall",     "Prev",
+    "NextX",         "Pris1",        "Pris2",       "Proc1",       "Intakt",      "Arbete",
+    "BransleKost",   "Bransle2Kost", "BelysKost",   "PlantKost",   "RoyaltyKost", "KrukKost",
+    "JordKost",      "GodselKost",   "CO2Kost",     "KemikalKost", "RetardKost",  "BioBekKost",
+    "UppbindKost",   "AnnatmatKost", "MaskinKost",  "DrKapKost",   "EtikettKost", "EmbKost",
+    "PasKost",       "FraktKost",    "DivforsKost", "OmgspecKost", "ForsKost",    "TB",
+    "NettoTB",       "BruttoTB",     "IngLager",    "UtgLager",    "ArealSummaN", "ArbetsSumma",
+    "BransleSumma",  "RelAvk",       "BelysnKWH",   "ArealSummaB", "StartAnt",    "ResSingle",
 };
 // Text columns of a default batch.
 inline constexpr const char *kTextColumns[] = {

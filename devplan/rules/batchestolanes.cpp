@@ -54,6 +54,8 @@ QString LaneCopyInsert(Connection &Conn)
             values << QStringLiteral("?2");
         else if (LaneCopyIsPatternColumn(c))
             values << QStringLiteral("p.") + q;
+        else if (IsOtherVersionColumn(c)) // a copy is in none of them
+            values << QStringLiteral("NULL");
         else if (LaneCopyIsOneOf(c, {"Kommentar", "LKommentar", "MKommentar"}))
             values << QStringLiteral("CASE WHEN TRIM(IFNULL(s.%1,''))='' THEN ' ' ELSE s.%1 END")
                           .arg(q);

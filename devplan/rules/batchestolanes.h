@@ -5,7 +5,9 @@
 // batches that end within it, with their batch rows. A copy takes the
 // target's last batch (by identifier) as its lane pattern: lane, crop,
 // KNr, house choice and house rows 0..5 come from it, everything else from
-// the source batch; empty comments become one blank. The copies of one
+// the source batch but its other plan versions (LP optimum, archive, LP
+// starting plan), which the copy is in none of; empty comments become one
+// blank. The copies of one
 // lane stand together in the batch order right after the lane's batch that
 // ends last before the first copy ends (or after the latest-ending batch of
 // the lanes with a lower code, or first); they take the target crop's next

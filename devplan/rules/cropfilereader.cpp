@@ -537,6 +537,10 @@ void ReadWinKultData(Connection &Conn, const CropFileLayout &L, const CropFileCo
         batch.Set("HGrupp", group);
         batch.Set("IDK", code);
         batch.Set("Rnum", place++);
+        // The batch is new to this plan: no LP run, archive or starting
+        // plan of it held it.
+        for (const char *c : kOtherVersionColumns)
+            batch.Set(c, QVariant());
         for (const char *c : {"Kommentar", "LKommentar", "MKommentar"})
             batch.BlankWhenEmpty(c);
         const qint64 recnum = batch.Insert(b.Batch);

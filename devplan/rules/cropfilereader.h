@@ -16,8 +16,9 @@
 // The crop then goes into the current house group at the place chosen,
 // with its code unchanged, all in one transaction: every row takes the
 // house group, the template rows the new template, the batches places
-// BatchPlace, BatchPlace + 1, ... (a blank for an empty comment) and the
-// batch rows their own new batch.
+// BatchPlace, BatchPlace + 1, ... (a blank for an empty comment; none of
+// the other plan versions of the plan the file came from: LP optimum,
+// archive, LP starting plan) and the batch rows their own new batch.
 
 #include "devplan/rules/cropfilelayout.h"
 

@@ -404,7 +404,8 @@ void DevBatchRules::FillNewBatch(Dataset &View)
     set("OmgNr", pending_.OmgNr);
     for (const char *column : kZeroColumns)
         set(column, 0);
-    set("OrgAntal", 0);
+    for (const char *column : kOtherVersionColumns)
+        set(column, QVariant());
     set("PrisOK", true);
     set("Changed", true);
     set("ArealOK", false);

@@ -83,6 +83,8 @@ int HamtaOmgangar(Connection &Conn, const HamtaRequest &Request)
             set(c, to.HGrupp);
         else if (is("IDK"))
             set(c, to.IDK);
+        else if (IsOtherVersionColumn(c)) // a copy is in none of them
+            set(c, QVariant());
         else if (is("HusVal0") || is("HusVal1") || is("HusVal2"))
             set(c, Request.HusVal[static_cast<std::size_t>(c.right(1).toInt())]);
         else if (is("HVal") && Request.HVal)

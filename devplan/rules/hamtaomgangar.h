@@ -7,7 +7,9 @@
 // batch from Place on moves down), the crop's next batch numbers (its
 // highest + 1, + 2, ...), the house rows typed for phases 1..3 and (line
 // production) the house choice made of them; a blank for an empty
-// comment; every other value is the source batch's.
+// comment; no other plan version (LP optimum, archive, LP starting plan:
+// no LP run or archive held the copy); every other value is the source
+// batch's.
 // All or nothing: when the copies do not all fit the plan's batch limit,
 // none is made and the refusal says so (its message, naming how many do
 // not fit). One transaction: a database error leaves the plan as it was

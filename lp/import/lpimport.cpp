@@ -4,6 +4,8 @@
 #include "core/model/planloader.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/rules/batchwrites.h"
+#include "core/rules/namedbatchlist.h"
 #include "lp/import/lpoutcome.h"
 #include "lp/import/lpreport.h"
 #include "lp/import/plantspertray.h"
@@ -29,8 +31,9 @@ struct ImportBatch {
     std::int64_t Recnum = 0;
     QString Group;   // folded for comparison
     QString CropKey; // group and crop code, folded for comparison
-    QString IDK;
+    QString HGrupp, IDK, ID;
     QVariant Antal;
+    bool HasLpValue = false; // LPAntal or Reduced_cost not empty
 };
 
 // The batches of the current house group by their rows, and the rows of
@@ -66,19 +69,23 @@ GroupBatches GroupBatchesForImport(Connection &Conn)
 {
     const QString group = CurrentHouseGroup();
     const bool all = group == QLatin1String("0");
-    Statement q = Conn.prepare(
-        all ? QStringLiteral("SELECT Recnum, Rnum, HGrupp, IDK, Antal FROM Omg")
-            : QStringLiteral("SELECT Recnum, Rnum, HGrupp, IDK, Antal FROM Omg WHERE HGrupp = ?"));
+    Statement q =
+        Conn.prepare(QStringLiteral("SELECT Recnum, Rnum, HGrupp, IDK, Antal, ID,"
+                                    " LPAntal IS NOT NULL OR Reduced_cost IS NOT NULL FROM Omg")
+                     + (all ? QString() : QStringLiteral(" WHERE HGrupp = ?")));
     if (!all)
         q.bindText(1, group);
     GroupBatches batches;
     while (q.step()) {
         ImportBatch b;
         b.Recnum = q.columnInt(0);
+        b.HGrupp = q.columnText(2);
         b.IDK = q.columnText(3).trimmed();
-        b.Group = ComparedKeyText(q.columnText(2));
-        b.CropKey = PlantsPerTray::Key(q.columnText(2), b.IDK);
+        b.ID = q.columnText(5);
+        b.Group = ComparedKeyText(b.HGrupp);
+        b.CropKey = PlantsPerTray::Key(b.HGrupp, b.IDK);
         b.Antal = q.columnValue(4);
+        b.HasLpValue = q.columnInt(6) != 0;
         batches.rowsOfNumber[q.columnInt(1)].push_back(b.Recnum);
         batches.byRow.emplace(b.Recnum, std::move(b));
     }
@@ -207,16 +214,12 @@ LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
         perTray.emplace(Conn);
 
     int line = 0;
-    std::vector<QString> archiveKept; // crop codes of batches whose archive stays
-    bool quantitiesChanged = false;    // a batch's planned quantity replaced
+    // Batches whose archive stays (no plants per tray), and whose archive
+    // is rounded to whole trays.
+    NamedBatchList archiveKept(Conn), archiveRounded(Conn);
+    bool quantitiesChanged = false; // a batch's planned quantity replaced
     try {
         Transaction tx(Conn);
-        Statement update = Conn.prepare(
-            Request.SetOrgAntal
-                ? QStringLiteral("UPDATE Omg SET Antal = ?, LPAntal = ?,"
-                                 " OrgAntal = CASE WHEN ? THEN OrgAntal ELSE ? END,"
-                                 " Reduced_Cost = ? WHERE Recnum = ?")
-                : QStringLiteral("UPDATE Omg SET LPAntal = ?, Reduced_Cost = ? WHERE Recnum = ?"));
         QString rememberedCrop;
         double cropPerTray = 1;
         std::unordered_set<std::int64_t> named;
@@ -251,31 +254,28 @@ LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
                 }
                 quantity = RoundToTrays(quantity, cropPerTray);
             }
-            int p = 1;
+            BatchVersions versions{.LPAntal = quantity.Value, .Reduced_cost = entry.ReducedCost};
             if (Request.SetOrgAntal) {
                 quantitiesChanged = quantitiesChanged || batch.Antal.isNull()
                                     || batch.Antal.toDouble() != quantity.Value;
-                update.bindDouble(p++, quantity.Value);
-                update.bindDouble(p++, quantity.Value);
-                QVariant archive = batch.Antal;
-                bool keepArchive = false;
-                if (archiveInTrays && !archive.isNull()) {
+                versions.Antal = quantity.Value;
+                // A batch without a quantity has none to keep: its archive
+                // stays.
+                if (!batch.Antal.isNull())
+                    versions.OrgAntal = batch.Antal;
+                if (archiveInTrays && !batch.Antal.isNull()) {
                     if (const std::optional<double> trays = perTray->Of(batch.CropKey)) {
-                        archive = PlantsPerTray::WholeTrays(archive.toDouble(), *trays);
+                        const double antal = batch.Antal.toDouble();
+                        versions.OrgAntal = PlantsPerTray::WholeTrays(antal, *trays);
+                        if (PlantsPerTray::RoundsToTrays(antal, *trays))
+                            archiveRounded.Add(batch.HGrupp, batch.IDK, batch.ID);
                     } else {
-                        keepArchive = true;
-                        archiveKept.push_back(batch.IDK);
+                        versions.OrgAntal.reset(); // the archive stays
+                        archiveKept.Add(batch.HGrupp, batch.IDK, batch.ID);
                     }
                 }
-                update.bindInt(p++, keepArchive ? 1 : 0);
-                update.bindValue(p++, archive);
-            } else {
-                update.bindDouble(p++, quantity.Value);
             }
-            update.bindDouble(p++, entry.ReducedCost);
-            update.bindInt(p, batch.Recnum);
-            update.run();
-            update.reset();
+            WriteBatchVersions(Conn, batch.Recnum, versions);
             ++result.Written;
             result.Quantities.emplace_back(static_cast<int>(batch.Recnum), quantity.Value);
         }
@@ -283,16 +283,12 @@ LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
         // the solution is for, which the solution leaves out (the model did
         // not hold it), keeps no LP quantity of an earlier solution that
         // would read as this one's and that "LP --> Plan" would take.
-        Statement empty = Conn.prepare(
-            QStringLiteral("UPDATE Omg SET LPAntal = NULL, Reduced_Cost = NULL WHERE Recnum = ?"
-                           " AND (LPAntal IS NOT NULL OR Reduced_Cost IS NOT NULL)"));
         for (const auto &[row, batch] : batches.byRow) {
-            if (named.contains(row) || !namedGroups.contains(batch.Group))
+            if (named.contains(row) || !namedGroups.contains(batch.Group) || !batch.HasLpValue)
                 continue;
-            empty.bindInt(1, batch.Recnum);
-            empty.run();
-            result.Emptied += Conn.changes() > 0 ? 1 : 0;
-            empty.reset();
+            WriteBatchVersions(Conn, batch.Recnum,
+                               {.LPAntal = QVariant(), .Reduced_cost = QVariant()});
+            ++result.Emptied;
         }
         // The budget was made from the quantities replaced: the header says
         // it is due, written with this commit.
@@ -334,12 +330,16 @@ LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
         closing += QStringLiteral("\n%1 omgångar finns inte i LP-lösningen: deras LPAntal "
                                   "från en tidigare lösning har tömts.")
                        .arg(result.Emptied);
-    if (!archiveKept.empty())
-        closing += QStringLiteral("\n%1 omgångar av %2 kan inte räknas om till brätt: kulturen "
-                                  "saknar antal per brätt, och deras arkiv har lämnats som det "
-                                  "var.")
-                       .arg(archiveKept.size())
-                       .arg(CropCodeList(archiveKept));
+    if (!archiveRounded.IsEmpty())
+        closing += QStringLiteral("\n%1 omgångar hade inte ett helt antal brätt och har avrundats "
+                                  "till hela brätt i arkivet: %2.")
+                       .arg(archiveRounded.Count())
+                       .arg(archiveRounded.Text(false));
+    if (!archiveKept.IsEmpty())
+        closing += QStringLiteral("\n%1 omgångar kan inte räknas om till brätt (kulturen saknar "
+                                  "antal per brätt), och deras arkiv har lämnats som det var: %2.")
+                       .arg(archiveKept.Count())
+                       .arg(archiveKept.Text(false));
     ShowInfo(0, closing);
     return result;
 }

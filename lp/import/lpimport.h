@@ -16,8 +16,10 @@
 // group the solution names that it leaves out have their LP quantity and
 // reduced cost emptied, so that the LP column shows one solution only. In
 // line production ReadLPsetOrgAntal keeps the former quantity in the
-// archive as whole trays, as the archive holds it there; a batch whose crop
-// has no plants per tray keeps its archive. The closing message's additions
+// archive as whole trays, as the archive holds it there (the batches
+// rounded so named in the closing message); a batch whose crop has no
+// plants per tray keeps its archive (named too). Every batch is written
+// through the one write of a batch's versions (WriteBatchVersions). The closing message's additions
 // are Swedish in both languages, as the message itself.
 //
 // Both planning windows and the main window's LP menu run it; the windows

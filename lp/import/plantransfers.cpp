@@ -4,23 +4,28 @@
 #include "core/model/planloader.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/rules/batchwrites.h"
+#include "core/rules/namedbatchlist.h"
 #include "core/time/periodorder.h"
 #include "core/time/timeclass.h"
 #include "lp/import/plantspertray.h"
 #include "platform/db/transaction.h"
+#include "platform/text/language.h"
 
 #include <QVariant>
 
-#include <QStringList>
-
-#include <cmath>
 #include <optional>
-#include <utility>
 #include <vector>
 
 namespace brumeo {
 
 namespace {
+
+// A text in Swedish and in English.
+struct TwoLanguages {
+    const char *Swedish, *English;
+    QString In(bool InEnglish) const { return QString::fromUtf8(InEnglish ? English : Swedish); }
+};
 
 struct TransferTexts {
     const char *Source;
@@ -29,17 +34,22 @@ struct TransferTexts {
     const char *Question;
     const char *Status;
     const char *Closing;
-    // Into the current plan, Swedish and English ("%1" the number of
-    // batches): batches without a source value, and batches whose source
-    // value is 0, get 0.
-    const char *Empty[2] = {nullptr, nullptr};
-    const char *Zero[2] = {nullptr, nullptr};
+    // "%1" the number of batches, "%2" the batches named: batches without
+    // a source value, passed over; into the current plan, batches whose
+    // source value is 0, given 0.
+    TwoLanguages NoSource;
+    TwoLanguages Zero = {nullptr, nullptr};
 };
 
 TransferTexts TextsOf(PlanTransfer Kind)
 {
     static const char *intoPlan = "Ska AKTUELL plan skrivas över?";
     static const char *intoArchive = "Ska ARKIVplanen skrivas över?";
+    // A batch without an LP value: the LP model never held it.
+    static const TwoLanguages notInModel = {
+        "%1 omgångar fanns inte i LP-modellen (de har inget LP-värde) och lämnas som de är: %2.",
+        "%1 batches were not in the LP model (they have no LP value) and are left as they are: "
+        "%2."};
     switch (Kind) {
     case PlanTransfer::LPtoAntal:
         return {"LPAntal",
@@ -48,10 +58,9 @@ TransferTexts TextsOf(PlanTransfer Kind)
                 intoPlan,
                 "Lägger in LP-Plan som Aktuell plan.....",
                 "LP-Plan har nu lagts in som Aktuell plan",
-                {"%1 omgångar saknar LP-värde och får antal 0.",
-                 "%1 batches have no LP value and get the number 0."},
-                {"%1 omgångar har LP-värdet 0 och får antal 0.",
-                 "%1 batches have the LP value 0 and get the number 0."}};
+                notInModel,
+                {"%1 omgångar har LP-värdet 0 och får antal 0: %2.",
+                 "%1 batches have the LP value 0 and get the number 0: %2."}};
     case PlanTransfer::MemToAntal:
         return {"OrgAntal",
                 "Antal",
@@ -59,10 +68,10 @@ TransferTexts TextsOf(PlanTransfer Kind)
                 intoPlan,
                 "Flyttar Arkivplan till Aktuell plan.....",
                 "Arkivplanen har nu lagts in som Aktuell plan",
-                {"%1 omgångar saknar arkivvärde och får antal 0.",
-                 "%1 batches have no archive value and get the number 0."},
-                {"%1 omgångar har arkivvärdet 0 och får antal 0.",
-                 "%1 batches have the archive value 0 and get the number 0."}};
+                {"%1 omgångar saknar arkivvärde och lämnas som de är: %2.",
+                 "%1 batches have no archive value and are left as they are: %2."},
+                {"%1 omgångar har arkivvärdet 0 och får antal 0: %2.",
+                 "%1 batches have the archive value 0 and get the number 0: %2."}};
     case PlanTransfer::SimToAntal:
         return {"SimAntal",
                 "Antal",
@@ -70,28 +79,37 @@ TransferTexts TextsOf(PlanTransfer Kind)
                 intoPlan,
                 "Lägger in LP-utgångsplan som Aktuell plan.....",
                 "LP-utgångsplanen har nu lagts in som Aktuell plan",
-                {"%1 omgångar saknar värde i LP-utgångsplanen och får antal 0.",
-                 "%1 batches have no value in the LP starting plan and get the number 0."},
-                {"%1 omgångar har värdet 0 i LP-utgångsplanen och får antal 0.",
-                 "%1 batches have the value 0 in the LP starting plan and get the number 0."}};
+                {"%1 omgångar saknar värde i LP-utgångsplanen och lämnas som de är: %2.",
+                 "%1 batches have no value in the LP starting plan and are left as they are: "
+                 "%2."},
+                {"%1 omgångar har värdet 0 i LP-utgångsplanen och får antal 0: %2.",
+                 "%1 batches have the value 0 in the LP starting plan and get the number 0: "
+                 "%2."}};
     case PlanTransfer::AntalToMem:
-        return {"Antal", "OrgAntal", false, intoArchive, "Lägger Aktuell plan i Arkiv .....",
-                "Aktuell plan har nu lagts in i Arkivet "};
+        return {"Antal",
+                "OrgAntal",
+                false,
+                intoArchive,
+                "Lägger Aktuell plan i Arkiv .....",
+                "Aktuell plan har nu lagts in i Arkivet ",
+                {"%1 omgångar saknar antal och lämnas som de är: %2.",
+                 "%1 batches have no number and are left as they are: %2."}};
     case PlanTransfer::LPToMem:
         break;
     }
-    return {"LPAntal", "OrgAntal", false, intoArchive, "Lägger LP-optimum i Arkiv .....",
-            "LP-optimum har nu lagts in i Arkivet "};
-}
-
-QString InLanguage(const char *const Text[2])
-{
-    return ProgramText(Text[0], Text[1]);
+    return {"LPAntal",
+            "OrgAntal",
+            false,
+            intoArchive,
+            "Lägger LP-optimum i Arkiv .....",
+            "LP-optimum har nu lagts in i Arkivet ",
+            notInModel};
 }
 
 struct TransferRow {
     std::int64_t Recnum = 0;
-    QString CropKey, IDK;
+    QString HGrupp, IDK, ID;
+    QString CropKey;
     QVariant Source, Antal;
 };
 
@@ -101,7 +119,7 @@ std::vector<TransferRow> SelectTransferRows(Connection &Conn, const TransferText
     const QString group = CurrentHouseGroup();
     const bool all = group == QLatin1String("0");
     // Column names are fixed by the transfer, never taken from input.
-    QString sql = QStringLiteral("SELECT Recnum, HGrupp, IDK, %1, Antal FROM Omg WHERE ")
+    QString sql = QStringLiteral("SELECT Recnum, HGrupp, IDK, ID, %1, Antal FROM Omg WHERE ")
                       .arg(QLatin1String(Texts.Source));
     if (!all)
         sql += QStringLiteral("HGrupp = ? AND ");
@@ -116,9 +134,17 @@ std::vector<TransferRow> SelectTransferRows(Connection &Conn, const TransferText
     q.bindText(p++, window.Start);
     q.bindText(p, window.End);
     std::vector<TransferRow> rows;
-    while (q.step())
-        rows.push_back({q.columnInt(0), PlantsPerTray::Key(q.columnText(1), q.columnText(2)),
-                        q.columnText(2).trimmed(), q.columnValue(3), q.columnValue(4)});
+    while (q.step()) {
+        TransferRow row;
+        row.Recnum = q.columnInt(0);
+        row.HGrupp = q.columnText(1);
+        row.IDK = q.columnText(2);
+        row.ID = q.columnText(3);
+        row.CropKey = PlantsPerTray::Key(row.HGrupp, row.IDK);
+        row.Source = q.columnValue(4);
+        row.Antal = q.columnValue(5);
+        rows.push_back(std::move(row));
+    }
     return rows;
 }
 
@@ -126,55 +152,86 @@ std::vector<TransferRow> SelectTransferRows(Connection &Conn, const TransferText
 struct TransferStep {
     enum class Kind {
         Write,
-        PassedOver, // line production: its crop has no plants per tray
+        Kept,     // it holds the source's quantity already: nothing to write
+        NoSource, // the source has no value for it: passed over
+        NoTrays,  // line production: its crop has no plants per tray
     };
     Kind What = Kind::Write;
-    QVariant Value;
+    double Value = 0;
     bool Rounded = false; // to whole trays in the archive
 };
 
 // The value a batch gets; in line production the archive is in trays. A
-// batch whose crop has no plants per tray (or that no crop has) cannot be
-// counted in trays: it is passed over, its target kept as it is, rather
-// than given 0.
+// batch the source has no value for is passed over, as is one whose crop
+// has no plants per tray (or that no crop has), which cannot be counted in
+// trays, rather than given 0.
 TransferStep TransferredValue(PlanTransfer Kind, const TransferRow &Row,
                               const std::optional<PlantsPerTray> &Trays)
 {
     using Step = TransferStep::Kind;
+    if (Row.Source.isNull())
+        return {Step::NoSource};
     std::optional<double> perTray;
     if (Trays) {
         perTray = Trays->Of(Row.CropKey);
         if (!perTray)
-            return {Step::PassedOver, {}};
+            return {Step::NoTrays};
     }
+    const double source = Row.Source.toDouble();
     switch (Kind) {
     case PlanTransfer::LPtoAntal:
     case PlanTransfer::SimToAntal:
-        return {Step::Write, Row.Source.isNull() ? QVariant(0.0) : Row.Source};
+        return {Step::Write, source};
     case PlanTransfer::MemToAntal:
-        if (Row.Source.isNull())
-            return {Step::Write, 0.0};
-        return {Step::Write, perTray ? Row.Source.toDouble() * *perTray / 1000.0
-                                     : Row.Source.toDouble()};
+        if (!perTray)
+            return {Step::Write, source};
+        // The archive's trays are the current quantity's, to the nearest
+        // whole tray: the archive was made from it, and the plants stay.
+        if (!Row.Antal.isNull()
+            && PlantsPerTray::WholeTrays(Row.Antal.toDouble(), *perTray) == source)
+            return {Step::Kept, Row.Antal.toDouble()};
+        return {Step::Write, source * *perTray / 1000.0};
     case PlanTransfer::AntalToMem:
     case PlanTransfer::LPToMem:
         break;
     }
-    if (!perTray || Row.Source.isNull())
-        return {Step::Write, Row.Source};
-    const double trays = 1000.0 * Row.Source.toDouble() / *perTray;
-    const double whole = PlantsPerTray::WholeTrays(Row.Source.toDouble(), *perTray);
-    return {Step::Write, whole, std::abs(trays - whole) > 1e-6};
+    if (!perTray)
+        return {Step::Write, source};
+    return {Step::Write, PlantsPerTray::WholeTrays(source, *perTray),
+            PlantsPerTray::RoundsToTrays(source, *perTray)};
 }
 
-// Whether a quantity written over Before leaves it as it was (blank stays
-// blank, a number the same number).
-bool SameQuantity(const QVariant &After, const QVariant &Before)
-{
-    if (After.isNull() || Before.isNull())
-        return After.isNull() == Before.isNull();
-    return After.toDouble() == Before.toDouble();
-}
+// What a transfer passes over, gives 0 or rounds, each with its batches
+// named.
+struct TransferNotes {
+    explicit TransferNotes(Connection &Conn)
+        : NoSource(Conn), NoTrays(Conn), Zeroed(Conn), Rounded(Conn)
+    {}
+    NamedBatchList NoSource, NoTrays, Zeroed, Rounded;
+
+    // One line each, in Swedish or English.
+    QStringList Lines(const TransferTexts &Texts, bool English) const
+    {
+        static const TwoLanguages noTrays = {
+            "%1 omgångar kan inte räknas om till brätt (kulturen saknar antal per brätt) och "
+            "lämnas som de är: %2.",
+            "%1 batches cannot be counted in trays (the crop has no plants per tray) and are "
+            "left as they are: %2."};
+        static const TwoLanguages rounded = {
+            "%1 omgångar är inte ett helt antal brätt och avrundas till hela brätt i arkivet: %2.",
+            "%1 batches are not a whole number of trays and are rounded to whole trays in the "
+            "archive: %2."};
+        const std::pair<const NamedBatchList &, TwoLanguages> notes[] = {{NoSource, Texts.NoSource},
+                                                                         {NoTrays, noTrays},
+                                                                         {Zeroed, Texts.Zero},
+                                                                         {Rounded, rounded}};
+        QStringList lines;
+        for (const auto &[batches, text] : notes)
+            if (!batches.IsEmpty())
+                lines << text.In(English).arg(batches.Count()).arg(batches.Text(English));
+        return lines;
+    }
+};
 
 struct ClearStatusOnEnd {
     ~ClearStatusOnEnd() { ShowStatus(QString()); }
@@ -188,7 +245,7 @@ bool TransfersIntoAntal(PlanTransfer Kind)
            Kind == PlanTransfer::SimToAntal;
 }
 
-bool RunPlanTransfer(Connection &Conn, PlanTransfer Kind)
+bool RunPlanTransfer(Connection &Conn, PlanTransfer Kind, const LaneOverfillCheck &Lanes)
 {
     const TransferTexts texts = TextsOf(Kind);
     ClearStatusOnEnd clearStatus;
@@ -210,79 +267,78 @@ bool RunPlanTransfer(Connection &Conn, PlanTransfer Kind)
         perTray.emplace(Conn);
 
     // What the grower is told before anything is written: the batches
-    // passed over, given 0 or rounded to trays. Only Yes goes on.
+    // passed over, given 0 or rounded to trays, and the lanes overfilled.
+    // Only Yes goes on.
+    const bool intoAntal = TransfersIntoAntal(Kind);
     std::vector<TransferStep> steps;
     steps.reserve(rows.size());
-    std::vector<QString> passedCrops;
-    qsizetype empty = 0, zero = 0, rounded = 0;
+    TransferNotes notes(Conn);
+    QHash<int, double> written; // the new current quantities, by row
     for (const TransferRow &row : rows) {
         steps.push_back(TransferredValue(Kind, row, perTray));
         const TransferStep &step = steps.back();
-        if (step.What == TransferStep::Kind::PassedOver) {
-            passedCrops.push_back(row.IDK);
+        const auto name = [&row](NamedBatchList &Batches) {
+            Batches.Add(row.HGrupp, row.IDK, row.ID);
+        };
+        switch (step.What) {
+        case TransferStep::Kind::NoSource:
+            name(notes.NoSource);
             continue;
+        case TransferStep::Kind::NoTrays:
+            name(notes.NoTrays);
+            continue;
+        case TransferStep::Kind::Kept:
+            continue;
+        case TransferStep::Kind::Write:
+            break;
         }
-        rounded += step.Rounded ? 1 : 0;
-        if (!TransfersIntoAntal(Kind))
+        if (step.Rounded)
+            name(notes.Rounded);
+        if (!intoAntal)
             continue;
-        if (row.Source.isNull())
-            ++empty;
-        else if (step.Value.toDouble() == 0 && row.Antal.toDouble() != 0)
-            ++zero;
+        if (step.Value == 0 && row.Antal.toDouble() != 0)
+            name(notes.Zeroed);
+        written.insert(static_cast<int>(row.Recnum), step.Value);
     }
-    const qsizetype passed = static_cast<qsizetype>(passedCrops.size());
-    const char *const passedTexts[2] = {
-        "%1 omgångar av %2 kan inte räknas om till brätt och lämnas som de är: "
-        "kulturen saknar antal per brätt.",
-        "%1 batches of %2 cannot be counted in trays and are left as they are: the "
-        "crop has no plants per tray."};
-    const QString passedText = InLanguage(passedTexts).arg(passed).arg(CropCodeList(passedCrops));
-    QStringList notes;
-    if (passed > 0)
-        notes << passedText;
-    if (empty > 0)
-        notes << InLanguage(texts.Empty).arg(empty);
-    if (zero > 0)
-        notes << InLanguage(texts.Zero).arg(zero);
-    if (rounded > 0)
-        notes << ProgramText("%1 omgångar är inte ett helt antal brätt och avrundas till hela "
-                             "brätt i arkivet.",
-                             "%1 batches are not a whole number of trays and are rounded to "
-                             "whole trays in the archive.")
-                     .arg(rounded);
-    if (!notes.isEmpty() &&
-        !AskYes(notes.join(QLatin1Char(' ')) + ProgramText(" Fortsätta?", " Continue?")))
+    QStringList told = notes.Lines(texts, EnglishTexts());
+    if (intoAntal && Gnd.Linjeproduktion && Lanes && !written.isEmpty())
+        if (const QStringList over = Lanes(written); !over.isEmpty())
+            told << ProgramText("Med de nya antalen får banorna för lite plats:",
+                                "With the new numbers the lanes have too little room:")
+                 << over;
+    if (!told.isEmpty()
+        && !AskYes(told.join(QLatin1Char('\n')) + ProgramText("\nFortsätta?", "\nContinue?")))
         return false;
 
     Transaction tx(Conn);
-    Statement update = Conn.prepare(
-        QStringLiteral("UPDATE Omg SET %1 = ? WHERE Recnum = ?").arg(QLatin1String(texts.Target)));
     bool quantitiesChanged = false;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (steps[i].What == TransferStep::Kind::PassedOver)
+        const TransferStep &step = steps[i];
+        if (step.What != TransferStep::Kind::Write)
             continue;
-        update.bindValue(1, steps[i].Value);
-        update.bindInt(2, rows[i].Recnum);
-        update.run();
-        update.reset();
-        quantitiesChanged = quantitiesChanged || (TransfersIntoAntal(Kind)
-                                                  && !SameQuantity(steps[i].Value, rows[i].Antal));
+        BatchVersions versions;
+        if (intoAntal) {
+            versions.Antal = step.Value;
+            quantitiesChanged = quantitiesChanged || rows[i].Antal.isNull()
+                                || rows[i].Antal.toDouble() != step.Value;
+        } else {
+            versions.OrgAntal = step.Value;
+        }
+        WriteBatchVersions(Conn, rows[i].Recnum, versions);
     }
     // The budget was made from the quantities replaced: the header says it
     // is due, written with this commit.
     if (quantitiesChanged)
         ChangeDatabaseAndHeader(Conn, MarkPlanQuantitiesChanged);
     tx.commit();
-    if (TransfersIntoAntal(Kind) && DataModule3)
+    if (intoAntal && DataModule3)
         DataModule3->ReadAccessData();
-    // The closing text says what was left undone as well, in the closing's
-    // own language (the transfers' texts are Swedish in both languages), so
-    // that one box never mixes the two.
-    QString closing = QString::fromUtf8(texts.Closing);
-    if (passed > 0)
-        closing += QLatin1Char('\n') +
-                   QString::fromUtf8(passedTexts[0]).arg(passed).arg(CropCodeList(passedCrops));
-    ShowInfo(0, closing);
+    // The closing text names what was left undone or changed as well, in
+    // the closing's own language (the transfers' texts are Swedish in both
+    // languages), so that one box never mixes the two.
+    QStringList closing = notes.Lines(texts, false);
+    closing.prepend(QString::fromUtf8(texts.Closing));
+    ShowInfo(0, closing.join(QLatin1Char('\n')));
     return true;
 }
 

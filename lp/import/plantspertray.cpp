@@ -2,7 +2,7 @@
 #include "lp/import/plantspertray.h"
 #include "platform/text/rounding.h"
 
-#include <QStringList>
+#include <cmath>
 
 namespace brumeo {
 
@@ -27,18 +27,14 @@ std::optional<double> PlantsPerTray::Of(const QString &Key) const
     return found->second;
 }
 
-QString CropCodeList(const std::vector<QString> &Codes)
-{
-    QStringList codes;
-    for (const QString &c : Codes)
-        if (!codes.contains(c))
-            codes << c;
-    return codes.join(QStringLiteral(", "));
-}
-
 double PlantsPerTray::WholeTrays(double Thousands, double PerTray)
 {
     return double(Round(1000.0 * Thousands / PerTray));
+}
+
+bool PlantsPerTray::RoundsToTrays(double Thousands, double PerTray)
+{
+    return std::abs(1000.0 * Thousands / PerTray - WholeTrays(Thousands, PerTray)) > 1e-6;
 }
 
 } // namespace brumeo

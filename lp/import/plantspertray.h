@@ -10,7 +10,6 @@
 
 #include <optional>
 #include <unordered_map>
-#include <vector>
 
 namespace brumeo {
 
@@ -24,13 +23,11 @@ public:
     // A quantity in thousands of plants as the line-production archive
     // holds it: whole trays, the nearest (an exact half to the even one).
     static double WholeTrays(double Thousands, double PerTray);
+    // Whether that rounds: the quantity is not a whole number of trays.
+    static bool RoundsToTrays(double Thousands, double PerTray);
 
 private:
     std::unordered_map<QString, double> perTray_;
 };
-
-// "ROS, XYZ": the crop codes of the batches that could not be counted in
-// trays, in the order met, each once.
-QString CropCodeList(const std::vector<QString> &Codes);
 
 } // namespace brumeo

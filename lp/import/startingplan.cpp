@@ -5,6 +5,7 @@
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/planheader.h"
+#include "core/rules/batchwrites.h"
 #include "economy/calc/gmcalc.h"
 #include "lp/model/lpcollect.h"
 #include "platform/db/transaction.h"
@@ -81,8 +82,6 @@ void WriteUtgAnt(CalcState &State, TDataModule3 &Loader, Connection &Conn)
             calc.CalcOne(entry.Rnum, Gnd.Linjar, tidOK, prisOK, skordOK, entry.Recnum);
         }
 
-        Statement update =
-            Conn.prepare(QStringLiteral("UPDATE Omg SET Antal = ?, SimAntal = ? WHERE Recnum = ?"));
         int n = 0;
         for (const int i : lpBatches) {
             ++n;
@@ -98,11 +97,7 @@ void WriteUtgAnt(CalcState &State, TDataModule3 &Loader, Connection &Conn)
                 b.MarknMin == b.MarknMax
                     ? b.MarknMin
                     : RaisedMarketMin(b.MarknMin, CurrentCrop.SommarOkn, CurrentCrop.UtvStdAvik, d);
-            update.bindDouble(1, start);
-            update.bindDouble(2, start);
-            update.bindInt(3, b.Recnum);
-            update.run();
-            update.reset();
+            WriteBatchVersions(Conn, b.Recnum, {.Antal = start, .SimAntal = start});
         }
         tx.commit();
     }

@@ -4,6 +4,7 @@
 #include "core/model/calcstate.h"
 #include "core/model/planloader.h"
 #include "core/planfile/planheader.h"
+#include "core/rules/batchwrites.h"
 #include "lp/model/lpareatypes.h"
 #include "lp/model/lpcollect.h"
 #include "lp/model/lpearnings.h"
@@ -73,13 +74,8 @@ void StoreStartSizes(Connection &Conn, const std::vector<std::pair<int, double>>
     if (Sizes.empty())
         return;
     // Each batch by its own row: two lanes' batches may share a number.
-    Statement update = Conn.prepare(QStringLiteral("UPDATE Omg SET SimAntal = ? WHERE Recnum = ?"));
-    for (const auto &[recnum, size] : Sizes) {
-        update.bindDouble(1, size);
-        update.bindInt(2, recnum);
-        update.run();
-        update.reset();
-    }
+    for (const auto &[recnum, size] : Sizes)
+        WriteBatchVersions(Conn, recnum, {.SimAntal = size});
 }
 
 LpExportOutcome Export(CalcState &Calc, TDataModule3 &Loader, Connection &Conn, LpExportForm Form,

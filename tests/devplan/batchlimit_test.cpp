@@ -1,8 +1,9 @@
-// The commands of the planning forms that write batches in numbers, at the
+// The commands of the planning forms that write batches in numbers. At the
 // plan's limit of 12000 batches: one batch too many and each refuses
 // before it changes anything, naming how many do not fit; just enough room
 // and each does all of it. The plan is filled up to the limit by one
-// statement (a crop "FYLL" of lane 09).
+// statement (a crop "FYLL" of lane 09). What each writes holds none of the
+// other plan versions of its source.
 #include "core/messages.h"
 #include "core/model/planmodel.h"
 #include "crops/rules/batchbuilder.h"
@@ -144,6 +145,27 @@ TEST_P(BatchLimitTest, OneBatchTooManyChangesNothingAndJustEnoughRoomDoesItAll)
     EXPECT_EQ(messages.Count(), 0);
     EXPECT_EQ(Batches(), BatchLimit);
     EXPECT_EQ(Value(QString::fromUtf8(c.readBack)).toInt(), c.expected);
+}
+
+// What a command makes or copies is in none of the plan's other versions
+// (the LP optimum with its reduced cost, the archive, the LP starting
+// plan), whatever its source held: no LP run, archive or starting plan held
+// the new batch, and a transfer from one of them passes it over.
+TEST_P(BatchLimitTest, BatchesItWritesHoldNoOtherPlanVersion)
+{
+    const LimitCase &c = GetParam();
+    Conn().execute(QStringLiteral(
+        "UPDATE Omg SET LPAntal = 1, Reduced_cost = -1, OrgAntal = 2, SimAntal = 3"));
+    const QVariant last = Value(QStringLiteral("SELECT MAX(Recnum) FROM Omg"));
+    ASSERT_TRUE(c.run(*this));
+    const QString written = QStringLiteral("SELECT COUNT(*) FROM Omg WHERE Recnum > ?");
+    EXPECT_EQ(Value(written, {last}).toInt(), c.written);
+    EXPECT_EQ(Value(written
+                        + QStringLiteral(" AND (LPAntal IS NOT NULL OR Reduced_cost IS NOT "
+                                         "NULL OR OrgAntal IS NOT NULL OR SimAntal IS NOT NULL)"),
+                    {last})
+                  .toInt(),
+              0);
 }
 
 const LimitCase kLimitCases[] = {

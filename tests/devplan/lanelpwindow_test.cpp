@@ -152,16 +152,8 @@ TEST_F(LaneLpWindow, ASolutionReadShowsInTheOpenWindowWithItsLpColumns)
         ShowForm();
         ASSERT_TRUE(form->DBGrid7->isColumnHidden(kPlanLPAntal));
         const double lp = command.lp;
-        QFile report(programFolder.file(QStringLiteral("WINLINDO.OUT")));
-        ASSERT_TRUE(report.open(QIODevice::WriteOnly));
-        report.write(QStringLiteral("LP OPTIMUM FOUND AFTER 1 ITERATIONS\r\n\r\n\r\n"
-                                    "VARIABLES 1\r\n\r\n\r\n"
-                                    "VARIABLE   VALUE   COST\r\n"
-                                    "OMG%1           %2      0.0\r\n\r\n")
-                         .arg(b)
-                         .arg(lp, 0, 'f', 6)
-                         .toLatin1());
-        report.close();
+        WriteLpReport(programFolder.file(QStringLiteral("WINLINDO.OUT")),
+                      {{QStringLiteral("OMG%1").arg(b), lp}});
         command.read();
         EXPECT_FALSE(form->DBGrid7->isColumnHidden(kPlanLPAntal));
         EXPECT_EQ(form->Button4->text(), QStringLiteral("Dölj LP"));

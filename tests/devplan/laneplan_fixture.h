@@ -18,7 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace brumeo::test {
 
@@ -85,6 +89,21 @@ protected:
     void AddDevHeader(const QString &IDK = QStringLiteral("ROS"))
     {
         plan.Insert(QStringLiteral("UtvTid"), {{"HGrupp", QStringLiteral("1")}, {"IDK", IDK}});
+    }
+
+    // The solver's report at Path, an optimum with one table line for each
+    // variable: its name and value (no reduced cost).
+    static void WriteLpReport(const QString &Path,
+                              const std::vector<std::pair<QString, double>> &Variables)
+    {
+        QString text = QStringLiteral("LP OPTIMUM FOUND AFTER 1 ITERATIONS\r\n\r\n\r\n"
+                                      "VARIABLES %1\r\n\r\n\r\nVARIABLE   VALUE   COST\r\n")
+                           .arg(Variables.size());
+        for (const auto &[name, value] : Variables)
+            text += QStringLiteral("%1 %2      0.0\r\n").arg(name, -10).arg(value, 0, 'f', 6);
+        QFile report(Path);
+        ASSERT_TRUE(report.open(QIODevice::WriteOnly));
+        report.write((text + QStringLiteral("\r\n")).toLatin1());
     }
 
     static QString Day(int N, int Year = 2011)

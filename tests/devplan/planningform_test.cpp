@@ -309,12 +309,11 @@ protected:
 
     // Batch A (150 plants, days 100-150) and batch B (200 plants, days
     // 120-170) of crop ROS, both in the gutter house 3R.
-    void BatchesAAndBIn3R()
+    void BatchesAAndBIn3R(double A = 0.15, double B = 0.2)
     {
         const QString inGutterHouse =
             QStringLiteral("%1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ").arg(houses[2]);
-        for (const auto &[start, slut, antal] :
-             {std::tuple{100, 150, 0.15}, std::tuple{120, 170, 0.2}})
+        for (const auto &[start, slut, antal] : {std::tuple{100, 150, A}, std::tuple{120, 170, B}})
             plan.AddBatch({.HGrupp = QStringLiteral("02"),
                            .IDK = QStringLiteral("ROS"),
                            .TmSStart = Day(start),
@@ -1563,8 +1562,9 @@ TEST_F(LaneFormTest, TheFetchWithNothingToFetchSaysSoBeforeAskingThePlace)
 
 // "Plan --> Arkiv" and back with ROS (54 plants a tray) and XYZ (no tray
 // size), 3 thousand plants each: XYZ cannot be counted in trays and keeps
-// its 3, named before and after each way; ROS is kept as whole trays (56)
-// and comes back as 3.024, as told before it was stored.
+// its 3, named before and after each way; ROS is kept as whole trays (56,
+// rounded, as told before it was stored) and comes back as its 3, whose
+// trays they still are.
 TEST_F(LaneFormTest, TheArchiveRoundTripKeepsACropWithoutTraySizeAndSaysSo)
 {
     AddCrop(QStringLiteral("XYZ"), QStringLiteral("02"));
@@ -1583,35 +1583,48 @@ TEST_F(LaneFormTest, TheArchiveRoundTripKeepsACropWithoutTraySizeAndSaysSo)
                             .arg(QLatin1String(Column)),
                         {Recnum});
     };
-    const QString passed = QString::fromUtf8("1 omgångar av XYZ kan inte räknas om till brätt och "
-                                             "lämnas som de är: kulturen saknar antal per brätt.");
+    const QString noTrays = QString::fromUtf8("1 omgångar kan inte räknas om till brätt (kulturen "
+                                              "saknar antal per brätt) och lämnas som de är: XYZ "
+                                              "11100·11150.");
     messages.Clear();
     messages.Answer(ModalResult::Yes).Answer(ModalResult::Yes);
     form->findChild<QPushButton *>(QStringLiteral("Button19"))->click(); // "Plan --> Arkiv"
     ASSERT_EQ(messages.Count(), 3);
+    const QString rounded =
+        QString::fromUtf8("1 omgångar är inte ett helt antal brätt och avrundas "
+                          "till hela brätt i arkivet: ROS (bana 02) "
+                          "11100·11150.");
     EXPECT_EQ(messages.Shown()[1].text,
-              passed + QString::fromUtf8(" 1 omgångar är inte ett helt antal brätt och avrundas "
-                                         "till hela brätt i arkivet. Fortsätta?"));
+              noTrays + u'\n' + rounded + QString::fromUtf8("\nFortsätta?"));
     EXPECT_EQ(messages.Last().text, QString::fromUtf8("Aktuell plan har nu lagts in i Arkivet \n")
-                                        + passed);
+                                        + noTrays + u'\n' + rounded);
     EXPECT_EQ(value(ros, "OrgAntal").toDouble(), 56);
     EXPECT_TRUE(value(xyz, "OrgAntal").isNull());
 
     // No at the second question of the way back changes nothing.
+    const QString noArchive = QString::fromUtf8("1 omgångar saknar arkivvärde och lämnas som de "
+                                                "är: XYZ 11100·11150.");
     messages.Clear();
     messages.Answer(ModalResult::Yes).Answer(ModalResult::No);
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET Antal = 2 WHERE Recnum = ?"), {ros});
     form->findChild<QPushButton *>(QStringLiteral("Button20"))->click(); // "Arkiv --> Plan"
-    EXPECT_EQ(messages.Last().text, passed + QString::fromUtf8(" Fortsätta?"));
-    EXPECT_EQ(value(ros, "Antal").toDouble(), 3);
+    EXPECT_EQ(messages.Last().text, noArchive + QString::fromUtf8("\nFortsätta?"));
+    EXPECT_EQ(value(ros, "Antal").toDouble(), 2);
 
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET Antal = 3 WHERE Recnum = ?"), {ros});
     messages.Clear();
     messages.Answer(ModalResult::Yes).Answer(ModalResult::Yes);
     form->findChild<QPushButton *>(QStringLiteral("Button20"))->click();
     EXPECT_EQ(messages.Last().text,
-              QString::fromUtf8("Arkivplanen har nu lagts in som Aktuell plan\n") + passed);
-    EXPECT_DOUBLE_EQ(value(ros, "Antal").toDouble(), 3.024);
+              QString::fromUtf8("Arkivplanen har nu lagts in som Aktuell plan\n") + noArchive);
+    EXPECT_EQ(value(ros, "Antal").toDouble(), 3);
     EXPECT_EQ(value(xyz, "Antal").toDouble(), 3);
-    // The window shows what was stored.
+    // A batch whose quantity changed since gets the archive's trays, and
+    // the window shows what was stored.
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET Antal = 2 WHERE Recnum = ?"), {ros});
+    messages.Answer(ModalResult::Yes).Answer(ModalResult::Yes);
+    form->findChild<QPushButton *>(QStringLiteral("Button20"))->click();
+    EXPECT_DOUBLE_EQ(value(ros, "Antal").toDouble(), 3.024);
     ASSERT_TRUE(data->TBHusOmg.Locate(QStringLiteral("Recnum"), ros));
     EXPECT_DOUBLE_EQ(data->TBHusOmg.FieldByName(QStringLiteral("Antal")).AsFloat(), 3.024);
 }
@@ -1913,6 +1926,115 @@ TEST_F(LaneFormTest, GutterChartDrawsTheLanesGuttersInUseAgainstItsCount)
         lpForm.close();
     }
     LpData = nullptr;
+}
+
+// 3R's 10 gutters hold A's 200 plants (8 gutters) and B's 40 (1.6) from
+// day 120 to 150. "Plan --> Arkiv" rounds both to whole trays of 54 plants
+// (4 and 1, more than they hold) and names them; "Arkiv --> Plan" gives
+// them back as they were, not as 216 and 54 plants, which would need 10.8
+// gutters. An archive whose trays a batch no longer holds is given back in
+// trays, and the lane it would overfill is named before anything is
+// written.
+TEST_F(LaneFormTest, ArchiveRoundTripKeepsTheQuantitiesAndAnOverfilledLaneIsNamed)
+{
+    RosInTheGuttersOf3R(2);
+    BatchesAAndBIn3R(0.2, 0.04);
+    ShowForm();
+    const auto click = [this](const char *Button) {
+        form->findChild<QPushButton *>(QString::fromLatin1(Button))->click();
+    };
+    const auto quantities = [this] { return Column("SELECT Antal FROM Omg ORDER BY Rnum"); };
+    const QStringList before = quantities();
+    messages.Answer(ModalResult::Yes);
+    messages.Answer(ModalResult::Yes);
+    click("Button19"); // "Plan --> Arkiv"
+    ASSERT_EQ(messages.Count(), 3);
+    EXPECT_EQ(messages.Shown()[1].text,
+              QString::fromUtf8("2 omgångar är inte ett helt antal brätt och avrundas till hela "
+                                "brätt i arkivet: ROS (bana 02) 11100·11150, ROS (bana 02) "
+                                "11120·11170.\nFortsätta?"));
+    EXPECT_EQ(Column("SELECT OrgAntal FROM Omg ORDER BY Rnum"), QStringList({"4.0", "1.0"}));
+
+    messages.Clear();
+    messages.Answer(ModalResult::Yes);
+    click("Button20"); // "Arkiv --> Plan"
+    EXPECT_EQ(quantities(), before);
+    // Asked once, told once (besides what the plan's loading says of the
+    // short time axis): no lane overfilled.
+    EXPECT_EQ(messages.Shown()[0].text, QStringLiteral("Ska AKTUELL plan skrivas över?"));
+    EXPECT_EQ(messages.Last().text, QStringLiteral("Arkivplanen har nu lagts in som Aktuell plan"));
+    for (const MessageRequest &box : messages.Shown())
+        EXPECT_FALSE(box.text.contains(QStringLiteral("rännor"))) << box.text.toStdString();
+
+    // B's archive holds 2 trays now, of a plan before this one: 108 plants.
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET OrgAntal = 2 WHERE Antal = 0.04"));
+    messages.Clear();
+    messages.Answer(ModalResult::Yes);
+    messages.Answer(ModalResult::No);
+    click("Button20");
+    EXPECT_EQ(messages.Last().text,
+              QString::fromUtf8("Med de nya antalen får banorna för lite plats:\nBana 02 har för "
+                                "få rännor: ")
+                  + Day(120) + QString::fromUtf8(" – ") + Day(150)
+                  + QStringLiteral(" (3 för mycket)\nFortsätta?"));
+    EXPECT_EQ(quantities(), before) << "answered No";
+}
+
+// "LP --> Plan" after the solution was read and a batch was made in the
+// lane: the new batch, which the LP model never held, keeps its quantity
+// and is named apart from the batch the LP gives up (0), in the question
+// and in the closing box.
+TEST_F(LaneFormTest, LpToPlanLeavesABatchMadeAfterTheSolutionAsItIs)
+{
+    AddTemplateAndDevelopmentRow();
+    const int kept = Batch02(20, 60, 1.08), givenUp = Batch02(30, 70, 1.08);
+    TempDir folder;
+    const QString previousStartDir = StartDir;
+    StartDir = folder.path();
+    WriteLpReport(
+        folder.file(QStringLiteral("WINLINDO.OUT")),
+        {{QStringLiteral("OMGR%1").arg(kept), 2.5}, {QStringLiteral("OMGR%1").arg(givenUp), 0}});
+    ShowForm();
+    form->findChild<QPushButton *>(QStringLiteral("Button31"))->click(); // "Läs LP-lösning"
+
+    // Ctrl+I's insert: harvest day 150, placed last.
+    TOmgInsLPForm dialog;
+    OmgInsLPForm = &dialog;
+    ModalScript script;
+    ThenLook<TOmgInsLPForm>(script, [](TOmgInsLPForm &d) {
+        d.Edit1->setText(QStringLiteral("2011-150"));
+        d.Edit2->setText(QStringLiteral("1"));
+        d.PressButton(ModalResult::Ok);
+    });
+    ThenLook<TOmgSeqForm>(script, [](TOmgSeqForm &d) { d.ButtonLastClick(); });
+    form->DBGrid7->setFocus();
+    QTest::keyClick(form->DBGrid7, Qt::Key_I, Qt::ControlModifier);
+    OmgInsLPForm = nullptr;
+    ASSERT_EQ(script.PendingSteps(), 0);
+    const QStringList made = Column("SELECT Recnum || ' ' || ID || ' ' || Antal FROM Omg "
+                                    "ORDER BY Recnum DESC LIMIT 1");
+    ASSERT_EQ(made.size(), 1);
+    const QString madeId = made[0].section(u' ', 1, 1);
+    const QString madeAntal = made[0].section(u' ', 2, 2);
+
+    messages.Clear();
+    messages.Answer(ModalResult::Yes);
+    messages.Answer(ModalResult::Yes);
+    form->findChild<QPushButton *>(QStringLiteral("Button16"))->click(); // "LP --> Plan"
+    const QString notInModel =
+        QString::fromUtf8("1 omgångar fanns inte i LP-modellen (de har inget LP-värde) och lämnas "
+                          "som de är: ROS (bana 02) %1.")
+            .arg(madeId);
+    const QString zero = QString::fromUtf8("1 omgångar har LP-värdet 0 och får antal 0: ROS "
+                                           "(bana 02) 11030·11070.");
+    ASSERT_GE(messages.Count(), 3);
+    EXPECT_EQ(messages.Shown()[1].text,
+              notInModel + u'\n' + zero + QString::fromUtf8("\nFortsätta?"));
+    EXPECT_EQ(messages.Last().text, QStringLiteral("LP-Plan har nu lagts in som Aktuell plan\n")
+                                        + notInModel + u'\n' + zero);
+    EXPECT_EQ(Column("SELECT Antal FROM Omg ORDER BY Recnum"),
+              QStringList({"2.5", "0.0", madeAntal}));
+    StartDir = previousStartDir;
 }
 
 // Batch A is typed up to 175 plants, Return, and the grower clicks batch

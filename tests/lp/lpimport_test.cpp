@@ -116,8 +116,8 @@ TEST_F(LpImport, BatchesTheSolutionLeavesOutKeepNoEarlierLpQuantity)
 
 // In line production the archive holds whole trays: the former quantity
 // goes there as "Plan --> Arkiv" puts it (1.0 thousand plants at 54 a tray
-// are 19 trays); a crop without plants per tray keeps its archive, named in
-// the closing text.
+// are 19 trays, rounded); a batch whose crop has no plants per tray keeps
+// its archive. The closing text names both.
 TEST_F(LpImport, SetOrgAntalKeepsTheFormerQuantityInTraysInLineProduction)
 {
     plan.AddCrop({.HGrupp = QStringLiteral("A"), .IDK = QStringLiteral("XYZ")});
@@ -131,8 +131,10 @@ TEST_F(LpImport, SetOrgAntalKeepsTheFormerQuantityInTraysInLineProduction)
     EXPECT_EQ(Value(x, "Antal").toDouble(), 4);
     EXPECT_EQ(Value(x, "OrgAntal").toDouble(), 7);
     EXPECT_TRUE(messages.Last().text.endsWith(
-        QString::fromUtf8("\n1 omgångar av XYZ kan inte räknas om till brätt: kulturen saknar "
-                          "antal per brätt, och deras arkiv har lämnats som det var.")))
+        QString::fromUtf8("\n1 omgångar hade inte ett helt antal brätt och har avrundats till "
+                          "hela brätt i arkivet: ROS (bana A) 11012·11020.\n1 omgångar kan inte "
+                          "räknas om till brätt (kulturen saknar antal per brätt), och deras arkiv "
+                          "har lämnats som det var: XYZ 11012·11020.")))
         << messages.Last().text.toStdString();
 }
 

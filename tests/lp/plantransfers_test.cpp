@@ -5,6 +5,7 @@
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/timeclass.h"
+#include "platform/db/dberror.h"
 #include "tests/lp/lpfixture.h"
 
 namespace brumeo {
@@ -119,85 +120,115 @@ TEST_F(PlanTransfers, OnlyTheCurrentGroupTakesPartUnlessItIsZero)
     EXPECT_EQ(messages.Last().text, QStringLiteral("Aktuell plan har nu lagts in i Arkivet "));
 }
 
-TEST_F(PlanTransfers, LineProductionArchiveHoldsTraysOfTheBatchsOwnCrop)
+// The archive of line production holds whole trays of the batch's own
+// crop (54 plants a tray in group A). "Plan --> Arkiv" names the batches it
+// rounds and those it cannot count in trays (crop XYZ has no plants per
+// tray); "Arkiv --> Plan" gives back the quantity a batch had when its
+// trays are still its quantity's, so that the round trip changes nothing,
+// and the archive's trays to a batch whose quantity changed since.
+TEST_F(PlanTransfers, LineProductionArchiveRoundTripKeepsTheQuantities)
 {
-    // Crop XYZ has no plants per tray: like a crop nobody has, its batches
-    // cannot be counted in trays and are passed over, named before.
     plan.AddCrop({.HGrupp = QStringLiteral("A"), .IDK = QStringLiteral("XYZ")});
     SetGroup("A", true);
-    const int plants = Batch("A", 12, 20, 1.026), thousand = Batch("A", 13, 20, 1.0),
-              unknown = Batch("A", 14, 20, 1.0, "XYZ");
+    const int whole = Batch("A", 12, 20, 1.026), thousand = Batch("A", 13, 20, 1.0),
+              unknown = Batch("A", 14, 20, 1.0, "XYZ"), changed = Batch("A", 15, 20, 0.5);
     messages.Answer(ModalResult::Yes);
     ASSERT_TRUE(Run(PlanTransfer::AntalToMem));
-    EXPECT_EQ(messages.Shown()[1].text,
-              QString::fromUtf8("1 omgångar av XYZ kan inte räknas om till brätt och lämnas som "
-                                "de är: kulturen saknar antal per brätt. 1 omgångar är inte ett "
-                                "helt antal brätt och avrundas till hela brätt i arkivet. "
-                                "Fortsätta?"));
-    EXPECT_EQ(Value(plants, "OrgAntal").toDouble(), 19);
-    EXPECT_EQ(Value(thousand, "OrgAntal").toDouble(), 19); // 18.52 trays
+    const QString rounded =
+        QString::fromUtf8("2 omgångar är inte ett helt antal brätt och avrundas "
+                          "till hela brätt i arkivet: ROS (bana A) "
+                          "11013·11020, ROS (bana A) 11015·11020.");
+    const QString noTrays = QString::fromUtf8("1 omgångar kan inte räknas om till brätt (kulturen "
+                                              "saknar antal per brätt) och lämnas som de är: XYZ "
+                                              "11014·11020.");
+    EXPECT_EQ(messages.Shown()[1].text, noTrays + u'\n' + rounded + QStringLiteral("\nFortsätta?"));
+    EXPECT_EQ(messages.Last().text, QStringLiteral("Aktuell plan har nu lagts in i Arkivet \n")
+                                        + noTrays + u'\n' + rounded);
+    for (const auto &[batch, trays] : {std::pair{whole, 19}, {thousand, 19}, {changed, 9}})
+        EXPECT_EQ(Value(batch, "OrgAntal").toDouble(), trays) << batch; // 18.52 and 9.26 rounded
     EXPECT_TRUE(Value(unknown, "OrgAntal").isNull());
 
+    Set(changed, "Antal", 2.0);
     Set(unknown, "OrgAntal", 5);
     messages.Answer(ModalResult::Yes);
     ASSERT_TRUE(Run(PlanTransfer::MemToAntal));
-    EXPECT_EQ(Value(plants, "Antal").toDouble(), 1.026);
-    EXPECT_EQ(Value(thousand, "Antal").toDouble(), 1.026);
+    EXPECT_EQ(Value(whole, "Antal").toDouble(), 1.026);
+    EXPECT_EQ(Value(thousand, "Antal").toDouble(), 1.0) << "19 trays are still its 1.0";
+    EXPECT_EQ(Value(changed, "Antal").toDouble(), 0.486) << "the archive's 9 trays";
     EXPECT_EQ(Value(unknown, "Antal").toDouble(), 1.0);
-    EXPECT_TRUE(messages.Last().text.startsWith(
-        QString::fromUtf8("Arkivplanen har nu lagts in som Aktuell plan\n1 omgångar av XYZ")));
+    EXPECT_EQ(messages.Last().text,
+              QStringLiteral("Arkivplanen har nu lagts in som Aktuell plan\n") + noTrays);
 
-    Set(plants, "LPAntal", 0.95);
+    Set(whole, "LPAntal", 0.95);
     messages.Answer(ModalResult::Yes);
     ASSERT_TRUE(Run(PlanTransfer::LPToMem));
-    EXPECT_EQ(Value(plants, "OrgAntal").toDouble(), 18); // 17.59 trays
-    EXPECT_TRUE(Value(thousand, "OrgAntal").isNull());   // no LP value: stays empty
+    EXPECT_EQ(Value(whole, "OrgAntal").toDouble(), 18); // 17.59 trays
+    EXPECT_EQ(Value(thousand, "OrgAntal").toDouble(), 19) << "no LP value: its archive stays";
 }
 
-// A batch without a value to take into the current plan (a batch of 3 with
-// no archive, LP or starting-plan value) is counted and asked about before
-// it gets 0; any answer but Yes changes nothing.
-TEST_F(PlanTransfers, EmptySourceValuesAreCountedBeforeTheyBecomeZero)
+// A batch its source has no value for (for the LP optimum: one the LP model
+// never held) is passed over and left as it is, named in the question and
+// in the closing message, counted apart from a batch the source gives 0.
+// Any answer but Yes to the question changes nothing.
+TEST_F(PlanTransfers, BatchesWithoutASourceValueAreLeftAsTheyAreAndNamed)
 {
     const struct {
         PlanTransfer kind;
-        const char *column;
-        const char *question;
+        const char *source, *target;
+        const char *passedOver;
     } cases[] = {
-        {PlanTransfer::MemToAntal, "OrgAntal",
-         "1 omgångar saknar arkivvärde och får antal 0. Fortsätta?"},
-        {PlanTransfer::LPtoAntal, "LPAntal",
-         "1 omgångar saknar LP-värde och får antal 0. Fortsätta?"},
-        {PlanTransfer::SimToAntal, "SimAntal",
-         "1 omgångar saknar värde i LP-utgångsplanen och får antal 0. Fortsätta?"},
+        {PlanTransfer::LPtoAntal, "LPAntal", "Antal",
+         "fanns inte i LP-modellen (de har inget LP-värde) och lämnas som de är"},
+        {PlanTransfer::MemToAntal, "OrgAntal", "Antal", "saknar arkivvärde och lämnas som de är"},
+        {PlanTransfer::SimToAntal, "SimAntal", "Antal",
+         "saknar värde i LP-utgångsplanen och lämnas som de är"},
+        {PlanTransfer::LPToMem, "LPAntal", "OrgAntal",
+         "fanns inte i LP-modellen (de har inget LP-värde) och lämnas som de är"},
     };
     SetGroup("A");
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.column);
-        const int empty = Batch("A", 12, 20, 3), kept = Batch("A", 12, 20, 3);
-        Set(kept, c.column, 7);
+        SCOPED_TRACE(c.source);
+        const int empty = Batch("A", 12, 20, 3), kept = Batch("A", 13, 20, 3);
+        Set(empty, c.source, QVariant());
+        for (int b : {empty, kept})
+            Set(b, c.target, 3);
+        Set(kept, c.source, 7);
+        const QString named = QString::fromUtf8("1 omgångar %1: ROS (husgrupp A) 11012·11020.")
+                                  .arg(QString::fromUtf8(c.passedOver));
         messages.Answer(ModalResult::Yes);
         ASSERT_FALSE(Run(c.kind, ModalResult::No));
-        EXPECT_EQ(messages.Last().text, QString::fromUtf8(c.question));
-        EXPECT_EQ(Value(empty, "Antal").toDouble(), 3);
-        EXPECT_EQ(Value(kept, "Antal").toDouble(), 3);
+        EXPECT_EQ(messages.Last().text, named + QString::fromUtf8("\nFortsätta?"));
+        EXPECT_EQ(Value(kept, c.target).toDouble(), 3);
 
         messages.Answer(ModalResult::Yes);
         ASSERT_TRUE(Run(c.kind));
-        EXPECT_FALSE(Value(empty, "Antal").isNull());
-        EXPECT_EQ(Value(empty, "Antal").toDouble(), 0);
-        EXPECT_EQ(Value(kept, "Antal").toDouble(), 7);
+        EXPECT_EQ(Value(empty, c.target).toDouble(), 3);
+        EXPECT_EQ(Value(kept, c.target).toDouble(), 7);
+        EXPECT_TRUE(messages.Last().text.endsWith(u'\n' + named))
+            << messages.Last().text.toStdString();
         plan.Conn().execute(QStringLiteral("DELETE FROM Omg"));
     }
-    // In English too.
+
+    // Given up by the LP (0) and never in it (none), in English, the first
+    // ten named and the rest counted.
     GlobSettings.EngelskText = true;
-    const int english = Batch("A", 12, 20, 3);
+    const int givenUp = Batch("A", 12, 20, 3);
+    Set(givenUp, "LPAntal", 0);
+    for (int i = 0; i < 12; ++i)
+        Batch("A", 20 + i, 40, 2);
     messages.Answer(ModalResult::Yes);
     EXPECT_FALSE(Run(PlanTransfer::LPtoAntal, ModalResult::No));
     GlobSettings.EngelskText = false;
+    QStringList notInModel;
+    for (int i = 0; i < 10; ++i)
+        notInModel << QString::fromUtf8("ROS (house group A) 110%1·11040").arg(20 + i);
     EXPECT_EQ(messages.Last().text,
-              QStringLiteral("1 batches have no LP value and get the number 0. Continue?"));
-    EXPECT_EQ(Value(english, "Antal").toDouble(), 3);
+              QString::fromUtf8("12 batches were not in the LP model (they have no LP value) and "
+                                "are left as they are: %1 and 2 more.\n1 batches have the LP value "
+                                "0 and get the number 0: ROS (house group A) 11012·11020.\n"
+                                "Continue?")
+                  .arg(notInModel.join(QStringLiteral(", "))));
+    EXPECT_EQ(Value(givenUp, "Antal").toDouble(), 3);
 }
 
 TEST_F(PlanTransfers, AnyAnswerButYesChangesNothing)
@@ -222,7 +253,8 @@ TEST_F(PlanTransfers, BatchesTheLpGivesUpAreCountedAndAnEmptyWindowIsSaidSo)
     messages.Answer(ModalResult::Yes);
     EXPECT_FALSE(Run(PlanTransfer::LPtoAntal, ModalResult::No));
     EXPECT_EQ(messages.Last().text,
-              QString::fromUtf8("1 omgångar har LP-värdet 0 och får antal 0. Fortsätta?"));
+              QString::fromUtf8("1 omgångar har LP-värdet 0 och får antal 0: ROS (husgrupp A) "
+                                "11012·11020.\nFortsätta?"));
     EXPECT_EQ(Value(given, "Antal").toDouble(), 3);
 
     SetGroup("B");
@@ -230,6 +262,28 @@ TEST_F(PlanTransfers, BatchesTheLpGivesUpAreCountedAndAnEmptyWindowIsSaidSo)
     EXPECT_EQ(messages.Last().text,
               QString::fromUtf8("Inga omgångar ligger i planeringsfönstret: ingenting har "
                                 "ändrats."));
+}
+
+// A source value the current plan cannot hold (an LP value below 0 that an
+// earlier version stored) refuses the whole transfer naming the batch: no
+// batch is written.
+TEST_F(PlanTransfers, AValueThePlanCannotHoldRefusesTheTransferNamingTheBatch)
+{
+    SetGroup("A");
+    const int good = Batch("A", 12, 20, 1), bad = Batch("A", 13, 20, 1);
+    Set(good, "LPAntal", 2);
+    Set(bad, "LPAntal", -0.2);
+    messages.Answer(ModalResult::Yes);
+    try {
+        Run(PlanTransfer::LPtoAntal);
+        ADD_FAILURE() << "not refused";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().startsWith(
+            QString::fromUtf8("Omgång ROS (husgrupp A) 11013·11020: Antal måste vara ett tal")))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(Value(good, "Antal").toDouble(), 1);
+    EXPECT_EQ(Value(bad, "Antal").toDouble(), 1);
 }
 
 TEST_F(PlanTransfers, AWindowPastTheAxisEndsAtItsLastPeriod)

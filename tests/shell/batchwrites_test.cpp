@@ -3,7 +3,8 @@
 // without a gap, the plan header counts the current group's batches in
 // memory and in its file as the database holds them, a batch's number is
 // its own within its crop, the plan holds at most 12000 batches (refused
-// before anything is written), and a quantity lies in its range. Each way
+// before anything is written), a quantity lies in its range, and a new
+// batch is in none of the plan's other versions. Each way
 // is taken through its window or command; what it stored is read back from
 // the plan's files.
 
@@ -319,6 +320,10 @@ TEST_F(BatchWritesTest, EveryWayABatchIsWrittenKeepsTheBatchRules)
     for (const WayCase &c : cases) {
         SCOPED_TRACE(c.way);
         StartFrom(c.lanes ? QStringLiteral("1") : QStringLiteral("0"), c.lanes);
+        // Every batch of the plan in each of its other versions.
+        Db().execute(QStringLiteral(
+            "UPDATE Omg SET LPAntal = 1, Reduced_cost = -1, OrgAntal = 2, SimAntal = 3"));
+        const QVariant last = Db().queryValue(QStringLiteral("SELECT MAX(Recnum) FROM Omg"));
         c.take();
         QStringList told;
         for (const MessageRequest &box : messages_->Shown())
@@ -326,6 +331,13 @@ TEST_F(BatchWritesTest, EveryWayABatchIsWrittenKeepsTheBatchRules)
         EXPECT_EQ(told, c.told);
         EXPECT_EQ(Numbers(), QString::fromLatin1(c.numbers));
         ExpectOrderAndCount(c.batches);
+        EXPECT_EQ(Db().queryValue(QStringLiteral("SELECT COUNT(*) FROM Omg WHERE Recnum > ? AND "
+                                                 "COALESCE(LPAntal, Reduced_cost, OrgAntal, "
+                                                 "SimAntal) IS NOT NULL"),
+                                  {last})
+                      .toInt(),
+                  0)
+            << "a new batch is in no other plan version";
     }
 }
 
