@@ -1,5 +1,6 @@
 #include "area/valjplanomg.h"
 
+#include "core/db/batchquantityunits.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
@@ -27,6 +28,9 @@ TValjPlanOmg::TValjPlanOmg(QWidget *parent) : Dialog(parent)
     setObjectName(QStringLiteral("ValjPlanOmg"));
     TableOmg.Name = QStringLiteral("TableOmg");
     TableOmg.ReadOnly = true;
+    // The chooser lists batches of every crop: each quantity in its crop
+    // type's unit, named.
+    ShowBatchQuantityUnits(TableOmg);
     DataSource1.SetDataSet(&TableOmg);
     DBGrid1 = new DbGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));

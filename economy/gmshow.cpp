@@ -1,6 +1,7 @@
 #include "economy/gmshow.h"
 
 #include "core/db/maindatamodule.h"
+#include "core/db/batchquantityunits.h"
 #include "core/db/sharedcodelane.h"
 #include "core/messages.h"
 #include "core/model/planloader.h"
@@ -95,8 +96,9 @@ TForm8::TForm8(CalcState &State, QWidget *parent) : Form(parent), stepping_(Stat
     // Lanes may share a crop code: the window and its chooser show the
     // batch's lane beside the code.
     ShowLaneOfSharedBatchCode(TableOmg);
-    // Quantities in thousands of plants, as every batch grid shows them.
-    TableOmg.DefineField(QStringLiteral("Antal")).DisplayFormat = QStringLiteral("#0.000");
+    // The chooser lists batches of every crop: each quantity in its crop
+    // type's unit, named.
+    ShowBatchQuantityUnits(TableOmg);
     DataSource1.SetDataSet(&TableOmg);
 
     DBNavigator1 = new DbNavigator(this);

@@ -1,6 +1,7 @@
 #include "core/db/sharedcodelane.h"
 
 #include "core/db/keytaken.h"
+#include "core/db/readoneachopen.h"
 #include "core/model/cropnames.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -41,13 +42,7 @@ QSet<QString> CodesOfSeveralLanes(Connection &Conn)
 
 void ShowLaneOfSharedBatchCode(Dataset &Batches)
 {
-    auto shared = std::make_shared<QSet<QString>>();
-    Batches.AfterOpen = [shared, before = Batches.AfterOpen](Dataset &DataSet) {
-        if (before)
-            before(DataSet);
-        Connection *conn = DataSet.GetConnection();
-        *shared = conn ? CodesOfSeveralLanes(*conn) : QSet<QString>();
-    };
+    const auto shared = ReadOnEachOpen<QSet<QString>>(Batches, CodesOfSeveralLanes);
     Batches.DefineField(QStringLiteral("IDK")).OnGetText = [shared](Field &IDK, QString &Text,
                                                                     bool DisplayText) {
         if (DisplayText && shared->contains(ComparedKeyText(IDK.AsString())))

@@ -2,6 +2,8 @@
 
 #include "print/core/utskrifter.h"
 
+#include <algorithm>
+
 namespace brumeo {
 
 CropCells::CropCells(TUtskrifter &form) : form_(form)
@@ -13,12 +15,28 @@ namespace {
 constexpr double kGrownCellGap = 20;
 } // namespace
 
-double CropCells::Fitted(double width, const QString &text)
+double CropCells::TextWidth(const QString &text)
 {
     TVPEngine &e = form_.VPEngine1;
     e.RenderPrint(0, 0, text);
-    const double needed = e.nRenderWidth();
+    return e.nRenderWidth();
+}
+
+double CropCells::Fitted(double width, const QString &text)
+{
+    const double needed = TextWidth(text);
     return needed > width ? needed + kGrownCellGap : width;
+}
+
+void CropCells::CellTo(double Right, const QString &text)
+{
+    TVPEngine &e = form_.VPEngine1;
+    e.Write(PosPrevRight, PosPrevTop, -std::max(Right - e.nRight(), 1.0), PosPrevBottom, text);
+}
+
+void CropCells::CellAt(double Left, double Width, const QString &text)
+{
+    form_.VPEngine1.Write(Left, PosPrevTop, -Width, PosPrevBottom, text);
 }
 
 void CropCells::LineCell(double width, const QString &text)

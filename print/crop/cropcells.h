@@ -27,6 +27,14 @@ public:
 
     void LineCell(double width, const QString &text);
     void Cell(double width, const QString &text);
+    // A cell on the line of the previous one that ends at the page position
+    // Right (not widened: a text too long for it is set smaller), and one
+    // at the page position Left, Width wide: cells that stay under their
+    // headings whatever the cells before them needed.
+    void CellTo(double Right, const QString &text);
+    void CellAt(double Left, double Width, const QString &text);
+    // The width the text takes in the font in use.
+    double TextWidth(const QString &text);
     void TextBox(double width, const QString &text);
     void TailBox(double width, const QString &text);
 

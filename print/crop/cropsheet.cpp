@@ -41,20 +41,20 @@ bool Blank(const QString &text)
     return text.trimmed().isEmpty();
 }
 
-QString NumberText(double Value, int Precision, int Decimals)
+QString NumberText(double Value, int Decimals)
 {
-    return FloatToStrF(Value, FloatFormat::Number, Precision, Decimals);
+    return Format(QStringLiteral("%.") + QString::number(Decimals) + QLatin1Char('n'), {Value});
 }
 
 QString CountText(double Count, int KulturTyp)
 {
-    return NumberText(Count, 7, 0) + QStringLiteral("   ") + TypeCountUnitText(KulturTyp);
+    return NumberText(Count, 0) + QStringLiteral("   ") + TypeCountUnitText(KulturTyp);
 }
 
 QString QuantityNumber(double Antal, int KulturTyp)
 {
     const QuantityText q = BatchQuantityText(Antal, KulturTyp, QuantityScale::Units);
-    return NumberText(q.Value, 7, q.Decimals);
+    return NumberText(q.Value, q.Decimals);
 }
 
 QString QuantityCountText(double Antal, int KulturTyp)
@@ -140,8 +140,8 @@ void WriteBatchRowLines(CropCells &c, Dataset &WorkRows, Dataset &BatchRows,
                     QStringLiteral("SELECT * FROM Pris WHERE ProduktKod = ? AND TmSPeriod = ?"),
                     {IDP, TmSTPkt});
             if (!PriceQuery.IsEmpty()) {
-                c.Cell(150, NumberText(Num(PriceQuery, "Pris1"), 7, 2));
-                c.Cell(150, NumberText(Num(PriceQuery, "Pris2"), 7, 2));
+                c.Cell(150, NumberText(Num(PriceQuery, "Pris1"), 2));
+                c.Cell(150, NumberText(Num(PriceQuery, "Pris2"), 2));
                 priced = true;
             }
         }

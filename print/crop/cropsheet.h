@@ -23,16 +23,15 @@ bool NonZero(const Dataset &d, const char *name);
 // Blank after trimming (a memo that holds nothing a reader sees).
 bool Blank(const QString &text);
 
-// The value rounded to Precision significant digits with Decimals decimals,
-// grouped with the locale's separators; exponent form when its integer part
-// has more digits than Precision.
-QString NumberText(double Value, int Precision, int Decimals);
-// A plant count: grouped with 7 digits, three blanks and the count unit of
-// the crop type.
+// The value with Decimals decimals, grouped with the locale's separators:
+// the program's one number form ("12 345", "1 234,5"), never an exponent
+// form, however large the value.
+QString NumberText(double Value, int Decimals);
+// A plant count: grouped, three blanks and the count unit of the crop type.
 QString CountText(double Count, int KulturTyp);
 // A batch quantity of Antal thousands of the crop type's unit (hectares for
-// field vegetables) in whole units, grouped with 7 digits (hectares with
-// three decimals); the text adds three blanks and the unit of the type.
+// field vegetables) in whole units, grouped (hectares with three
+// decimals); the text adds three blanks and the unit of the type.
 QString QuantityNumber(double Antal, int KulturTyp);
 QString QuantityCountText(double Antal, int KulturTyp);
 

@@ -14,6 +14,7 @@
 #include "print/crop/cropcells.h"
 #include "print/crop/cropsheet.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace brumeo {
@@ -21,6 +22,17 @@ namespace brumeo {
 namespace {
 
 constexpr int kPrintoutNr = 8;
+
+// The head block's three price columns ("1:a kval", "2:a kval", "Medel")
+// stand at fixed places from the left margin, 200 wide each, so that the
+// last ends at the right margin; every line's prices stand under them
+// whatever room the texts before them take.
+constexpr double kPriceColumn = 1270;
+constexpr double kPriceWidth = 200;
+// The room of a price caption ("TB=0 pris"): more when its text needs it,
+// taken from the text before it.
+constexpr double kCaptionWidth = 250;
+constexpr double kCaptionGap = 20;
 
 // A quotient, none when the divisor is 0 (its cell stays blank).
 std::optional<double> Quotient(double a, double b)
@@ -30,9 +42,9 @@ std::optional<double> Quotient(double a, double b)
     return a / b;
 }
 
-QString Grouped(std::optional<double> v, int Precision, int Decimals)
+QString Grouped(std::optional<double> v, int Decimals)
 {
-    return v ? NumberText(*v, Precision, Decimals) : QString();
+    return v ? NumberText(*v, Decimals) : QString();
 }
 
 class KalkylSheet {
@@ -81,7 +93,7 @@ private:
         c_.Right();
     }
     QString Unit() const { return TypeCountUnitText(KT_); }
-    QString Count(double v) const { return NumberText(v, 7, 0) + QStringLiteral("   ") + Unit(); }
+    QString Count(double v) const { return NumberText(v, 0) + QStringLiteral("   ") + Unit(); }
 
     // Per unit of yield: 0 without yield; none where the divisor is 0 or
     // the crop type has no unit.
@@ -121,7 +133,7 @@ private:
                 c_.Cell(width, QString());
                 return;
             }
-            const QString n = NumberText(*x, 8, 0);
+            const QString n = NumberText(*x, 0);
             c_.Cell(width, parentheses ? QStringLiteral("( ") + n + QStringLiteral(" kr )")
                                        : n + QStringLiteral(" kr"));
         };
@@ -140,18 +152,22 @@ private:
         LeftLine(170, plants ? QStringLiteral("Startantal:")
                       : area ? QStringLiteral("Odlingsyta:")
                              : QString());
-        c_.Cell(250, plants || KT_ == 2 || KT_ == 3 ? QuantityCountText(A_, KT_) : QString());
+        // A field crop's area in hectares, as the amount headings give it.
+        c_.Cell(250, plants || area ? QuantityCountText(A_, KT_) : QString());
         LeftCell(100, QStringLiteral(" "));
         LeftCell(400, b_.EgnaPlant ? QStringLiteral("Egna plantor") : QStringLiteral(" "));
         c_.LabelFont();
         c_.Right();
-        c_.Cell(350, QString());
-        c_.Cell(200, QStringLiteral("1:a kval"));
-        c_.Cell(200, QStringLiteral("2:a kval"));
-        c_.Cell(200, QStringLiteral("Medel"));
+        PriceCells(QStringLiteral("1:a kval"), QStringLiteral("2:a kval"), QStringLiteral("Medel"));
         c_.BaseFont();
         c_.Right();
         Rule(1500, E().nRightMargin());
+        // The three price captions start together, as far left of the
+        // prices as the longest needs.
+        double caption = kCaptionWidth;
+        for (const char16_t *c : {u"Prognospris", u"TB=0 pris", u"Självkostnadspris"})
+            caption = std::max(caption, c_.TextWidth(QString::fromUtf16(c)) + kCaptionGap);
+        captionLeft_ = E().nLeftMargin() + kPriceColumn - caption;
 
         // Line 2.
         if (plants) {
@@ -188,17 +204,26 @@ private:
                   QStringLiteral("Självkostnadspris"), v_.Label11, v_.Label22, v_.Label24);
     }
 
-    // The rest of a head line: a blank, its text, a gap, the price caption
-    // and the three prices.
+    // The rest of a head line: a blank, its text, the price caption and
+    // the three prices in their columns. The caption ends at the first
+    // column, the text at the caption.
     void PriceLine(const QString &text, const QString &caption, const QString &first,
                    const QString &second, const QString &mean)
     {
         LeftCell(100, QStringLiteral(" "));
-        LeftCell(400, text);
-        LeftCell(100, QString());
-        LeftCell(250, caption);
-        for (const QString &price : {first, second, mean})
-            c_.Cell(200, price);
+        c_.Left();
+        c_.CellTo(captionLeft_, text);
+        c_.CellTo(E().nLeftMargin() + kPriceColumn, caption);
+        c_.Right();
+        PriceCells(first, second, mean);
+    }
+
+    void PriceCells(const QString &first, const QString &second, const QString &mean)
+    {
+        const double column = E().nLeftMargin() + kPriceColumn;
+        c_.CellAt(column, kPriceWidth, first);
+        c_.CellAt(column + kPriceWidth, kPriceWidth, second);
+        c_.CellAt(column + 2 * kPriceWidth, kPriceWidth, mean);
     }
 
     QString YieldText() const
@@ -206,19 +231,19 @@ private:
         switch (KT_) {
         case 1:
         case 5:
-            return QStringLiteral("Säljprognos:  ") + NumberText(Y_, 4, 0)
+            return QStringLiteral("Säljprognos:  ") + NumberText(Y_, 0)
                    + QStringLiteral("  %  säljs");
         case 2:
-            return QStringLiteral("Skörd/m²:  ") + NumberText(Y_, 6, 1) + QStringLiteral("  kg");
+            return QStringLiteral("Skörd/m²:  ") + NumberText(Y_, 1) + QStringLiteral("  kg");
         case 3:
-            return QStringLiteral("Skörd/m²:  ") + NumberText(Y_, 4, 0) + QStringLiteral("  st");
+            return QStringLiteral("Skörd/m²:  ") + NumberText(Y_, 0) + QStringLiteral("  st");
         case 4:
-            return QStringLiteral("Skörd/ha:  ") + NumberText(Y_, 8, 0) + QStringLiteral("  kg");
+            return QStringLiteral("Skörd/ha:  ") + NumberText(Y_, 0) + QStringLiteral("  kg");
         case 6:
-            return QStringLiteral("Utbyte/sängmeter:  ") + NumberText(Y_, 8, 0)
+            return QStringLiteral("Utbyte/sängmeter:  ") + NumberText(Y_, 0)
                    + QStringLiteral("  st");
         case 7:
-            return QStringLiteral("Utbyte/moderpl.:  ") + NumberText(Y_, 6, 1)
+            return QStringLiteral("Utbyte/moderpl.:  ") + NumberText(Y_, 1)
                    + QStringLiteral("  st");
         default:
             return QString();
@@ -275,7 +300,7 @@ private:
                      QStringLiteral("per 1000 st"));
             Headings(planted + QStringLiteral("   plantor"), QStringLiteral("plantor"),
                      QStringLiteral("sålda"));
-            Headings(NumberText(A_ * AA_ * Y_ / 100, 7, 0) + QStringLiteral("   sålda"), QString(),
+            Headings(NumberText(A_ * AA_ * Y_ / 100, 0) + QStringLiteral("   sålda"), QString(),
                      QString());
             break;
         case 2:
@@ -295,7 +320,7 @@ private:
                      QStringLiteral("per 1000 st"));
             Headings(planted + QStringLiteral("   plantor"), QStringLiteral("moder-"),
                      QStringLiteral("sålda"));
-            Headings(NumberText(A_ * AA_ * Y_, 7, 0) + QStringLiteral("   sålda"),
+            Headings(NumberText(A_ * AA_ * Y_, 0) + QStringLiteral("   sålda"),
                      QStringLiteral("plantor"), QStringLiteral("sticklingar"));
             break;
         default:
@@ -351,7 +376,7 @@ private:
     void Labour()
     {
         const auto hours = [](std::optional<double> h) {
-            return h ? NumberText(*h, 8, 1) + QStringLiteral(" tim") : QString();
+            return h ? NumberText(*h, 1) + QStringLiteral(" tim") : QString();
         };
         LeftLine(500, QStringLiteral("Arbetstimmar"));
         c_.Cell(300, hours(A_ * AS_));
@@ -380,9 +405,9 @@ private:
 
     void MarginCells(std::optional<double> net, double gross)
     {
-        c_.Cell(300, Grouped(net, 12, 2));
+        c_.Cell(300, Grouped(net, 2));
         LeftCell(50, QStringLiteral("kr"));
-        c_.Cell(250, NumberText(gross, 12, 2));
+        c_.Cell(250, NumberText(gross, 2));
         LeftCell(50, QStringLiteral("kr"));
     }
 
@@ -394,8 +419,8 @@ private:
         Rule(1000, 1400);
         NewLine();
         LeftLine(650, QStringLiteral("Antal dygns·m² / ") + CropTypeUnit(KT_));
-        c_.Cell(300, NumberText(b_.ArealSummaN, 12, 0));
-        c_.Cell(300, NumberText(b_.ArealSummaB, 12, 0));
+        c_.Cell(300, NumberText(b_.ArealSummaN, 0));
+        c_.Cell(300, NumberText(b_.ArealSummaB, 0));
         NewLine();
         LeftLine(650, QStringLiteral("Täckningsbidrag / dygns·m²"));
         MarginCells(b_.NettoTB, b_.BruttoTB);
@@ -409,7 +434,7 @@ private:
     {
         NewLine();
         LeftLine(800, QStringLiteral("Täckningsbidrag / tim"));
-        c_.Cell(300, Grouped(Quotient(b_.TB, AS_), 12, 2));
+        c_.Cell(300, Grouped(Quotient(b_.TB, AS_), 2));
         LeftCell(50, QStringLiteral("kr"));
         NewLine();
         if (Y_ <= 0)
@@ -435,7 +460,7 @@ private:
             break;
         }
         LeftLine(800, QStringLiteral("Skördebundna kostnader"));
-        c_.Cell(300, Grouped(perUnit, 12, 2));
+        c_.Cell(300, Grouped(perUnit, 2));
         LeftCell(300, QStringLiteral("  ") + TypeHarvestCostUnitText(KT_));
     }
 
@@ -446,6 +471,7 @@ private:
     const int KT_;
     const double A_, Y_, AS_;
     double AA_ = 0;
+    double captionLeft_ = 0; // where the head block's price captions start
 };
 
 } // namespace

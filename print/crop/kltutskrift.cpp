@@ -87,7 +87,7 @@ void WorkRowTable(CropCells &c, Dataset &WorkRows, int KulturTyp)
         for (const WorkColumn &col : columns)
             c.Cell(col.width, col.decimals < 0
                                   ? Text(WorkRows, col.field)
-                                  : NumberText(Num(WorkRows, col.field), 4, col.decimals));
+                                  : NumberText(Num(WorkRows, col.field), col.decimals));
     }
 }
 
@@ -137,7 +137,7 @@ void CostRow(CropCells &c, const Dataset &d, const CostItem &item, int KulturTyp
     c.LineCell(300, QString::fromUtf16(item.label));
     if (NonZero(d, item.amount)) {
         c.Right();
-        c.Cell(150, NumberText(Num(d, item.amount), 4, 0) + QStringLiteral("  "));
+        c.Cell(150, NumberText(Num(d, item.amount), 0) + QStringLiteral("  "));
         c.Left();
         c.Cell(400, Gnd.Valuta.str().trimmed() + QStringLiteral("/")
                         + (item.unit == CostUnit::Production ? CropTypeUnit(KulturTyp)
@@ -151,7 +151,7 @@ void CostRow(CropCells &c, const Dataset &d, const CostItem &item, int KulturTyp
     c.Cell(400, Blank(set) ? QStringLiteral(" ") : set);
     if (item.percent && NonZero(d, item.percent)) {
         c.Right();
-        c.Cell(150, NumberText(Num(d, item.percent), 4, 0) + QStringLiteral("  %"));
+        c.Cell(150, NumberText(Num(d, item.percent), 0) + QStringLiteral("  %"));
         c.Left();
     }
 }
@@ -175,7 +175,7 @@ void Costs(CropCells &c, const Dataset &Crop, int KulturTyp)
     c.LineCell(300, QStringLiteral("Försäljning:"));
     if (NonZero(Crop, "Forsaljning")) {
         c.Right();
-        c.Cell(150, NumberText(Num(Crop, "Forsaljning"), 4, 0) + QStringLiteral("  "));
+        c.Cell(150, NumberText(Num(Crop, "Forsaljning"), 0) + QStringLiteral("  "));
         c.Left();
         c.Cell(100, QStringLiteral("%"));
     }
@@ -226,9 +226,9 @@ void Lighting(CropCells &c, const Dataset &Crop, Dataset &Q)
     for (Q.First(); !Q.Eof(); Q.Next()) {
         c.Right();
         c.LineCell(80, Text(Q, "Vecka"));
-        c.Cell(190, NumberText(Num(Q, "tim1"), 4, 0));
+        c.Cell(190, NumberText(Num(Q, "tim1"), 0));
         for (const Cell &cell : kCells)
-            c.Cell(cell.width, NonZero(Q, cell.field) ? NumberText(Num(Q, cell.field), 4, 0)
+            c.Cell(cell.width, NonZero(Q, cell.field) ? NumberText(Num(Q, cell.field), 0)
                                                       : QStringLiteral(" "));
         c.Cell(50, QStringLiteral(" "));
     }
@@ -285,7 +285,7 @@ void WriteCropBatchList(CropCells &c, const Dataset &Crop, Dataset &Batches)
         c.Cell(250, Text(Batches, "ID"));
         c.Cell(250, Text(Batches, "IDP"));
         c.Right();
-        c.Cell(180, NumberText(Num(Batches, "Antal"), 8, 3));
+        c.Cell(180, NumberText(Num(Batches, "Antal"), 3));
         c.Left();
         c.Cell(30, QStringLiteral("  "));
         c.Cell(90, PeriodNumber(Batches, "TmSStart"));

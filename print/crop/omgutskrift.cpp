@@ -37,7 +37,7 @@ void Amount(CropCells &c, const Dataset &Batch, const char *field, const QString
     }
     c.Cell(220, label);
     c.Right();
-    c.Cell(200, NumberText(Num(Batch, field), 4, 0) + QStringLiteral("  kr"));
+    c.Cell(200, NumberText(Num(Batch, field), 0) + QStringLiteral("  kr"));
     c.Left();
 }
 
@@ -76,7 +76,7 @@ void CountLines(CropCells &c, const Dataset &Batch, int KulturTyp, double AktAnt
     c.Cell(220, CountText(end * Num(Batch, "Utfall") / divisor, KulturTyp));
     c.Left();
     c.Cell(100, QStringLiteral(" "));
-    c.Cell(400, QStringLiteral("Utfall:  ") + NumberText(Num(Batch, "Utfall"), 4, 0)
+    c.Cell(400, QStringLiteral("Utfall:  ") + NumberText(Num(Batch, "Utfall"), 0)
                     + QStringLiteral("  %  säljs"));
     Amount(c, Batch, "OmgDiv", QStringLiteral("Diverse försäljningsbundet:"));
     c.Cell(150, QStringLiteral(" "));

@@ -152,14 +152,14 @@ void PriceGroupLines(CropCells &c, const Dataset &T, TemplateBlockUse Use)
     }
     c.Cell(250, QStringLiteral("Markn. min."));
     c.Right();
-    c.Cell(180, NumberText(Num(T, "MarknMin"), 8, 3));
+    c.Cell(180, NumberText(Num(T, "MarknMin"), 3));
     c.Left();
     c.LineCell(300, QStringLiteral("% att sälja"));
     c.Cell(250, ShareToSell(T));
     Mark(c, Flag(T, "IntSell"), QStringLiteral("Internförsäljning"));
     c.Cell(250, QStringLiteral("Markn. max."));
     c.Right();
-    c.Cell(180, NumberText(Num(T, "MarknMax"), 8, 3));
+    c.Cell(180, NumberText(Num(T, "MarknMax"), 3));
     c.Left();
 }
 

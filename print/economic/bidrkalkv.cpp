@@ -16,11 +16,23 @@ QString N2(double v)
 }
 
 // A batch quantity (thousands of the crop type's unit) in whole units;
-// hectares with their decimals.
+// hectares with their decimals. The report lists crops of every type, so
+// its pages name the unit ("2 000 st", "0,012 ha"); a file field holds the
+// number alone.
 QString QuantityCell(double Quantity, int KulturTyp, NumberStyle n)
 {
     const QuantityText q = BatchQuantityText(Quantity, KulturTyp, QuantityScale::Units);
-    return n(q.Value, q.Decimals);
+    return n.grouped ? q.Text() : n(q.Value, q.Decimals);
+}
+
+// The totals of a sum kept per unit, one text a unit; 0 where nothing was
+// added.
+std::vector<QString> TotalTexts(const UnitTotals &t)
+{
+    std::vector<QString> texts = t.Texts();
+    if (texts.empty())
+        texts.push_back(N0(0));
+    return texts;
 }
 
 // Field crops show their grand margins per area unscaled.
@@ -182,8 +194,9 @@ private:
         c_.Row({LeftCell(400 - last_.shift, g.Code)});
         c_.Font(QStringLiteral("Arial Narrow"), 9);
         const int pass = pages_.Pass();
-        c_.Append({150, pass == 4 ? N0(t.SoldInPeriod * 1000)
-                                  : QuantityCell(t.QuantityInPlan, t.CropType, kGrouped)});
+        const std::vector<QString> totals =
+            TotalTexts(pass == 4 ? t.SoldByUnit : t.QuantityInPlanByUnit);
+        c_.Append({150, totals.front()});
         switch (pass) {
         case 1: {
             c_.Append({{150, N0(t.OpeningStock)},
@@ -222,9 +235,15 @@ private:
             break;
         default: {
             SalesCosts(t.Cost);
-            c_.Append({{120, N2(t.AveragePrice1)},
-                       {120, N2(t.AveragePrice2)},
-                       {130, N0(t.AverageShare) + QStringLiteral(" %")}});
+            // Sales of more than one unit have no average.
+            const bool averaged = !t.SoldByUnit.Mixed();
+            c_.Append({{120, averaged ? N2(t.AveragePrice1) : QString()},
+                       {120, averaged ? N2(t.AveragePrice2) : QString()},
+                       {130, averaged ? N0(t.AverageShare) + QStringLiteral(" %") : QString()}});
+            if (!averaged || t.QuantityByUnit.Mixed()) {
+                c_.Append({100, QString()});
+                break;
+            }
             if (t.CropType == 2)
                 c_.Append({100, GroupedNumber(t.PercentSold, 1)});
             else if (t.CropType >= 1 && t.CropType <= 7)
@@ -235,7 +254,19 @@ private:
             break;
         }
         }
+        FurtherTotals(totals, 400 - last_.shift, 150);
         c_.Rule();
+    }
+
+    // The totals of a sum's further units, each on a line of its own under
+    // the first unit's total (a product's batches may count plants on one
+    // and hectares on another).
+    void FurtherTotals(const std::vector<QString> &totals, double indent, double width)
+    {
+        for (std::size_t i = 1; i < totals.size(); ++i) {
+            c_.Row({LeftCell(indent), {width, totals[i]}});
+            pages_.CountLine();
+        }
     }
 
     void BatchLine(const GrossMarginBatch &b, const BatchFigures &v)
@@ -243,7 +274,7 @@ private:
         pages_.StartBatchLine(b, GrossMarginPages::BatchCodeWidth - last_.shift);
         const int pass = pages_.Pass();
         if (pass == 4) {
-            c_.Append({150, N0(v.SoldInPeriod * 1000)});
+            c_.Append({150, HarvestCountText(v.SoldInPeriod * 1000, b.KulturTyp)});
         } else {
             const QString quantity = QuantityCell(v.Quantity, b.KulturTyp, kGrouped);
             c_.Append({150, v.QuantityInPlan > 0 ? quantity : InParentheses(quantity)});
@@ -288,8 +319,23 @@ private:
         c_.Rule();
         c_.Row({{350 - last_.shift, QStringLiteral("SUMMA")}});
         const int pass = pages_.Pass();
-        c_.Append({200, pass == 4 ? N0(g.SoldInPeriod * 1000)
-                                  : QuantityCell(g.Quantity, r_.Produktionstyp, kGrouped)});
+        // A total per unit: plants are never added to hectares.
+        const std::vector<QString> totals = TotalTexts(pass == 4 ? g.SoldByUnit : g.QuantityByUnit);
+        c_.Append({200, totals.front()});
+        GrandTotalCells(g, pass);
+        FurtherTotals(totals, 350 - last_.shift, 200);
+        if (pass == 1 && !FieldCropPlan(r_.Produktionstyp) && r_.All)
+            c_.Row({{350, QStringLiteral("TOMMA YTOR")},
+                    {840, N0(r_.EmptyAreaFuel)},
+                    {170, N0(g.Margin - r_.EmptyAreaFuel)},
+                    {320, N2(g.NetAfterEmpty)},
+                    {120, N2(g.GrossAfterEmpty)}});
+        if (pass == 2 && !FieldCropPlan(r_.Produktionstyp) && r_.All)
+            c_.Row({{200, QStringLiteral("TOMMA YTOR")}, {690, N0(r_.EmptyAreaFuel)}});
+    }
+
+    void GrandTotalCells(const GrandTotals &g, int pass)
+    {
         switch (pass) {
         case 1:
             c_.Append({{150, N0(g.OpeningStock)},
@@ -305,31 +351,28 @@ private:
             c_.Append({{170, AreaTimeText(g.AreaTime, r_.ComparisonDays, kGrouped)},
                        {150, N2(g.NetPerArea)},
                        {120, N2(g.GrossPerArea)}});
-            if (r_.All) {
-                c_.Row({{350, QStringLiteral("TOMMA YTOR")},
-                        {840, N0(r_.EmptyAreaFuel)},
-                        {170, N0(g.Margin - r_.EmptyAreaFuel)},
-                        {320, N2(g.NetAfterEmpty)},
-                        {120, N2(g.GrossAfterEmpty)}});
-            }
             break;
         case 2:
             ProductionCosts(g.Cost, false);
-            if (!FieldCropPlan(r_.Produktionstyp) && r_.All)
-                c_.Row({{200, QStringLiteral("TOMMA YTOR")}, {690, N0(r_.EmptyAreaFuel)}});
             break;
         case 3:
             StockCosts(g.Cost);
             break;
-        default:
+        default: {
             SalesCosts(g.Cost);
-            c_.Append({{120, N2(g.AveragePrice1)},
-                       {120, N2(g.AveragePrice2)},
-                       {130, N0(g.AverageShare) + QStringLiteral(" %")},
-                       {130, YieldInPerCent(r_.Produktionstyp)
+            // Sales of more than one unit have no average, nor quantities
+            // of more than one unit a per cent sold.
+            const bool averaged = !g.SoldByUnit.Mixed();
+            const bool percent = averaged && !g.QuantityByUnit.Mixed();
+            c_.Append({{120, averaged ? N2(g.AveragePrice1) : QString()},
+                       {120, averaged ? N2(g.AveragePrice2) : QString()},
+                       {130, averaged ? N0(g.AverageShare) + QStringLiteral(" %") : QString()},
+                       {130, !percent ? QString()
+                             : YieldInPerCent(r_.Produktionstyp)
                                  ? N0(g.PercentSold) + QStringLiteral(" %")
                                  : N0(g.PercentSold)}});
             break;
+        }
         }
     }
 

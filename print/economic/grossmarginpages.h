@@ -56,6 +56,8 @@ public:
     };
     UnitCellWidths WidenUnitCell(double rowWidth);
     static constexpr double BatchCodeWidth = 200;
+    // A further line written on the page (a total of another unit).
+    void CountLine() { ++lines_; }
     // The line below a batch line for cuttings used in the firm: the
     // own-use revenue in parentheses, in a cell of the given width.
     void OwnUseLine(double width, double OwnUseRevenue);

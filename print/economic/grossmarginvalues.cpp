@@ -114,6 +114,9 @@ GroupTotals TotalsOf(const std::vector<GrossMarginBatch> &batches,
         const BatchFigures &v = figures[i];
         t.Quantity += v.Quantity;
         t.QuantityInPlan += v.QuantityInPlan;
+        t.QuantityByUnit.Add(v.Quantity, b.KulturTyp);
+        t.QuantityInPlanByUnit.Add(v.QuantityInPlan, b.KulturTyp);
+        t.SoldByUnit.Add(v.SoldInPeriod * 1000, b.KulturTyp);
         t.AreaN += v.AreaN;
         t.AreaB += v.AreaB;
         for (int k = FirstCostLine; k <= LastCostLine; ++k)
@@ -134,11 +137,12 @@ GroupTotals TotalsOf(const std::vector<GrossMarginBatch> &batches,
         t.ClosingStock += v.ClosingStock;
         t.CropType = b.KulturTyp;
     }
-    if (t.SoldInPeriod > 0) {
+    if (t.SoldInPeriod > 0 && !t.SoldByUnit.Mixed()) {
         t.AveragePrice1 = t.Price1Value / t.SoldInPeriod;
         t.AveragePrice2 = t.Price2Value / t.SoldInPeriod;
         t.AverageShare = t.ShareValue / t.SoldInPeriod;
-        t.PercentSold = SoldYield(t.SoldTotal, t.Quantity, t.CropType);
+        if (!t.QuantityByUnit.Mixed())
+            t.PercentSold = SoldYield(t.SoldTotal, t.Quantity, t.CropType);
     }
     t.PerAreaComputed = PerAreaType(t.CropType);
     // As the batch lines have them: per area-time, except field vegetables
@@ -169,6 +173,7 @@ void AddGroup(GrandTotals &g, const std::vector<GrossMarginBatch> &batches,
 {
     const GroupTotals t = TotalsOf(batches, figures);
     g.Quantity += t.Quantity;
+    g.QuantityByUnit.Add(t.QuantityByUnit);
     for (int k = FirstCostLine; k <= LastCostLine; ++k)
         g.Cost[k] += t.Cost[k];
     g.Margin += t.Margin;
@@ -182,6 +187,7 @@ void AddGroup(GrandTotals &g, const std::vector<GrossMarginBatch> &batches,
         g.AreaB += v.AreaB;
         if (CountsAsSale(b)) {
             g.SoldInPeriod += v.SoldInPeriod;
+            g.SoldByUnit.Add(v.SoldInPeriod * 1000, b.KulturTyp);
             g.Price1Value += v.Price1Value;
             g.Price2Value += v.Price2Value;
             g.Revenue += v.Revenue;
@@ -194,12 +200,13 @@ void AddGroup(GrandTotals &g, const std::vector<GrossMarginBatch> &batches,
 
 void FinishGrandTotals(GrandTotals &g, int Produktionstyp, int ComparisonDays, double EmptyAreaFuel)
 {
-    if (g.SoldInPeriod > 0) {
+    if (g.SoldInPeriod > 0 && !g.SoldByUnit.Mixed()) {
         g.AveragePrice1 = g.Price1Value / g.SoldInPeriod;
         g.AveragePrice2 = g.Price2Value / g.SoldInPeriod;
         g.AverageShare = g.ShareValue / g.SoldInPeriod;
     }
-    g.PercentSold = SoldYield(g.SoldTotal, g.Quantity, Produktionstyp);
+    if (!g.QuantityByUnit.Mixed() && !g.SoldByUnit.Mixed())
+        g.PercentSold = SoldYield(g.SoldTotal, g.Quantity, Produktionstyp);
     if (g.AreaTime == 0)
         return;
     if (Produktionstyp == 4 || Produktionstyp == 6) {

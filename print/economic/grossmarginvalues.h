@@ -5,6 +5,8 @@
 // values, the sums of a group of batches (a crop or a product) and the sums
 // of a whole pass. The page writers and the CSV writers only format these.
 
+#include "core/model/quantitytext.h"
+
 #include <QString>
 
 #include <array>
@@ -114,6 +116,13 @@ struct GroupTotals {
     int CropType = 0; // of the group's last batch
     bool PerAreaComputed = false;
     double NetPerArea = 0, GrossPerArea = 0;
+    // A product's batches may count in different units: the quantities in
+    // the plan and the sold quantities per unit. Averages over sold
+    // quantities of more than one unit, and the per cent sold over
+    // quantities or sales of more than one unit, are not formed (0).
+    UnitTotals QuantityInPlanByUnit{UnitTotals::Of::BatchQuantity};
+    UnitTotals QuantityByUnit{UnitTotals::Of::BatchQuantity};
+    UnitTotals SoldByUnit{UnitTotals::Of::HarvestCount};
 };
 
 // The per-batch figures of each of a group's batches, in its order, so
@@ -138,6 +147,10 @@ struct GrandTotals {
     double AveragePrice1 = 0, AveragePrice2 = 0, AverageShare = 0, PercentSold = 0;
     double NetPerArea = 0, GrossPerArea = 0;
     double NetAfterEmpty = 0, GrossAfterEmpty = 0; // after the empty-area fuel cost
+    // The quantities and the sold quantities per unit, with the same rule
+    // for averages and the per cent sold as a group's.
+    UnitTotals QuantityByUnit{UnitTotals::Of::BatchQuantity};
+    UnitTotals SoldByUnit{UnitTotals::Of::HarvestCount};
 };
 
 // Adds a group's batches, with their PerBatchFigures, to the grand sums.

@@ -5,6 +5,7 @@
 #include "core/model/housechoice.h"
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
+#include "core/model/quantitytext.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
@@ -632,8 +633,12 @@ private:
                                                   : QStringLiteral(" ");
             e_.Write(PosPrevRight, PosPrevTop, -kLegendMarkW, PosPrevBottom, mark);
             e_.TextAlignment(AlignRight);
+            // The legend lists crops of every type: the quantity with its
+            // unit.
             WriteLegendFitted(e_, PosPrevRight, PosPrevTop, kLegendQtyW, PosPrevBottom,
-                        ChartFixed(b.Antal, 3));
+                              BatchQuantityText(b.Antal, CurrentCrop.KulturTyp,
+                                                QuantityScale::Units)
+                                  .Text());
             e_.TextAlignment(AlignLeft);
             e_.Write(PosPrevRight, PosPrevTop, -kLegendGapW, PosPrevBottom, QStringLiteral(" "));
             switch (f.Count) {

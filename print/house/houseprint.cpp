@@ -25,12 +25,14 @@ namespace {
 
 // The page header of every house printout carries this number.
 constexpr int kHousePrintoutNr = 10;
-// Landscape columns: 450 + 140 + 14 x 140 + 150 = 2700 within the 2790 of
-// the page, so that a full last block keeps its final-number column.
-constexpr double kHouseNameW = 450;
-constexpr double kHouseQtyW = 140;
+// Landscape columns: 390 + 170 + 14 x 140 + 180 = 2700 within the 2790 of
+// the page, so that a full last block keeps its final-number column. The
+// quantity and the final number carry their units ("12 500 st",
+// "0,500 ha", "9 500 kg"): a house holds batches of every crop type.
+constexpr double kHouseNameW = 390;
+constexpr double kHouseQtyW = 170;
 constexpr double kHousePeriodW = 140;
-constexpr double kHouseFinalW = 150;
+constexpr double kHouseFinalW = 180;
 constexpr double kHouseLabelW = kHouseNameW + kHouseQtyW;
 constexpr int kHouseRowsPerPage = 30;
 constexpr int kHouseRowsBeforeOthers = 25;
@@ -197,7 +199,7 @@ private:
                        names_->Named(u.HGrupp, u.IDK, u.OmgKod));
         e_.TextAlignment(AlignRight);
         e_.WriteBox(PosPrevRight, PosPrevTop, -kHouseQtyW, PosPrevBottom,
-                    BatchQuantityText(u.Antal, u.KulturTyp, QuantityScale::Units).Number());
+                    BatchQuantityText(u.Antal, u.KulturTyp, QuantityScale::Units).Text());
         for (int p = w_.FromRel; p <= w_.ToRel; ++p) {
             const double v = u.Yta[p];
             if (v > 0)
@@ -207,7 +209,7 @@ private:
         }
         if (Final)
             e_.WriteBox(PosPrevRight, PosPrevTop, -kHouseFinalW, PosPrevBottom,
-                        Whole(u.SlutAntal * 1000));
+                        HarvestCountText(u.SlutAntal * 1000, u.KulturTyp));
     }
 
     void ProductGroups(const std::vector<RlViewOmgUse> &own)

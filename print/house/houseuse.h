@@ -36,7 +36,7 @@ struct RlViewOmgUse {
     QString ProdKod; // product code
     double Antal = 0;     // thousands of plants (of the crop type's unit)
     int KulturTyp = 0;    // the crop's type, the unit of Antal
-    double SlutAntal = 0; // final number, thousands of plants
+    double SlutAntal = 0; // final number: thousands of the type's count unit (plants, kg)
     RlView Yta{};         // area in the house per plan period, m²
 };
 

@@ -314,10 +314,13 @@ private:
                {160, CurrentBatch.ID.trimmed()},
                {30, reach}});
         e_.TextAlignment(AlignRight);
-        Texts({{160, BatchQuantityText(CurrentBatch.Antal, type, QuantityScale::Units).Number()},
+        // The chart lists crops of every type: the quantity and the yield
+        // with their units ("12 500 st", "0,500 ha", "45 000 kg").
+        Texts({{160, BatchQuantityText(CurrentBatch.Antal, type, QuantityScale::Units).Text()},
                {160, type >= 1 && type <= 8
-                         ? Whole(CurrentBatch.Antal * 1000 * CurrentBatch.Utfall
-                                 / TypeUnitFactor[std::size_t(type)])
+                         ? HarvestCountText(CurrentBatch.Antal * 1000 * CurrentBatch.Utfall
+                                                / TypeUnitFactor[std::size_t(type)],
+                                            type)
                          : QString()}});
         e_.TextAlignment(AlignLeft);
     }

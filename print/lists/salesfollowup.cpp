@@ -2,6 +2,7 @@
 
 #include "core/db/maindatamodule.h"
 #include "core/messages.h"
+#include "core/model/croptypes.h"
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/globsettings.h"
@@ -113,13 +114,37 @@ private:
         e_.RefreshDoc();
     }
 
+    // A product's batches may sell in different units (plants of one crop,
+    // kilograms of another): it is listed once per unit, so that no sum
+    // adds them. Every group names its unit.
     void Group(const QString &name, const std::vector<int> &batches)
+    {
+        std::vector<std::pair<int, std::vector<int>>> byUnit; // crop type, batches
+        for (const int i : batches) {
+            if (!ReadListBatch(i) || !(CurrentBatch.Antal > 0))
+                continue;
+            const QString unit = TypeCountUnitText(CurrentCrop.KulturTyp);
+            auto part = std::find_if(byUnit.begin(), byUnit.end(), [&](const auto &p) {
+                return TypeCountUnitText(p.first) == unit;
+            });
+            if (part == byUnit.end())
+                part = byUnit.insert(byUnit.end(), {CurrentCrop.KulturTyp, {}});
+            part->second.push_back(i);
+        }
+        for (const auto &[type, part] : byUnit) {
+            const QString unit = TypeCountUnitText(type);
+            UnitGroup(unit.isEmpty() ? name : name + QStringLiteral(" (") + unit + QLatin1Char(')'),
+                      part);
+        }
+    }
+
+    void UnitGroup(const QString &name, const std::vector<int> &batches)
     {
         std::vector<double> Q(std::size_t(length_) + 1, 0.0), V(std::size_t(length_) + 1, 0.0);
         int listed = 0;
         int shown = 0; // the batch whose crop the group bar names
         for (const int i : batches) {
-            if (!ReadListBatch(i) || !(CurrentBatch.Antal > 0))
+            if (!ReadListBatch(i))
                 continue;
             ++listed;
             shown = i;

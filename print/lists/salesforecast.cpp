@@ -1,6 +1,7 @@
 #include "print/lists/salesforecast.h"
 
 #include "core/db/maindatamodule.h"
+#include "core/model/croptypes.h"
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/planheader.h"
@@ -33,6 +34,7 @@ struct ForecastRow {
     QString pot;
     QString code;
     std::vector<double> table; // positions 1..PlanLength; 0 unused
+    QString unit;              // of its figures
 };
 
 class PeriodColumnList {
@@ -84,37 +86,69 @@ private:
                 if (!DataModule3->ReadKlt(CropList[j].Rnum))
                     continue;
                 const CropListType &crop = CropList[j];
-                ForecastRow row{cropNames.Named(crop.HGrupp, crop.IDK, CurrentCrop.Namn),
-                                CurrentCrop.KrukTyp.trimmed(), cropNames(crop.HGrupp, crop.IDK),
-                                std::vector<double>(length + 1, 0.0)};
+                const ForecastRow row{cropNames.Named(crop.HGrupp, crop.IDK, CurrentCrop.Namn),
+                                      CurrentCrop.KrukTyp.trimmed(),
+                                      cropNames(crop.HGrupp, crop.IDK),
+                                      std::vector<double>(length + 1, 0.0), QString()};
                 DataModule3->LoadArbRader(CurrentCrop.ID.trimmed());
-                AddBatches(row, planBatches.OfCrop(CropList[j]), nullptr);
-                Keep(std::move(row));
+                for (ForecastRow &r : AddBatches(row, planBatches.OfCrop(CropList[j]), false))
+                    Keep(std::move(r));
             }
         } else {
             for (const int i : ListedProducts(options_.Alla)) {
                 const QString code = ProductList[i].ProduktKod.trimmed();
                 DataModule3->LoadPri(code);
-                ForecastRow row{PriceRowsProduct.ProduktNamn.trimmed(), QString(), code,
-                                std::vector<double>(length + 1, 0.0)};
-                std::set<QString> pots;
-                AddBatches(row, planBatches.OfProduct(code), &pots);
-                // A product's batches may grow in several pot types: one
-                // shared by all of them is shown.
-                if (pots.size() == 1)
-                    row.pot = *pots.begin();
-                Keep(std::move(row));
+                const ForecastRow row{PriceRowsProduct.ProduktNamn.trimmed(), QString(), code,
+                                      std::vector<double>(length + 1, 0.0), QString()};
+                for (ForecastRow &r : AddBatches(row, planBatches.OfProduct(code), true))
+                    Keep(std::move(r));
             }
         }
+        // Rows of more than one unit on the sheet name theirs.
+        std::set<QString> units;
+        for (const ForecastRow &r : rows_)
+            units.insert(r.unit);
+        if (units.size() > 1)
+            for (ForecastRow &r : rows_)
+                if (!r.unit.isEmpty()) {
+                    const QString named = QStringLiteral(" (") + r.unit + QLatin1Char(')');
+                    r.name += named;
+                    r.code += named;
+                }
     }
 
-    void AddBatches(ForecastRow &row, const std::vector<int> &batches, std::set<QString> *pots)
+    // The unit of a row's figures: thousands of the unit a batch is planted
+    // in ("1000 plantor", "ha"), or the plants, kilograms or pieces
+    // delivered.
+    QString UnitOf(int KulturTyp) const
     {
+        return kind_ == ColumnKind::Planting ? CropTypeUnit(KulturTyp)
+                                             : TypeCountUnitText(KulturTyp);
+    }
+
+    // The rows of a crop or a product: one per unit its batches count in
+    // (a product may be grown as plants and as hectares), so that no cell
+    // adds them. A product's row shows the pot type when all its batches
+    // share one (ProductPots).
+    std::vector<ForecastRow> AddBatches(const ForecastRow &proto, const std::vector<int> &batches,
+                                        bool ProductPots)
+    {
+        std::vector<ForecastRow> rows;
+        std::vector<std::set<QString>> pots;
         for (const int i : batches) {
             if (!ReadListBatch(i) || !(CurrentBatch.Antal > 0))
                 continue;
-            if (pots)
-                pots->insert(CurrentCrop.KrukTyp.trimmed());
+            const QString unit = UnitOf(CurrentCrop.KulturTyp);
+            auto k = std::size_t(std::find_if(rows.begin(), rows.end(),
+                                              [&](const ForecastRow &r) { return r.unit == unit; })
+                                 - rows.begin());
+            if (k == rows.size()) {
+                rows.push_back(proto);
+                rows.back().unit = unit;
+                pots.emplace_back();
+            }
+            ForecastRow &row = rows[k];
+            pots[k].insert(CurrentCrop.KrukTyp.trimmed());
             if (kind_ == ColumnKind::Planting) {
                 Book(row, PeriodTextToIndex(CurrentBatch.TmSStart), CurrentBatch.Antal);
                 continue;
@@ -125,6 +159,11 @@ private:
             for (int m = sales.first; m <= sales.last; ++m)
                 Book(row, m, sales.QuantityAt(m) * CurrentBatch.Antal);
         }
+        if (ProductPots)
+            for (std::size_t k = 0; k < rows.size(); ++k)
+                if (pots[k].size() == 1)
+                    rows[k].pot = *pots[k].begin();
+        return rows;
     }
 
     static void Book(ForecastRow &row, int slot, double v)

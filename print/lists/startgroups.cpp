@@ -1,6 +1,7 @@
 #include "print/lists/startgroups.h"
 
 #include "core/db/maindatamodule.h"
+#include "core/model/croptypes.h"
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/planheader.h"
@@ -14,17 +15,29 @@ namespace brumeo {
 
 namespace {
 
-void TakeStarts(StartGroup &group, const std::vector<int> &batches, const QString &VBeg,
-                const QString &VEnd)
+// The batches of a crop or a product that start in the span, as groups of
+// the name. A product's batches may count in different units (plants of
+// one crop, hectares of another): it gets a group per unit, so that no
+// total adds plants to hectares.
+void TakeStarts(std::vector<StartGroup> &groups, const QString &name,
+                const std::vector<int> &batches, const QString &VBeg, const QString &VEnd)
 {
+    const std::size_t first = groups.size();
     for (const int i : batches) {
         if (!ReadListBatch(i))
             continue;
         const QString start = CurrentBatch.TmSStart.trimmed();
-        if (start >= VBeg && start <= VEnd && CurrentBatch.Antal > 0) {
-            group.batches.push_back(i);
-            group.total += CurrentBatch.Antal;
-        }
+        if (start < VBeg || start > VEnd || !(CurrentBatch.Antal > 0))
+            continue;
+        const int type = CurrentCrop.KulturTyp;
+        auto group = std::find_if(groups.begin() + std::ptrdiff_t(first), groups.end(),
+                                  [&](const StartGroup &g) {
+                                      return TypeUnitText(g.KulturTyp) == TypeUnitText(type);
+                                  });
+        if (group == groups.end())
+            group = groups.insert(groups.end(), StartGroup{name, {}, 0, type});
+        group->batches.push_back(i);
+        group->total += CurrentBatch.Antal;
     }
 }
 
@@ -38,21 +51,13 @@ std::vector<StartGroup> StartGroups(bool PerProduct, bool Alla, const QString &V
     std::vector<StartGroup> groups;
     const PlanBatches planBatches;
     if (PerProduct) {
-        for (const int i : ListedProducts(Alla)) {
-            StartGroup group;
-            group.name = ProductList[i].ProduktNamn.trimmed();
-            TakeStarts(group, planBatches.OfProduct(ProductList[i].ProduktKod), from, to);
-            if (!group.batches.empty())
-                groups.push_back(std::move(group));
-        }
+        for (const int i : ListedProducts(Alla))
+            TakeStarts(groups, ProductList[i].ProduktNamn.trimmed(),
+                       planBatches.OfProduct(ProductList[i].ProduktKod), from, to);
     } else {
-        for (const int j : ListedCrops(Alla)) {
-            StartGroup group;
-            group.name = CropList[j].Namn.trimmed();
-            TakeStarts(group, planBatches.OfCrop(CropList[j]), from, to);
-            if (!group.batches.empty())
-                groups.push_back(std::move(group));
-        }
+        for (const int j : ListedCrops(Alla))
+            TakeStarts(groups, CropList[j].Namn.trimmed(), planBatches.OfCrop(CropList[j]), from,
+                       to);
     }
     return groups;
 }

@@ -19,11 +19,13 @@ namespace brumeo {
 struct StartGroup {
     QString name;             // the product's or the crop's name
     std::vector<int> batches; // BatchList indices, in list order
-    double total = 0;         // their Antal, thousands of plants
+    double total = 0;         // their Antal, thousands of the unit of
+    int KulturTyp = 0;        // the crop type of the first of them
 };
 
 // VBeg <= TmSStart <= VEnd as period texts. Groups without batches are
-// left out.
+// left out; a product whose batches count in more than one unit has a
+// group per unit, in the order the units first come.
 std::vector<StartGroup> StartGroups(bool PerProduct, bool Alla, const QString &VBeg,
                                     const QString &VEnd);
 

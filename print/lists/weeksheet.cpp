@@ -48,15 +48,17 @@ public:
                     counted.push_back(i);
             for (const int i : counted) {
                 ReadListBatch(i);
+                // The sheet lists crops of every type: each quantity with its
+                // unit, planted and planned in the same form side by side.
                 if (CurrentBatch.TmSStart.trimmed() == VBeg_)
                     Row(BatchText(name), CurrentBatch.HusVal0.trimmed(),
                         BatchQuantityText(CurrentBatch.Antal, CurrentCrop.KulturTyp,
                                           QuantityScale::Units)
-                            .Number(),
+                            .Text(),
                         CurrentBatch.UAntal != 0
                             ? BatchQuantityText(CurrentBatch.UAntal, CurrentCrop.KulturTyp,
-                                                QuantityScale::Thousands)
-                                  .Number()
+                                                QuantityScale::Units)
+                                  .Text()
                             : QString(),
                         QString(), QString());
             }
@@ -69,8 +71,10 @@ public:
                 for (int r = 1; r <= BatchRowCount(); ++r)
                     if (CurrentBatchRows[r].TmSTPkt.trimmed() == VBeg_)
                         sold += CurrentBatchRows[r].USkord;
+                const int type = CurrentCrop.KulturTyp;
                 Row(BatchText(name), CurrentBatch.HusVal0.trimmed(), QString(), QString(),
-                    Whole(ready), sold != 0 ? Whole(sold) : QString());
+                    HarvestCountText(ready, type),
+                    sold != 0 ? HarvestCountText(sold, type) : QString());
             }
         }
         pass.reset();

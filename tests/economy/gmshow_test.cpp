@@ -461,9 +461,10 @@ TEST_F(GMShowTest, ChooserPicksOrLeavesEverythingAsItWas)
     script.Then([](Dialog &d) {
         auto &dialog = static_cast<TValjKalk &>(d);
         dialog.DBGrid1->DataSet()->Locate(QStringLiteral("Rnum"), 2);
-        // Quantities in thousands of plants, as the batch grids show them.
+        // The chooser lists batches of every crop: each quantity in its
+        // crop type's unit, this greenhouse vegetable's in m².
         EXPECT_EQ(dialog.DBGrid1->DataSet()->FieldByName(QStringLiteral("Antal")).DisplayText(),
-                  QStringLiteral("0,010"));
+                  QStringLiteral("10 m²"));
         dialog.DBGrid1CellClick();
         dialog.Button1Click();
         EXPECT_EQ(dialog.GetModalResult(), ModalResult::None);

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <functional>
 
 namespace brumeo {
@@ -151,15 +153,32 @@ TEST_F(CropPrintout, AHarvestRowWithoutAPriceKeepsOneBlankCellForBothPrices)
     EXPECT_EQ(after[2]->text, QStringLiteral("sist"));
 }
 
-TEST_F(CropPrintout, CountsOfTenMillionOrMoreAreWrittenInExponentForm)
+// Large numbers are written in the program's one number form, grouped and
+// whole, never in an exponent form: a count of ten million plants, costs
+// of ten thousand and more.
+TEST_F(CropPrintout, LargeCountsAndCostsAreWrittenInFull)
 {
     const int b = Batch("big", 10000);
     SetBatch(b, QStringLiteral("Kommentar = 'stor'"));
     TextUtskrift(*f.form, Crop(), 1, false);
     const QStringList rows = Rows();
     ASSERT_GE(rows.size(), 4);
-    EXPECT_EQ(rows[3], QStringLiteral("Omgång:  ROSbig | Startantal: | 1E7   st | Slutantal: | "
-                                      "9 000 000   st"));
+    EXPECT_EQ(rows[3], QStringLiteral("Omgång:  ROSbig | Startantal: | 10 000 000   st | "
+                                      "Slutantal: | 9 000 000   st"));
+    ExpectNothingCut();
+
+    Gnd.Valuta = QStringLiteral("kr");
+    f.plan.Conn().execute(QStringLiteral("UPDATE Klt SET Plantor = 12345, Godsel = 1234567.4,"
+                                         " GodselProc = 12, Frakt = 10000, Forsaljning = 15"));
+    KltUtskrift(*f.form, Crop(), 1, false);
+    const QStringList costs = Rows();
+    for (const char *row : {"Plantor: | 12 345   | kr/1000 plantor",
+                            "Gödsel: | 1 234 567   | kr/1000 plantor | 12  %",
+                            "Frakt: | 10 000   | kr/1000 st sålda", "Försäljning: | 15   | %"})
+        EXPECT_TRUE(costs.contains(QString::fromUtf8(row)))
+            << row << "\n" << costs.join(QLatin1Char('\n')).toStdString();
+    for (const QString &r : costs)
+        EXPECT_FALSE(r.contains(QRegularExpression(QStringLiteral("\\dE\\d")))) << r.toStdString();
     ExpectNothingCut();
 }
 

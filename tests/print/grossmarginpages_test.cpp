@@ -62,17 +62,17 @@ TEST(GrossMarginPages, PerBatchReportWritesFourPassesOfTheTwoBatches)
             "1830R:Netto 1950R:Brutto",
             "----",
             "550L:Rosor",
-            "550L:ROS 700R:2 000 850R:20 1000R:300 1170R:11 000 1340R:998 1510R:2 500 1680R:21 "
+            "550L:ROS 700R:2 000 st 850R:20 1000R:300 1170R:11 000 1340R:998 1510R:2 500 1680R:21 "
             "1830R:119,05 1950R:100,00",
             "----",
-            "350L:ROS 520L:2011-012 700R:2 000 850R:0 1000R:300 1170R:8 000 1340R:984 1510R:2 000 "
+            "350L:ROS 520L:2011-012 700R:2 000 st 850R:0 1000R:300 1170R:8 000 1340R:984 1510R:2 000 "
             "1680R:20 1830R:17,50 1950R:14,00",
-            "350L:STI 520L:2011-005 550L:< 700R:(1 000) 850R:20 1000R:0 1170R:3 000 1340R:14 "
+            "350L:STI 520L:2011-005 550L:< 700R:(1 000 st) 850R:20 1000R:0 1170R:3 000 1340R:14 "
             "1510R:500 "
             "1680R:1 1830R:7,00 1950R:3,50",
             "520L:för eget bruk 1170R:(2 000)",
             "----",
-            "500R:SUMMA 700R:3 000 850R:20 1000R:300 1170R:11 000 1340R:398 1510R:2 500 1680R:21 "
+            "500R:SUMMA 700R:3 000 st 850R:20 1000R:300 1170R:11 000 1340R:398 1510R:2 500 1680R:21 "
             "1830R:119,05 1950R:100,00",
             "500R:TOMMA YTOR 1340R:0 1510R:2 500 1830R:119,05 1950R:100,00",
         });
@@ -86,18 +86,18 @@ TEST(GrossMarginPages, PerBatchReportWritesFourPassesOfTheTwoBatches)
                                  "1980R:B17",
                                  "----",
                                  "550L:Rosor",
-                                 "550L:ROS 700R:2 000 880R:210 1040R:100 1200R:40 1330R:0 1460R:0 "
+                                 "550L:ROS 700R:2 000 st 880R:210 1040R:100 1200R:40 1330R:0 1460R:0 "
                                  "1590R:0 1720R:0 1850R:0 "
                                  "1980R:0",
                                  "----",
-                                 "350L:ROS 520L:2011-012 700R:2 000 880R:200 1040R:100 1200R:40 "
+                                 "350L:ROS 520L:2011-012 700R:2 000 st 880R:200 1040R:100 1200R:40 "
                                  "1330R:(600) 1460R:0 1590R:0 "
                                  "1720R:0 1850R:0 1980R:0",
-                                 "350L:STI 520L:2011-005 550L:< 700R:(1 000) 880R:10 1040R:0 "
+                                 "350L:STI 520L:2011-005 550L:< 700R:(1 000 st) 880R:10 1040R:0 "
                                  "1200R:0 1330R:0 1460R:0 1590R:0 "
                                  "1720R:0 1850R:0 1980R:0",
                                  "----",
-                                 "500R:SUMMA 700R:3 000 880R:210 1040R:100 1200R:40 1330R:0 "
+                                 "500R:SUMMA 700R:3 000 st 880R:210 1040R:100 1200R:40 1330R:0 "
                                  "1460R:0 1590R:0 1720R:0 1850R:0 "
                                  "1980R:0",
                                  "350R:TOMMA YTOR 1040R:0",
@@ -111,15 +111,15 @@ TEST(GrossMarginPages, PerBatchReportWritesFourPassesOfTheTwoBatches)
             "700R:vid start 840R:B18 980R:B19 1120R:B20 1260R:B21 1400R:B22 1540R:B23 1680R:B24",
             "----",
             "550L:Rosor",
-            "550L:ROS 700R:2 000 840R:0 980R:0 1120R:0 1260R:0 1400R:0 1540R:4 1680R:0",
+            "550L:ROS 700R:2 000 st 840R:0 980R:0 1120R:0 1260R:0 1400R:0 1540R:4 1680R:0",
             "----",
-            "350L:ROS 520L:2011-012 700R:2 000 840R:0 980R:0 1120R:0 1260R:0 1400R:0 1540R:0 "
+            "350L:ROS 520L:2011-012 700R:2 000 st 840R:0 980R:0 1120R:0 1260R:0 1400R:0 1540R:0 "
             "1680R:0",
-            "350L:STI 520L:2011-005 550L:< 700R:(1 000) 840R:0 980R:0 1120R:0 1260R:0 1400R:0 "
+            "350L:STI 520L:2011-005 550L:< 700R:(1 000 st) 840R:0 980R:0 1120R:0 1260R:0 1400R:0 "
             "1540R:4 "
             "1680R:0",
             "----",
-            "500R:SUMMA 700R:3 000 840R:0 980R:0 1120R:0 1260R:0 1400R:0 1540R:4 1680R:0",
+            "500R:SUMMA 700R:3 000 st 840R:0 980R:0 1120R:0 1260R:0 1400R:0 1540R:4 1680R:0",
         });
     ExpectRows(
         doc.pages[3],
@@ -134,15 +134,15 @@ TEST(GrossMarginPages, PerBatchReportWritesFourPassesOfTheTwoBatches)
             "1639R:kv.2 1769R:1:or",
             "----",
             "550L:Rosor",
-            "459L:ROS 609R:2 000 739R:20 869R:0 999R:0 1129R:0 1259R:24 1399R:0 1519R:7,25 "
+            "459L:ROS 609R:2 000 st 739R:20 869R:0 999R:0 1129R:0 1259R:24 1399R:0 1519R:7,25 "
             "1639R:2,00 1769R:90 % 1869R:14 2020L: stickl/planta",
             "----",
-            "259L:ROS 429L:2011-012 609R:1 000 739R:20 869R:0 999R:0 1129R:0 1259R:24 1399R:0 "
+            "259L:ROS 429L:2011-012 609R:1 000 st 739R:20 869R:0 999R:0 1129R:0 1259R:24 1399R:0 "
             "1519R:12,50 1639R:3,00 1769R:80 % 1869R:90 2020L: % att sälja",
-            "259L:STI 429L:2011-005 459L:< 609R:1 000 739R:0 869R:0 999R:0 1129R:0 1259R:0 "
+            "259L:STI 429L:2011-005 459L:< 609R:1 000 st 739R:0 869R:0 999R:0 1129R:0 1259R:0 "
             "1399R:0 1519R:2,00 1639R:(1,00) 1769R:100 % 1869R:40 2020L: stickl/planta",
             "----",
-            "409R:SUMMA 609R:2 000 739R:20 869R:0 999R:0 1129R:0 1259R:24 1399R:0 1519R:7,25 "
+            "409R:SUMMA 609R:2 000 st 739R:20 869R:0 999R:0 1129R:0 1259R:24 1399R:0 1519R:7,25 "
             "1639R:2,00 1769R:90 % 1899R:1 393 %",
         });
 }
@@ -432,14 +432,14 @@ TEST(GrossMarginPages, FieldCropPlansShowGrandAreaFiguresUnscaledAndNoEmptyAreas
     // "Areal ha", on its line, its group's and the sum.
     EXPECT_TRUE(rows.last().endsWith(QStringLiteral("1640R:210 1770R:286 1900R:238")))
         << rows.last().toStdString();
-    EXPECT_TRUE(rows.last().startsWith(QStringLiteral("500R:SUMMA 700R:3,000 ")))
+    EXPECT_TRUE(rows.last().startsWith(QStringLiteral("500R:SUMMA 700R:3,000 ha ")))
         << rows.last().toStdString();
-    EXPECT_TRUE(rows.contains(QStringLiteral("550L:MO 700R:3,000 850R:0 1000R:0 1170R:12 000 "
+    EXPECT_TRUE(rows.contains(QStringLiteral("550L:MO 700R:3,000 ha 850R:0 1000R:0 1170R:12 000 "
                                              "1340R:690 1510R:3 000 1680R:0,6 1830R:143 "
                                              "1950R:119")))
         << Joined(rows).toStdString();
     EXPECT_TRUE(rows.contains(QStringLiteral(
-        "350L:K4 520L:1 700R:3,000 850R:0 1000R:0 1170R:12 000 1340R:690 1510R:3 000 1680R:0,6 "
+        "350L:K4 520L:1 700R:3,000 ha 850R:0 1000R:0 1170R:12 000 1340R:690 1510R:3 000 1680R:0,6 "
         "1830R:20 1950R:10")))
         << Joined(rows).toStdString();
 }

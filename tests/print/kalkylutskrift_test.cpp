@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace brumeo {
 namespace {
 
@@ -134,7 +137,7 @@ TEST_F(GrossMarginSheet, TheQuantityIsWrittenInTheCropTypesUnit)
     } cases[] = {
         {1, "Startantal: | 500   st", "500   plantor", "Säljprognos: | 405   st |"},
         {2, "Odlingsyta: | 500   m²", "500 m²", "Säljprognos: | 45 000   kg |"},
-        {4, "Odlingsyta: | Egna plantor", "0,500 ha", "Säljprognos: | 45   kg |"},
+        {4, "Odlingsyta: | 0,500   ha | Egna plantor", "0,500 ha", "Säljprognos: | 45   kg |"},
     };
     CurrentBatch.Antal = 0.5;
     CurrentBatch.EgnaPlant = true;
@@ -145,6 +148,49 @@ TEST_F(GrossMarginSheet, TheQuantityIsWrittenInTheCropTypesUnit)
         EXPECT_TRUE(Rows()[0].startsWith(QString::fromUtf8(c.head))) << Rows()[0].toStdString();
         EXPECT_NE(f.recorder->FindText(QString::fromUtf8(c.quantity)), nullptr);
         EXPECT_TRUE(Rows()[2].startsWith(QString::fromUtf8(c.forecast))) << Rows()[2].toStdString();
+    }
+}
+
+// The head block's prices stand right under their headings "1:a kval",
+// "2:a kval" and "Medel", the last ending at the right margin, whatever
+// room the texts before them take: crop types whose head lines differ,
+// with the display in either language; the captions start together and end
+// before the prices.
+TEST_F(GrossMarginSheet, HeadBlockPricesStandUnderTheirHeadingsWithinThePage)
+{
+    for (const int type : {1, 4, 7}) {
+        for (const bool english : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "type " << type << (english ? " English" : ""));
+            CurrentCrop.KulturTyp = type;
+            CurrentBatch.Utfall = 12345.5; // the longest yield texts
+            Print(english);
+            const PrintPage &page = f.recorder->Document()->pages[0];
+            const auto at = [&](const char *text) {
+                const PrintObject *o = f.recorder->FindText(QString::fromUtf8(text));
+                EXPECT_NE(o, nullptr) << text;
+                return o ? o->rect : PrintRect{};
+            };
+            const PrintRect headings[] = {at("1:a kval"), at("2:a kval"), at("Medel")};
+            EXPECT_DOUBLE_EQ(headings[2].right, 2020) << "the right margin";
+            const double captionLeft = at("Prognospris").left;
+            for (const char *caption : {"Prognospris", "TB=0 pris", "Självkostnadspris"}) {
+                const PrintRect c = at(caption);
+                EXPECT_DOUBLE_EQ(c.left, captionLeft) << caption;
+                std::vector<PrintRect> prices;
+                for (const PrintObject &o : page.objects)
+                    if (o.kind == PrintObjectKind::Text && o.rect.top == c.top
+                        && o.rect.left >= c.right)
+                        prices.push_back(o.rect);
+                ASSERT_EQ(prices.size(), 3u) << caption;
+                std::sort(prices.begin(), prices.end(),
+                          [](const PrintRect &a, const PrintRect &b) { return a.left < b.left; });
+                for (std::size_t k = 0; k < 3; ++k) {
+                    EXPECT_DOUBLE_EQ(prices[k].left, headings[k].left) << caption << k;
+                    EXPECT_DOUBLE_EQ(prices[k].right, headings[k].right) << caption << k;
+                }
+            }
+            EXPECT_EQ(test::CutTexts(*f.recorder->Document()), QStringList());
+        }
     }
 }
 

@@ -386,7 +386,7 @@ TEST_F(AreaChartLegend, ABatchWithoutPlantsIsListedButNotDrawn)
     ASSERT_EQ(legend.size(), 3) << legend.join(u'\n').toStdString();
     EXPECT_TRUE(legend[1].startsWith(QString::fromUtf16(u"  Nr Tecken | Kulturomgång |    Antal      i hus   | vecka | i hus ")))
         << legend[1].toStdString();
-    EXPECT_EQ(legend[2], QStringLiteral("1. |    A | ROS | B1 | 0,000"));
+    EXPECT_EQ(legend[2], QStringLiteral("1. |    A | ROS | B1 | 0 st"));
 }
 
 // The move columns are headed by the plan's own period word.
@@ -450,7 +450,7 @@ TEST_F(AreaChartLegend, TheHousesAndTheMoveOfATwoPhaseBatch)
     const QStringList legend = LegendRows();
     ASSERT_EQ(legend.size(), 3) << legend.join(u'\n').toStdString();
     EXPECT_EQ(legend[2].toStdString(),
-              (QStringLiteral("1. |    A | ROS | M | > | 2,500 | H1   | ")
+              (QStringLiteral("1. |    A | ROS | M | > | 2 500 st | H1   | ")
                + PeriodTextToShort(AxisText(kChartPlanStart + 3)) + QStringLiteral(" | H2  "))
                   .toStdString());
 }

@@ -423,7 +423,7 @@ TEST_F(HousePrint, TheGrossMarginEngineGivesTheBatchesAndTheAreaPlanningStaysAsI
 
 // The batches the engine gives carry their crop's type: a field crop's
 // half hectare stays hectares beside a pot plant's 500 plants (which take
-// their room in house A first).
+// their room in house A first), each named by its unit.
 TEST_F(HousePrint, EachBatchsQuantityIsInItsCropTypesUnit)
 {
     f.plan.AddProduct(QStringLiteral("P1"), QStringLiteral("Krukväxter"));
@@ -449,9 +449,9 @@ TEST_F(HousePrint, EachBatchsQuantityIsInItsCropTypesUnit)
     PrintHouseUse(*f.form, *state, {.VBeg = AxisText(12), .VEnd = AxisText(13), .xHnr = 1});
     const QStringList rows = Rows(0);
     EXPECT_EQ(rows.filter(QRegularExpression(QStringLiteral("^(FAL|POT)1 \\|")))
-                  .replaceInStrings(QRegularExpression(QStringLiteral("^(\\S+ \\| \\S+).*")),
+                  .replaceInStrings(QRegularExpression(QStringLiteral("^(\\S+ \\| \\S+ \\S+).*")),
                                     QStringLiteral("\\1")),
-              (QStringList{"POT1 | 500", "FAL1 | 0,500"}))
+              (QStringList{"POT1 | 500 st", "FAL1 | 0,500 ha"}))
         << rows.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -519,16 +519,16 @@ TEST(HouseUseOverTheNewYear, TwoLanesOfOneCodeShareTheHouseAndAreToldApart)
     PrintHouseUse(*f.form, state, {.VBeg = "2026-052", .VEnd = "2027-003", .xHnr = 1,
                                    .ShowOmg = true});
     const QStringList batches = rows().filter(QStringLiteral("ROS1"));
-    EXPECT_EQ(batches, (QStringList{"ROS1 (husgrupp 1) | 6 000 | 60 | 60 | 60 | 6 000",
-                                    "ROS1 (husgrupp 2) | 5 000 | 40 | 40 | 50 | 5 000"}))
+    EXPECT_EQ(batches, (QStringList{"ROS1 (husgrupp 1) | 6 000 st | 60 | 60 | 60 | 6 000 st",
+                                    "ROS1 (husgrupp 2) | 5 000 st | 40 | 40 | 50 | 5 000 st"}))
         << rows().join(QLatin1Char('\n')).toStdString();
     // Products in the house: both lanes' batches under P1, by hand 60, 100,
     // 100 and 50 m², and the free area left beside them.
     f.form->VPEngine1.CloseDoc();
     PrintProdHouseUse(*f.form, state, {.VBeg = "2026-052", .VEnd = "2027-003", .xHnr = 1,
                                        .ShowOmg = true});
-    EXPECT_EQ(rows().mid(1), (QStringList{"ROS1 (husgrupp 1) | 6 000 | 60 | 60 | 60 | 6 000",
-                                          "ROS1 (husgrupp 2) | 5 000 | 40 | 40 | 50 | 5 000",
+    EXPECT_EQ(rows().mid(1), (QStringList{"ROS1 (husgrupp 1) | 6 000 st | 60 | 60 | 60 | 6 000 st",
+                                          "ROS1 (husgrupp 2) | 5 000 st | 40 | 40 | 50 | 5 000 st",
                                           "Använd yta till P1 | 60 | 100 | 100 | 50",
                                           "Ledig yta av 100 m2 | 40 | 50 | 100"}))
         << rows().join(QLatin1Char('\n')).toStdString();

@@ -88,7 +88,7 @@ TEST_F(CropChartTest, ALineCarriesTheStepLettersSalesMovesAndGridAndItsNumbers)
     EXPECT_EQ(lines[2], QStringLiteral("|| SHSFFA  |    |    |"));
     EXPECT_EQ(lines[3], QStringLiteral("LA----A----A----A----J"));
     EXPECT_EQ(lines[4], lines[0]);
-    EXPECT_EQ(Beside("mitt"), QStringLiteral("ROS | mitt | 2 500 | 2 250"));
+    EXPECT_EQ(Beside("mitt"), QStringLiteral("ROS | mitt | 2 500 st | 2 250 st"));
     EXPECT_TRUE(l.Texts().contains(QStringLiteral("Sida: 2:1")));
     EXPECT_TRUE(l.Texts().contains(QStringLiteral("H = till annat Hus    F = Försäljning")));
     EXPECT_EQ(l.Cut(), QStringList());
@@ -103,8 +103,8 @@ TEST_F(CropChartTest, BarsReachingPastThePlanAreOpenAndMarked)
     ASSERT_GE(lines.size(), 4);
     EXPECT_EQ(lines[2], QStringLiteral("[+SFA |    |    |    |"));
     EXPECT_EQ(lines[3], QStringLiteral("||    |    |    |S-SF]"));
-    EXPECT_EQ(Beside("fore"), QStringLiteral("ROS | fore | < | 1 000 | 1 000"));
-    EXPECT_EQ(Beside("efter"), QStringLiteral("ROS | efter | > | 1 000 | 1 000"));
+    EXPECT_EQ(Beside("fore"), QStringLiteral("ROS | fore | < | 1 000 st | 1 000 st"));
+    EXPECT_EQ(Beside("efter"), QStringLiteral("ROS | efter | > | 1 000 st | 1 000 st"));
 }
 
 TEST_F(CropChartTest, TheNumberToSellFollowsTheCropTypesUnit)
@@ -112,8 +112,8 @@ TEST_F(CropChartTest, TheNumberToSellFollowsTheCropTypesUnit)
     const struct {
         int type;
         const char *planted; // 1 thousand plants or m², 1 ha
-        const char *toSell;
-    } cases[] = {{1, "1 000", "900"}, {4, "1,000", "90"}, {2, "1 000", "90 000"}};
+        const char *toSell;  // in the unit counted when sold
+    } cases[] = {{1, "1 000 st", "900 st"}, {4, "1,000 ha", "90 kg"}, {2, "1 000 m²", "90 000 kg"}};
     for (const auto &c : cases) {
         ListFixture fresh;
         fresh.f.plan.AddCrop({.IDK = "T", .KulturTyp = c.type, .Sista = 1});
@@ -121,9 +121,9 @@ TEST_F(CropChartTest, TheNumberToSellFollowsTheCropTypesUnit)
         fresh.f.plan.AddBatch({.IDK = "T", .ID = "t", .TmSStart = "2011-012",
                                .TmSSlut = "2011-014", .Utfall = 90, .RowTimes = {"2011-012"}});
         KulturDiagram(*fresh.f.form, 2, 0, true);
-        const PrintObject *planted = fresh.f.recorder->FindText(QString::fromLatin1(c.planted));
+        const PrintObject *planted = fresh.f.recorder->FindText(QString::fromUtf8(c.planted));
         ASSERT_NE(planted, nullptr) << c.type;
-        EXPECT_TRUE(fresh.Texts().contains(QString::fromLatin1(c.toSell))) << c.type;
+        EXPECT_TRUE(fresh.Texts().contains(QString::fromUtf8(c.toSell))) << c.type;
     }
 }
 

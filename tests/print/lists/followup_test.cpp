@@ -50,7 +50,7 @@ TEST_F(FollowUp, PlantingListsTheBatchesStartingInTheSpanWithARunningTotal)
     EXPECT_TRUE(l.Texts().contains(QStringLiteral("Sida: 11:1")));
     EXPECT_EQ(l.FlatRows()[0], QStringLiteral("Växtslag | Antal enligt plan | Ackumulerat enligt plan "
                                               "| Antal startade | Ackumulerat startade"));
-    EXPECT_EQ(Body(0, 1), (QStringList{"ROS | 1,200 | st | Rosor", "a | 0,500 | 0,500",
+    EXPECT_EQ(Body(0, 1), (QStringList{"ROS | 1,200 | 1000 st | Rosor", "a | 0,500 | 0,500",
                                        "b | 0,700 | 1,200"}));
     EXPECT_EQ(l.Cut(), QStringList());
 }
@@ -58,8 +58,9 @@ TEST_F(FollowUp, PlantingListsTheBatchesStartingInTheSpanWithARunningTotal)
 // Every quantity of the inventory list and of the planting follow-up is
 // written in one form, so that no column holds thousands on one row and
 // whole plants on another: thousands with three decimals as soon as one
-// group reaches a thousand, whole units while every group stays below.
-// Each line keeps its own crop's unit.
+// group reaches a thousand (the bar naming thousands of the unit), whole
+// units while every group stays below. Each line keeps its own crop's
+// unit.
 TEST_F(FollowUp, SheetsWriteEveryQuantityInOneFormChosenByTheLargestGroup)
 {
     l.AddCrop({.IDK = "LIL", .Namn = "Liljor", .KulturTyp = 5});
@@ -69,13 +70,13 @@ TEST_F(FollowUp, SheetsWriteEveryQuantityInOneFormChosenByTheLargestGroup)
     Batch("2011-012", 0.5, "l2", "LIL");
     const QStringList small{"ROS | 800 | st | Rosor", "r1 | 500", "r2 | 300",
                             "LIL | 600 | lådor | Liljor", "l1 | 100", "l2 | 500"};
-    const QStringList large{"ROS | 0,800 | st | Rosor", "r1 | 0,500", "r2 | 0,300",
-                            "LIL | 12,500 | lådor | Liljor", "l1 | 12,000", "l2 | 0,500"};
+    const QStringList large{"ROS | 0,800 | 1000 st | Rosor", "r1 | 0,500", "r2 | 0,300",
+                            "LIL | 12,500 | 1000 lådor | Liljor", "l1 | 12,000", "l2 | 0,500"};
     const QStringList smallRunning{"ROS | 800 | st | Rosor", "r1 | 500 | 500", "r2 | 300 | 800",
                                    "LIL | 600 | lådor | Liljor", "l1 | 100 | 100",
                                    "l2 | 500 | 600"};
-    const QStringList largeRunning{"ROS | 0,800 | st | Rosor", "r1 | 0,500 | 0,500",
-                                   "r2 | 0,300 | 0,800", "LIL | 12,500 | lådor | Liljor",
+    const QStringList largeRunning{"ROS | 0,800 | 1000 st | Rosor", "r1 | 0,500 | 0,500",
+                                   "r2 | 0,300 | 0,800", "LIL | 12,500 | 1000 lådor | Liljor",
                                    "l1 | 12,000 | 12,000", "l2 | 0,500 | 12,500"};
     const struct {
         const char *sheet;
@@ -139,7 +140,7 @@ TEST_F(FollowUp, AGroupThatWouldPassThePageEndMovesThereWithItsRows)
         StartPerCrop(*fresh.f.form, "2011-011", "2011-014", 0, true);
         ASSERT_EQ(fresh.Doc().pages.size(), std::size_t(c.pages)) << c.rows;
         if (c.pages == 2) {
-            EXPECT_EQ(fresh.FlatRows(1)[1], QStringLiteral("B | 5,000 | st | Andra"));
+            EXPECT_EQ(fresh.FlatRows(1)[1], QStringLiteral("B | 5,000 | 1000 st | Andra"));
         }
     }
 }
@@ -152,9 +153,12 @@ TEST_F(FollowUp, AChosenHouseGroupListsItsOwnBatches)
     l.AddBatch({.IDK = "G2", .Start = "2011-011", .Sale = "2011-020", .HGrupp = "2", .ID = "g2"});
     l.ChooseGroup("2");
     StartPerCrop(*l.f.form, "2011-010", "2011-014", 0, true);
-    EXPECT_EQ(Body(0, 1), (QStringList{"G2 | 1,000 | st | Tvåan", "g2 | 1,000 | 1,000"}));
+    EXPECT_EQ(Body(0, 1), (QStringList{"G2 | 1,000 | 1000 st | Tvåan", "g2 | 1,000 | 1,000"}));
 }
 
+// A product grown as forest plants in boxes and as pot plants is listed
+// once per unit, so that no total adds boxes to plants; each bar shows its
+// first batch's crop and the product's name.
 TEST_F(FollowUp, PerProductTheBarShowsTheFirstBatchsCropAndTheProductsName)
 {
     l.AddCrop({.IDK = "LIL", .Namn = "Liljor", .KulturTyp = 5});
@@ -163,8 +167,9 @@ TEST_F(FollowUp, PerProductTheBarShowsTheFirstBatchsCropAndTheProductsName)
     l.SetRow(SettingsRowOf(Printout::PlantingPerCrop), QStringLiteral("Kultur = 0"));
     StartPerCrop(*l.f.form, "2011-010", "2011-014", 0, true);
     EXPECT_TRUE(l.Texts().contains(QStringLiteral("Plantering per Produkt 2011-010 - 2011-014")));
-    EXPECT_EQ(Body(0, 1), (QStringList{"LIL | 3,000 | lådor | Krukväxter", "l1 | 2,000 | 2,000",
-                                       "r1 | 1,000 | 3,000"}));
+    EXPECT_EQ(Body(0, 1), (QStringList{"LIL | 2,000 | 1000 lådor | Krukväxter", "l1 | 2,000 | 2,000",
+                                       "ROS | 1,000 | 1000 st | Krukväxter",
+                                       "r1 | 1,000 | 1,000"}));
 }
 
 TEST_F(FollowUp, SalesRowsSurroundEachSalesPeriodWithTwoPeriodsWithinTheSpan)
@@ -177,9 +182,9 @@ TEST_F(FollowUp, SalesRowsSurroundEachSalesPeriodWithTwoPeriodsWithinTheSpan)
 
     EXPECT_TRUE(l.Texts().contains(
         QStringLiteral("Försäljningsuppföljning per Kultur 2011-011 - 2011-020")));
-    EXPECT_EQ(Body(0, 1), (QStringList{"10,00 | 20 000", "ROS | Rosor", "2011-013", "2011-014",
+    EXPECT_EQ(Body(0, 1), (QStringList{"10,00 | 20 000", "ROS | Rosor (st)", "2011-013", "2011-014",
                                        "2011-015 | 2 000 | 2 000 | 10,00 | 20 000", "2011-016",
-                                       "2011-017", "10,00 | 10 000", "LIL | Liljor", "2011-011", "2011-012 "
+                                       "2011-017", "10,00 | 10 000", "LIL | Liljor (st)", "2011-011", "2011-012 "
                                        "| 1 000 | 1 000 | 10,00 | 10 000", "2011-013", "2011-014"}));
     EXPECT_EQ(l.Cut(), QStringList());
 }
@@ -190,7 +195,7 @@ TEST_F(FollowUp, SalesWithoutAPriceCountWithTheValue0AndAreNamedOnce)
     l.AddBatch({.IDK = "ROS", .Start = "2011-010", .Sale = "2011-015", .Antal = 2});
     test::ScriptedMessages boxes;
     SalesPerCrop(*l.f.form, "2011-015", "2011-015", 0, true);
-    EXPECT_EQ(Body(0, 1), (QStringList{"0,00 | 0", "ROS | Rosor", "2011-015 | 2 000 | 2 000 | 0,00 | 0"}));
+    EXPECT_EQ(Body(0, 1), (QStringList{"0,00 | 0", "ROS | Rosor (st)", "2011-015 | 2 000 | 2 000 | 0,00 | 0"}));
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_TRUE(boxes.Last().text.endsWith(QStringLiteral("P1 2011-015")))
         << boxes.Last().text.toStdString();
@@ -210,12 +215,12 @@ TEST(SalesFollowUpKinds, SalesStandInTheirOwnPeriodPastTheSeriesAndOverTheNewYea
         const char *heading;
     } cases[] = {
         {"days", {2026, 1, 600, 366, 1, 500}, "2026-010", "2027-045", "2027-044", "2027-046",
-         {"10,00 | 20 000", "ROS | Rosor", "2027-044", "2027-045 | 2 000 | 2 000 | 10,00 | 20 000",
+         {"10,00 | 20 000", "ROS | Rosor (st)", "2027-044", "2027-045 | 2 000 | 2 000 | 10,00 | 20 000",
           "2027-046"},
          "Dag | "},
         {"weeks across the new year", {2026, 1, 200, 53, 40, 40}, "2026-045", "2026-053",
          "2026-048", "2027-004",
-         {"10,00 | 20 000", "ROS | Rosor", "2026-051", "2026-052",
+         {"10,00 | 20 000", "ROS | Rosor (st)", "2026-051", "2026-052",
           "2026-053 | 2 000 | 2 000 | 10,00 | 20 000", "2027-001", "2027-002"},
          "Vecka | "},
     };

@@ -37,8 +37,8 @@ TEST(WeekSheet, StartRowsComeBeforeSaleRowsAndShowOnlyTheChosenPeriod)
     EXPECT_EQ(l.FlatRows(),
               (QStringList{"Kultur | Start | Försäljning",
                            "Omgång | Hus | Planerade | Planterade | Saluklara | Sålda",
-                           "ROS A1 | H1 | 1 000 | 0,800", "ROS A1 | H1 | 1 000",
-                           "ROS B1 | 667 | 250"}));
+                           "ROS A1 | H1 | 1 000 st | 800 st", "ROS A1 | H1 | 1 000 st",
+                           "ROS B1 | 667 st | 250 st"}));
     EXPECT_EQ(l.Cut(), QStringList());
     const QString pdf = test::PdfText(l.Doc(), l.f.programFolder.file("veckoblad.pdf"));
     EXPECT_TRUE(pdf.contains(QStringLiteral("Planterade"))) << pdf.toStdString();
