@@ -146,6 +146,10 @@ void StoreTemplateSchedule(Dataset &Batch, const TemplateSchedule &Schedule,
         AddFields(Batch);
         TemplatePost = true;
         Batch.Post();
+        // The post rules clear the mark; a batch that had nothing left to
+        // post ran none, and the mark must not pass to the next batch
+        // posted, whose typed moves and houses it would leave untaken.
+        TemplatePost = false;
         tx.commit();
     } catch (...) {
         TemplatePost = false;
