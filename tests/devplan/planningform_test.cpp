@@ -45,6 +45,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QToolButton>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDir>
@@ -2756,6 +2757,39 @@ TEST_F(LaneFormTest, AMoveWeekThatIsNoPeriodOfTheAxisOrBreaksTheOrderIsRefusedWh
     View().Post();
     EXPECT_EQ(Column("SELECT TmSDel1 || ' ' || TmSDel2 FROM Omg"),
               QStringList({Day(15) + u' ' + Day(20)}));
+}
+
+// A batch stored by another window (the crop window, Kulturstart) while the
+// grower was away from the planning window: coming back, the batch page
+// shows its phases and houses as stored, and so does ↻ after a command's
+// write.
+TEST_F(LaneFormTest, TheBatchPageShowsWhatAnotherWindowStoredOnComingBackAndOnRefresh)
+{
+    // Houses: 1R 1, 2R 2, 2B 3, 3R 4.
+    ThreePhaseBatch(QStringLiteral("3 0 2 0 4 0 0 0 0 0 0 0 0 0 0 0"));
+    ShowActiveForm();
+    form->PageControl1->SetActivePage(form->BatchPage);
+    const auto shown = [this] {
+        QStringList rows;
+        for (std::size_t r = 0; r < 3; ++r)
+            rows << form->PhaseStart[r]->text() + u' ' + form->HouseRow[r]->text().trimmed();
+        return rows.join(u'|');
+    };
+    ASSERT_EQ(shown(), QStringLiteral("11001 2B|11010 2R|11020 3R"));
+    // Another window takes the second move and its phase away.
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET TmSDel2 = NULL, HVal = '3 0 0 0 2 0 0 0 0 "
+                                       "0 0 0 0 0 0 0', HusVal1 = '2R', HusVal2 = ''"));
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_EQ(shown(), QStringLiteral("11001 2B|11010 2R| "));
+    // A command's write: ↻ shows it.
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET HVal = '3 0 0 0 4 0 0 0 0 0 0 0 0 0 0 0'"));
+    form->DBNavigator2->Button(NavigateBtn::Refresh)->click();
+    EXPECT_EQ(shown(), QStringLiteral("11001 2B|11010 3R| "));
 }
 
 // The window fits a 1280 x 1024 screen without scrolling, and made smaller

@@ -8,6 +8,8 @@
 #include "core/time/periods.h"
 #include "crops/kultform.h"
 #include "crops/omginsform.h"
+#include "crops/startform.h"
+#include "platform/ui/dbnavigator.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/pagecontrol.h"
@@ -504,6 +506,65 @@ TEST_F(CropHousesTest, AMoveWeekTypedOutOfOrderIsRefusedAndABlankOneClosesUp)
               QStringLiteral("Fas 2 (från %1) togs bort med sin flytt, och dess hus med den: H2.")
                   .arg(At(3)));
     EXPECT_EQ(StoredRows(), "H1|H3|");
+}
+
+// The crop window and Kulturstart open on one batch: what one of them
+// stores, the other shows when the grower comes back to it, and ↻ shows
+// what a command stored; an edit typed afterwards stores the batch as both
+// now show it, not the phases and houses the window held before.
+TEST_F(CropHousesTest, EachBatchWindowShowsWhatTheOtherStoredOnComingBack)
+{
+    AddBatch(2, QStringLiteral("H1 0 H2 0 H3 0 0 0 0 0 0 0 0 0 0 0"), {"H1", "H2", "H3"});
+    ShowCropWindow(&TKultForm::TabSheet6);
+    ASSERT_EQ(PageRows(), "H1|H2|H3");
+    const auto activate = [](QWidget &Window) {
+        Window.activateWindow();
+        QApplication::setActiveWindow(&Window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Window, 2000));
+    };
+
+    // Kulturstart on the batch: phase 2 in H4, then the second move taken
+    // away, its phase and house H3 with it (told).
+    Menu("Kulturstart1");
+    activate(*StartForm);
+    ASSERT_TRUE(StartForm->TbStartTid.Locate(QStringLiteral("TmSW"), At(0)));
+    StartForm->Pages->SetActivePage(StartForm->TabOmgang);
+    messages_->Clear();
+    TypeAndLeave(StartForm->HouseRow[1], QStringLiteral("H4"), StartForm->HouseRow[0]);
+    TypeAndLeave(StartForm->PhaseStart[2], QString(), StartForm->HouseRow[0]);
+    StartForm->TbStartOmg.Post();
+    ASSERT_EQ(messages_->Count(), 1) << Boxes();
+    EXPECT_EQ(messages_->Last().text,
+              QStringLiteral("Fas 3 (från %1) togs bort med sin flytt, och dess hus med den: H3.")
+                  .arg(At(4)));
+    EXPECT_EQ(StoredRows(), "H1|H4|");
+
+    // Back in the crop window: the batch as Kulturstart stored it.
+    activate(*KultForm);
+    EXPECT_EQ(PageRows(), "H1|H4|");
+    EXPECT_EQ(KultForm->BatchPhaseStart[1]->text(), PeriodTextToShort(At(3)));
+    EXPECT_EQ(KultForm->BatchPhaseStart[2]->text(), QString());
+    // One field typed there stores the batch as shown.
+    TypeAndLeave(KultForm->BatchHouseRow[0], QStringLiteral("H2"), KultForm->DBEdit19);
+    MastData->TbOmg.CheckBrowseMode();
+    EXPECT_EQ(StoredRows(), "H2|H4|");
+    EXPECT_EQ(Text(QStringLiteral("SELECT IFNULL(TmSDel1, '') || '|' || IFNULL(TmSDel2, '') "
+                                  "FROM Omg")),
+              At(3) + u'|');
+
+    // Back in Kulturstart: the batch as the crop window stored it.
+    activate(*StartForm);
+    EXPECT_EQ(StartForm->HouseRow[0]->text().trimmed(), QStringLiteral("H2"));
+    EXPECT_EQ(StartForm->HouseRow[1]->text().trimmed(), QStringLiteral("H4"));
+    EXPECT_EQ(StartForm->PhaseStart[2]->text(), QString());
+
+    // A command's write without a word to the windows: ↻ shows it.
+    activate(*KultForm);
+    MastData->ADOConn.execute(QStringLiteral("UPDATE Omg SET HVal = ?, HusVal0 = 'H3'"),
+                              {Numbers(QStringLiteral("H3 0 0 0 H4 0 0 0 0 0 0 0 0 0 0 0"))});
+    KultForm->DBNavigator2->Button(NavigateBtn::Refresh)->click();
+    EXPECT_EQ(PageRows(), "H3|H4|");
+    StartForm->hide();
 }
 
 // A batch moved into a house added while the program runs: the work list
