@@ -7,6 +7,7 @@
 
 #include "crops/costrows.h"
 #include "crops/cropdialogs.h"
+#include "crops/rules/batchesleft.h"
 #include "crops/rules/cropformrules.h"
 #include "crops/rules/formhouses.h"
 #include "crops/rules/moveweeks.h"
@@ -221,8 +222,10 @@ public:
     // Popup "Beräkna maxantal": offers the most plants the batch's houses hold.
     void Berknamaxantal1Click();
     // Batches written by a command of another window (the main data
-    // module's BatchesChanged): the batch views read them again and stay on
-    // their batches. Views with an edit not yet posted are left as they
+    // module's BatchesChanged), or while the grower was in another window,
+    // or ↻ pressed on a batch navigator: the batch views read them again and
+    // stay on their batches, the batch page showing the phases and houses
+    // as stored. Views with an edit not yet posted are left as they
     // are, so that nothing is posted over the newer rows.
     void ShowChangedBatches();
     // The houses were numbered anew (the main data module's
@@ -344,6 +347,9 @@ private:
     // The form lost the focus to a modal dialog of its own (a batch insert
     // asks two): coming back is no activation that ends a time adjustment.
     bool deactivatedForDialog_ = false;
+    // Batches written while the grower was in another window are shown as
+    // stored on coming back.
+    BatchesLeft batchesLeft_{*this};
     std::vector<std::function<QWidget *()>> companions_;
     // OdlHouses holds the house choice of the template shown.
     bool odlHousesShown_ = false;

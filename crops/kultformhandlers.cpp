@@ -554,6 +554,14 @@ void TKultForm::ConnectHandlers()
             if (b == NavigateBtn::Insert)
                 NavInsertOmg = true;
         };
+    // ↻ reads the batches again (the crop navigator's too): the batch page
+    // shows the phases and houses of the batch as stored, not as the page
+    // held them.
+    for (DbNavigator *nav : {DBNavigator1, DBNavigator2, DBNavigator6})
+        nav->OnClick = [this](DbNavigator &, NavigateBtn b) {
+            if (b == NavigateBtn::Refresh)
+                ShowChangedBatches();
+        };
     // The navigator of page "Omgång" takes no focus, so a move week typed
     // and not left yet is taken by the post its button makes: the batch is
     // marked changed for it. A batch only browsed through is not stored
@@ -1056,6 +1064,10 @@ void TKultForm::FormActivate()
         deactivatedForDialog_ = false;
         return;
     }
+    // Batches written while the grower was in another window (Kulturstart,
+    // a planning window, a command) are shown as now stored.
+    if (batchesLeft_.WrittenSinceLeft() && ComingBack())
+        ShowChangedBatches();
     NavInsertOmg = false;
     NoStartCheck = false;
     TimeAdjustPossible = false;

@@ -459,6 +459,10 @@ void TStartForm::FormActivate()
     // same refusal back with every answer.
     if (BackFromModal())
         return;
+    // Batches written while the grower was in another window (the crop
+    // window, a planning window, a command) are shown as now stored.
+    if (batchesLeft_.WrittenSinceLeft() && ComingBack())
+        ShowChangedBatches();
     WritePlanHeader();
     TimeAdjustPossible = false;
     InsertingOmg = false;

@@ -9,6 +9,7 @@
 // works on datasets of its own on the plan's connection.
 
 #include "crops/costrows.h"
+#include "crops/rules/batchesleft.h"
 #include "crops/rules/cropformquestions.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
@@ -101,6 +102,9 @@ private:
     // Today's period (PlanViewPeriodText) when the window last went to it;
     // empty after a showing.
     QString todaysPeriod_;
+    // Batches written while the grower was in another window are shown as
+    // stored on coming back.
+    BatchesLeft batchesLeft_{*this};
 };
 
 extern FormInstance<TStartForm> StartForm;

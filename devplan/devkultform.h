@@ -11,6 +11,7 @@
 // collect: the rules are the module's (devplan/rules), the lane set-up,
 // grid decisions, sorts and phase weeks are in devplan/rules too.
 
+#include "crops/rules/batchesleft.h"
 #include "crops/rules/cropformquestions.h"
 #include "crops/rules/cropformrules.h"
 #include "devplan/data/planningform.h"
@@ -295,6 +296,12 @@ protected:
     void FormClose() override;
 
 private:
+    // The batch views read again and the batch page shown as stored, unless
+    // one holds an edit not yet posted (↻, or batches written while the
+    // grower was in another window).
+    void ShowStoredBatches();
+    BatchesLeft batchesLeft_{*this};
+
     void BuildHeader(QWidget *Panel);
     QWidget *BuildPlanningPage();
     QWidget *BuildBatchesPage();

@@ -312,6 +312,15 @@ void TDevKultForm::ConnectModule()
             if (Button == NavigateBtn::Insert)
                 Data.NavigatorInsert = true;
         };
+    // ↻ on a batch navigator (or the crops') reads the batches again: the
+    // batch page shows the phases and houses of its batch as stored.
+    for (DbNavigator *nav : {DBNavigator1, DBNavigator8, DBNavigator2,
+                             findChild<DbNavigator *>(QStringLiteral("DBNavigator5"))})
+        if (nav)
+            nav->OnClick = [this](DbNavigator &, NavigateBtn Button) {
+                if (Button == NavigateBtn::Refresh)
+                    ShowStoredBatches();
+            };
     DBGrid7->OnColEnter = [this](DbGrid &) { DBGrid7ColEnter(); };
     DBGrid7->OnKeyDown = [this](DbGrid &, QKeyEvent &Key) { return DBGrid7KeyDown(Key); };
     new EditorCommandKeys(
@@ -621,6 +630,10 @@ void TDevKultForm::FormActivate()
     // Asked again when the grower comes back to the window, not each time
     // the question's own box gives the window back.
     if (!BackFromModal()) {
+        // Batches written while the grower was in another window (the crop
+        // window, Kulturstart, a command) are shown as now stored.
+        if (batchesLeft_.WrittenSinceLeft() && ComingBack())
+            ShowStoredBatches();
         Data.ClearNewRowsConfirmed();
         Data.ClearCropFigureWarning();
         // The crop's growing template is made and changed in the crop
@@ -861,6 +874,14 @@ QString TDevKultForm::TemplatePhaseField(bool Start)
 Dataset &TDevKultForm::PhaseBatch()
 {
     return LineProduction() ? Data.TBHusOmg : Data.TbOmg;
+}
+
+void TDevKultForm::ShowStoredBatches()
+{
+    for (const Dataset *view : {&Data.TbOmg, &Data.TBHusOmg})
+        if (view->Active() && view->State() != DatasetState::Browse)
+            return;
+    Data.ShowChangedHouseChoices();
 }
 
 void TDevKultForm::ShowBatchPhases(Dataset &, Dataset &)

@@ -6,6 +6,7 @@
 #include "core/model/calchelpers.h"
 #include "core/model/housechoice.h"
 #include "core/planfile/planheader.h"
+#include "core/rules/batchphases.h"
 #include "core/rules/batchtimes.h"
 #include "core/time/periodentry.h"
 #include "core/time/periods.h"
@@ -832,13 +833,9 @@ MoveChange TAreaPlanner::ChangeMovePoint(int Move, const QString &Typed)
                            : hasNext && text == limit           ? Move + 1
                                                                 : 0;
         if (sameAs > 0) {
-            moveProblem_ =
-                TextInLanguage("%1 %2 är samma period som %3: fasen mellan dem skulle försvinna. "
-                               "Töm fältet för att ta bort flytten.",
-                               "%1 %2 is the same period as %3: the phase between them would "
-                               "vanish. Empty the field to remove the move.")
-                    .arg(BatchTimeFieldName(MoveField(Move)), text,
-                         BatchTimeFieldName(MoveField(sameAs)));
+            moveProblem_ = PhaseWouldVanishWords(BatchTimeFieldName(MoveField(Move)), text,
+                                                 BatchTimeFieldName(MoveField(sameAs)))
+                           + QStringLiteral(". ") + EmptyFieldToRemoveMoveText();
             return MoveChange::Refused;
         }
         if (!(text > previous) || text > limit) {

@@ -1,6 +1,7 @@
 #include "core/db/maindatamodule.h"
 
 #include "core/db/batchruleguard.h"
+#include "core/db/batchwritecount.h"
 #include "core/db/batchtimeguard.h"
 #include "core/rules/areaplanmark.h"
 #include "core/rules/batchtimes.h"
@@ -150,6 +151,7 @@ void TMastData::OpenConn(const QString &FileName)
     ADOConn.open(FileName, Connection::OpenMode::Existing);
     try {
         areaPlanMark_ = WatchAreaPlanMark(ADOConn, [this] { emit AreasUnchecked(); });
+        batchWrites_ = CountBatchWrites(ADOConn);
     } catch (...) {
         ADOConn.close();
         throw;
@@ -162,6 +164,7 @@ void TMastData::GuardBatchWrites()
         batchTimes_ = std::make_unique<BatchTimeGuard>(ADOConn);
     if (!batchRules_)
         batchRules_ = std::make_unique<BatchRuleGuard>(ADOConn);
+
 }
 
 std::vector<Dataset *> TMastData::Datasets()
@@ -231,6 +234,7 @@ void TMastData::CloseConn()
     areaPlanMark_.reset();
     batchTimes_.reset();
     batchRules_.reset();
+    batchWrites_.reset();
     if (ADOConn.isOpen())
         ADOConn.close();
     if (calc_)

@@ -171,6 +171,8 @@ private:
     std::unique_ptr<ChangeWatch> areaPlanMark_;
     std::unique_ptr<BatchTimeGuard> batchTimes_;
     std::unique_ptr<BatchRuleGuard> batchRules_;
+    // Counts the batch writes while the plan is open (core/db/batchwritecount.h).
+    std::unique_ptr<ChangeWatch> batchWrites_;
 };
 
 // The main data module of the program; created at start-up by the shell

@@ -106,9 +106,10 @@ void WriteTemplateSchedule(Dataset &Batch, const TemplateSchedule &Schedule,
         const int row = RowNumber(*moveRows[n]);
         moves[n] = row > 0 ? RowTime(times, row) : QString();
     }
-    // Move rows timed to one period: the later move is closed up, as a move
-    // typed twice is (the phase between holds no period), and the phase
-    // after it keeps its houses.
+    // Move rows timed to one period (the rows between them take no time):
+    // the phase between holds no period, the later move is closed up and
+    // the phase after it keeps its houses. (Typed, two moves on one period
+    // are refused: core/rules/batchphases.h.)
     const std::array<QString, 5> closed = ClosedUpMoves(moves);
     if (closed != moves) {
         const auto points = [](const std::array<QString, 5> &m) {
@@ -145,6 +146,10 @@ void StoreTemplateSchedule(Dataset &Batch, const TemplateSchedule &Schedule,
         AddFields(Batch);
         TemplatePost = true;
         Batch.Post();
+        // The post rules clear the mark; a batch that had nothing left to
+        // post ran none, and the mark must not pass to the next batch
+        // posted, whose typed moves and houses it would leave untaken.
+        TemplatePost = false;
         tx.commit();
     } catch (...) {
         TemplatePost = false;

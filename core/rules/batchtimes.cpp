@@ -1,6 +1,7 @@
 #include "core/rules/batchtimes.h"
 
 #include "core/model/cropnames.h"
+#include "core/rules/batchphases.h"
 #include "core/time/periodentry.h"
 #include "core/time/periods.h"
 #include "platform/db/connection.h"
@@ -73,7 +74,9 @@ BatchTimeBreach CheckBatchTimes(const BatchTimes &Times, const AxisHolds &OnAxis
             return Breach(BatchTimeBreach::Gap, move, *emptyMove);
         if (previous && previous == &start && move.Code < start.Code)
             return Breach(BatchTimeBreach::Before, move, start);
-        if (previous && previous != &start && move.Code <= previous->Code)
+        if (previous && previous != &start && move.Code == previous->Code)
+            return Breach(BatchTimeBreach::SamePeriod, move, *previous);
+        if (previous && previous != &start && move.Code < previous->Code)
             return Breach(BatchTimeBreach::NotAfter, move, *previous);
         if (!end.Empty() && move.Code > end.Code)
             return Breach(BatchTimeBreach::After, move, end);
@@ -119,6 +122,8 @@ QString BatchTimeBreachWords(const BatchTimeBreach &Breach)
     case BatchTimeBreach::After:
         return TextInLanguage("%1 %2 ligger efter %3 %4", "%1 %2 lies after %3 %4")
             .arg(field, Breach.Value, other, Breach.OtherValue);
+    case BatchTimeBreach::SamePeriod:
+        return PhaseWouldVanishWords(field, Breach.Value, other);
     }
     return {};
 }
@@ -148,7 +153,8 @@ std::array<QString, 5> ClosedUpMoves(std::array<QString, 5> Moves)
     return closed;
 }
 
-TypedMoves MovesTyped(const BatchTimes &Times, const QString &Typed1, const QString &Typed2)
+TypedMoves MovesTyped(const BatchTimes &Times, const QString &Typed1, const QString &Typed2,
+                      const QString &First)
 {
     TypedMoves result;
     std::array<QString, 5> moves = Times.Moves;
@@ -162,11 +168,20 @@ TypedMoves MovesTyped(const BatchTimes &Times, const QString &Typed1, const QStr
         }
         moves[std::size_t(i)] = read.Text;
     }
-    result.Moves = ClosedUpMoves(moves);
+    std::array<QString, 5> stored;
+    for (std::size_t i = 0; i < 5; ++i)
+        stored[i] = Times.Moves[i].trimmed();
+    result.Moves = MovesWithoutGaps(moves);
     // Moves the batch has already are its start's and end's to answer for
-    // (the batch's own rules judge those).
-    if (result.Moves != Times.Moves)
+    // (the batch's own rules judge those), and so is a first phase it
+    // already had without a period.
+    if (result.Moves == stored)
+        return result;
+    result.Breach = RepeatedMoveBreach(moves, stored);
+    if (!result.Breach)
         result.Breach = CheckBatchTimes({Times.Start, result.Moves, Times.End});
+    if (!result.Breach && result.Moves[0] != stored[0])
+        result.Breach = FirstPhaseBreach(Times.Start, result.Moves[0], First);
     return result;
 }
 
@@ -191,6 +206,12 @@ BatchTimes TimesOfBatch(const Dataset &Batch)
         times.Moves[std::size_t(i)] = FieldText(Batch, kTimeFields[1 + i]);
     times.End = FieldText(Batch, "TmSSlut");
     return times;
+}
+
+QString FirstTimeOfBatch(const Dataset &Batch)
+{
+    const Field *first = Batch.FindField(QStringLiteral("TmSUtv0"));
+    return first && !first->IsNull() ? first->AsString().trimmed() : QString();
 }
 
 QString BatchNameOf(Connection &Conn, const Dataset &Batch)
@@ -231,7 +252,12 @@ QString TypedMovesProblem(Connection &Conn, const Dataset &Batch, const TypedMov
 {
     if (!Typed.Refused.isEmpty())
         return Typed.Refused;
-    return Typed.Breach ? BatchTimesRefusal(BatchNameOf(Conn, Batch), Typed.Breach) : QString();
+    if (!Typed.Breach)
+        return {};
+    const QString refusal = BatchTimesRefusal(BatchNameOf(Conn, Batch), Typed.Breach);
+    return Typed.Breach.What == BatchTimeBreach::SamePeriod
+               ? refusal + QLatin1Char(' ') + EmptyFieldToRemoveMoveText()
+               : refusal;
 }
 
 void ReadTypedBatchTimes(Dataset &Batches)

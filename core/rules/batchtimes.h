@@ -46,6 +46,8 @@ struct BatchTimeBreach {
         Before,    // Field lies before Other
         NotAfter,  // Field does not lie after Other (the move before it)
         After,     // Field lies after Other (the end)
+        SamePeriod, // Field lies on Other's period: the phase between them would
+                    // hold none (core/rules/batchphases.h)
     };
     Kind What = None;
     BatchTimeField Field = BatchTimeField::Start;
@@ -90,10 +92,14 @@ std::array<QString, 5> ClosedUpMoves(std::array<QString, 5> Moves);
 // phases 2 and 3, "11012" or "2011-012", blank for none), read by the one
 // reading of a typed period (core/time/periodentry.h) under the names of
 // moves 1 and 2: they take the places of moves 1 and 2, the batch's moves
-// 3..5 stay, and the moves are closed up (ClosedUpMoves). Refused, when not
-// empty, says why a typed text is no period of the axis; otherwise, when
-// the moves change, Breach is the first point of the batch with these
-// moves that breaks the rule.
+// 3..5 stay. Two of them on one period are refused, naming the one typed
+// and the other (no phase goes without a word); a move emptied takes the
+// phase it started away, the later moves moving up (MovesWithoutGaps,
+// core/rules/batchphases.h). Refused, when not empty, says why a typed
+// text is no period of the axis; otherwise, when the moves change, Breach
+// is the first point of the batch with these moves that breaks the rule of
+// its time points or of its phases (a move 1 typed on its first period:
+// First, the first time point of its rows TmSUtv0, or its start).
 struct TypedMoves {
     std::array<QString, 5> Moves;
     QString Refused;
@@ -101,7 +107,8 @@ struct TypedMoves {
 
     bool Taken() const { return Refused.isEmpty() && !Breach; }
 };
-TypedMoves MovesTyped(const BatchTimes &Times, const QString &Typed1, const QString &Typed2);
+TypedMoves MovesTyped(const BatchTimes &Times, const QString &Typed1, const QString &Typed2,
+                      const QString &First = QString());
 
 // ---- Batches of a dataset ----------------------------------------------
 
@@ -111,6 +118,9 @@ class Dataset;
 // The time points of the batch Batch stands on (its fields TmSStart,
 // TmSDel1..TmSDel5, TmSSlut).
 BatchTimes TimesOfBatch(const Dataset &Batch);
+// The first time point of its rows (TmSUtv0; empty where the dataset has
+// none).
+QString FirstTimeOfBatch(const Dataset &Batch);
 
 // The batch Batch stands on named as the grower finds it (BatchNamed), its
 // lane beside the code where another lane of the plan on Conn has a crop of
@@ -126,7 +136,8 @@ QString BatchNameIn(Connection &Conn, const QString &HGrupp, const QString &IDK,
 QString PostedBatchTimesProblem(Connection &Conn, const Dataset &Batch);
 
 // Why the moves typed for the batch Batch stands on (MovesTyped of its
-// times) are refused, the batch named; empty when they are taken.
+// times) are refused, the batch named (and, for a phase that would vanish,
+// how a move is taken away); empty when they are taken.
 QString TypedMovesProblem(Connection &Conn, const Dataset &Batch, const TypedMoves &Typed);
 
 // The time-point fields of a batch dataset (TmSStart, TmSSlut, TmSDel1..5)

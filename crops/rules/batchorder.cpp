@@ -73,6 +73,8 @@ void PostShiftedBatch(Dataset &Batch)
         throw;
     }
     NoStartCheck = false;
+    // Cleared by the post rules, unless there was nothing to post.
+    TemplatePost = false;
 }
 
 bool HamtaVecka(int tch)

@@ -7,6 +7,8 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <array>
+#include <vector>
 
 namespace brumeo {
 
@@ -162,24 +164,103 @@ bool HouseRowHasPhase(int Row, const QString &Text, const MovePoints &Del, House
     return false;
 }
 
+namespace {
+
+// The move that starts each phase 2..6 of the move points Del (empty for
+// a phase Del has not, as for a move empty or 0), trimmed.
+std::array<QString, 7> PhaseStarts(const MovePoints &Del, int Phases)
+{
+    const QVariant *moves[] = {&Del.Del1, &Del.Del2, &Del.Del3, &Del.Del4, &Del.Del5};
+    std::array<QString, 7> starts;
+    for (int p = 2; p <= Phases; ++p) {
+        const QVariant &move = *moves[p - 2];
+        const QString text = move.isNull() ? QString() : move.toString().trimmed();
+        if (!text.isEmpty() && text != u"0")
+            starts[static_cast<std::size_t>(p)] = text;
+    }
+    return starts;
+}
+
+// A phase of the move points From that the move points To have not: the
+// move that started it went (a move field emptied). Its houses go with it
+// (RelayPhaseHouses lays only the phases both have).
+struct PhaseGone {
+    int Phase = 0;
+    QString Start;
+    std::vector<int> Houses;
+};
+std::vector<PhaseGone> PhasesGone(const ValWeekNY &HVal, const MovePoints &From,
+                                  const MovePoints &To)
+{
+    PhaseSlotsType ranges{};
+    std::uint8_t fromPhases = 1, toPhases = 1;
+    PhaseSlots(ranges, fromPhases, From);
+    PhaseSlots(ranges, toPhases, To);
+    std::vector<PhaseGone> gone;
+    if (fromPhases == toPhases)
+        return gone;
+    const std::array<QString, 7> fromStart = PhaseStarts(From, fromPhases);
+    const std::array<QString, 7> toStart = PhaseStarts(To, toPhases);
+    for (int q = 2; q <= fromPhases; ++q) {
+        const QString &start = fromStart[static_cast<std::size_t>(q)];
+        if (start.isEmpty()
+            || std::find(toStart.begin() + 2, toStart.begin() + toPhases + 1, start)
+                   != toStart.begin() + toPhases + 1)
+            continue;
+        PhaseGone phase{q, start, {}};
+        const PhaseSlotRange r = PhaseSlotRangeOf(fromPhases, q);
+        for (int s = r.First; s <= r.Last; ++s) {
+            const int h = HVal[static_cast<std::size_t>(s)];
+            if (h != 0 && std::find(phase.Houses.begin(), phase.Houses.end(), h)
+                              == phase.Houses.end())
+                phase.Houses.push_back(h);
+        }
+        if (!phase.Houses.empty())
+            gone.push_back(std::move(phase));
+    }
+    return gone;
+}
+
+QString HouseIdOf(int House)
+{
+    return House <= std::clamp<int>(Gnd.GN[kGNHouses].N, 0, MaxHouses)
+               ? Houses[House].ID.trimmed()
+               : QString::number(House);
+}
+
+} // namespace
+
 QString FollowPhases(CropFormHouses &H, const MovePoints &Del, bool English)
 {
+    QStringList lines;
+    for (const PhaseGone &phase : PhasesGone(H.HVal, H.Moves, Del)) {
+        QStringList ids;
+        for (const int h : phase.Houses)
+            ids << HouseIdOf(h);
+        // A template's move is a row number, a batch's a period.
+        bool row = false;
+        phase.Start.toInt(&row);
+        const QString from = row ? (English ? QStringLiteral("row ") : QStringLiteral("rad "))
+                                       + phase.Start
+                                 : phase.Start;
+        lines << (English ? QStringLiteral("Phase %1 (from %2) went with its move, and its "
+                                           "houses with it: %3.")
+                          : QStringLiteral("Fas %1 (från %2) togs bort med sin flytt, och dess "
+                                           "hus med den: %3."))
+                     .arg(phase.Phase)
+                     .arg(from, ids.join(QStringLiteral(", ")));
+    }
     const std::vector<HouseLeftOut> leftOut = RelayPhaseHouses(H.HVal, H.Moves, Del);
     const std::uint8_t before = H.Phases;
     PhaseSlots(H.Slots, H.Phases, Del);
     H.Moves = Del;
     if (H.Phases != before)
         BuildRows(H);
-    QStringList lines;
     for (std::size_t i = 0; i < leftOut.size();) {
         const int phase = leftOut[i].Phase;
         QStringList ids;
-        for (; i < leftOut.size() && leftOut[i].Phase == phase; ++i) {
-            const int h = leftOut[i].House;
-            ids << (h <= std::clamp<int>(Gnd.GN[kGNHouses].N, 0, MaxHouses)
-                        ? Houses[h].ID.trimmed()
-                        : QString::number(h));
-        }
+        for (; i < leftOut.size() && leftOut[i].Phase == phase; ++i)
+            ids << HouseIdOf(leftOut[i].House);
         const PhaseSlotRange range = PhaseSlotRangeOf(H.Phases, phase);
         lines << (English ? QStringLiteral("Phase %1 now has room for %2 houses. Taken out of "
                                            "the phase: %3.")

@@ -24,7 +24,8 @@ void TakeHouseRow(CropFormHouses &H, int Row, const QString &Text, const MovePoi
 // The phases of the move points Del taken into H: when their number
 // differs from the one H holds, each phase keeps its houses, laid into its
 // new slot range (RelayPhaseHouses), and the house rows are built again.
-// The warning naming the houses a phase had no room for, else empty.
+// The warning naming the houses a phase had no room for, and those of a
+// phase that went with its move (a move field emptied), else empty.
 QString FollowPhases(CropFormHouses &H, const MovePoints &Del, bool English);
 
 // Empty when every name in a typed house row (names apart by blanks,

@@ -1,6 +1,7 @@
 #include "crops/rules/moveweeks.h"
 
 #include "core/messages.h"
+#include "core/rules/batchphases.h"
 #include "core/rules/batchtimes.h"
 #include "crops/rules/cropformrules.h"
 #include "platform/db/dataset.h"
@@ -14,7 +15,7 @@ TypedMovesTaken TakeTypedMoves(Connection &Conn, Dataset &Batch, const QString &
                                const QString &Typed2)
 {
     const BatchTimes times = TimesOfBatch(Batch);
-    const TypedMoves typed = MovesTyped(times, Typed1, Typed2);
+    const TypedMoves typed = MovesTyped(times, Typed1, Typed2, FirstTimeOfBatch(Batch));
     if (const QString problem = TypedMovesProblem(Conn, Batch, typed); !problem.isEmpty()) {
         ShowWarning(problem);
         return {false, false};
@@ -41,14 +42,9 @@ QString CloseUpTemplateMoves(std::array<int, 2> &Moves, const std::array<QString
     // Two moves on one row would leave the phase between them without a
     // row: it and its houses would go without a word.
     if (Moves[0] > 0 && Moves[0] == Moves[1])
-        return (English ? QStringLiteral("%1 and %2 are both row %3: two moves on one row leave "
-                                         "a phase without rows, and its houses would be lost. "
-                                         "Change or empty %2.")
-                        : QStringLiteral("%1 och %2 är båda rad %3: två flyttar på samma rad "
-                                         "lämnar en fas utan rader, och dess hus skulle falla "
-                                         "bort. Ändra eller töm %2."))
-            .arg(Fields[0], Fields[1])
-            .arg(Moves[0]);
+        return PhaseWouldVanishWords(Fields[1], QString::number(Moves[1]), Fields[0],
+                                     PhaseUnit::TemplateRow)
+               + QStringLiteral(". ") + EmptyFieldToRemoveMoveText();
     const auto problem = [English](int phase, int from, int to) {
         return (English ? QStringLiteral("Phase %1 would end before it starts (rows %2 to %3): "
                                          "a move row must be later than the phase's first row.")

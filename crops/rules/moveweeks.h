@@ -33,8 +33,8 @@ TypedMovesTaken TakeTypedMoves(Connection &Conn, Dataset &Batch, const QString &
 // to the row before the first move and from there to the row before the
 // second. Refused, with a warning, when a phase would end before it starts,
 // when both name one row (the phase between would hold no row and go with
-// its houses; the warning names both fields, Fields as the window captions
-// them), or when a move row lies before the template's start row or after
+// its houses; the warning, worded as a batch's (core/rules/batchphases.h),
+// names both fields, Fields as the window captions them), or when a move row lies before the template's start row or after
 // its end row (StartRow, EndRow: 0 when not given), for a batch timed by it
 // would then move outside itself. Refused is that warning (Moves then says
 // nothing); else Moves holds the move rows closed up.

@@ -186,8 +186,9 @@ RealignOutcome JusteraOmg(Connection &Conn, int Recnum, const DevTimes &Times, b
     const QString start = RealignAxisText(s);
     const QString move1 = RealignAxisText(m1);
     // Both moves in one period (the table's days rounded to the plan's
-    // periods): the second is closed up, as a repeated move typed is; the
-    // batch rows keep their times.
+    // periods): the phase between holds no period and the second move is
+    // closed up (the houses follow, FollowRealignedPhases); the batch rows
+    // keep their times.
     const QString move2 = m2 == m1 ? QString() : RealignAxisText(m2);
     const QString row3 = RealignAxisText(m2);
 

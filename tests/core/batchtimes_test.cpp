@@ -119,7 +119,7 @@ TEST_F(BatchTimesTest, MovesLieInTheBatchInTimeOrderWithoutAGapOnTheAxis)
          "2026-050",
          {"2026-052", "2026-052"},
          "2027-005",
-         B::NotAfter,
+         B::SamePeriod,
          F::Move2,
          F::Move1},
         {&kWeeks, "2026-050", {"", "2026-052"}, "2027-005", B::Gap, F::Move2, F::Move1},
@@ -202,7 +202,6 @@ TEST_F(BatchTimesTest, TypedMovesCloseUpOverAllFiveMovesAndKeepTheRule)
         // Move 1 blanked: the later moves move up, no gap is left.
         {"", "26034", {"2026-034", "2026-036"}, false},
         {"", "", {"2026-036"}, false},
-        {"26033", "26033", {"2026-033", "2026-036"}, false},
         {"2026-031", "26034", {"2026-031", "2026-034", "2026-036"}, false},
         // Move 1 after move 2, and a move past move 3.
         {"26035", "26034", {}, true},
@@ -221,6 +220,65 @@ TEST_F(BatchTimesTest, TypedMovesCloseUpOverAllFiveMovesAndKeepTheRule)
     }
     EXPECT_TRUE(MovesTyped(three, QStringLiteral("11400"), {})
                     .Refused.startsWith(QStringLiteral("Flytt 1: \"11400\" är ingen vecka")));
+}
+
+// Every phase of a batch holds a period: two moves typed on one period, or
+// move 1 typed on the batch's first period, are refused naming the field
+// typed and the other point, on plans of weeks (over ISO week 53), months
+// and days (over the new year). A first period of the batch's rows before
+// its start gives phase 1 its periods; a move emptied takes its phase away.
+TEST_F(BatchTimesTest, TypedMovesLeaveNoPhaseWithoutAPeriodOnEveryKindOfPlan)
+{
+    const struct {
+        const AxisCase *axis;
+        BatchTimes batch;
+        const char *first; // the rows' first time point
+        const char *typed1, *typed2;
+        const char *refusal; // nullptr: taken
+    } cases[] = {
+        {&kWeeks, {"2026-050", {"2026-053", "2027-002"}, "2027-005"}, "", "27002", "27002",
+         "Flytt 1 2027-002 är samma period som Flytt 2: fasen mellan dem skulle försvinna"},
+        {&kWeeks, {"2026-050", {"2026-053", "2027-002"}, "2027-005"}, "", "26053", "26053",
+         "Flytt 2 2026-053 är samma period som Flytt 1: fasen mellan dem skulle försvinna"},
+        {&kWeeks, {"2026-050", {"2026-053", "2027-002"}, "2027-005"}, "", "26050", "27002",
+         "Flytt 1 2026-050 är samma period som Start: fasen mellan dem skulle försvinna"},
+        {&kWeeks, {"2026-050", {"2026-053", "2027-002"}, "2027-005"}, "2026-048", "26050",
+         "27002", nullptr},
+        {&kMonths, {"2026-011", {"2026-012", "2027-002"}, "2027-004"}, "", "27002", "27002",
+         "Flytt 1 2027-002 är samma period som Flytt 2: fasen mellan dem skulle försvinna"},
+        {&kMonths, {"2026-011", {"2026-012", "2027-002"}, "2027-004"}, "2026-011", "26011",
+         "27002",
+         "Flytt 1 2026-011 är samma period som Start: fasen mellan dem skulle försvinna"},
+        {&kMonths, {"2026-011", {"2026-012", "2027-002"}, "2027-004"}, "", "", "27002", nullptr},
+        {&kDays, {"2026-360", {"2026-365", "2027-002"}, "2027-010"}, "", "26365", "26365",
+         "Flytt 2 2026-365 är samma period som Flytt 1: fasen mellan dem skulle försvinna"},
+        {&kDays, {"2026-360", {"2026-365", "2027-002"}, "2027-010"}, "", "26360", "27002",
+         "Flytt 1 2026-360 är samma period som Start: fasen mellan dem skulle försvinna"},
+        {&kDays, {"2026-360", {"2026-365", "2027-002"}, "2027-010"}, "", "27001", "27002",
+         nullptr},
+    };
+    for (const auto &c : cases) {
+        Load(*c.axis);
+        SCOPED_TRACE(std::string(c.axis->name) + " " + c.typed1 + "/" + c.typed2);
+        const TypedMoves typed =
+            MovesTyped(c.batch, QString::fromLatin1(c.typed1), QString::fromLatin1(c.typed2),
+                       QString::fromLatin1(c.first));
+        ASSERT_TRUE(typed.Refused.isEmpty()) << typed.Refused.toStdString();
+        if (!c.refusal) {
+            EXPECT_FALSE(typed.Breach) << BatchTimeBreachWords(typed.Breach).toStdString();
+            continue;
+        }
+        EXPECT_EQ(BatchTimeBreachWords(typed.Breach), QString::fromUtf8(c.refusal));
+    }
+    // The same in English.
+    Load(kWeeks);
+    GlobSettings.EngelskText = true;
+    EXPECT_EQ(BatchTimeBreachWords(MovesTyped(cases[0].batch, QStringLiteral("27002"),
+                                              QStringLiteral("27002"))
+                                       .Breach),
+              QStringLiteral("Move 1 2027-002 is the same period as Move 2: the phase between "
+                             "them would vanish"));
+    GlobSettings.EngelskText = false;
 }
 
 // The plan's database holds every write of a batch to the rule, whoever

@@ -2,6 +2,7 @@
 #include "core/db/schemamodule.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "crops/rules/moveweeks.h"
 #include "crops/startform.h"
@@ -333,6 +334,96 @@ TEST_F(StartFormTest, AMoveWeekOutOfOrderOrOffTheAxisIsRefusedWhereItIsTyped)
     }
 }
 
+// The rule of a batch's phases where Kulturstart takes a move week, on a
+// plan of weeks over ISO week 53, one of months and one of days over the
+// new year: a batch of three phases in houses A1, B2 and C3. A move week
+// typed on the other move's period, or move 1 on the batch's first period,
+// would leave a phase without a period and its house without a phase: it
+// is refused where it is typed, naming the batch, the field and the other
+// point, and moving on to another batch stores nothing of it.
+TEST(StartFormPhases, AMoveLeavingAPhaseWithoutAPeriodIsRefusedOnEveryKindOfPlan)
+{
+    const struct {
+        const char *kind;
+        int perYear, first;
+    } plans[] = {{"weeks", 53, 45}, {"months", 12, 9}, {"days", 366, 355}};
+    const QString choice = QStringLiteral("1 0 2 0 3 0 0 0 0 0 0 0 0 0 0 0");
+    for (const auto &p : plans) {
+        SCOPED_TRACE(p.kind);
+        FixturePlan plan;
+        ScriptedMessages messages;
+        plan.Header().AktHusGrupp = QStringLiteral("0");
+        plan.Header().MaxFlytt = 2;
+        plan.AddTimeAxis(2026, p.first, 30, p.perYear);
+        const auto at = [](int slot) { return TimeAxis[slot].TmSW.trimmed(); };
+        for (const char *id : {"A1", "B2", "C3"})
+            plan.AddHouse({.ID = QString::fromLatin1(id)});
+        plan.AddCrop({.IDK = QStringLiteral("ROS"), .Sista = 3});
+        for (int r = 1; r <= 3; ++r)
+            plan.AddWorkRow({.IDK = QStringLiteral("ROS"), .RadNr = r});
+        // Weeks: 2026-049, moves 2026-053 and 2027-002, end 2027-006.
+        const int batch = plan.AddBatch({.IDK = QStringLiteral("ROS"),
+                                         .TmSStart = at(5),
+                                         .TmSSlut = at(15),
+                                         .TmSDel1 = at(9),
+                                         .TmSDel2 = at(11),
+                                         .HVal = choice,
+                                         .RowTimes = {at(5), at(9), at(11)}});
+        plan.AddBatch({.IDK = QStringLiteral("ROS"),
+                       .TmSStart = at(5),
+                       .TmSSlut = at(15),
+                       .RowTimes = {at(5), at(9), at(11)}});
+        DataModule3->ReadAccessData();
+        DataModule3->LoadOmgNames(true);
+        TStartForm form;
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        ASSERT_TRUE(form.TbStartTid.Locate(QStringLiteral("TmSW"), at(5)));
+        Dataset &omg = form.TbStartOmg;
+        const QString name = QStringLiteral("Omgång ROS %1·%2: ")
+                                 .arg(PeriodTextToShort(at(5)), PeriodTextToShort(at(15)));
+        const QString vanish = QStringLiteral(": fasen mellan dem skulle försvinna. Töm fältet "
+                                              "för att ta bort flytten.");
+        const struct {
+            int field;
+            QString typed, told;
+        } cases[] = {
+            {1, at(11), QStringLiteral("Flytt 1 %1 är samma period som Flytt 2").arg(at(11))},
+            {2, at(9), QStringLiteral("Flytt 2 %1 är samma period som Flytt 1").arg(at(9))},
+            {1, at(5), QStringLiteral("Flytt 1 %1 är samma period som Start").arg(at(5))},
+        };
+        const auto stored = [&](const char *column) {
+            return plan.Conn()
+                .queryValue(QStringLiteral("SELECT TRIM(%1) FROM Omg WHERE Recnum=?")
+                                .arg(QLatin1String(column)),
+                            {batch})
+                .toString();
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.typed.toStdString());
+            ASSERT_TRUE(omg.Locate(QStringLiteral("Recnum"), batch));
+            messages.Clear();
+            MaskEdit *edit = form.PhaseStart[static_cast<std::size_t>(c.field)];
+            edit->setFocus();
+            edit->setText(PeriodTextToShort(c.typed));
+            emit edit->textEdited(edit->text());
+            form.DBGrid3->setFocus();
+            ASSERT_EQ(messages.Count(), 1);
+            EXPECT_EQ(messages.Last().text, name + c.told + vanish);
+            QApplication::processEvents();
+            EXPECT_TRUE(edit->hasFocus());
+            messages.Clear();
+            omg.First();
+            omg.Last();
+            EXPECT_EQ(messages.Count(), 0) << messages.Last().text.toStdString();
+            EXPECT_EQ(stored("TmSDel1") + u' ' + stored("TmSDel2"), at(9) + u' ' + at(11));
+            EXPECT_EQ(stored("HVal"), choice);
+        }
+        form.close();
+    }
+}
+
 // Start and end are adjusted on the batch page beside the batch's crop;
 // the batch's post rules check them and name the batch anew.
 TEST_F(StartFormTest, AStartIsAdjustedThroughTheBatchPostRules)
@@ -448,8 +539,8 @@ TEST(MoveWeeks, TemplateMoveRowsCloseUpAndPhasesMayNotEndBeforeTheyStartOrMerge)
         // Two moves on one row would merge a phase away with its houses.
         {"3", "3",
          {},
-         "1:a flyttn och 2:a flyttn är båda rad 3: två flyttar på samma rad lämnar en fas utan "
-         "rader, och dess hus skulle falla bort. Ändra eller töm 2:a flyttn."},
+         "2:a flyttn (rad 3) är samma rad som 1:a flyttn: fasen mellan dem skulle försvinna. Töm "
+         "fältet för att ta bort flytten."},
         {"x", "3", {}, "En flyttrad måste vara ett radnummer."},
         {"-2", "", {}, "En flyttrad måste vara ett radnummer."},
         {"2", "9", {}, "Radnr får ej vara större än antal arbetsrader!"},

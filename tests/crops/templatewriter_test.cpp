@@ -32,6 +32,10 @@ protected:
 TEST_F(TemplateWriterTest, WritesEveryRowAndTheBatchFromTheTemplate)
 {
     test::ScriptedMessages messages;
+    // The batch is posted marked as the template's, and the mark goes with
+    // that post: the next batch posted is the grower's.
+    bool posted = false;
+    TbOmg().BeforePost = [&posted](Dataset &) { posted = TemplatePost; };
     ASSERT_TRUE(plan.Mast().HamtaMallVarden(TbOmg(), PeriodCode("2024-030"), false, 7.5));
     EXPECT_EQ(messages.Count(), 0);
     EXPECT_EQ(RowTimes(batch), QStringList({"2024-025", "2024-027", "2024-030", "2024-031"}));
@@ -45,7 +49,8 @@ TEST_F(TemplateWriterTest, WritesEveryRowAndTheBatchFromTheTemplate)
     };
     for (const auto &[column, value] : expected)
         EXPECT_EQ(BatchText(batch, column), QString::fromLatin1(value)) << column;
-    EXPECT_TRUE(TemplatePost);
+    EXPECT_TRUE(posted);
+    EXPECT_FALSE(TemplatePost);
 }
 
 TEST_F(TemplateWriterTest, RefusedScheduleChangesNothing)

@@ -147,8 +147,9 @@ TEST_F(RangeUpdateTest, APlantingShiftThatBreaksABatchsMoveOrderMovesNothing)
         MoveRangePlanting(plan.Conn(), Lane1, "2019-001", "2019-365", -5, false);
         ADD_FAILURE() << "not refused";
     } catch (const DbError &error) {
-        EXPECT_EQ(error.message(), QStringLiteral("Omgång ROS (bana 1) 19130·19180: Flytt 2 "
-                                                  "2019-155 ligger inte efter Flytt 1 2019-155."));
+        EXPECT_EQ(error.message(),
+                  QStringLiteral("Omgång ROS (bana 1) 19130·19180: Flytt 2 2019-155 är samma "
+                                 "period som Flytt 1: fasen mellan dem skulle försvinna."));
     }
     EXPECT_EQ(BatchText(first, "TmSDel2") + "/" + BatchText(second, "TmSDel2"),
               "2019-110/2019-160");

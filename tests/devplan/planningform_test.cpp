@@ -45,6 +45,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QToolButton>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDir>
@@ -151,6 +152,20 @@ protected:
                               .Antal = Antal,
                               .RowTimes = {Day(Start), Day(Start + 7), Day(Start + 21),
                                            Day(Slut)}});
+    }
+
+    // A batch of crop ROS in lane 02 from day 1 to 30, moving on days 10
+    // and 20 (three phases), in the houses of Choice.
+    void ThreePhaseBatch(const QString &Choice)
+    {
+        plan.AddBatch({.HGrupp = QStringLiteral("02"),
+                       .IDK = QStringLiteral("ROS"),
+                       .TmSStart = Day(1),
+                       .TmSSlut = Day(30),
+                       .TmSDel1 = Day(10),
+                       .TmSDel2 = Day(20),
+                       .HVal = Choice,
+                       .RowTimes = {Day(1), Day(30)}});
     }
 
     // The program's window on lane 02 after its first activation.
@@ -2552,9 +2567,8 @@ TEST_F(LaneFormTest, TemplateMoveRowsTheCropWindowRefusesAreRefused)
          "Fas 1 skulle sluta före sin början (rad 1 till 0): en flyttrad måste ligga efter "
          "fasens första rad."},
         {"two moves on one row", 2, 5, "4", "4",
-         "\"Från\" i fas 2 och \"Från\" i fas 3 är båda rad 4: två flyttar på samma rad "
-         "lämnar en fas utan rader, och dess hus skulle falla bort. Ändra eller töm \"Från\" i "
-         "fas 3."},
+         "\"Från\" i fas 3 (rad 4) är samma rad som \"Från\" i fas 2: fasen mellan dem skulle "
+         "försvinna. Töm fältet för att ta bort flytten."},
         {"after the template's end row", 2, 0, "7", "", //
          "Flyttrad 7 ligger efter mallens slutrad 6."},
         {"after the crop's last work row", 2, 0, "9", "",
@@ -2799,50 +2813,65 @@ TEST_F(LaneFormTest, LpFormShowsNoTemplateForACropWithoutOne)
 // A move week typed on the batch page is a period of the plan's axis, or
 // refused where it is typed, naming the field and the text: "11400" (no
 // day) was read as no move, and the later move slid into its place. Moves
-// out of order are refused naming the batch. The field keeps the focus
-// with the text selected, and the batch its moves.
+// out of order are refused naming the batch, and so is a move on the other
+// move's day or on the batch's first day (a phase would be left without a
+// day, its house without a phase). The field keeps the focus with the text
+// selected, and the batch its moves and houses.
 TEST_F(LaneFormTest, AMoveWeekThatIsNoPeriodOfTheAxisOrBreaksTheOrderIsRefusedWhereTyped)
 {
-    plan.AddBatch({.HGrupp = QStringLiteral("02"),
-                   .IDK = QStringLiteral("ROS"),
-                   .TmSStart = Day(1),
-                   .TmSSlut = Day(30),
-                   .TmSDel1 = Day(10),
-                   .TmSDel2 = Day(20),
-                   .RowTimes = {Day(1), Day(30)}});
+    const QString choice = QStringLiteral("1 0 2 0 3 0 0 0 0 0 0 0 0 0 0 0");
+    ThreePhaseBatch(choice);
     ShowForm();
     QApplication::setActiveWindow(form.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     form->PageControl1->SetActivePage(form->BatchPage);
-    MaskEdit *first = form->PhaseStart[1];
+    const char *vanish = ": fasen mellan dem skulle försvinna. Töm fältet för att ta bort flytten.";
     const struct {
+        int field;
         const char *typed;
-        const char *told;
+        std::string told;
     } cases[] = {
-        {"11400", "Flytt 1: \"11400\" är ingen dag i planen."},
-        {"12099", "Flytt 1: \"12099\" (2012-099) ligger utanför planens tidsaxel."},
-        {"11025",
+        {1, "11400", "Flytt 1: \"11400\" är ingen dag i planen."},
+        {1, "12099", "Flytt 1: \"12099\" (2012-099) ligger utanför planens tidsaxel."},
+        {1, "11025",
          "Omgång ROS (bana 02) 11001·11030: Flytt 2 2011-020 ligger inte efter Flytt 1 2011-025."},
+        {1, "11020",
+         std::string("Omgång ROS (bana 02) 11001·11030: Flytt 1 2011-020 är samma period som "
+                     "Flytt 2")
+             + vanish},
+        {2, "11010",
+         std::string("Omgång ROS (bana 02) 11001·11030: Flytt 2 2011-010 är samma period som "
+                     "Flytt 1")
+             + vanish},
+        {1, "11001",
+         std::string("Omgång ROS (bana 02) 11001·11030: Flytt 1 2011-001 är samma period som "
+                     "Start")
+             + vanish},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
+        MaskEdit *edit = form->PhaseStart[static_cast<std::size_t>(c.field)];
         messages.Clear();
-        first->setFocus();
-        first->selectAll();
-        QTest::keyClicks(first, QString::fromLatin1(c.typed));
-        QTest::keyClick(first, Qt::Key_Tab);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+        QTest::keyClick(edit, Qt::Key_Tab);
         ASSERT_EQ(messages.Count(), 1);
-        EXPECT_TRUE(messages.Last().text.startsWith(QString::fromUtf8(c.told)))
+        EXPECT_TRUE(messages.Last().text.startsWith(QString::fromStdString(c.told)))
             << messages.Last().text.toStdString();
         QApplication::processEvents();
-        EXPECT_TRUE(first->hasFocus());
-        EXPECT_EQ(first->selectedText(), QString::fromLatin1(c.typed));
+        EXPECT_TRUE(edit->hasFocus());
+        EXPECT_EQ(edit->selectedText(), QString::fromLatin1(c.typed));
         View().CheckBrowseMode();
-        EXPECT_EQ(Column("SELECT TmSDel1 || ' ' || TmSDel2 FROM Omg"),
-                  QStringList({Day(10) + u' ' + Day(20)}));
+        EXPECT_EQ(Column("SELECT TmSDel1 || ' ' || TmSDel2 || '|' || TRIM(HVal) FROM Omg"),
+                  QStringList({Day(10) + u' ' + Day(20) + u'|' + choice}));
+        // Put back as it was shown.
+        edit->setText(c.field == 1 ? QStringLiteral("11010") : QStringLiteral("11020"));
     }
     // Mended, it is taken.
+    MaskEdit *first = form->PhaseStart[1];
     messages.Clear();
+    first->setFocus();
     first->selectAll();
     QTest::keyClicks(first, QStringLiteral("11015"));
     QTest::keyClick(first, Qt::Key_Tab);
@@ -2850,6 +2879,39 @@ TEST_F(LaneFormTest, AMoveWeekThatIsNoPeriodOfTheAxisOrBreaksTheOrderIsRefusedWh
     View().Post();
     EXPECT_EQ(Column("SELECT TmSDel1 || ' ' || TmSDel2 FROM Omg"),
               QStringList({Day(15) + u' ' + Day(20)}));
+}
+
+// A batch stored by another window (the crop window, Kulturstart) while the
+// grower was away from the planning window: coming back, the batch page
+// shows its phases and houses as stored, and so does ↻ after a command's
+// write.
+TEST_F(LaneFormTest, TheBatchPageShowsWhatAnotherWindowStoredOnComingBackAndOnRefresh)
+{
+    // Houses: 1R 1, 2R 2, 2B 3, 3R 4.
+    ThreePhaseBatch(QStringLiteral("3 0 2 0 4 0 0 0 0 0 0 0 0 0 0 0"));
+    ShowActiveForm();
+    form->PageControl1->SetActivePage(form->BatchPage);
+    const auto shown = [this] {
+        QStringList rows;
+        for (std::size_t r = 0; r < 3; ++r)
+            rows << form->PhaseStart[r]->text() + u' ' + form->HouseRow[r]->text().trimmed();
+        return rows.join(u'|');
+    };
+    ASSERT_EQ(shown(), QStringLiteral("11001 2B|11010 2R|11020 3R"));
+    // Another window takes the second move and its phase away.
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET TmSDel2 = NULL, HVal = '3 0 0 0 2 0 0 0 0 "
+                                       "0 0 0 0 0 0 0', HusVal1 = '2R', HusVal2 = ''"));
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_EQ(shown(), QStringLiteral("11001 2B|11010 2R| "));
+    // A command's write: ↻ shows it.
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET HVal = '3 0 0 0 4 0 0 0 0 0 0 0 0 0 0 0'"));
+    form->DBNavigator2->Button(NavigateBtn::Refresh)->click();
+    EXPECT_EQ(shown(), QStringLiteral("11001 2B|11010 3R| "));
 }
 
 // The window fits a 1280 x 1024 screen without scrolling, and made smaller

@@ -294,6 +294,15 @@ TEST_F(CropFormCommandsTest, ABatchInsertedInAPlanTimedByDevelopmentTimesIsTimed
     EXPECT_EQ(Db().queryValue(stored).toString(), At(10) + u' ' + harvest
                                                       + QStringLiteral(" 2.0 | ") + At(10) + u' '
                                                       + At(12) + u' ' + harvest);
+
+    // The next edit of a batch is posted by the batch's own rules: an end
+    // after the last row widens the batch's window to it.
+    Dataset &omg = MastData->TbOmg;
+    omg.Edit();
+    omg.FieldByName(QStringLiteral("TmSSlut")).SetAsString(At(22));
+    omg.Post();
+    EXPECT_EQ(Db().queryValue(QStringLiteral("SELECT TmSUtv9 FROM Omg")).toString().trimmed(),
+              At(22));
 }
 
 } // namespace

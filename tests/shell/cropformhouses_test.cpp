@@ -8,6 +8,8 @@
 #include "core/time/periods.h"
 #include "crops/kultform.h"
 #include "crops/omginsform.h"
+#include "crops/startform.h"
+#include "platform/ui/dbnavigator.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/pagecontrol.h"
@@ -198,9 +200,8 @@ TEST_F(CropHousesTest, ATemplateTypedTopToBottomKeepsEveryPhasesHouseForItsBatch
     TypeAndLeave(f.TemplatePhaseStart[2], QStringLiteral("2"), f.TemplateHouseRow[2]);
     ASSERT_EQ(messages_->Count(), 1) << Boxes();
     EXPECT_EQ(messages_->Last().text,
-              QStringLiteral("1:a flyttn och 2:a flyttn är båda rad 2: två flyttar på samma rad "
-                             "lämnar en fas utan rader, och dess hus skulle falla bort. Ändra "
-                             "eller töm 2:a flyttn."));
+              QStringLiteral("2:a flyttn (rad 2) är samma rad som 1:a flyttn: fasen mellan dem "
+                             "skulle försvinna. Töm fältet för att ta bort flytten."));
     EXPECT_TRUE(f.TemplatePhaseStart[2]->hasFocus());
     TypeAndLeave(f.TemplatePhaseStart[2], QStringLiteral("3"), f.TemplateHouseRow[2]);
     f.DBNavigator4->Button(NavigateBtn::Post)->click();
@@ -208,14 +209,18 @@ TEST_F(CropHousesTest, ATemplateTypedTopToBottomKeepsEveryPhasesHouseForItsBatch
     EXPECT_EQ(f.TemplateHouseRow[1]->text().toStdString(), "H2");
     messages_->Clear();
 
-    // The second move taken away: the third phase goes with its houses.
+    // The second move taken away: the third phase goes with its houses,
+    // and the grower is told which.
     TypeAndLeave(f.TemplatePhaseStart[2], QString(), f.TemplateHouseRow[2]);
     f.DBNavigator4->Button(NavigateBtn::Post)->click();
     EXPECT_EQ(stored(), (Numbers(QStringLiteral("H1 0 0 0 H2 0 0 0 0 0 0 0 0 0 0 0"))
                          + QStringLiteral("|H1|H2|"))
                             .toStdString());
     EXPECT_EQ(f.TemplateHouseRow[2]->text().toStdString(), "");
-    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+    ASSERT_EQ(messages_->Count(), 1) << Boxes();
+    EXPECT_EQ(messages_->Last().text,
+              QStringLiteral("Fas 3 (från rad 3) togs bort med sin flytt, och dess hus med den: "
+                             "H3."));
 
     // Closed and opened again, the window shows what is stored.
     f.close();
@@ -295,8 +300,10 @@ TEST_F(CropHousesTest, ThePageTheGridAndTheStoredChoiceAgreeInEveryOrderOfEdits)
           {"page row 3", pageRow(2, "H3"), "H1|H2|H3", "H1 0 H2 0 H3 0 0 0 0 0 0 0 0 0 0 0 : 0 2 4",
            ""},
           {"first move taken away", move(1, -1), "H1|H3|",
-           "H1 0 0 0 H3 0 0 0 0 0 0 0 0 0 0 0 : 0 4", ""},
-          {"no move left", move(1, -1), "H1||", "H1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 : 0", ""}}},
+           "H1 0 0 0 H3 0 0 0 0 0 0 0 0 0 0 0 : 0 4",
+           "Fas 2 (från {3}) togs bort med sin flytt, och dess hus med den: H2."},
+          {"no move left", move(1, -1), "H1||", "H1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 : 0",
+           "Fas 2 (från {4}) togs bort med sin flytt, och dess hus med den: H3."}}},
         // A period typed after a click on the move, meant for the move:
         // the move's cell takes no typing and says where it is changed; in
         // the house row after it the period is refused, naming the column.
@@ -327,8 +334,11 @@ TEST_F(CropHousesTest, ThePageTheGridAndTheStoredChoiceAgreeInEveryOrderOfEdits)
             EXPECT_EQ(StoredRows(), s.rows) << s.edit;
             EXPECT_EQ(StoredChoice(), Numbers(QString::fromLatin1(s.choice)).toStdString())
                 << s.edit;
-            EXPECT_EQ(messages_->Count() ? messages_->Last().text.toStdString() : std::string(),
-                      s.box)
+            // "{n}": the period n steps after the batches' first.
+            QString box = QString::fromUtf8(s.box);
+            for (int n = 0; n < 10; ++n)
+                box.replace(QStringLiteral("{%1}").arg(n), At(n));
+            EXPECT_EQ(messages_->Count() ? messages_->Last().text : QString(), box)
                 << s.edit << Boxes();
         }
     }
@@ -439,38 +449,122 @@ TEST_F(CropHousesTest, TabFromTheLastTypedCellOfABatchStaysInTheGrid)
     }
 }
 
-// The move weeks typed on the batch page follow the rule of a batch's time
-// points: a week that puts the moves out of order, or that is no week of
-// the axis, is refused where it is typed, naming the batch or the field,
-// and the batch keeps its moves; a first move left blank closes up.
+// The move weeks typed on the batch page follow the rules of a batch's time
+// points and phases: a week that puts the moves out of order, that is no
+// week of the axis, that lies on the other move's week or on the batch's
+// first week (a phase would be left without a week, its house without a
+// phase) is refused where it is typed, naming the batch or the field, and
+// the batch keeps its moves and houses. A first move emptied takes its
+// phase away, and says which houses go with it.
 TEST_F(CropHousesTest, AMoveWeekTypedOutOfOrderIsRefusedAndABlankOneClosesUp)
 {
     AddBatch(2, QStringLiteral("H1 0 H2 0 H3 0 0 0 0 0 0 0 0 0 0 0"), {"H1", "H2", "H3"});
     ShowCropWindow(&TKultForm::TabSheet6);
     const QString moves = QStringLiteral("SELECT IFNULL(TmSDel1, '') || '|' || IFNULL(TmSDel2, '')"
                                          " FROM Omg WHERE OmgNr = 1");
+    const QString choice = StoredChoice().c_str();
+    const QString vanish = QStringLiteral(": fasen mellan dem skulle försvinna. Töm fältet för "
+                                          "att ta bort flytten.");
     const struct {
+        int field;
         QString typed;
         QString told;
     } cases[] = {
-        {PeriodTextToShort(At(5)), QStringLiteral("Omgång ROS B1: Flytt 2 %1 ligger inte efter "
-                                                  "Flytt 1 %2.")
-                                       .arg(At(4), At(5))},
-        {QStringLiteral("11400"), QStringLiteral("Flytt 1: \"11400\" är ingen vecka i planen.")},
+        {1, PeriodTextToShort(At(5)), QStringLiteral("Omgång ROS B1: Flytt 2 %1 ligger inte efter "
+                                                     "Flytt 1 %2.")
+                                          .arg(At(4), At(5))},
+        {1, QStringLiteral("11400"), QStringLiteral("Flytt 1: \"11400\" är ingen vecka i planen.")},
+        {1, PeriodTextToShort(At(4)),
+         QStringLiteral("Omgång ROS B1: Flytt 1 %1 är samma period som Flytt 2").arg(At(4))
+             + vanish},
+        {2, PeriodTextToShort(At(3)),
+         QStringLiteral("Omgång ROS B1: Flytt 2 %1 är samma period som Flytt 1").arg(At(3))
+             + vanish},
+        {1, PeriodTextToShort(At(0)),
+         QStringLiteral("Omgång ROS B1: Flytt 1 %1 är samma period som Start").arg(At(0))
+             + vanish},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         messages_->Clear();
-        TypeAndLeave(KultForm->BatchPhaseStart[1], c.typed, KultForm->DBEdit19);
+        MaskEdit *edit = KultForm->BatchPhaseStart[static_cast<std::size_t>(c.field)];
+        TypeAndLeave(edit, c.typed, KultForm->DBEdit19);
         ASSERT_EQ(messages_->Count(), 1);
         EXPECT_TRUE(messages_->Last().text.startsWith(c.told)) << Boxes();
-        EXPECT_TRUE(KultForm->BatchPhaseStart[1]->hasFocus());
+        EXPECT_TRUE(edit->hasFocus());
         EXPECT_EQ(Text(moves), At(3) + u'|' + At(4));
+        EXPECT_EQ(StoredChoice(), choice.toStdString());
+        // Put back as it was shown.
+        edit->setText(PeriodTextToShort(c.field == 1 ? At(3) : At(4)));
     }
     messages_->Clear();
     TypeAndLeave(KultForm->BatchPhaseStart[1], QString(), KultForm->DBEdit19);
     EXPECT_EQ(Text(moves), At(4) + u'|');
     EXPECT_EQ(KultForm->BatchPhaseStart[1]->text(), PeriodTextToShort(At(4)));
+    ASSERT_EQ(messages_->Count(), 1) << Boxes();
+    EXPECT_EQ(messages_->Last().text,
+              QStringLiteral("Fas 2 (från %1) togs bort med sin flytt, och dess hus med den: H2.")
+                  .arg(At(3)));
+    EXPECT_EQ(StoredRows(), "H1|H3|");
+}
+
+// The crop window and Kulturstart open on one batch: what one of them
+// stores, the other shows when the grower comes back to it, and ↻ shows
+// what a command stored; an edit typed afterwards stores the batch as both
+// now show it, not the phases and houses the window held before.
+TEST_F(CropHousesTest, EachBatchWindowShowsWhatTheOtherStoredOnComingBack)
+{
+    AddBatch(2, QStringLiteral("H1 0 H2 0 H3 0 0 0 0 0 0 0 0 0 0 0"), {"H1", "H2", "H3"});
+    ShowCropWindow(&TKultForm::TabSheet6);
+    ASSERT_EQ(PageRows(), "H1|H2|H3");
+    const auto activate = [](QWidget &Window) {
+        Window.activateWindow();
+        QApplication::setActiveWindow(&Window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Window, 2000));
+    };
+
+    // Kulturstart on the batch: phase 2 in H4, then the second move taken
+    // away, its phase and house H3 with it (told).
+    Menu("Kulturstart1");
+    activate(*StartForm);
+    ASSERT_TRUE(StartForm->TbStartTid.Locate(QStringLiteral("TmSW"), At(0)));
+    StartForm->Pages->SetActivePage(StartForm->TabOmgang);
+    messages_->Clear();
+    TypeAndLeave(StartForm->HouseRow[1], QStringLiteral("H4"), StartForm->HouseRow[0]);
+    TypeAndLeave(StartForm->PhaseStart[2], QString(), StartForm->HouseRow[0]);
+    StartForm->TbStartOmg.Post();
+    ASSERT_EQ(messages_->Count(), 1) << Boxes();
+    EXPECT_EQ(messages_->Last().text,
+              QStringLiteral("Fas 3 (från %1) togs bort med sin flytt, och dess hus med den: H3.")
+                  .arg(At(4)));
+    EXPECT_EQ(StoredRows(), "H1|H4|");
+
+    // Back in the crop window: the batch as Kulturstart stored it.
+    activate(*KultForm);
+    EXPECT_EQ(PageRows(), "H1|H4|");
+    EXPECT_EQ(KultForm->BatchPhaseStart[1]->text(), PeriodTextToShort(At(3)));
+    EXPECT_EQ(KultForm->BatchPhaseStart[2]->text(), QString());
+    // One field typed there stores the batch as shown.
+    TypeAndLeave(KultForm->BatchHouseRow[0], QStringLiteral("H2"), KultForm->DBEdit19);
+    MastData->TbOmg.CheckBrowseMode();
+    EXPECT_EQ(StoredRows(), "H2|H4|");
+    EXPECT_EQ(Text(QStringLiteral("SELECT IFNULL(TmSDel1, '') || '|' || IFNULL(TmSDel2, '') "
+                                  "FROM Omg")),
+              At(3) + u'|');
+
+    // Back in Kulturstart: the batch as the crop window stored it.
+    activate(*StartForm);
+    EXPECT_EQ(StartForm->HouseRow[0]->text().trimmed(), QStringLiteral("H2"));
+    EXPECT_EQ(StartForm->HouseRow[1]->text().trimmed(), QStringLiteral("H4"));
+    EXPECT_EQ(StartForm->PhaseStart[2]->text(), QString());
+
+    // A command's write without a word to the windows: ↻ shows it.
+    activate(*KultForm);
+    MastData->ADOConn.execute(QStringLiteral("UPDATE Omg SET HVal = ?, HusVal0 = 'H3'"),
+                              {Numbers(QStringLiteral("H3 0 0 0 H4 0 0 0 0 0 0 0 0 0 0 0"))});
+    KultForm->DBNavigator2->Button(NavigateBtn::Refresh)->click();
+    EXPECT_EQ(PageRows(), "H3|H4|");
+    StartForm->hide();
 }
 
 // A batch moved into a house added while the program runs: the work list
