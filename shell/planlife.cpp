@@ -7,6 +7,7 @@
 #include "core/db/periodtextmend.h"
 #include "core/db/planschema.h"
 #include "core/db/schemamodule.h"
+#include "core/db/vatdirectionmend.h"
 #include "core/messages.h"
 #include "core/model/plancaption.h"
 #include "core/model/planloader.h"
@@ -277,6 +278,24 @@ void MendBatchWindowsOfOlderPlan()
     DataModule3->ReadAccessOmgData();
 }
 
+// A chart of accounts whose two VAT accounts stand the other way round, as
+// an earlier installation seeded them, is mended once and the grower told;
+// a plan that cannot be written keeps it, told the same.
+void MendVatDirectionsOfOlderPlan()
+{
+    if (!VatDirectionsReversed(MastData->ADOConn))
+        return;
+    bool written = true;
+    try {
+        MendVatDirections(MastData->ADOConn);
+    } catch (const DbError &) {
+        written = false;
+    } catch (const FileError &) {
+        written = false;
+    }
+    ShowInfoText(VatDirectionsMendedText(written));
+}
+
 // Loads the plan just opened into memory and builds the name lists. From
 // then on every write of a batch is held to the rules of its time points,
 // its number and its quantities.
@@ -288,6 +307,7 @@ void LoadOpenedPlan()
     MendBatchMovesOfOlderPlan();
     MendBatchNumbersOfOlderPlan();
     MendBatchWindowsOfOlderPlan();
+    MendVatDirectionsOfOlderPlan();
     MastData->GuardBatchWrites();
     AddLookupIndexes(MastData->ADOConn);
     DataModule3->LoadPriNames(true);
