@@ -42,6 +42,9 @@ public:
     // between the two writes leaves a plan whose next run repairs it. True
     // when the budget was built and stored.
     bool BudBer();
+    // Whether the area planning lets the budget be computed: the plan has
+    // fewer than two batches or its area planning is done.
+    static bool AllowedByAreaPlanning();
     // Whether the last BudBer told the grower why the budget could not be
     // computed (the area planning not done, an account missing): what the
     // budget left before is no budget of the plan as it stands.

@@ -55,10 +55,14 @@ void BudgetForPrintout(BudgetRun run)
 {
     if (run == BudgetRun::WhenDue && !BudgetOutOfDate())
         return;
+    const bool areaPlanning = !BudgetCalc::AllowedByAreaPlanning();
     BudgetCalc budget(MastData->Calc());
     budget.BudBer();
-    if (budget.Refused())
-        throw SilentAbort{};
+    if (budget.Refused()) {
+        BudgetRefused refused;
+        refused.AreaPlanning = areaPlanning;
+        throw refused;
+    }
 }
 
 void ReloadPlanAndOutdatedBudget()
