@@ -247,6 +247,7 @@ bool BudgetCalc::BerBudMat()
     QElapsedTimer sinceStatus;
     sinceStatus.start();
     TGMCalc1 calc(state_, loader_, conn_);
+    calc.TellMissingPrices = TellMissingPrices;
     calc.ForEachBatch([&](int) {
         ++done;
         BokOmg();

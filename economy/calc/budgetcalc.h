@@ -50,6 +50,12 @@ public:
     // budget left before is no budget of the plan as it stands.
     bool Refused() const { return refused_; }
 
+    // Set where the budget itself is what the grower asked for (the budget
+    // form, the budget printouts): a batch whose sales lack a price, whose
+    // income the budget then counts as 0, is named with the product and
+    // periods (TGMCalc1::TellMissingPrices).
+    bool TellMissingPrices = false;
+
     // Status texts also go here (the budget form's status bar).
     std::function<void(const QString &)> StatusBar;
 

@@ -47,7 +47,9 @@ enum class BudgetRun {
 // of an earlier budget (its rows, the time axis's labour and fuel, the
 // plan totals) is then no figure of the plan as it stands, and the
 // printout stops here with nothing written (BudgetRefused).
-void BudgetForPrintout(BudgetRun run);
+// TellMissingPrices: the printout counts the budget's income and names the
+// products whose sales lack a price (BudgetCalc::TellMissingPrices).
+void BudgetForPrintout(BudgetRun run, bool TellMissingPrices = false);
 
 // The stop of a printout whose budget refused (thrown by BudgetForPrintout):
 // the grower has been told why; the batch print goes on with its next

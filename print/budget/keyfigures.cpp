@@ -543,6 +543,7 @@ void SkrivNyckelTal(TUtskrifter &form, int Mode, bool PrSetup)
         ComputedBatches computed;
         {
             TGMCalc1 engine(calc);
+            engine.TellMissingPrices = true;
             engine.Computed = KeepComputedBatches(computed);
             if (o.All)
                 engine.InKalk(Gnd.Linjar);

@@ -609,6 +609,30 @@ TEST_F(BudgetTest, SalesBranchesBeyondTheCropThatSellsEverything)
     }
 }
 
+// The first batch's plants have no price in their sale month, April: its
+// income counts 0 in the budget, and the budget computed for the grower
+// names the product and the month; computed for a printout that does not
+// count the income it says nothing.
+TEST_F(BudgetTest, ASaleMonthWithoutAPriceIsNamedWithItsProduct)
+{
+    plan.Conn().execute(QStringLiteral("DELETE FROM Pris WHERE TmSPeriod = ?"),
+                        {TimeAxis[kJan2012 + 3].TmSW});
+    for (const bool tell : {false, true}) {
+        SCOPED_TRACE(tell);
+        messages.Clear();
+        Load();
+        BudgetCalc budget(*state);
+        budget.TellMissingPrices = tell;
+        ASSERT_TRUE(budget.BudBer());
+        EXPECT_DOUBLE_EQ(Fakt("3010", 4), 0);
+        EXPECT_DOUBLE_EQ(Fakt("3010", 8), 5000 * 3);
+        ASSERT_EQ(messages.Count(), tell ? 1 : 0);
+    }
+    EXPECT_EQ(messages.Last().text,
+              QStringLiteral("Intäkten räknas som 0 för omgångar vars försäljning saknar pris:\n"
+                             "Pris saknas för månad 2012-004  P"));
+}
+
 // Harvest hours of 10 units an hour (100 hours per 1000 plants in the
 // harvest month) are priced at the harvest rate of 120 first, worked first
 // by temporary staff, then fixed, then own. April: 200 hours needed, 80
