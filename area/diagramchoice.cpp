@@ -44,6 +44,9 @@ TDiagramChoice::TDiagramChoice(QWidget *parent) : Form(parent)
     Label1->setBuddy(ListBox1);
     Button1 = new QPushButton(this);
     Button1->setObjectName(QStringLiteral("Button1"));
+    // It has no action: shown disabled, so that a click is not taken for a
+    // command that did nothing.
+    Button1->setEnabled(false);
     layout->addWidget(Label1);
     layout->addWidget(ListBox1, 1);
     layout->addWidget(Button1);

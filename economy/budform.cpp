@@ -251,6 +251,7 @@ void TBudForm::ReopenMonthRows()
 bool TBudForm::BudBer()
 {
     BudgetCalc budget(MastData->Calc());
+    budget.TellMissingPrices = true;
     budget.StatusBar = [this](const QString &text) {
         StatusBar1->setText(text);
         StatusBar1->repaint();

@@ -212,6 +212,12 @@ TForm8::TForm8(CalcState &State, QWidget *parent) : Form(parent), stepping_(Stat
         for (int c = 0; c < 4; ++c)
             prices->addWidget(rows[r][c], r + 1, c);
     prices->setColumnStretch(4, 1);
+    // Which product lacks a price for which periods, under the prices that
+    // say "Saknas".
+    MissingPriceLabel = NewLabel(this, "MissingPriceLabel");
+    MissingPriceLabel->setWordWrap(true);
+    MissingPriceLabel->setStyleSheet(QStringLiteral("color: red"));
+    prices->addWidget(MissingPriceLabel, 4, 0, 1, 5);
 
     auto *left = new QVBoxLayout;
     left->addWidget(Grid1, 1);
@@ -462,6 +468,7 @@ void TForm8::VisaKalk(bool Calculate)
     if (!hasBatch)
         ShowInfo(0, NoBatchMessage(english));
     FillCharts(view);
+    MissingPriceLabel->setText(view.MissingPrice);
     if (!hasBatch)
         return;
     FillLabels(view);

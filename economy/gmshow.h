@@ -55,6 +55,7 @@ public:
     QLabel *Label10 = nullptr, *Label11 = nullptr, *Label14 = nullptr, *Label15 = nullptr,
            *Label20 = nullptr, *Label21 = nullptr, *Label22 = nullptr, *Label23 = nullptr,
            *Label24 = nullptr;
+    QLabel *MissingPriceLabel = nullptr; // the product and periods without a price
 
     // Fills the window with the batch the engine computed last; Calculate:
     // computes the batch of the current row first.

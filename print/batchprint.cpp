@@ -3,6 +3,7 @@
 #include "core/db/sqlhelpers.h"
 #include "core/messages.h"
 #include "core/planfile/planheader.h"
+#include "print/budget/budgetprintouts.h"
 #include "print/choicedialogs.h"
 #include "print/core/utskrifter.h"
 #include "print/printoutentries.h"
@@ -26,6 +27,7 @@ BatchPrintResult RunBatchPrint(TUtskrifter &form, TUtskrValForm &periods)
     BatchPrintResult result;
     bool printerDialog = true;
     bool guardedLeft = false; // told once after the loop, not for each printout
+    bool areaPlanningTold = false; // by a printout's budget, in the same words
     for (const int Nr : marked) {
         PrintoutStart *start = BatchStartOfRow(Nr);
         if (!start)
@@ -53,12 +55,20 @@ BatchPrintResult RunBatchPrint(TUtskrifter &form, TUtskrValForm &periods)
             call.VBeg = choice.From;
             call.VEnd = choice.To;
         }
-        form.RunPrintout([&] { start->entry(form, call); });
+        try {
+            form.RunPrintout([&] { start->entry(form, call); });
+        } catch (const BudgetRefused &refused) {
+            // The printout has told why its budget could not be computed;
+            // the printouts after it do not need that budget.
+            areaPlanningTold = areaPlanningTold || refused.AreaPlanning;
+            result.stopped << PrintoutLine(start->printout);
+            continue;
+        }
         if (start->takesSetupFlag)
             printerDialog = false;
         result.printed << PrintoutLine(start->printout);
     }
-    if (guardedLeft)
+    if (guardedLeft && !areaPlanningTold)
         ShowInfo(0, AreaPlanningFirstText());
     if (!result.notBuilt.isEmpty())
         ShowInfo(0, NotBuiltMessage(result.notBuilt));

@@ -1,8 +1,10 @@
 #include "print/printoutentries.h"
 
 #include "core/db/maindatamodule.h"
+#include "core/model/planloader.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "economy/calc/budgetcalc.h"
 #include "print/budget/budgetprintouts.h"
 #include "print/budget/fuelchart.h"
 #include "print/budget/keyfigures.h"
@@ -91,9 +93,19 @@ void StartPriceAnalysis(TUtskrifter &form, const PrintoutCall &call)
     SkrivPrisAnalys(form, call.Mode, call.PrSetup);
 }
 
+// The key figures print whatever becomes of the budget: where it may not
+// be computed (the areas not checked) or refuses, their budget part says
+// why it is not printed.
 void StartKeyFigures(TUtskrifter &form, const PrintoutCall &call)
 {
-    ReloadPlanAndOutdatedBudget();
+    DataModule3->ReadAccessData();
+    if (BudgetCalc::AllowedByAreaPlanning()) {
+        try {
+            BudgetForPrintout(BudgetRun::WhenDue);
+        } catch (const BudgetRefused &) {
+            // Told by the budget; the key figures say it too.
+        }
+    }
     SkrivNyckelTal(form, call.Mode, call.PrSetup);
 }
 

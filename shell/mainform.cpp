@@ -181,17 +181,23 @@ void TMainForm::MenuCloseAllWindowsClick()
 
 namespace {
 
-// Every item of a menu and of its submenus.
+// Every item of a menu and of its submenus; an item without an action
+// stays disabled.
 void SetItemsEnabled(QMenu *menu, bool enabled)
 {
     for (QAction *item : menu->actions()) {
-        item->setEnabled(enabled);
+        item->setEnabled(enabled && !TMainForm::NoActionItem(item));
         if (QMenu *sub = item->menu())
             SetItemsEnabled(sub, enabled);
     }
 }
 
 } // namespace
+
+bool TMainForm::NoActionItem(const QAction *item)
+{
+    return item->property(kNoActionProperty).toBool();
+}
 
 void TMainForm::DisableAllMenus()
 {

@@ -74,8 +74,13 @@ public:
     void ShowForm(Form &form);
     void HideForm(Form &form);
 
+    // Items without an action (NoActionItem) stay disabled through both.
     void DisableAllMenus();
     void EnableAllMenus();
+    // Whether the menu item has no action: it is shown disabled, so that a
+    // click is not taken for a command that did nothing.
+    static bool NoActionItem(const QAction *item);
+    static constexpr const char *kNoActionProperty = "noAction";
     // Shows "Ytor ej kontrollerade" when the plan has houses and its area
     // planning is not done.
     void SetYtBtn();
@@ -206,7 +211,7 @@ public:
     // it cannot be read: no period may then be made from a climate.
     bool ReadPlanClimateFile();
 
-    // A command that does nothing.
+    // The command of a menu of the bar or a submenu: it only opens.
     void DoNothing() {}
 
     // Builds the menu bar from the menu table (mainmenu.cpp).

@@ -27,9 +27,14 @@ struct MenuEntry {
     const char16_t *swedish;
     const char16_t *english;
     Handler handler; // null: given at start-up by SetCommand
+    bool noAction = false;
 };
 
+// A menu of the bar or a submenu: it opens its items.
 constexpr Handler kNothing = &TMainForm::DoNothing;
+// An item without an action: shown disabled, so that a click is not taken
+// for a command that did nothing.
+constexpr bool kNoAction = true;
 
 const MenuEntry kMainMenu[] = {
     {0, "FileMenu", u"&File", nullptr, kNothing},
@@ -46,11 +51,11 @@ const MenuEntry kMainMenu[] = {
     {1, "FileExit", u"E&xit", nullptr, &TMainForm::FileExit},
 
     {0, "EditMenu", u"&Edit", nullptr, kNothing},
-    {1, "EditUndo", u"&Undo", nullptr, kNothing},
+    {1, "EditUndo", u"&Undo", nullptr, nullptr, kNoAction},
     {1, "-", nullptr, nullptr, kNothing},
-    {1, "EditCut", u"Cu&t", nullptr, kNothing},
-    {1, "EditCopy", u"&Copy", nullptr, kNothing},
-    {1, "EditPaste", u"&Paste", nullptr, kNothing},
+    {1, "EditCut", u"Cu&t", nullptr, nullptr, kNoAction},
+    {1, "EditCopy", u"&Copy", nullptr, nullptr, kNoAction},
+    {1, "EditPaste", u"&Paste", nullptr, nullptr, kNoAction},
 
     {0, "ForetagMenu", u"&Företag", u"&Firm", kNothing},
     {1, "Odlingsytor1", u"Odlingsytor", u"Growing areas", &TMainForm::Odlingsytor1Click},
@@ -121,17 +126,17 @@ const MenuEntry kMainMenu[] = {
     {2, "Likviditetsbudget", u"15 - Likviditetsbudget", u"Cash flow budget", nullptr},
     {2, "Resultatbudget1", u"16 - Resultatbudget", u"Operating budget", nullptr},
     {1, "Arbetslistor1", u"Arbetslistor", u"Work lists", kNothing},
-    {2, "Dagsarbetslista1", u"Dagsarbetslista", u"Daily worklist", kNothing},
+    {2, "Dagsarbetslista1", u"Dagsarbetslista", u"Daily worklist", nullptr, kNoAction},
     {2, "Specialarbetslistor1", u"Specialarbetslistor", u"Special worklists", nullptr},
     {2, "CsvVeckoarbetslista", u"Veckoarbetslista till csv-fil", u"Labor each week to csv file",
      nullptr},
     {1, "vrigautskrifter1", u"Övriga utskrifter", u"Other printouts", kNothing},
-    {2, "Instllningar4", u"Inställningar", u"Settings", kNothing},
+    {2, "Instllningar4", u"Inställningar", u"Settings", nullptr, kNoAction},
     {2, "N1Inventeringslista1", u"1 - Inventeringslista", u"Inventory list", nullptr},
     {2, "N2Brnsletgng1", u"2 - Bränsleåtgång", u"Fuel need", nullptr},
     {2, "Ytbehov1", u"3 - Använda ytor", nullptr, nullptr},
     {1, "Marvoslistor1", u"Marvos listor", u"Marvos printouts", kNothing},
-    {2, "Instllningar5", u"Inställningar", nullptr, kNothing},
+    {2, "Instllningar5", u"Inställningar", nullptr, nullptr, kNoAction},
     {2, "Produktionsprognos1", u"Produktionsprognos produkt", nullptr, nullptr},
     {2, "Produktionsprognosvecka1", u"Produktionsprognos vecka", nullptr, nullptr},
     {2, "Skrdeversikt1", u"Skördeöversikt", nullptr, nullptr},
@@ -193,9 +198,9 @@ const MenuEntry kMainMenu[] = {
     {1, "MenuCloseAllWindows", u"&Stäng alla", u"Close all", &TMainForm::MenuCloseAllWindowsClick},
 
     {0, "HelpMenu", u"&Hjälp", u"&Help", kNothing},
-    {1, "HelpContents", u"&Contents", nullptr, kNothing},
-    {1, "HelpSearch", u"&Search for Help On...", nullptr, kNothing},
-    {1, "HelpHowToUse", u"&How to Use Help", nullptr, kNothing},
+    {1, "HelpContents", u"&Contents", nullptr, nullptr, kNoAction},
+    {1, "HelpSearch", u"&Search for Help On...", nullptr, nullptr, kNoAction},
+    {1, "HelpHowToUse", u"&How to Use Help", nullptr, nullptr, kNoAction},
     {1, "-", nullptr, nullptr, kNothing},
     {1, "HelpAboutItem", u"&About...", nullptr, &TMainForm::HelpAbout},
     {1, "Foto1", u"Foto", nullptr, nullptr},
@@ -234,7 +239,10 @@ void TMainForm::BuildMainMenu()
         }
         QAction *item = parent->addAction(caption);
         item->setObjectName(QString::fromLatin1(entry.name));
-        if (entry.handler) {
+        if (entry.noAction) {
+            item->setProperty(kNoActionProperty, true);
+            item->setEnabled(false);
+        } else if (entry.handler) {
             const Handler handler = entry.handler;
             connect(item, &QAction::triggered, this,
                     Reported([this, handler] { (this->*handler)(); }));
@@ -252,6 +260,9 @@ void TMainForm::BuildMainMenu()
 void TMainForm::SetCommand(const QString &Name, std::function<void()> Command)
 {
     if (QAction *item = MenuItem(Name)) {
+        // Given an action, it follows its menu again from the next change
+        // of the menus.
+        item->setProperty(kNoActionProperty, false);
         disconnect(item, &QAction::triggered, nullptr, nullptr);
         connect(item, &QAction::triggered, this, Reported(Command));
     }

@@ -7,6 +7,7 @@
 #include "core/db/periodtextmend.h"
 #include "core/db/planschema.h"
 #include "core/db/schemamodule.h"
+#include "core/db/vatdirectionmend.h"
 #include "core/messages.h"
 #include "core/model/plancaption.h"
 #include "core/model/planloader.h"
@@ -201,7 +202,8 @@ template <class Batch> void MendBatchesOnOpening(BatchMendShape<Batch> Shape)
 // The mends of what earlier versions stored, once, as a plan is opened:
 // the time axis's week 53 or year end, the budget start before the axis,
 // the whole-months mark, and batches against a rule of their moves, their
-// numbers or their time points.
+// numbers or their time points, and the directions of the chart's two VAT
+// accounts.
 void MendOlderPlan()
 {
     // The axis in memory is read again when its climate or days changed.
@@ -213,7 +215,9 @@ void MendOlderPlan()
     MendBatchesOnOpening(BatchMovesMend());
     MendBatchesOnOpening(BatchNumbersMend());
     MendBatchesOnOpening(BatchWindowsMend());
+    MendOnOpening(*VatDirectionsMend());
 }
+
 
 // Loads the plan just opened into memory and builds the name lists. From
 // then on every write of a batch is held to the rules of its time points,

@@ -119,8 +119,10 @@ void CalcEmptyAreaFuel(CalcState &Calc)
 double SalesValueOverAxis(int Nr, bool Report, bool Fill, double &PriceFirst, double &PriceSecond,
                           double &ShareFirst, double Quantity, bool &PricesOK, bool &HasHarvest,
                           AxisSeries &S, AxisSeries &R, AxisSeries &Q, AxisSeries &P, int First,
-                          int Last)
+                          int Last, std::vector<int> *MissingPeriods)
 {
+    if (MissingPeriods)
+        MissingPeriods->clear();
     PriceFirst = PriceSecond = ShareFirst = 0;
     PricesOK = true;
     HasHarvest = false;
@@ -198,6 +200,8 @@ double SalesValueOverAxis(int Nr, bool Report, bool Fill, double &PriceFirst, do
                 if (Report && !missing)
                     ShowInfo(Nr, MsgPrisSaknas + point + QStringLiteral("! "));
                 missing = true;
+                if (MissingPeriods)
+                    MissingPeriods->push_back(m);
             }
             cursor = std::max(0, i - 1);
             shares += work.Skord;
@@ -208,6 +212,12 @@ double SalesValueOverAxis(int Nr, bool Report, bool Fill, double &PriceFirst, do
                 add(P, m, work.Skord * work.Ettor * work.AktAntal / 100 / 1000);
             }
         }
+    }
+
+    if (MissingPeriods) {
+        std::sort(MissingPeriods->begin(), MissingPeriods->end());
+        MissingPeriods->erase(std::unique(MissingPeriods->begin(), MissingPeriods->end()),
+                              MissingPeriods->end());
     }
 
     double result = 0;

@@ -10,6 +10,7 @@
 #include "core/planfile/recordfields.h"
 
 #include <array>
+#include <vector>
 
 namespace brumeo {
 
@@ -56,11 +57,13 @@ using AxisSeries = IndexedArray<double, 0, 320>;
 // whether a work row harvests. A harvest period without a price row of its
 // own makes the result and both prices 0 and PricesOK false; with Report the
 // first such period is shown (MsgPrisSaknas, tagged Nr). A batch row whose
-// time point is not on the axis gives 0 with PricesOK true.
+// time point is not on the axis gives 0 with PricesOK true. MissingPeriods,
+// when given, gets the time-axis index of every harvest period without a
+// price row, in order, each once.
 double SalesValueOverAxis(int Nr, bool Report, bool Fill, double &PriceFirst, double &PriceSecond,
                           double &ShareFirst, double Quantity, bool &PricesOK, bool &HasHarvest,
                           AxisSeries &S, AxisSeries &R, AxisSeries &Q, AxisSeries &P, int First,
-                          int Last);
+                          int Last, std::vector<int> *MissingPeriods = nullptr);
 
 // Zero periods -320..405 of Calc's HouseUsedArea, BatchHouseArea and
 // HouseChartArea for houses 1..count (Gnd.GN[kGNHouses].N).

@@ -69,6 +69,9 @@ struct GMResultType {
     double ArbetsSumma = 0;  // labour hours
     int FirstIdx = 0;        // time-axis index of the batch's first period
     int LastIdx = 0;         // and of its last
+    // Time-axis indexes of the sale periods without a price row of their
+    // own, in order: the batch's income then counts as 0.
+    std::vector<int> PricesMissing;
 
     // The batch (its Rnum) whose calculation the block holds: set when a
     // calculation has gone through, 0 from the start of the next one until

@@ -694,6 +694,16 @@ void SettleKilledPlanWrites(const QString &HeaderPath, const QString &DbPath)
     RemoveStaleSideFiles(DbPath);
 }
 
+void SetNewPlanSystemAccounts(GndType &g)
+{
+    g.KontoSkatt = QStringLiteral("7299    ");
+    g.KontoSociala = QStringLiteral("7510    ");
+    g.KontoUtgMoms = QStringLiteral("2611    ");
+    g.KontoIngMoms = QStringLiteral("2641    ");
+    g.KontoMomsRed = QStringLiteral("2650    ");
+    g.KontoRanta = QStringLiteral("8413    ");
+}
+
 void InitGnd()
 {
     GndType &g = Gnd;
@@ -758,12 +768,7 @@ void InitGnd()
     g.RanteManader = 12;
     g.RanteManad = 1;
     g.SumIngLager = g.SumUtgLager = 0.0;
-    g.KontoSkatt = QStringLiteral("7299    ");
-    g.KontoSociala = QStringLiteral("7510    ");
-    g.KontoUtgMoms = QStringLiteral("2611    ");
-    g.KontoIngMoms = QStringLiteral("2641    ");
-    g.KontoMomsRed = QStringLiteral("2650    ");
-    g.KontoRanta = QStringLiteral("8413    ");
+    SetNewPlanSystemAccounts(g);
     for (int i = g.BudSummor.low(); i <= g.BudSummor.high(); ++i)
         if (i != 3)
             g.BudSummor[i] = 0.0;

@@ -431,6 +431,12 @@ void NoteHeaderOfDatabase(Connection &Conn, const QByteArray &Record);
 // Only reads.
 QString HeaderOfAnotherDatabase(const QString &HeaderPath, const QString &DbPath);
 
+// The six system accounts of the budget that a new plan names, as the
+// installed chart of accounts holds them: employees' taxes 7299, social
+// costs 7510, output VAT 2611, input VAT 2641, VAT settlement 2650,
+// interest 8413.
+void SetNewPlanSystemAccounts(GndType &g);
+
 // Fills Gnd with the values of a new plan, partly from GlobSettings, and
 // reads the calculation headings (ReadKalkRub in StartDir). Fields a new plan does not set (among
 // them Linjeproduktion, Latitud, WholeMonths, AxisFirst/AxisLast) keep their values. ComparisonUnit

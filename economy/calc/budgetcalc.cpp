@@ -99,10 +99,15 @@ double BudgetCalc::Divide(double a, double b)
     return 0;
 }
 
+bool BudgetCalc::AllowedByAreaPlanning()
+{
+    return Gnd.GN[kGNBatches].N < 2 || IsCalcFlag(kAreaPlanDone);
+}
+
 bool BudgetCalc::BudBer()
 {
     refused_ = false;
-    if (!(Gnd.GN[kGNBatches].N < 2 || IsCalcFlag(kAreaPlanDone))) {
+    if (!AllowedByAreaPlanning()) {
         ShowInfo(0, QStringLiteral("Definiera hus och antal först!"));
         Status(QString());
         refused_ = true;
@@ -242,6 +247,7 @@ bool BudgetCalc::BerBudMat()
     QElapsedTimer sinceStatus;
     sinceStatus.start();
     TGMCalc1 calc(state_, loader_, conn_);
+    calc.TellMissingPrices = TellMissingPrices;
     calc.ForEachBatch([&](int) {
         ++done;
         BokOmg();

@@ -42,10 +42,19 @@ public:
     // between the two writes leaves a plan whose next run repairs it. True
     // when the budget was built and stored.
     bool BudBer();
+    // Whether the area planning lets the budget be computed: the plan has
+    // fewer than two batches or its area planning is done.
+    static bool AllowedByAreaPlanning();
     // Whether the last BudBer told the grower why the budget could not be
     // computed (the area planning not done, an account missing): what the
     // budget left before is no budget of the plan as it stands.
     bool Refused() const { return refused_; }
+
+    // Set where the budget itself is what the grower asked for (the budget
+    // form, the budget printouts): a batch whose sales lack a price, whose
+    // income the budget then counts as 0, is named with the product and
+    // periods (TGMCalc1::TellMissingPrices).
+    bool TellMissingPrices = false;
 
     // Status texts also go here (the budget form's status bar).
     std::function<void(const QString &)> StatusBar;

@@ -176,6 +176,7 @@ void TGMCalc1::ClearResults()
 {
     GMResultType &g = state_.GMResult;
     g.SkordArbKost = g.ArbetsSumma = 0;
+    g.PricesMissing.clear();
     g.KrukKost = g.JordKost = g.PlantKost = g.RoyaltyKost = g.UppbindKost = g.AnnatmatKost =
         g.MaskinKost = g.DrKapKost = 0;
     OmgType &b = CurrentBatch;
@@ -243,12 +244,14 @@ void TGMCalc1::SalesValue(bool &PrisOK, bool &SkordOK)
 {
     GMResultType &g = state_.GMResult;
     OmgType &b = CurrentBatch;
-    const double r =
-        SalesValueOverAxis(18, false, true, b.Pris1, b.Pris2, b.Proc1, f_, PrisOK, SkordOK,
-                           g.SerIntakt, g.SerIntaktKval1, g.SerSalt, g.SerSaltKval1, first_, last_);
+    const double r = SalesValueOverAxis(18, false, true, b.Pris1, b.Pris2, b.Proc1, f_, PrisOK,
+                                        SkordOK, g.SerIntakt, g.SerIntaktKval1, g.SerSalt,
+                                        g.SerSaltKval1, first_, last_, &g.PricesMissing);
     const int type = CurrentCrop.KulturTyp;
     b.Intakt = r * b.Utfall * (type >= 1 && type <= 8 ? RevenueUnitFactor[type] : 0);
     b.PrisOK = PrisOK;
+    if (!g.PricesMissing.empty())
+        missingPrices_.Add(BatchProductText(), g.PricesMissing);
 }
 
 void TGMCalc1::StartCosts()

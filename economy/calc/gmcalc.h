@@ -23,6 +23,7 @@
 
 #include "area/calc/overfullperiods.h"
 #include "core/model/gmresult.h"
+#include "core/model/missingprices.h"
 #include "core/model/planmodel.h"
 #include "platform/db/connection.h"
 
@@ -102,6 +103,12 @@ public:
     // CurrentBatch holds it with its results: a report takes them from here
     // instead of reading back what the run has just written.
     std::function<void(int ListIndex)> Computed;
+    // Set by a caller that counts the batches' income (the budget, the
+    // economic printouts): the runs above and ForEachBatch end by naming,
+    // in one message, each product whose sales lack a price for some
+    // periods, with those periods (the batch's income then counts as 0,
+    // GMResult.PricesMissing).
+    bool TellMissingPrices = false;
 
     // ---- Steps, also used on their own ----
     // Plants alive per work row of CurrentCrop (AktAntal) and
@@ -174,6 +181,7 @@ private:
     // and, for batches computed one by one with CalcOne, when the engine
     // object ends.
     void ReportOverfull();
+    void ReportMissingPrices();
 
     CalcState &state_;
     TDataModule3 &loader_;
@@ -202,6 +210,7 @@ private:
     bool zeroReported_ = false;
     QStringList refused_;
     OverfullPeriods overfull_;
+    MissingPrices missingPrices_;
     QHash<QString, bool> chosenProducts_, chosenCrops_;
 };
 

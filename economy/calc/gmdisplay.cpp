@@ -1,6 +1,7 @@
 #include "economy/calc/gmdisplay.h"
 
 #include "core/model/croptypes.h"
+#include "core/model/missingprices.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periodlabels.h"
@@ -382,6 +383,10 @@ GMDisplayView BuildGMDisplay(const GMResultType &GMResult, bool HasBatch, bool E
     FillCharts(view, GMResult, English);
     FillAreaAndYield(view, English);
     FillPrices(view, English);
+    if (!CurrentBatch.PrisOK && !GMResult.PricesMissing.empty())
+        view.MissingPrice =
+            MissingPriceLine(BatchProductText(), GMResult.PricesMissing, English)
+            + Text(English, " (intäkten räknas som 0)", " (the income counts as 0)");
     return view;
 }
 

@@ -95,6 +95,9 @@ struct GMDisplayView {
     QString Label10, Label11, Label14, Label15, Label20, Label21, Label22, Label23, Label24;
     // No saleable quantity: the prices could not be worked out.
     bool NoSales = false;
+    // The product and the sale periods without a price (the prices above
+    // then say "Saknas"); empty when every sale period has its price.
+    QString MissingPrice;
 };
 
 GMDisplayView BuildGMDisplay(const GMResultType &GMResult, bool HasBatch, bool English);

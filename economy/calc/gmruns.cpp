@@ -84,6 +84,7 @@ void TGMCalc1::PrepareRun()
     CheckStoredResults();
     ForgetLoadedCrop();
     overfull_.Clear();
+    missingPrices_.Clear();
     ClearHouseAreaArrays(state_);
     ClearHouseAreaArrays2(state_);
     // The batch lists of the houses describe the bookings just cleared: kept,
@@ -141,6 +142,7 @@ void TGMCalc1::ForEachBatch(const std::function<void(int ListIndex)> &Booked)
     KeepStoredResults();
     ReportRefused();
     ReportOverfull();
+    ReportMissingPrices();
 }
 
 void TGMCalc1::Run(bool Period, Choice How, bool PrProdukt, bool TimeTotals)
@@ -209,6 +211,14 @@ void TGMCalc1::Run(bool Period, Choice How, bool PrProdukt, bool TimeTotals)
     ShowStatus(QString());
     ReportRefused();
     ReportOverfull();
+    ReportMissingPrices();
+}
+
+void TGMCalc1::ReportMissingPrices()
+{
+    if (TellMissingPrices && !missingPrices_.Empty())
+        ShowInfo(18, missingPrices_.Text());
+    missingPrices_.Clear();
 }
 
 void TGMCalc1::ReportRefused() const

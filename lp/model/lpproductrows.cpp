@@ -3,13 +3,13 @@
 // plants with the storage of the one product whose cuttings keep.
 
 #include "core/messages.h"
-#include "core/planfile/globsettings.h"
+#include "core/model/missingprices.h"
 #include "core/rules/productrules.h"
-#include "core/time/periodwords.h"
 #include "lp/model/lpnumbers.h"
 #include "lp/model/lpscript.h"
 #include "lp/model/scriptout.h"
 #include "platform/text/codepage.h"
+#include "platform/text/language.h"
 
 #include <QHash>
 
@@ -18,16 +18,6 @@
 namespace brumeo {
 
 namespace {
-
-// "Pris saknas för vecka " before the period of a week plan; a plan of
-// months or days names its period a month or a day.
-QString PriceMissingLead(int PeriodsPerYear)
-{
-    if (PeriodKindOf(PeriodsPerYear) == PeriodKind::Week)
-        return MsgPrisSaknas;
-    return ProgramText("Pris saknas för ", "Price is missing for ") + PeriodWord(PeriodsPerYear)
-           + QLatin1Char(' ');
-}
 
 // One sales row's terms: the batches selling in the period, three a line.
 // A maximum row (HoldsDown) holds the batches' quantities down.
@@ -80,7 +70,7 @@ void WriteProductSalesRows(LpRowState &S, const LpProduct &Product, const std::v
             ++c;
         if (c > rows || row(c).TmSPeriod > coded) {
             --c;
-            ShowInfo(18, PriceMissingLead(m.PeriodsPerYear) + period + QStringLiteral("  ")
+            ShowInfo(18, PriceMissingLead(m.PeriodsPerYear, EnglishTexts()) + period + QStringLiteral("  ")
                              + Product.Code);
             continue;
         }

@@ -26,7 +26,7 @@ void RefreshNameLists()
 // printed months checked against it: false when they lie outside it.
 bool PrepareSheet(BudgetSheetOptions &o)
 {
-    BudgetForPrintout(BudgetRun::Always);
+    BudgetForPrintout(BudgetRun::Always, true);
     o.months = Gnd.BudPerioder;
     if (o.months == 0)
         return true;
@@ -51,14 +51,19 @@ bool BudgetOutOfDate()
            || IsCalcFlag(kBudgetLiquidityDue);
 }
 
-void BudgetForPrintout(BudgetRun run)
+void BudgetForPrintout(BudgetRun run, bool TellMissingPrices)
 {
     if (run == BudgetRun::WhenDue && !BudgetOutOfDate())
         return;
+    const bool areaPlanning = !BudgetCalc::AllowedByAreaPlanning();
     BudgetCalc budget(MastData->Calc());
+    budget.TellMissingPrices = TellMissingPrices;
     budget.BudBer();
-    if (budget.Refused())
-        throw SilentAbort{};
+    if (budget.Refused()) {
+        BudgetRefused refused;
+        refused.AreaPlanning = areaPlanning;
+        throw refused;
+    }
 }
 
 void ReloadPlanAndOutdatedBudget()

@@ -12,6 +12,8 @@
 // periods were computed for the plan; otherwise the printout is refused
 // with a message and nothing is written.
 
+#include "platform/db/silentabort.h"
+
 #include <QString>
 
 namespace brumeo {
@@ -44,8 +46,17 @@ enum class BudgetRun {
 // period off the time axis) has told the grower why; what the plan holds
 // of an earlier budget (its rows, the time axis's labour and fuel, the
 // plan totals) is then no figure of the plan as it stands, and the
-// printout stops here with nothing written (SilentAbort).
-void BudgetForPrintout(BudgetRun run);
+// printout stops here with nothing written (BudgetRefused).
+// TellMissingPrices: the printout counts the budget's income and names the
+// products whose sales lack a price (BudgetCalc::TellMissingPrices).
+void BudgetForPrintout(BudgetRun run, bool TellMissingPrices = false);
+
+// The stop of a printout whose budget refused (thrown by BudgetForPrintout):
+// the grower has been told why; the batch print goes on with its next
+// printout. AreaPlanning: the refusal was "Definiera hus och antal först!".
+struct BudgetRefused : SilentAbort {
+    bool AreaPlanning = false;
+};
 
 // What the menus do before the labour chart and the key figures: the plan
 // reloaded and, when the budget is out of date, the budget computed, which

@@ -6,6 +6,7 @@
 #include "core/planfile/budgettotals.h"
 #include "core/planfile/planheader.h"
 #include "core/time/timeaxis.h"
+#include "economy/calc/budgetcalc.h"
 #include "economy/calc/gmcalc.h"
 #include "platform/notify/usernotices.h"
 #include "platform/text/numformat.h"
@@ -331,10 +332,19 @@ private:
     {
         if (o_.BudgetShown)
             return QStringLiteral("Resultatbudget");
-        return QStringLiteral("Budget skrivs ej ut eftersom ")
-               + (o_.WholeMonths ? QStringLiteral("budgeten inte är aktuell")
-                                 : QStringLiteral("planeringsperioden inte består av hela månader"));
+        QStringList why;
+        if (!o_.WholeMonths)
+            why << QStringLiteral("planeringsperioden inte består av hela månader");
+        if (o_.AreasNotChecked && !o_.BudgetCurrent)
+            why << QStringLiteral("ytorna inte är kontrollerade (Definiera hus och antal först!)");
+        else if (!o_.BudgetCurrent || why.isEmpty())
+            why << QStringLiteral("budgeten inte är aktuell");
+        return QStringLiteral("Budget skrivs ej ut eftersom ") + why.join(QStringLiteral(" och "));
     }
+
+    // A figure the budget computes: empty while the budget is out of date,
+    // as what it holds is an earlier plan's.
+    QString FromBudget(const QString &text) const { return o_.BudgetCurrent ? text : QString(); }
 
     void AreaRows()
     {
@@ -344,7 +354,7 @@ private:
                         {200, Area(k_.N)},
                         LeftCell(200, QStringLiteral("   (netto)")),
                         {500, QStringLiteral("Arealutnyttjande  (ytbehov/odlingsyta)")},
-                        {180, Percent(k_.Util)}});
+                        {180, FromBudget(Percent(k_.Util))}});
         } else {
             cells_.Row({LeftCell(200, QStringLiteral("Nettoyta")), {300, Area(k_.N)}});
         }
@@ -359,7 +369,7 @@ private:
                         LeftCell(300, QStringLiteral("   (brutto)"))});
             if (spill)
                 cells_.Append({{400, QStringLiteral("(utan slask)")},
-                               {180, Percent(k_.UtilNoSpill)}});
+                               {180, FromBudget(Percent(k_.UtilNoSpill))}});
             else
                 cells_.Append(LeftCell(830));
         } else {
@@ -369,7 +379,7 @@ private:
             cells_.Row({LeftCell(200, QStringLiteral("Slask")),
                         {200, Area(k_.S)},
                         {700, QStringLiteral("(med slask)")},
-                        {180, Percent(k_.UtilSpill)}});
+                        {180, FromBudget(Percent(k_.UtilSpill))}});
         else
             cells_.Row({LeftCell(830)});
         cells_.Row({LeftCell(500)});
@@ -396,16 +406,19 @@ private:
                     {250, QStringLiteral("brutto")}});
         RuleAfterIndent();
         const auto row = [&](const QString &label, double net, double gross, double tbNet,
-                             double tbGross) {
+                             double tbGross, bool fromBudget) {
+            const auto shown = [&](const QString &text) {
+                return fromBudget ? FromBudget(text) : text;
+            };
             cells_.Row({LeftCell(100),
                         LeftCell(200, label),
-                        {250, N0(Quotient(net, CD))},
-                        {250, N0(Quotient(gross, CD))},
-                        {250, GroupedNumber(CD * tbNet, 2)},
-                        {250, GroupedNumber(CD * tbGross, 2)}});
+                        {250, shown(N0(Quotient(net, CD)))},
+                        {250, shown(N0(Quotient(gross, CD)))},
+                        {250, shown(GroupedNumber(CD * tbNet, 2))},
+                        {250, shown(GroupedNumber(CD * tbGross, 2))}});
         };
-        row(QStringLiteral("Odlingsyta"), k_.NDays, k_.BDays, k_.TBperN, k_.TBperB);
-        row(QStringLiteral("Utnyttjad yta"), k_.U, k_.UB, k_.TBperU, k_.TBperUB);
+        row(QStringLiteral("Odlingsyta"), k_.NDays, k_.BDays, k_.TBperN, k_.TBperB, false);
+        row(QStringLiteral("Utnyttjad yta"), k_.U, k_.UB, k_.TBperU, k_.TBperUB, true);
         cells_.Row({LeftCell(500)});
     }
 
@@ -465,9 +478,9 @@ private:
                         {150, available},
                         {150, N0(need)},
                         {200, util},
-                        {150, N0(crop)},
-                        {190, N0(total)},
-                        {190, budget}});
+                        {150, FromBudget(N0(crop))},
+                        {190, FromBudget(N0(total))},
+                        {190, FromBudget(budget)}});
         };
         row(QStringLiteral("Fast anställda"), N0(k_.FastAvail), k_.FastUsed,
             utilisation(k_.FastUsed, k_.FastAvail), FastKulturKost(), FastTotKost(),
@@ -530,6 +543,7 @@ void SkrivNyckelTal(TUtskrifter &form, int Mode, bool PrSetup)
         ComputedBatches computed;
         {
             TGMCalc1 engine(calc);
+            engine.TellMissingPrices = true;
             engine.Computed = KeepComputedBatches(computed);
             if (o.All)
                 engine.InKalk(Gnd.Linjar);
@@ -545,7 +559,9 @@ void SkrivNyckelTal(TUtskrifter &form, int Mode, bool PrSetup)
         in.periods = periods;
         o.AreaPlanningDone = IsCalcFlag(kAreaPlanDone);
         o.WholeMonths = Gnd.WholeMonths;
-        o.BudgetShown = !BudgetOutOfDate() && Gnd.WholeMonths;
+        o.BudgetCurrent = !BudgetOutOfDate();
+        o.BudgetShown = o.BudgetCurrent && Gnd.WholeMonths;
+        o.AreasNotChecked = !BudgetCalc::AllowedByAreaPlanning();
         // Also refills the empty-area fuel of the time axis.
         const double emptyFuel = EmptyAreaFuelCost(calc);
         if (o.All)

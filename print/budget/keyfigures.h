@@ -63,6 +63,11 @@ struct KeyFigureOptions {
     bool AreaPlanningDone = false;
     bool BudgetShown = false; // the budget is up to date over whole months
     bool WholeMonths = true;
+    // The budget is up to date: the figures it computes (the area used and
+    // its utilisation, the labour costs) are printed; otherwise they stay
+    // empty and the budget part says why.
+    bool BudgetCurrent = true;
+    bool AreasNotChecked = false; // why it is not: the budget may not be computed yet
 };
 void WriteKeyFigures(TUtskrifter &form, const KeyFigures &k, const KeyFigureOptions &o, int Mode,
                      bool PrSetup);

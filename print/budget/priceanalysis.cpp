@@ -515,6 +515,7 @@ void SkrivPrisAnalys(TUtskrifter &form, int Mode, bool PrSetup)
         ComputedBatches computed;
         {
             TGMCalc1 engine(MastData->Calc());
+            engine.TellMissingPrices = true;
             engine.Computed = KeepComputedBatches(computed);
             if (o.Alla)
                 engine.InKalk(false);

@@ -70,10 +70,22 @@ public:
         if (KT_ == 1 || KT_ == 2 || KT_ == 3 || KT_ == 5 || KT_ == 7)
             AreaBlock();
         MarginPerHour();
+        MissingPrice();
     }
 
 private:
     TVPEngine &E() { return form_.VPEngine1; }
+
+    // Which product lacks a price for which periods, where the prices say
+    // "Saknas": its income is counted as 0 above. On more lines if needed.
+    void MissingPrice()
+    {
+        if (v_.MissingPrice.isEmpty())
+            return;
+        NewLine();
+        c_.Left();
+        E().Write(PosLeftMargin, PosPrevBottom, PosRightMargin, PosFree, v_.MissingPrice);
+    }
     void NewLine() { form_.NewLine(); }
     void Rule(double from, double to)
     {

@@ -28,6 +28,7 @@ GrossMarginReport CollectGrossMarginReport(TUtskrifter &form, GrossMarginKind ki
     const bool period = kind == GrossMarginKind::PerBatch && Gnd.Linjar;
     CalcState &calc = MastData->Calc();
     TGMCalc1 engine(calc);
+    engine.TellMissingPrices = true;
     ComputedBatches computed;
     engine.Computed = KeepComputedBatches(computed);
     if (o.Alla)

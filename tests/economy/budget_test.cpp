@@ -38,8 +38,10 @@ struct Account {
 // A small chart of accounts: one sales account with 25 % VAT paid a month
 // later, plants with 25 % VAT, one account for every other batch cost,
 // rent of 1000 a month entered by the user, wages, tax (paid a month
-// later), social costs, the three VAT accounts and the interest account,
-// whose interest is paid only a year later (outside the budget).
+// later), social costs, the three VAT accounts (output VAT paid in with the
+// sales, input VAT paid out with the purchases, the settlement paid in its
+// month) and the interest account, whose interest is paid only a year
+// later (outside the budget).
 // Labour: 80 hours of fixed staff and 40 of own labour every month at 150
 // an hour. Opening funds 100000, 6 % on a positive balance, 12 % on a debt.
 class BudgetTest : public ::testing::Test {
@@ -50,8 +52,8 @@ protected:
     {
         plan.AddTimeAxis(2011, 1, 140, 12, kJan2012);
         const Account accounts[] = {
-            {"2611", false, 0, 0},
-            {"2641", true, 0, 0},
+            {"2611", true, 0, 0},
+            {"2641", false, 0, 0},
             {"2650", false, 0, 0},
             {"3010", true, 25, 1},
             {"4010", false, 25, 0, true},
@@ -110,12 +112,7 @@ protected:
         g.ASkattesats = 30;
         g.Energiinnehall = 10;
         g.Verkningsgrad = 90;
-        g.KontoSkatt = QStringLiteral("7299");
-        g.KontoSociala = QStringLiteral("7510");
-        g.KontoUtgMoms = QStringLiteral("2611");
-        g.KontoIngMoms = QStringLiteral("2641");
-        g.KontoMomsRed = QStringLiteral("2650");
-        g.KontoRanta = QStringLiteral("8413    ");
+        SetNewPlanSystemAccounts(g); // the numbers padded as a plan stores them
         // Headings without a booked amount may lack an account.
         for (const int i :
              {1, 8, 9, 11, 12, 14, 15, 16, 17, 18, 22, 23, 25, 26, 27, 28, 29, 30, 31})
@@ -242,13 +239,18 @@ TEST_F(BudgetTest, TwoBatchesBookedByMonthAndAccount)
 
     // Liquidity: the flows of each month (rent 1000, wages 6720, social
     // costs 2400, tax 2880 from February, and the amounts above) from
-    // 100000 give the balances at the end of each month below; the
-    // interest of a month is on the mean of its opening and closing
-    // balance, an income (negative) while positive.
-    const double balance[] = {100000, 89880, 76680, 63680,  47180,  41680, 28380,
-                              15380,  -2870, -4620, -17620, -30620, -43620};
-    const double interest[] = {-474.7, -416.4,  -350.9, -277.15, -222.15, -175.15,
-                               -109.4, -31.275, 37.45,  111.2,   241.2,   371.2};
+    // 100000 give the balances at the end of each month below. The VAT
+    // nets out: February pays the plants 200 with their VAT 50 and gets the
+    // 50 back at the settlement (-13300); April pays the settlement 2500 on
+    // the sales invoiced, May gets the sales 10000 with their VAT 2500
+    // (-13000 + 12500 = -500); June as February (-13450), August and
+    // September as April and May (-18250, +5750). The interest of a month
+    // is on the mean of its opening and closing balance, an income
+    // (negative) while positive.
+    const double balance[] = {100000, 89880, 76580, 63580, 47080,  46580, 33130,
+                              20130,  1880,  7630,  -5370, -18370, -31370};
+    const double interest[] = {-474.7,  -416.15, -350.4, -276.65, -234.15, -199.275,
+                               -133.15, -55.025, -23.775, -5.65,  118.7,   248.7};
     for (int m = 1; m <= 12; ++m) {
         const double mean = (balance[m - 1] + balance[m]) / 2;
         EXPECT_NEAR(interest[m - 1], -mean * (mean > 0 ? 6 : 12) / 1200, 1e-9) << m;
@@ -278,8 +280,8 @@ TEST_F(BudgetTest, PlanTotalsInTheirHeaderSlots)
     ASSERT_TRUE(Run());
     const GndType stored = ReadPlanHeaderFile(plan.HeaderPath());
 
-    const double interest = -474.7 - 416.4 - 350.9 - 277.15 - 222.15 - 175.15 - 109.4 - 31.275
-                            + 37.45 + 111.2 + 241.2 + 371.2;
+    const double interest = -474.7 - 416.15 - 350.4 - 276.65 - 234.15 - 199.275 - 133.15
+                            - 55.025 - 23.775 - 5.65 + 118.7 + 248.7;
     const double wages = 12 * 6720.0, tax = 12 * 2880.0, social = 12 * 2400.0;
     const double special = 500 + 250 + 2500; // plants, pots, commission
     const double common = 12 * 1000 + wages + tax + social + interest;
@@ -433,7 +435,7 @@ TEST_F(BudgetTest, FuelOfTheEmptyHouseAreaPricedByTheMonth)
 // one whose only figure is a credit of 300 in March, one without any
 // figure. The credit lowers the common costs by 300 and, paid in March,
 // raises the balance by 150 on the mean of March and by 300 on each later
-// month's: 6 % in March..August, 12 % from September (still in debt).
+// month's: 6 % in March..October, 12 % from November (still in debt).
 TEST_F(BudgetTest, AZeroAccountACreditAndAnEmptyAccountByMonthAndAccount)
 {
     ASSERT_TRUE(Run());
@@ -451,7 +453,7 @@ TEST_F(BudgetTest, AZeroAccountACreditAndAnEmptyAccountByMonthAndAccount)
 
     EXPECT_DOUBLE_EQ(Fakt("6010", 3), -300);
     EXPECT_DOUBLE_EQ(Bet("6010", 3), -300);
-    const double interest = -(150 * 6 + 5 * 300 * 6 + 4 * 300 * 12) / 1200.0;
+    const double interest = -(150 * 6 + 7 * 300 * 6 + 2 * 300 * 12) / 1200.0;
     EXPECT_NEAR(SumFastKost(), before - 300 + interest, 1e-6);
     const QString rows =
         QStringLiteral("SELECT COUNT(*) FROM LikvBud WHERE Konto = ? AND TmSMonth = ?");
@@ -607,6 +609,30 @@ TEST_F(BudgetTest, SalesBranchesBeyondTheCropThatSellsEverything)
     }
 }
 
+// The first batch's plants have no price in their sale month, April: its
+// income counts 0 in the budget, and the budget computed for the grower
+// names the product and the month; computed for a printout that does not
+// count the income it says nothing.
+TEST_F(BudgetTest, ASaleMonthWithoutAPriceIsNamedWithItsProduct)
+{
+    plan.Conn().execute(QStringLiteral("DELETE FROM Pris WHERE TmSPeriod = ?"),
+                        {TimeAxis[kJan2012 + 3].TmSW});
+    for (const bool tell : {false, true}) {
+        SCOPED_TRACE(tell);
+        messages.Clear();
+        Load();
+        BudgetCalc budget(*state);
+        budget.TellMissingPrices = tell;
+        ASSERT_TRUE(budget.BudBer());
+        EXPECT_DOUBLE_EQ(Fakt("3010", 4), 0);
+        EXPECT_DOUBLE_EQ(Fakt("3010", 8), 5000 * 3);
+        ASSERT_EQ(messages.Count(), tell ? 1 : 0);
+    }
+    EXPECT_EQ(messages.Last().text,
+              QStringLiteral("Intäkten räknas som 0 för omgångar vars försäljning saknar pris:\n"
+                             "Pris saknas för månad 2012-004  P"));
+}
+
 // Harvest hours of 10 units an hour (100 hours per 1000 plants in the
 // harvest month) are priced at the harvest rate of 120 first, worked first
 // by temporary staff, then fixed, then own. April: 200 hours needed, 80
@@ -632,9 +658,9 @@ TEST_F(BudgetTest, HarvestHoursArePricedFirstWithTemporaryStaffFirst)
 // every pass moves the balance of February, and with it the opening
 // adjustment, by the interest of January and February, until it moves
 // less than 10. The amounts, worked out pass by pass from the monthly
-// flows of the plan (-10120, -13200, -13000, -16500, -5500, -13300,
-// -13000, -18250, -1750, -13000, -13000, -13000): adjustment 123320 at
-// first, 122195.7 after the first pass, 122201.18 after the second, which
+// flows of the plan (-10120, -13300, -13000, -16500, -500, -13450,
+// -13000, -18250, 5750, -13000, -13000, -13000): adjustment 123420 at
+// first, 122294.95 after the first pass, 122300.43 after the second, which
 // ends the iteration.
 TEST_F(BudgetTest, InterestPaidInItsMonthIsIteratedUntilTheOpeningFundsSettle)
 {
@@ -643,9 +669,9 @@ TEST_F(BudgetTest, InterestPaidInItsMonthIsIteratedUntilTheOpeningFundsSettle)
     Gnd.BudPerioder = 10;
     plan.WriteHeader();
     ASSERT_TRUE(Run());
-    const double interest[] = {-587.173770625,  -531.67083125,  -468.671671875, -397.0860234375,
-                               -343.9384609375, -298.544417188, -234.125675,    -156.977817969,
-                               -107.638521094,  -71.209565625,  -6.402246875,   117.75761875};
+    const double interest[] = {-587.67128,      -531.9202078125, -468.671671875, -397.0860234375,
+                               -356.4697890625, -323.2939460937, -258.6233171875, -181.5982445313,
+                               -151.1793304688, -133.7655828125, -69.2717984375,  -4.4544125};
     for (int m = 1; m <= 12; ++m) {
         EXPECT_NEAR(Fakt("8413", m), interest[m - 1], 1e-6) << m;
         EXPECT_NEAR(Bet("8413", m), interest[m - 1], 1e-6) << m;

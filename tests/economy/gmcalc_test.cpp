@@ -8,6 +8,7 @@
 #include "core/model/calcstate.h"
 #include "core/model/planloader.h"
 #include "core/planfile/planheader.h"
+#include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "platform/db/dberror.h"
 #include "platform/db/silentabort.h"
@@ -372,6 +373,65 @@ TEST_F(GMCalcTest, NoHarvestRowMeansNoSalesAndNoHarvestFlag)
     EXPECT_EQ(CurrentBatch.Intakt, 0);
     EXPECT_EQ(CurrentBatch.NoSoldTotalt, 0);
     EXPECT_DOUBLE_EQ(CurrentBatch.TB, -300);
+}
+
+// A week plan across 2026/27 whose product has price rows in 2026-049,
+// 2027-001, 2027-010 and 2027-012 only.
+class GMMissingPrices : public GMCalcTest {
+protected:
+    Axis PlanAxis() const override { return {2026, 1, 200, 53, 40}; }
+    void SetUp() override
+    {
+        GMCalcTest::SetUp();
+        plan.Conn().execute(QStringLiteral("DELETE FROM Pris"));
+        for (const char *period : {"2026-049", "2027-001", "2027-010", "2027-012"})
+            plan.AddPrice(QStringLiteral("P"), QString::fromLatin1(period), 5);
+    }
+};
+
+// A pot plant sold in 2027-004..2027-007, where no period has a price row
+// of its own, and one sold in 2026-050: their income counts 0, as the
+// calculation counts it, and the periods without a price are named: in the
+// result block of the batch, and once, by product, at the end of a run that
+// counts the income. A run that does not count it, and one batch computed
+// alone (its window shows it), say nothing.
+TEST_F(GMMissingPrices, SalePeriodsWithoutAPriceRowAreNamedWithTheirProduct)
+{
+    Crop(1);
+    Row(1, {{"Skord", 100.0}, {"Ettor", 100.0}});
+    Batch({.Rnum = 1,
+           .TmSStart = QStringLiteral("2027-001"),
+           .TmSSlut = QStringLiteral("2027-007"),
+           .Antal = 2,
+           .RowTimes = {QStringLiteral("2027-004")}});
+    Batch({.Rnum = 2,
+           .TmSStart = QStringLiteral("2026-045"),
+           .TmSSlut = QStringLiteral("2026-050"),
+           .RowTimes = {QStringLiteral("2026-050")}});
+    Load();
+    const OmgType b = Calc(1);
+    EXPECT_FALSE(b.PrisOK);
+    EXPECT_EQ(b.Intakt, 0);
+    const int first = PeriodTextToIndex(QStringLiteral("2027-004"));
+    EXPECT_EQ(state->GMResult.PricesMissing,
+              (std::vector<int>{first, first + 1, first + 2, first + 3}));
+    EXPECT_EQ(messages.Count(), 0);
+
+    for (const bool tell : {false, true}) {
+        SCOPED_TRACE(tell);
+        messages.Clear();
+        TGMCalc1 calc(*state);
+        calc.TellMissingPrices = tell;
+        calc.InKalk(false);
+        if (!tell) {
+            EXPECT_EQ(messages.Count(), 0);
+            continue;
+        }
+        ASSERT_EQ(messages.Count(), 1);
+        EXPECT_EQ(messages.Last().text,
+                  QStringLiteral("Intäkten räknas som 0 för omgångar vars försäljning saknar pris:\n"
+                                 "Pris saknas för vecka 2026-050, 2027-004 - 2027-007  P"));
+    }
 }
 
 // One period of a greenhouse vegetable (1000 m2 per 1000 plants) with

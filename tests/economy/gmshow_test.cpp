@@ -334,6 +334,19 @@ TEST_F(GMSteppingTest, ChooserTakesOnlyBatchesStartingInThePlanInHouseMode)
 
 // ---- The window ----
 
+// A print form whose documents go to a recorder, standing in for the
+// program's while it lives.
+struct RecordedPrintForm {
+    explicit RecordedPrintForm(Connection &Conn) : form(Conn, recorder) { Utskrifter = &form; }
+    ~RecordedPrintForm() { Utskrifter = previous; }
+    RecordedPrintForm(const RecordedPrintForm &) = delete;
+    RecordedPrintForm &operator=(const RecordedPrintForm &) = delete;
+
+    TUtskrifter *const previous = Utskrifter;
+    const std::shared_ptr<RecordingBackend> recorder = std::make_shared<RecordingBackend>();
+    TUtskrifter form;
+};
+
 class GMShowTest : public GMSteppingTest {
 protected:
     void SetUp() override
@@ -503,13 +516,11 @@ TEST_F(GMShowTest, EnglishTexts)
 // the price texts the window shows in its language.
 TEST_F(GMShowTest, PrintButtonPrintsTheSheetOfTheBatchShownInTheWindowsLanguage)
 {
-    TUtskrifter *const previous = Utskrifter;
     for (const bool english : {false, true}) {
         SCOPED_TRACE(english);
         GlobSettings.EngelskText = english;
-        auto recorder = std::make_shared<RecordingBackend>();
-        TUtskrifter printForm(plan.Conn(), recorder);
-        Utskrifter = &printForm;
+        const RecordedPrintForm print(plan.Conn());
+        const auto &recorder = print.recorder;
         Open();
         QTest::keyClick(form->EditIDK, Qt::Key_PageDown);
         ASSERT_EQ(Shown(), QStringLiteral("2"));
@@ -522,7 +533,32 @@ TEST_F(GMShowTest, PrintButtonPrintsTheSheetOfTheBatchShownInTheWindowsLanguage)
             << form->Label14->text().toStdString();
         form->hide();
     }
-    Utskrifter = previous;
+    EXPECT_EQ(messages.Count(), 0);
+}
+
+// A batch whose harvest period has no price row of its own: its income
+// counts 0 and the prices say "Saknas"; under them the window names the
+// product and the period, and so does the sheet it prints. A batch whose
+// periods have their prices shows no such line; stepping asks nothing.
+TEST_F(GMShowTest, APriceMissingForTheSalePeriodIsNamedInTheWindowAndOnTheSheet)
+{
+    plan.Conn().execute(QStringLiteral("DELETE FROM Pris WHERE TmSPeriod = ?"), {T(67)});
+    const RecordedPrintForm print(plan.Conn());
+    const auto &recorder = print.recorder;
+    Open();
+    QTest::keyClick(form->EditIDK, Qt::Key_End);
+    ASSERT_EQ(Shown(), QStringLiteral("3"));
+    EXPECT_EQ(form->Label14->text(), QStringLiteral("Saknas"));
+    EXPECT_EQ(Cell(1, 1), QStringLiteral("0 kr"));
+    const QString line = QStringLiteral("Pris saknas för vecka ") + T(67).trimmed()
+                         + QStringLiteral("  P (intäkten räknas som 0)");
+    EXPECT_EQ(form->MissingPriceLabel->text(), line);
+    form->BitBtn1->click();
+    ASSERT_NE(recorder->Document(), nullptr);
+    EXPECT_NE(recorder->FindText(line), nullptr);
+    QTest::keyClick(form->EditIDK, Qt::Key_Home);
+    ASSERT_EQ(Shown(), QStringLiteral("1"));
+    EXPECT_EQ(form->MissingPriceLabel->text(), QString());
     EXPECT_EQ(messages.Count(), 0);
 }
 
@@ -536,10 +572,8 @@ TEST_F(GMShowTest, PrintButtonPrintsNothingOfABatchWhoseCalculationWasRefused)
         const BatchesAsTheyStand earlier; // as an earlier version stored it
         plan.Conn().execute(QStringLiteral("UPDATE Omg SET TmSSlut = ? WHERE Rnum = 2"), {T(50)});
     }
-    TUtskrifter *const previous = Utskrifter;
-    auto recorder = std::make_shared<RecordingBackend>();
-    TUtskrifter printForm(plan.Conn(), recorder);
-    Utskrifter = &printForm;
+    const RecordedPrintForm print(plan.Conn());
+    const auto &recorder = print.recorder;
     Open();
     form->DBNavigator1->BtnClick(NavigateBtn::Next);
     ASSERT_EQ(messages.Count(), 1);
@@ -559,7 +593,6 @@ TEST_F(GMShowTest, PrintButtonPrintsNothingOfABatchWhoseCalculationWasRefused)
     EXPECT_NE(recorder->Document(), nullptr);
     EXPECT_EQ(messages.Count(), 2);
     form->hide();
-    Utskrifter = previous;
 }
 
 // On a computer without a locale (C) the amounts follow the program's

@@ -91,8 +91,11 @@ TEST_F(MainFormTest, MenusHoldTheFixedItemsInOrder)
 }
 
 // Every item of the menu has its command now; a command on the plan says
-// when no plan is open, and the Edit menu's items do nothing.
-TEST_F(MainFormTest, PlanCommandsNeedAPlanAndEditItemsDoNothing)
+// when no plan is open. The items without an action (the Edit menu's, the
+// help items, "Dagsarbetslista", the settings items of the other and the
+// line-production printouts) are shown disabled whatever enables or
+// disables the menus, until an item is given a command.
+TEST_F(MainFormTest, PlanCommandsNeedAPlanAndItemsWithoutActionAreDisabled)
 {
     StartProgram();
     MainForm->EnableAllMenus();
@@ -100,9 +103,28 @@ TEST_F(MainFormTest, PlanCommandsNeedAPlanAndEditItemsDoNothing)
     ASSERT_EQ(messages_->Count(), 1);
     EXPECT_EQ(messages_->Last().text, QStringLiteral("Ingen plan är vald!"));
 
-    messages_->Clear();
-    MainForm->MenuItem(QStringLiteral("EditCopy"))->trigger(); // does nothing by design
-    EXPECT_EQ(messages_->Count(), 0);
+    const char *const noAction[] = {"EditUndo",     "EditCut",          "EditCopy",
+                                    "EditPaste",    "HelpContents",     "HelpSearch",
+                                    "HelpHowToUse", "Dagsarbetslista1", "Instllningar4",
+                                    "Instllningar5"};
+    for (const bool enable : {true, false}) {
+        enable ? MainForm->EnableAllMenus() : MainForm->DisableAllMenus();
+        for (const char *name : noAction) {
+            QAction *item = MainForm->MenuItem(QString::fromLatin1(name));
+            ASSERT_NE(item, nullptr) << name;
+            EXPECT_FALSE(item->isEnabled()) << name;
+            EXPECT_TRUE(TMainForm::NoActionItem(item)) << name;
+        }
+        EXPECT_EQ(MainForm->MenuItem(QStringLiteral("Specialarbetslistor1"))->isEnabled(), enable);
+        EXPECT_TRUE(MainForm->MenuItem(QStringLiteral("HelpAboutItem"))->isEnabled());
+    }
+    int runs = 0;
+    MainForm->SetCommand(QStringLiteral("Dagsarbetslista1"), [&runs] { ++runs; });
+    MainForm->EnableAllMenus();
+    QAction *given = MainForm->MenuItem(QStringLiteral("Dagsarbetslista1"));
+    EXPECT_TRUE(given->isEnabled());
+    given->trigger();
+    EXPECT_EQ(runs, 1);
 }
 
 // A command given to a menu item or a main-window button shows its own

@@ -95,11 +95,13 @@ protected:
 
 TEST_F(MainMenuWalkTest, EveryItemOpensRunsOrAnswers)
 {
-    // Items with nothing to do.
-    const QSet<QString> idle{
-        "EditUndo",      "EditCut",       "EditCopy",           "EditPaste",
-        "HelpContents",  "HelpSearch",    "HelpHowToUse",       "Dagsarbetslista1",
-        "Instllningar4", "Instllningar5", "MenuCloseAllWindows"};
+    // Items without an action: shown disabled in every plan, never walked.
+    const QSet<QString> noAction{"EditUndo",      "EditCut",          "EditCopy",
+                                 "EditPaste",     "HelpContents",     "HelpSearch",
+                                 "HelpHowToUse",  "Dagsarbetslista1", "Instllningar4",
+                                 "Instllningar5"};
+    // Items with nothing to do on a fresh plan.
+    const QSet<QString> idle{"MenuCloseAllWindows"};
     // Items that work without a word: whether anything shows depends on
     // the plan (the LP starting plan shows the area button only when the
     // plan has houses).
@@ -131,6 +133,9 @@ TEST_F(MainMenuWalkTest, EveryItemOpensRunsOrAnswers)
         for (QAction *item : items) {
             const QString name = item->objectName();
             SCOPED_TRACE(name.toStdString());
+            if (noAction.contains(name)) {
+                EXPECT_FALSE(item->isEnabled());
+            }
             if (!item->isEnabled())
                 continue;
             walked.insert(name);
@@ -161,7 +166,8 @@ TEST_F(MainMenuWalkTest, EveryItemOpensRunsOrAnswers)
         EXPECT_TRUE(PlanFile.isEmpty()) << "closed by its menu item";
     }
     for (QAction *item : items)
-        EXPECT_TRUE(walked.contains(item->objectName())) << item->objectName().toStdString();
+        EXPECT_EQ(walked.contains(item->objectName()), !noAction.contains(item->objectName()))
+            << item->objectName().toStdString();
     EXPECT_EQ(Application::EscapedErrors(), escaped);
 }
 

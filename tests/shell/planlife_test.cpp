@@ -1643,13 +1643,20 @@ QString StoredMoves()
         .toString();
 }
 
+// The first box among the messages shown that contains Words, empty when
+// there is none.
+QString BoxContaining(const ScriptedMessages &Messages, const QString &Words)
+{
+    for (const MessageRequest &box : Messages.Shown())
+        if (box.text.contains(Words))
+            return box.text;
+    return {};
+}
+
 // The mend's box among the messages shown, empty when there is none.
 QString MendTold(const ScriptedMessages &Messages)
 {
-    for (const MessageRequest &box : Messages.Shown())
-        if (box.text.contains(QStringLiteral(": flyttar ")))
-            return box.text;
-    return {};
+    return BoxContaining(Messages, QStringLiteral(": flyttar "));
 }
 
 // Moves that an earlier version stored out of order are mended once, as the
@@ -1874,6 +1881,81 @@ TEST_F(PlanLifeTest, AnOldPlanOpensOnAFullDiskAndIsMendedOnceThereIsRoom)
         EXPECT_EQ(messages_->Count(), 0) << boxes();
         MainForm->CloseDBMenuChoiceClick();
     }
+}
+
+// The paid-in marks of the plan's output and input VAT accounts.
+QString VatDirections()
+{
+    const QString mark = QStringLiteral("SELECT Inbetalning FROM Kontoplan WHERE Konto = ?");
+    Connection &db = MastData->ADOConn;
+    return QStringLiteral("%1 %2").arg(db.queryValue(mark, {QStringLiteral("2611")}).toInt())
+        .arg(db.queryValue(mark, {QStringLiteral("2641")}).toInt());
+}
+
+// Stores the marks (1: paid in) of the open plan's output and input VAT
+// accounts, with its budget computed, and closes it.
+void StoreVatDirections(int Output, int Input)
+{
+    const QString mark = QStringLiteral("UPDATE Kontoplan SET Inbetalning = ? WHERE Konto = ?");
+    MastData->ADOConn.execute(mark, {Output, QStringLiteral("2611")});
+    MastData->ADOConn.execute(mark, {Input, QStringLiteral("2641")});
+    for (const std::uint8_t bit : {kBudgetMatrixDue, kBudgetVatDue, kBudgetLiquidityDue})
+        ClearCalcFlag(bit);
+    WritePlanHeader();
+    MainForm->CloseDBMenuChoiceClick();
+}
+
+QString VatTold(const ScriptedMessages &Messages)
+{
+    return BoxContaining(Messages, QStringLiteral("utgående moms (konto 2611)"));
+}
+
+// A new plan's chart takes output VAT in with the sales and input VAT out
+// with the purchases. A plan made with the chart of an earlier
+// installation, which had the two marks the other way round, has them
+// turned once as it is opened, its budget marked to be computed again and
+// the grower told; a chart in which the grower turned only one of them is
+// left as it is, and so is, told, a plan that cannot be written.
+TEST_F(PlanLifeTest, TheVatAccountsOfAnEarlierChartAreMendedOnceOnOpen)
+{
+    const QString folder = File(QStringLiteral("moms"));
+    const SmallDisk readOnly(folder);
+    const QString plan = folder + QStringLiteral("/Moms.teu");
+    NewPlan(plan);
+    EXPECT_EQ(VatDirections(), QStringLiteral("1 0"));
+    const struct {
+        const char *name;
+        int output, input;
+        bool mended;
+    } cases[] = {
+        {"the earlier chart", 0, 1, true},
+        {"the output account turned by the grower", 0, 0, false},
+        {"the input account turned by the grower", 1, 1, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreVatDirections(c.output, c.input);
+        Reopen(plan);
+        const QString told = VatTold(*messages_);
+        EXPECT_EQ(!told.isEmpty(), c.mended) << told.toStdString();
+        EXPECT_TRUE(told.isEmpty() || told.contains(QStringLiteral("Kontona är rättade")))
+            << told.toStdString();
+        EXPECT_EQ(VatDirections(), c.mended ? QStringLiteral("1 0")
+                                            : QStringLiteral("%1 %2").arg(c.output).arg(c.input));
+        EXPECT_EQ(ReadPlanHeaderFile(plan).CalcFlags.contains(kBudgetMatrixDue), c.mended);
+        // Opened again, nothing is left to mend or to tell.
+        Reopen(plan);
+        EXPECT_EQ(VatTold(*messages_), QString());
+    }
+
+    StoreVatDirections(0, 1);
+    if (!readOnly.MakeReadOnly({plan, folder + QStringLiteral("/Moms.mdb")}))
+        GTEST_SKIP() << "the folder cannot be made read-only here";
+    Reopen(plan);
+    EXPECT_TRUE(VatTold(*messages_).contains(QStringLiteral("Planen kan inte skrivas")))
+        << VatTold(*messages_).toStdString();
+    EXPECT_EQ(VatDirections(), QStringLiteral("0 1"));
+    MainForm->CloseDBMenuChoiceClick();
 }
 
 // A new plan over a plan of the same name that cannot be made puts that

@@ -238,12 +238,7 @@ FixturePlan &LimitBudgetPlan()
         p.Insert(QStringLiteral("Kontoplan"),
                  {{"Konto", QString::number(next += 10)}, {"MomsRegel", 25}});
     tx.commit();
-    Gnd.KontoSkatt = QStringLiteral("7299");
-    Gnd.KontoSociala = QStringLiteral("7510");
-    Gnd.KontoUtgMoms = QStringLiteral("2611");
-    Gnd.KontoIngMoms = QStringLiteral("2641");
-    Gnd.KontoMomsRed = QStringLiteral("2650");
-    Gnd.KontoRanta = QStringLiteral("8413");
+    SetNewPlanSystemAccounts(Gnd);
     Gnd.MaxKulturLangd = 40;
     Gnd.BudPerioder = 12;
     Gnd.IngLikvida = 1e6;

@@ -404,7 +404,10 @@ TEST_F(BudgetPrintouts, ABudgetThatCannotBeLoadedIsReportedOnce)
 // the budget's own message, from its menu entry and from the batch print
 // alike: nothing of the budget stored before (the rent of 300, 400 and 500
 // a month, the closing funds 470, 430, 380), of the time axis's labour and
-// fuel or of the plan totals is printed as the plan's.
+// fuel or of the plan totals is printed as the plan's. The key figures
+// print, their budget part saying why it is not printed and the figures
+// the budget computes left empty; the batch print goes on past the
+// printouts that stop.
 TEST_F(BudgetPrintouts, ARefusedBudgetStopsEveryPrintoutThatWorksFromIt)
 {
     PlanLength(12);
@@ -423,10 +426,14 @@ TEST_F(BudgetPrintouts, ARefusedBudgetStopsEveryPrintoutThatWorksFromIt)
         {"3999", "Konto nr 3999 saknas i kontoplanen."},
     };
     const Printout printouts[] = {Printout::OperatingBudget, Printout::CashFlowBudget,
-                                  Printout::LabourChart,     Printout::KeyFigures,
-                                  Printout::PriceAnalysis,   Printout::FuelChart};
+                                  Printout::LabourChart, Printout::PriceAnalysis,
+                                  Printout::FuelChart};
     for (const auto &refusal : refusals) {
         GndType &g = f.plan.Header();
+        // What the key figures' calculation divides by.
+        g.NormBelaggning = 365;
+        g.Energiinnehall = 10;
+        g.Verkningsgrad = 90;
         g.KalkRubKonto[1] = QString::fromLatin1(refusal.account);
         g.KalkRubNamn[1] = QString();
         SetCalcFlag(kBudgetMatrixDue);
@@ -448,9 +455,31 @@ TEST_F(BudgetPrintouts, ARefusedBudgetStopsEveryPrintoutThatWorksFromIt)
             expectStopped(qPrintable(PrintoutLine(p)),
                           [&] { f.form->RunPrintout([&] { StartOf(p).entry(*f.form, call); }); });
         }
-        // The batch print ends at its first printout, the price analysis.
+        {
+            SCOPED_TRACE(std::string(refusal.message) + " key figures");
+            messages.Clear();
+            PrintoutCall call;
+            call.nr = SettingsRowOf(Printout::KeyFigures);
+            f.form->RunPrintout([&] { StartOf(Printout::KeyFigures).entry(*f.form, call); });
+            ASSERT_EQ(messages.Count(), 1);
+            EXPECT_EQ(messages.Last().text, QString::fromUtf8(refusal.message));
+            EXPECT_TRUE(f.recorder->FindText("Budget skrivs ej ut eftersom planeringsperioden inte "
+                                             "består av hela månader och budgeten inte är aktuell"));
+            f.form->VPEngine1.CloseDoc();
+        }
+        // The batch print goes on past each printout that stops: the key
+        // figures print.
+        SCOPED_TRACE(refusal.message);
+        messages.Clear();
         TUtskrValForm periods;
-        expectStopped("batch print", [&] { RunBatchPrint(*f.form, periods); });
+        BatchPrintResult r;
+        ASSERT_NO_THROW(r = RunBatchPrint(*f.form, periods));
+        EXPECT_EQ(r.printed, QStringList{PrintoutLine(Printout::KeyFigures)});
+        EXPECT_EQ(r.stopped, (QStringList{PrintoutLine(Printout::PriceAnalysis),
+                                          PrintoutLine(Printout::LabourChart),
+                                          PrintoutLine(Printout::OperatingBudget),
+                                          PrintoutLine(Printout::CashFlowBudget)}));
+        EXPECT_EQ(messages.Count(), 5) << "each printout's budget says why";
     }
 }
 

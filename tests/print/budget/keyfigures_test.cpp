@@ -14,7 +14,10 @@
 #include "tests/support/swedishformat.h"
 
 #include "core/model/planloader.h"
+#include "print/batchprint.h"
+#include "print/choicedialogs.h"
 #include "print/core/printoutrows.h"
+#include "print/printoutentries.h"
 
 #include <gtest/gtest.h>
 
@@ -219,6 +222,34 @@ TEST_F(KeyFigureDocument, WithoutGrossAreaOnlyTotalsAreShown)
     EXPECT_TRUE(Rows().contains("Olja (till kulturerna) | 10 |  m3")) << "no per-area columns";
 }
 
+// While the budget is out of date its part of the printout says why it is
+// not printed, and the figures it computes (the area used and its
+// utilisation, the labour costs) are left empty: what the plan holds of
+// them is an earlier budget's.
+TEST_F(KeyFigureDocument, AnOutOfDateBudgetSaysWhyAndLeavesItsFiguresEmpty)
+{
+    in.periods.front().spillArea = 10;
+    in.houses = {{100, 120}, {20, 0}};
+    KeyFigureOptions o;
+    o.BudgetCurrent = false;
+    o.AreasNotChecked = true;
+    Write(1, o);
+    const QStringList rows = Rows();
+    for (const char *row :
+         {"Odlingsyta | 100 m² |    (netto) | Arealutnyttjande  (ytbehov/odlingsyta) | Budget "
+          "skrivs ej ut eftersom ytorna inte är kontrollerade (Definiera hus och antal först!)",
+          "Växthusyta | 120 m² |    (brutto) | (utan slask)", "Slask | 20 m² | (med slask)",
+          "Utnyttjad yta", "Fast anställda | 600 | 600 | 100,0 %",
+          "Eget arbete | 300 | 300 | 100,0 %", "Tillfälligt anställda | 100",
+          "Summa | 900 | 1 000"})
+        EXPECT_TRUE(rows.contains(QString::fromUtf8(row))) << row << "\n"
+                                                            << rows.join(u'\n').toStdString();
+    // The figures of the gross-margin calculations stand.
+    EXPECT_TRUE(rows.contains(QStringLiteral("Odlingsyta | 100 | 120 | ")
+                              + GroupedNumber(7 * ComputeKeyFigures(in).TBperN, 2) + " | "
+                              + GroupedNumber(7 * ComputeKeyFigures(in).TBperB, 2)));
+}
+
 TEST_F(KeyFigureDocument, FieldPlanShowsHectaresAndNoAreaOrEnergyTables)
 {
     KeyFigureOptions o;
@@ -274,6 +305,58 @@ TEST(KeyFiguresOnAPlan, OptionsComeFromItsOwnSettingsRow)
     EXPECT_TRUE(f.recorder->FindText("Bränsle till tomma ytor  -  kan ej beräknas"));
     EXPECT_TRUE(f.recorder->FindText("Summa"));
     EXPECT_EQ(messages.Count(), 0);
+}
+
+// Two batches and the areas not checked: the budget may not be computed.
+// The key figures print all the same, from their menu item and from the
+// batch print, their budget part saying why; the batch print goes on past
+// them and past the labour chart, which stops as its budget refuses, and
+// the area planning is asked for once.
+TEST(KeyFiguresOnAPlan, PrintedWithTheAreasNotCheckedTheBudgetPartSayingWhy)
+{
+    test::SwedishFormatGuard swedish;
+    test::ScriptedMessages messages;
+    test::PrintFixture f;
+    f.AddSettingsRows({6, 7, 9});
+    f.plan.AddCrop({.IDK = "ROS", .Namn = "Rosor", .KulturTyp = 1});
+    f.plan.AddWorkRow({.IDK = "ROS", .RadNr = 1, .Skord = 100, .Ettor = 100});
+    for (const char *start : {"2011-012", "2011-014"})
+        f.plan.AddBatch({.IDK = "ROS",
+                         .TmSStart = QString::fromLatin1(start),
+                         .TmSSlut = QStringLiteral("2011-020"),
+                         .Antal = 2,
+                         .RowTimes = {QStringLiteral("2011-015")}});
+    ClearCalcFlag(kAreaPlanDone);
+    SetCalcFlag(kBudgetMatrixDue);
+    Gnd.NormBelaggning = 365;
+    Gnd.Energiinnehall = 10;
+    Gnd.Verkningsgrad = 90;
+    f.plan.WriteHeader();
+    DataModule3->ReadAccessData();
+    // A week plan: its budget is not printed in any case.
+    const QString note =
+        QStringLiteral("Budget skrivs ej ut eftersom planeringsperioden inte består av hela månader "
+                       "och ytorna inte är kontrollerade (Definiera hus och antal först!)");
+
+    PrintoutCall call;
+    call.nr = SettingsRowOf(Printout::KeyFigures);
+    f.form->RunPrintout([&] { StartOf(Printout::KeyFigures).entry(*f.form, call); });
+    ASSERT_NE(f.recorder->Document(), nullptr);
+    EXPECT_TRUE(f.recorder->FindText(note));
+    EXPECT_TRUE(f.recorder->FindText("Summering bidragskalkyler"));
+    EXPECT_EQ(messages.Count(), 0);
+    f.form->VPEngine1.CloseDoc();
+
+    TUtskrValForm periods;
+    const int opened = f.recorder->OpenCount();
+    BatchPrintResult r;
+    ASSERT_NO_THROW(r = RunBatchPrint(*f.form, periods));
+    EXPECT_EQ(r.printed, QStringList{PrintoutLine(Printout::KeyFigures)});
+    EXPECT_EQ(r.stopped, QStringList{PrintoutLine(Printout::LabourChart)});
+    EXPECT_EQ(f.recorder->OpenCount(), opened + 1);
+    EXPECT_TRUE(f.recorder->FindText(note));
+    ASSERT_EQ(messages.Count(), 1) << "told once, by the labour chart's budget";
+    EXPECT_EQ(messages.Last().text, QStringLiteral("Definiera hus och antal först!"));
 }
 
 } // namespace
