@@ -179,6 +179,16 @@ protected:
         QTest::keyClicks(editor, Text.mid(1));
         QTest::keyClick(QApplication::focusWidget(), Key);
     }
+    // The crop window's batch grid on ROS's batch 1, its Antal cell opened
+    // with F2.
+    void OpenAntalCellOfRosOne()
+    {
+        CropWindowOn("ROS", 1);
+        DbGrid &grid = *KultForm->DBGrid3;
+        grid.setFocus();
+        grid.SetSelectedIndex(grid.ColumnOf(QStringLiteral("Antal")));
+        QTest::keyClick(&grid, Qt::Key_F2);
+    }
     // The window shown active, so that typed keys reach it.
     static void Activate(QWidget &Window)
     {
@@ -308,6 +318,34 @@ TEST_F(BatchWritesTest, EveryWayABatchIsWrittenKeepsTheBatchRules)
              EXPECT_EQ(script.PendingSteps(), 0);
          },
          {}, "LIL 1 2, ROS 1 2", 4},
+        {"crop window: Ctrl+Delete in the open Antal cell deletes ROS's batch 1 after asking",
+         false,
+         [this] {
+             OpenAntalCellOfRosOne();
+             messages_->Answer(ModalResult::Ok);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete, Qt::ControlModifier);
+         },
+         {QStringLiteral("Radera raden?")}, "LIL 1, ROS 2", 2},
+        {"crop window: Ctrl+Delete in the open Antal cell answered Avbryt", false,
+         [this] {
+             OpenAntalCellOfRosOne();
+             messages_->Answer(ModalResult::Cancel);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete, Qt::ControlModifier);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+             MastData->TbOmg.CheckBrowseMode();
+             EXPECT_EQ(Db().queryValue(QStringLiteral("SELECT Antal FROM Omg WHERE IDK = 'ROS' "
+                                                      "AND OmgNr = 1"))
+                           .toDouble(),
+                       2);
+         },
+         {QStringLiteral("Radera raden?")}, "LIL 1, ROS 1 2", 3},
+        {"sales window: Ctrl+Delete in an open cell deletes no batch and asks nothing", false,
+         [this] {
+             DbGrid &grid = SalesGridOn("ROS", 1);
+             QTest::keyClick(&grid, Qt::Key_F2);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete, Qt::ControlModifier);
+         },
+         {}, "LIL 1, ROS 1 2", 3},
         {"lane grid: Ctrl+D on LIL's batch", true,
          [this] {
              DbGrid &grid = LaneGridOn("LIL", 1);
