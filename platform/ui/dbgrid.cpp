@@ -1347,12 +1347,17 @@ void DbGrid::deleteRecord()
     Dataset *ds = DataSet();
     if (!canModify() || ds->IsEmpty())
         return;
+    const bool hadFocus = hasFocus() || isAncestorOf(QApplication::focusWidget());
     if (ConfirmDelete && !DbNavigator::ConfirmDeletion())
         return;
     // What an open cell holds goes with its row; a delete the rules refuse
-    // leaves the cell as it was typed.
-    if (RunReported([&] { ds->Delete(); }))
-        dropOpenEditor();
+    // leaves the cell as it was typed. The grid keeps the focus the row's
+    // cell had: the rows left are typed on.
+    if (!RunReported([&] { ds->Delete(); }))
+        return;
+    dropOpenEditor();
+    if (hadFocus && isVisible())
+        setFocus(Qt::OtherFocusReason);
 }
 
 bool DbGrid::keyFromCell(const QWidget *Editor, const QKeyEvent &Key)

@@ -335,6 +335,8 @@ TEST_F(BatchWritesTest, EveryWayABatchIsWrittenKeepsTheBatchRules)
              OpenAntalCellOfRosOne();
              messages_->Answer(ModalResult::Ok);
              QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete, Qt::ControlModifier);
+             // The grid keeps the focus for the batches left.
+             EXPECT_EQ(QApplication::focusWidget(), KultForm->DBGrid3);
          },
          {QStringLiteral("Radera raden?")}, "LIL 1, ROS 2", 2},
         {"crop window: Ctrl+Delete in the open Antal cell answered Avbryt", false,
