@@ -48,6 +48,13 @@ TOmgFlyttForm::TOmgFlyttForm(QWidget *parent) : Form(parent)
     connect(Button2, &QPushButton::clicked, this, [this] { CloseForm(); });
 }
 
+void TOmgFlyttForm::FormShow()
+{
+    OvcNumericField1->SetAsFloat(0);
+    OvcNumericField1->setFocus(Qt::OtherFocusReason);
+    OvcNumericField1->selectAll();
+}
+
 void TOmgFlyttForm::FormActivate()
 {
     Label1->setText(ShiftCaptionsOf(Gnd.PeriodsPerYear).Caption);

@@ -28,6 +28,10 @@ public:
     void Button1Click();
 
 protected:
+    // Shown, the window asks for a new shift: its field holds 0, has the
+    // focus and its text is selected, so that what the grower types is the
+    // shift (a shift typed before is never run again unseen).
+    void FormShow() override;
     void FormActivate() override;
 };
 

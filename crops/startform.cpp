@@ -350,7 +350,8 @@ void TStartForm::AttachEvents()
     // to a batch's range where it is typed.
     RefuseNewAndDeletedRows(TbStartOmg);
     RefuseNewAndDeletedRows(TbStartOmgR);
-    TbStartOmg.DefineField(QStringLiteral("Antal")).EntryRule = TypedBatchQuantityProblem;
+    TbStartOmg.DefineField(QStringLiteral("Antal")).EntryRule =
+        BatchQuantityEntryRule(MastData->ADOConn, TbStartOmg);
     TbStartOmg.AfterScroll = [this](Dataset &) { BatchShown(); };
     TbStartOmg.AfterOpen = [this](Dataset &) { BatchShown(); };
     TbStartOmg.BeforePost = [this](Dataset &ds) { BeforePost(ds); };

@@ -51,36 +51,57 @@ void NumberRefuse(sqlite3_context *Context, int, sqlite3_value **Args)
             .arg(BatchNamed(lane, crop, GuardArgText(Args[4]), laneShown)));
 }
 
-// The value a quantity column is written with, when it is a number that the
-// write changes (Old being what the row held; null for a new row); nothing
-// for a null, a text or a value left as it was.
-std::optional<double> WrittenNumber(sqlite3_value *New, sqlite3_value *Old)
+// How a write leaves a quantity column (Old being what the row held; null
+// for a new row): a number the write changes, emptied (nothing, a null or a
+// blank text, where the row held something), or nothing to judge: a value
+// left as it was (an older plan's null among them), a text that is no
+// number, a new row's null (a copy of an older plan's batch carries it as
+// stored).
+struct WrittenQuantity {
+    bool Emptied = false;
+    std::optional<double> Number;
+};
+
+bool IsNothing(sqlite3_value *Value)
 {
+    const int type = sqlite3_value_type(Value);
+    return type == SQLITE_NULL || (type == SQLITE_TEXT && GuardArgText(Value).trimmed().isEmpty());
+}
+
+WrittenQuantity Written(sqlite3_value *New, sqlite3_value *Old)
+{
+    if (IsNothing(New))
+        return {.Emptied = !IsNothing(Old), .Number = std::nullopt};
     const int type = sqlite3_value_numeric_type(New);
     if (type != SQLITE_INTEGER && type != SQLITE_FLOAT)
-        return std::nullopt;
+        return {};
     const double value = sqlite3_value_double(New);
     const int oldType = sqlite3_value_numeric_type(Old);
     if ((oldType == SQLITE_INTEGER || oldType == SQLITE_FLOAT)
         && sqlite3_value_double(Old) == value)
-        return std::nullopt;
-    return value;
+        return {};
+    return {.Emptied = false, .Number = value};
 }
 
 // The first quantity of Args (new, old pairs in the order of
-// kBatchQuantityColumns) written out of its range, and why.
+// kBatchQuantityColumns) emptied or written out of its range, and why.
 QString QuantityProblem(sqlite3_value **Args)
 {
-    for (int i = 0; i < kQuantities; ++i)
-        if (const std::optional<double> value = WrittenNumber(Args[2 * i], Args[2 * i + 1]))
-            if (QString problem = StoredQuantityProblem(kBatchQuantityColumns[i], *value);
+    for (int i = 0; i < kQuantities; ++i) {
+        const BatchQuantityColumn &column = kBatchQuantityColumns[i];
+        const WrittenQuantity written = Written(Args[2 * i], Args[2 * i + 1]);
+        if (written.Emptied)
+            return EmptiedQuantityProblem(column);
+        if (written.Number)
+            if (QString problem = StoredQuantityProblem(column, *written.Number);
                 !problem.isEmpty())
                 return problem;
+    }
     return {};
 }
 
 // brumeo_batchquantities_hold(new Antal, old Antal, new MarknMin, ...):
-// 1 when every quantity written lies in its range.
+// 1 when no quantity is emptied and every one written lies in its range.
 void QuantitiesHold(sqlite3_context *Context, int, sqlite3_value **Args)
 {
     sqlite3_result_int(Context,

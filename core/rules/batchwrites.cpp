@@ -35,8 +35,18 @@ QString BatchQuantityProblem(double Thousands, const QString &Caption, double Pe
         .arg(Caption, FloatToStrF(kLargestBatchQuantity, FloatFormat::Number, 15, 3));
 }
 
+QString EmptyQuantityProblem(const QString &Caption, const QString &Batch)
+{
+    if (Batch.isEmpty())
+        return TextInLanguage("%1 måste anges", "%1 must be given").arg(Caption);
+    return TextInLanguage("Omgång %1: %2 måste anges.", "Batch %1: %2 must be given.")
+        .arg(Batch, Caption);
+}
+
 QString TypedBatchQuantityProblem(const QString &Text, const QString &Caption)
 {
+    if (Text.trimmed().isEmpty())
+        return EmptyQuantityProblem(Caption);
     double value = 0;
     if (!ParseEnteredFloat(Text.trimmed(), value))
         return {};
@@ -53,6 +63,28 @@ QString StoredQuantityProblem(const BatchQuantityColumn &Column, double Value)
              FloatToStrF(Column.Largest, FloatFormat::Number, 15,
                          Column.Largest == std::floor(Column.Largest) ? 0 : 3),
              FloatToStr(Value));
+}
+
+QString TypedEmptyQuantityProblem(Connection &Conn, const Dataset &Batch, const QString &Text,
+                                  const QString &Caption)
+{
+    if (!Text.trimmed().isEmpty())
+        return {};
+    return EmptyQuantityProblem(Caption, BatchNameOf(Conn, Batch));
+}
+
+std::function<QString(const QString &, const QString &)> BatchQuantityEntryRule(Connection &Conn,
+                                                                                const Dataset &View)
+{
+    return [&Conn, &View](const QString &Text, const QString &Caption) {
+        const QString empty = TypedEmptyQuantityProblem(Conn, View, Text, Caption);
+        return empty.isEmpty() ? TypedBatchQuantityProblem(Text, Caption) : empty;
+    };
+}
+
+QString EmptiedQuantityProblem(const BatchQuantityColumn &Column)
+{
+    return EmptyQuantityProblem(TextInLanguage(Column.Swedish, Column.English));
 }
 
 bool RoomForNewBatch(Connection &Conn)

@@ -25,10 +25,11 @@
 //     writing many counts its room first, core/rules/batchroom.h);
 //   - its time points keep the rule of a batch's time points
 //     (core/rules/batchtimes.h);
-//   - each quantity lies in its range: Antal and MarknMin from 0 to
-//     kLargestBatchQuantity, MarknMax from 0 to kOpenMarketBound (what is
-//     typed above the open bound's threshold is stored as it, by the post
-//     rules).
+//   - each quantity is a number in its range: Antal and MarknMin from 0
+//     to kLargestBatchQuantity, MarknMax from 0 to kOpenMarketBound (what
+//     is typed above the open bound's threshold is stored as it, by the
+//     post rules); a quantity emptied is refused naming the field
+//     (EmptyQuantityProblem).
 //
 // The plan's database holds every write to the last three rules and to
 // the batch numbers itself, whoever writes (core/db/batchtimeguard.h,
@@ -39,6 +40,8 @@
 #include <QVariant>
 
 #include <optional>
+
+#include <functional>
 
 namespace brumeo {
 
@@ -63,9 +66,28 @@ inline constexpr double kOpenMarketFrom = 9980000;
 // was typed as trays of PerTray plants, and the bound is told in trays.
 QString BatchQuantityProblem(double Thousands, const QString &Caption, double PerTray = 0);
 
-// The same of a quantity as typed (thousands of plants): empty for a text
-// that is no number (the field's type says why).
+// Why a batch's quantity cannot be left empty, naming the field by Caption
+// and, when Batch names it (core/rules/batchtimes.h, BatchNameOf), the batch:
+// "Omgång ROS 24013·24023: Antal måste anges." or, without a batch, "Antal
+// måste anges". A quantity is a number; nothing is none.
+QString EmptyQuantityProblem(const QString &Caption, const QString &Batch = {});
+
+// The same of a quantity as typed (thousands of plants): an empty text is
+// refused (EmptyQuantityProblem), a text that is no number passes (the
+// field's type says why).
 QString TypedBatchQuantityProblem(const QString &Text, const QString &Caption);
+
+// The same of a text typed into a quantity of the batch Batch stands on
+// (a row of a view of table Omg): an empty text is refused naming the
+// batch; empty for any other text (the quantity's own reading judges it).
+QString TypedEmptyQuantityProblem(Connection &Conn, const Dataset &Batch, const QString &Text,
+                                  const QString &Caption);
+
+// The entry rule (Field::EntryRule) of the quantity Antal of View, a view
+// of table Omg on Conn, in thousands of plants: nothing typed is refused
+// naming the batch, a number outside the range naming the field.
+std::function<QString(const QString &Text, const QString &Caption)>
+BatchQuantityEntryRule(Connection &Conn, const Dataset &View);
 
 // The quantity columns of a batch held to a range, and the range's top.
 struct BatchQuantityColumn {
@@ -83,6 +105,8 @@ inline constexpr BatchQuantityColumn kBatchQuantityColumns[] = {
 // kBatchQuantityColumns), the field named in the program's language; empty
 // when it can.
 QString StoredQuantityProblem(const BatchQuantityColumn &Column, double Value);
+// The same of writing the column empty (EmptyQuantityProblem, no batch).
+QString EmptiedQuantityProblem(const BatchQuantityColumn &Column);
 
 // ---- Making --------------------------------------------------------------
 

@@ -165,6 +165,8 @@ void FollowUsedSlots(Dataset &Batch)
 QString TypedAntalProblem(Connection &Conn, const Dataset &Batch, const QString &Text,
                           const QString &Caption)
 {
+    if (QString problem = TypedEmptyQuantityProblem(Conn, Batch, Text, Caption); !problem.isEmpty())
+        return problem;
     double value = 0;
     if (!ParseEnteredFloat(Text.trimmed(), value))
         return {};

@@ -5,6 +5,7 @@
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "platform/db/transaction.h"
+#include "platform/text/language.h"
 
 #include <utility>
 #include <vector>
@@ -13,10 +14,27 @@ namespace brumeo {
 
 namespace {
 
-// Batch time points besides the start that move when they are on the axis.
-const char *const kMovingFields[] = {
-    "TmSSlut", "TmSUtv0",  "TmSUtv9",  "TmSDel1",  "TmSDel2",  "TmSDel3",  "TmSDel4",
-    "TmSDel5", "TmSBel1b", "TmSBel1s", "TmSBel2b", "TmSBel2s", "TmSBel3b", "TmSBel3s",
+// Batch time points besides the start that move when they are on the axis,
+// with their names in a refusal (Swedish, English).
+struct MovingField {
+    const char *Name;
+    const char *Swedish, *English;
+};
+const MovingField kMovingFields[] = {
+    {"TmSSlut", "Slut", "End"},
+    {"TmSUtv0", "Första radens tid", "First row's time"},
+    {"TmSUtv9", "Sista radens tid", "Last row's time"},
+    {"TmSDel1", "Flytt 1", "Move 1"},
+    {"TmSDel2", "Flytt 2", "Move 2"},
+    {"TmSDel3", "Flytt 3", "Move 3"},
+    {"TmSDel4", "Flytt 4", "Move 4"},
+    {"TmSDel5", "Flytt 5", "Move 5"},
+    {"TmSBel1b", "Belysning 1 början", "Lighting 1 start"},
+    {"TmSBel1s", "Belysning 1 slut", "Lighting 1 end"},
+    {"TmSBel2b", "Belysning 2 början", "Lighting 2 start"},
+    {"TmSBel2s", "Belysning 2 slut", "Lighting 2 end"},
+    {"TmSBel3b", "Belysning 3 början", "Lighting 3 start"},
+    {"TmSBel3s", "Belysning 3 slut", "Lighting 3 end"},
 };
 
 enum class Move { Keep, Moved, OffAxis };
@@ -34,6 +52,23 @@ Move Shifted(const QString &Text, int Steps, QString &Out)
     return Move::Moved;
 }
 
+// Which point of the batch would leave the axis, and where: "Sista radens
+// tid 2012-120 skulle hamna efter tidsaxelns sista period 2012-220." The
+// batch's start and end may fit while a point the grids do not show (a row
+// after the end, a lighting point) does not.
+QString OffAxisWords(const QString &Point, const QString &Text, int Steps)
+{
+    const bool past = Steps > 0;
+    const QString bound =
+        TimeAxis[static_cast<std::size_t>(past ? TimeAxisCount() : 1)].TmSW.trimmed();
+    return past ? TextInLanguage("%1 %2 skulle hamna efter tidsaxelns sista period %3.",
+                                 "%1 %2 would go past the time axis' last period %3.")
+                      .arg(Point, Text.trimmed(), bound)
+                : TextInLanguage("%1 %2 skulle hamna före tidsaxelns första period %3.",
+                                 "%1 %2 would go before the time axis' first period %3.")
+                      .arg(Point, Text.trimmed(), bound);
+}
+
 } // namespace
 
 bool ShiftBatchTimes(Dataset &Batch, int Steps, const std::function<void(Dataset &)> &Post,
@@ -46,42 +81,46 @@ bool ShiftBatchTimes(Dataset &Batch, int Steps, const std::function<void(Dataset
         return false;
     }
     std::vector<std::pair<QString, QString>> fields;
-    bool offAxis = false;
-    auto shift = [&](const QString &name) {
+    QString offAxis; // the first point that would leave the axis, in words
+    auto shift = [&](const QString &name, const QString &point) {
+        const QString text = Batch.FieldByName(name).AsString();
         QString moved;
-        switch (Shifted(Batch.FieldByName(name).AsString(), Steps, moved)) {
+        switch (Shifted(text, Steps, moved)) {
         case Move::Moved:
             fields.emplace_back(name, moved);
             break;
         case Move::OffAxis:
-            offAxis = true;
+            if (offAxis.isEmpty())
+                offAxis = OffAxisWords(point, text, Steps);
             break;
         case Move::Keep:
             break;
         }
     };
-    shift(QStringLiteral("TmSStart"));
-    for (const char *name : kMovingFields)
-        shift(QString::fromLatin1(name));
+    shift(QStringLiteral("TmSStart"), TextInLanguage("Start", "Start"));
+    for (const MovingField &f : kMovingFields)
+        shift(QString::fromLatin1(f.Name), TextInLanguage(f.Swedish, f.English));
 
     Connection &conn = *Batch.GetConnection();
     const int recnum = Batch.FieldByName(QStringLiteral("Recnum")).AsInteger();
     std::vector<std::pair<std::int64_t, QString>> rows;
     {
-        Statement q = conn.prepare(
-            QStringLiteral("SELECT Recnum, TmSTPkt FROM OmgRad WHERE OmgRnum=? ORDER BY RadNr"));
+        Statement q = conn.prepare(QStringLiteral(
+            "SELECT Recnum, TmSTPkt, RadNr FROM OmgRad WHERE OmgRnum=? ORDER BY RadNr"));
         q.bindInt(1, recnum);
         while (q.step()) {
             QString moved;
-            const Move m = Shifted(q.isNull(1) ? QString() : q.columnText(1), Steps, moved);
-            if (m == Move::OffAxis)
-                offAxis = true;
+            const QString text = q.isNull(1) ? QString() : q.columnText(1);
+            const Move m = Shifted(text, Steps, moved);
+            if (m == Move::OffAxis && offAxis.isEmpty())
+                offAxis = OffAxisWords(TextInLanguage("Rad %1", "Row %1").arg(q.columnInt(2)), text,
+                                       Steps);
             else if (m == Move::Moved)
                 rows.emplace_back(q.columnInt(0), moved);
         }
     }
-    if (offAxis) {
-        ShowInfoText(head() + MsgUtanforTidsaxeln);
+    if (!offAxis.isEmpty()) {
+        ShowInfoText(head() + MsgUtanforTidsaxeln + QLatin1Char('\n') + offAxis);
         return false;
     }
 

@@ -17,7 +17,10 @@ namespace brumeo {
 //   row's TmSTPkt, when they hold a period of the axis; blank or other
 //   texts stay as they are. The short move texts are not time points.
 // Every new position is computed first: a shift that would move any of
-// them off the axis is refused whole with MsgUtanforTidsaxeln. Otherwise
+// them off the axis is refused whole with MsgUtanforTidsaxeln and the
+// first such point in words (its field or row, its text and the axis' end
+// it would pass): the start and end shown may fit while a row after the
+// end or a lighting point does not. Otherwise
 // the batch is put into edit state, Post(Batch) is called to post it (the
 // caller's flags around its post) and the rows are written, all in one
 // transaction. Returns false when refused; nothing is changed then. An

@@ -661,8 +661,8 @@ void DevBatchRules::SetTypedQuantity(Field &Antal, const QString &Text) const
     const LaneQuantity q = ReadQuantity(Antal.DataSet(), Text, Antal.Label());
     switch (q.What) {
     case LaneQuantity::Kind::Empty:
-        Antal.Clear();
-        return;
+        throw DbError(
+            EmptyQuantityProblem(Antal.Label(), BatchNameOf(data_.Conn(), Antal.DataSet())));
     case LaneQuantity::Kind::Taken:
         Antal.SetAsFloat(q.Thousands);
         return;
@@ -674,6 +674,9 @@ void DevBatchRules::SetTypedQuantity(Field &Antal, const QString &Text) const
 QString DevBatchRules::QuantityProblem(const Dataset &View, const QString &Text,
                                        const QString &Caption) const
 {
+    if (QString problem = TypedEmptyQuantityProblem(data_.Conn(), View, Text, Caption);
+        !problem.isEmpty())
+        return problem;
     if (data_.IsLineProduction())
         return ReadQuantity(View, Text, Caption).Problem;
     double value = 0;

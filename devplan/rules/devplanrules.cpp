@@ -29,6 +29,14 @@ void AttachDevPlanRules(TDevData &Data)
         antal.EntryRule = [batches, view](const QString &text, const QString &caption) {
             return batches->QuantityProblem(*view, text, caption);
         };
+        // The market bounds are numbers too: one emptied is refused where
+        // it is typed (their range is judged as they are stored, a tray
+        // count turned into plants).
+        for (const char *bound : {"MarknMin", "MarknMax"})
+            view->DefineField(QString::fromLatin1(bound)).EntryRule =
+                [&Data, view](const QString &text, const QString &caption) {
+                    return TypedEmptyQuantityProblem(Data.Conn(), *view, text, caption);
+                };
         // A lane quantity is trays or thousands by how it is written.
         if (Data.IsLineProduction()) {
             antal.OnSetText = [batches](Field &f, const QString &text) {

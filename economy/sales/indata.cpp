@@ -21,7 +21,8 @@ TInData::TInData(Connection &Conn) : TbOmgSold(&Conn)
     // The view changes the plan quantity of the batches it shows and
     // nothing else: it makes and deletes no batch (the crop windows do).
     RefuseNewAndDeletedRows(TbOmgSold);
-    TbOmgSold.DefineField(QStringLiteral("Antal")).EntryRule = TypedBatchQuantityProblem;
+    TbOmgSold.DefineField(QStringLiteral("Antal")).EntryRule =
+        BatchQuantityEntryRule(Conn, TbOmgSold);
     // A quantity changed is one of the plan's: the area planning and the
     // budget are due, written with it, and the plan model reads it.
     TbOmgSold.PostWrite = [&Conn](Dataset &, const std::function<void()> &Write) {

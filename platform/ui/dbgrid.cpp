@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace brumeo {
@@ -440,6 +441,26 @@ public:
     }
 };
 
+// Hands the keys typed into a cell editor's widget to Take before the
+// widget sees them; a key Take answers true for goes no further.
+class CellKeys : public QObject {
+public:
+    CellKeys(QWidget &TypedInto, std::function<bool(const QKeyEvent &)> Take)
+        : QObject(&TypedInto), take_(std::move(Take))
+    {
+        TypedInto.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        return event->type() == QEvent::KeyPress && take_(*static_cast<QKeyEvent *>(event));
+    }
+
+private:
+    std::function<bool(const QKeyEvent &)> take_;
+};
+
 } // namespace
 
 class DbGrid::Delegate : public QStyledItemDelegate {
@@ -450,6 +471,14 @@ public:
                           const QModelIndex &index) const override
     {
         QWidget *editor = makeEditor(parent, option, index);
+        // The grid's own keys reach it from the widget typed into (the
+        // editor, or the line edit inside it), before that takes them.
+        const auto take = [this, editor](const QKeyEvent &key) {
+            return grid_.keyFromCell(editor, key);
+        };
+        new CellKeys(*editor, take);
+        if (QLineEdit *edit = TextOf(editor); edit && edit != editor)
+            new CellKeys(*edit, take);
         // The first change typed puts the row in edit, however the cell was
         // opened (a key, F2, a click or a double click): a text the field
         // then refuses is given up by the row's Cancel (the navigator's
@@ -1318,9 +1347,32 @@ void DbGrid::deleteRecord()
     Dataset *ds = DataSet();
     if (!canModify() || ds->IsEmpty())
         return;
+    const bool hadFocus = hasFocus() || isAncestorOf(QApplication::focusWidget());
     if (ConfirmDelete && !DbNavigator::ConfirmDeletion())
         return;
-    RunReported([&] { ds->Delete(); });
+    // What an open cell holds goes with its row; a delete the rules refuse
+    // leaves the cell as it was typed. The grid keeps the focus the row's
+    // cell had: the rows left are typed on.
+    if (!RunReported([&] { ds->Delete(); }))
+        return;
+    dropOpenEditor();
+    if (hadFocus && isVisible())
+        setFocus(Qt::OtherFocusReason);
+}
+
+bool DbGrid::keyFromCell(const QWidget *Editor, const QKeyEvent &Key)
+{
+    if (Key.key() == Qt::Key_Delete && Key.modifiers() == Qt::ControlModifier) {
+        deleteRecord();
+        return true;
+    }
+    const auto *list = qobject_cast<const QComboBox *>(Editor);
+    if (!list || list->view()->isVisible() || (Key.key() != Qt::Key_Up && Key.key() != Qt::Key_Down)
+        || (Key.modifiers() & ~Qt::KeypadModifier))
+        return false;
+    QKeyEvent key(Key.type(), Key.key(), Key.modifiers(), Key.text(), Key.isAutoRepeat());
+    keyPressEvent(&key);
+    return true;
 }
 
 void DbGrid::keyPressEvent(QKeyEvent *event)
@@ -1396,10 +1448,15 @@ void DbGrid::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (event->key() == Qt::Key_Down && plain && canModify()
-        && ds->CurrentRow() == ds->RecordCount() - 1
-        && !(ds->State() == DatasetState::Insert && !ds->Modified())) {
-        keepingFocus([&] { ds->Append(); });
-        return;
+        && ds->CurrentRow() == ds->RecordCount() - 1) {
+        // What the open cell holds is typed into the row: a new row given
+        // it is no empty one, and goes on to the next.
+        if (!commitOpenEditor(currentIndex()))
+            return;
+        if (!(ds->State() == DatasetState::Insert && !ds->Modified())) {
+            keepingFocus([&] { ds->Append(); });
+            return;
+        }
     }
     // Typing into a grid without rows begins its first row, the key the
     // first of its first cell that takes typing; a refused row takes it

@@ -230,7 +230,17 @@ private:
     // Whether a shown column takes typing (an empty grid's rows can).
     bool hasTypingColumn() const;
     bool canModify() const;
+    // The grid's delete command: the row goes, after the question when
+    // ConfirmDelete is set, with whatever its open cell holds (kept when
+    // the row's rules refuse the delete).
     void deleteRecord();
+    // A key pressed in the open cell editor Editor that is the grid's, not
+    // the editor's: Ctrl+Delete deletes the row (not the word after the
+    // cursor), and Up or Down in a closed list of choices moves to another
+    // row, or adds one below the last, as they do in a typed cell (the
+    // list's choice is changed from its opened list, Alt+Down or F4).
+    // True when the grid took it.
+    bool keyFromCell(const QWidget *Editor, const QKeyEvent &Key);
     // A click on the current cell opens its editor only once no double
     // click can follow; a key typed (or F2) before then opens it at once,
     // the typed key its first character.

@@ -166,12 +166,23 @@ TEST_F(BatchShiftTest, MovesTheBatchAndItsOwnRowsAcrossTheYearEnd)
 
 TEST_F(BatchShiftTest, ShiftOffTheAxisIsRefusedWhole)
 {
+    // The axis runs from 2024-001 to 2025-008: the refusal names the point
+    // that would leave it.
     const QStringList before = Snapshot();
-    for (int steps : {7, -51}) {
+    const struct {
+        int steps;
+        const char *point;
+    } cases[] = {
+        {7, "Slut 2025-002 skulle hamna efter tidsaxelns sista period 2025-008."},
+        {-51, "Start 2024-051 skulle hamna före tidsaxelns första period 2024-001."},
+    };
+    for (const auto &c : cases) {
+        const int steps = c.steps;
         SCOPED_TRACE(steps);
         test::ScriptedMessages messages;
         EXPECT_FALSE(HamtaVecka(steps));
-        EXPECT_EQ(messages.Last().text, MsgUtanforTidsaxeln);
+        EXPECT_EQ(messages.Last().text,
+                  MsgUtanforTidsaxeln + QLatin1Char('\n') + QString::fromUtf8(c.point));
         EXPECT_EQ(Snapshot(), before);
         EXPECT_EQ(plan.Mast().TbOmg.State(), DatasetState::Browse);
     }

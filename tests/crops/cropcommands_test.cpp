@@ -433,9 +433,11 @@ TEST_F(BatchSeriesTest, ShiftingAllBatchesMovesEveryPointAndRowOrNothing)
     const QStringList before = Snapshot();
     EXPECT_FALSE(ShiftAllBatches(plan.Mast(), 20));
     EXPECT_EQ(Snapshot(), before);
+    const QString offAxis =
+        QStringLiteral("\nSlut 2024-043 skulle hamna efter tidsaxelns sista period 2025-008.");
     EXPECT_EQ(boxes.Last().text,
               QStringLiteral("Omgång ROS %1 kan inte flyttas.\n").arg(BatchText(second, "ID"))
-                  + MsgUtanforTidsaxeln);
+                  + MsgUtanforTidsaxeln + offAxis);
     // Where another lane has a crop of the code, the batch is named with
     // its lane.
     plan.AddHouseGroup(QStringLiteral("7"));
@@ -443,7 +445,7 @@ TEST_F(BatchSeriesTest, ShiftingAllBatchesMovesEveryPointAndRowOrNothing)
     EXPECT_FALSE(ShiftAllBatches(plan.Mast(), 20));
     EXPECT_EQ(boxes.Last().text, QStringLiteral("Omgång ROS (husgrupp 0) %1 kan inte flyttas.\n")
                                          .arg(BatchText(second, "ID"))
-                                     + MsgUtanforTidsaxeln);
+                                     + MsgUtanforTidsaxeln + offAxis);
     Conn().execute(QStringLiteral("DELETE FROM Klt WHERE HGrupp='7'"));
     plan.AddBatch({.IDK = QStringLiteral("ROS"), .ID = QStringLiteral("utan")});
     const QStringList withUnstarted = Snapshot();
@@ -462,6 +464,87 @@ TEST_F(BatchSeriesTest, ShiftingAllBatchesMovesEveryPointAndRowOrNothing)
     EXPECT_EQ(boxes.Count(), told);
     EXPECT_TRUE(IsCalcFlag(kAreaPlanDone));
     EXPECT_TRUE(ReadPlanHeaderFile(PlanFile).CalcFlags.contains(kAreaPlanDone));
+}
+
+// Lanes 01 and 02 share the crop code BAS-01, lane 02 current, on a day,
+// week and month plan. A shift of all batches moves lane 02's only, and its
+// refusal names the batch that would leave the axis and the point that
+// would: not lane 01's batch at the axis' end, nor a batch of lane 02 that
+// fits, and a batch whose start and end fit when one of its rows after its
+// end would go past the axis.
+TEST(ShiftAllBatchesTest, TheRefusalNamesTheBatchAndThePointThatWouldLeaveTheAxis)
+{
+    const struct {
+        const char *plan;
+        int perYear, axisLength;
+    } plans[] = {{"day plan", 366, 800}, {"week plan", 53, 110}, {"month plan", 12, 60}};
+    for (const auto &p : plans) {
+        SCOPED_TRACE(p.plan);
+        test::FixturePlan plan;
+        plan.AddTimeAxis(2026, 1, p.axisLength, p.perYear);
+        plan.Header().Linjeproduktion = true;
+        plan.Header().AktHusGrupp = QStringLiteral("02");
+        plan.WriteHeader();
+        const auto at = [](int Slot) { return TimeAxis[static_cast<std::size_t>(Slot)].TmSW; };
+        const int n = p.axisLength;
+        const auto batch = [&](const char *Lane, int Start, int End, int LastRow) {
+            return plan.AddBatch({.HGrupp = QString::fromLatin1(Lane),
+                                  .IDK = QStringLiteral("BAS-01"),
+                                  .TmSStart = at(Start),
+                                  .TmSSlut = at(End),
+                                  .TmSUtv9 = at(LastRow),
+                                  .RowTimes = {at(Start), at(End), at(LastRow)}});
+        };
+        for (const char *lane : {"01", "02"}) {
+            plan.AddHouseGroup(QString::fromLatin1(lane));
+            plan.AddCrop({.HGrupp = QString::fromLatin1(lane), .IDK = QStringLiteral("BAS-01")});
+        }
+        const int other = batch("01", n - 2, n - 1, n - 1); // first in the order
+        const int rows = batch("02", 20, 24, n - 20);       // its last row near the end
+        const int fits = batch("02", 10, 14, 14);
+        const int last = batch("02", n - 30, n - 20, n - 20); // ends nearest the end
+        const auto text = [&](int Recnum, const char *Column) {
+            return plan.Conn()
+                .queryValue(
+                    QStringLiteral("SELECT %1 FROM Omg WHERE Recnum=?").arg(QLatin1String(Column)),
+                    {Recnum})
+                .toString();
+        };
+        const auto id = [&](int Recnum) { return text(Recnum, "ID"); };
+        test::ScriptedMessages boxes;
+
+        // Ten steps: every batch of lane 02 fits, lane 01's is left as it is.
+        ASSERT_EQ(ShiftAllBatches(plan.Mast(), 10), 3) << boxes.Last().text.toStdString();
+        EXPECT_EQ(text(last, "TmSSlut"), at(n - 10));
+        EXPECT_EQ(text(other, "TmSSlut"), at(n - 1));
+
+        // Twelve more: the batch ending nearest the end would leave the axis,
+        // and the batch whose row runs to two periods before the end would
+        // too. The order (crop, then Rnum) meets the one with the row first.
+        const QStringList before =
+            ColumnTexts(plan.Conn(),
+                        QStringLiteral("SELECT TmSStart||TmSSlut||TmSUtv9 FROM Omg ORDER BY Rnum"));
+        EXPECT_FALSE(ShiftAllBatches(plan.Mast(), 12));
+        EXPECT_EQ(
+            ColumnTexts(plan.Conn(),
+                        QStringLiteral("SELECT TmSStart||TmSSlut||TmSUtv9 FROM Omg ORDER BY Rnum")),
+            before);
+        EXPECT_EQ(boxes.Last().text,
+                  QStringLiteral("Omgång BAS-01 (bana 02) %1 kan inte flyttas.\n%2\n"
+                                 "Sista radens tid %3 skulle hamna efter tidsaxelns sista "
+                                 "period %4.")
+                      .arg(id(rows), MsgUtanforTidsaxeln, at(n - 10), at(n)));
+
+        // Without that row, the batch ending nearest the end is named, by its
+        // end.
+        plan.Conn().execute(QStringLiteral("DELETE FROM Omg WHERE Recnum=?"), {rows});
+        EXPECT_FALSE(ShiftAllBatches(plan.Mast(), 12));
+        EXPECT_EQ(boxes.Last().text,
+                  QStringLiteral("Omgång BAS-01 (bana 02) %1 kan inte flyttas.\n%2\n"
+                                 "Slut %3 skulle hamna efter tidsaxelns sista period %4.")
+                      .arg(id(last), MsgUtanforTidsaxeln, at(n - 10), at(n)));
+        EXPECT_EQ(text(fits, "TmSStart"), at(20));
+    }
 }
 
 // ---- Copy of a crop -------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "tests/devplan/laneplan_fixture.h"
 
+#include "core/db/batchtimeguard.h"
 #include "crops/rules/batchstate.h"
 
 #include <QSignalSpy>
@@ -25,7 +26,10 @@ TEST_F(BatchFieldsTest, TrayColumnsShowEachBatchInItsOwnCropsTrays)
     const int b5 = AddBatch(10, 80, 4000);
     plan.Conn().execute(
         QStringLiteral("UPDATE Omg SET MarknMax=9999990, MarknMin=2.45, LPAntal=NULL"));
-    plan.Conn().execute(QStringLiteral("UPDATE Omg SET MarknMax=NULL WHERE Recnum=?"), {b2});
+    {
+        const BatchesAsTheyStand earlier; // an empty bound, as an earlier version stored it
+        plan.Conn().execute(QStringLiteral("UPDATE Omg SET MarknMax=NULL WHERE Recnum=?"), {b2});
+    }
     plan.Conn().execute(QStringLiteral("UPDATE Omg SET LPAntal=612.5 WHERE Recnum=?"), {b5});
     const auto data = Open<TMarvoData>();
     Dataset &lane = data->TBHusOmg;

@@ -145,13 +145,15 @@ TEST_F(KltCopyTest, ARefusedOrFailingCopyLeavesThePlanAsItWas)
          [](CropCopyParams &s) { s.Shift = 127; },
          "UPDATE Omg SET OmgNr=Rnum WHERE IDK='TOMAT-1S'", false,
          "Omgång TOMAT-1S 11014·11024 (nummer 3) kan inte kopieras med förskjutningen.\n"
-         "Förskjutningen skulle flytta omgången utanför tidsaxeln. Inget har ändrats."},
+         "Förskjutningen skulle flytta omgången utanför tidsaxeln. Inget har ändrats.\n"
+         "Slut 2011-024 skulle hamna efter tidsaxelns sista period 2013-046."},
         {"a shift taking the first batch before the axis, its code in two lanes",
          [](CropCopyParams &s) { s.Shift = -10; },
          "INSERT INTO Klt(HGrupp, IDK, Namn, Rnum) VALUES ('02', 'TOMAT-1S', 'x', 99)", false,
          "Omgång TOMAT-1S (bana 01) 11010·11020 (nummer 1) kan inte kopieras med"
          " förskjutningen.\n"
-         "Förskjutningen skulle flytta omgången utanför tidsaxeln. Inget har ändrats."},
+         "Förskjutningen skulle flytta omgången utanför tidsaxeln. Inget har ändrats.\n"
+         "Start 2011-010 skulle hamna före tidsaxelns första period 2011-001."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

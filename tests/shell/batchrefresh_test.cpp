@@ -170,6 +170,28 @@ TEST_F(BatchRefreshTest, MovingAllBatchesAsksAboutTheEditAndTheCropFormShowsTheM
     EXPECT_EQ(StoredValue("TmSStart").toString().trimmed(), moved);
 }
 
+// The shift window opened again asks for a new shift: its field holds 0
+// and takes what is typed, where it kept the shift run before without the
+// focus, so that a shift typed after one of 400 days ran another 400.
+TEST_F(BatchRefreshTest, TheShiftWindowTakesTheShiftTypedEachTimeItOpens)
+{
+    const int from = PeriodTextToIndex(StoredValue("TmSStart").toString());
+    for (const char *typed : {"2", "1"}) {
+        SCOPED_TRACE(typed);
+        Menu("Flyttaallaomgngariplan1");
+        OmgFlyttForm->activateWindow();
+        QApplication::setActiveWindow(OmgFlyttForm);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(OmgFlyttForm, 2000));
+        EXPECT_EQ(QApplication::focusWidget(), OmgFlyttForm->OvcNumericField1);
+        EXPECT_EQ(OmgFlyttForm->OvcNumericField1->text(), QStringLiteral("0"));
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(typed));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(messages_->Last().text, QStringLiteral("Flyttningen är klar !")) << Boxes();
+        EXPECT_FALSE(OmgFlyttForm->isVisible());
+    }
+    EXPECT_EQ(StoredValue("TmSStart").toString().trimmed(), TimeAxis[from + 3].TmSW.trimmed());
+}
+
 // The two batch maintenance commands of the System menu ask about the edit
 // in the same way, and the crop form shows what they wrote: the new order,
 // the new sold quantity per 1000.

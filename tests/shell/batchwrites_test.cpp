@@ -180,6 +180,27 @@ protected:
         QTest::keyClicks(editor, Text.mid(1));
         QTest::keyClick(QApplication::focusWidget(), Key);
     }
+    // The crop window's batch grid on ROS's batch 1, its Antal cell opened
+    // with F2.
+    void OpenAntalCellOfRosOne()
+    {
+        CropWindowOn("ROS", 1);
+        DbGrid &grid = *KultForm->DBGrid3;
+        grid.setFocus();
+        grid.SetSelectedIndex(grid.ColumnOf(QStringLiteral("Antal")));
+        QTest::keyClick(&grid, Qt::Key_F2);
+    }
+    // The grid's current cell opened with F2, its text selected (Ctrl+A)
+    // and erased (BackSpace), then Key.
+    static void EmptyCell(DbGrid &Grid, Qt::Key Key)
+    {
+        QTest::keyClick(&Grid, Qt::Key_F2);
+        QWidget *editor = QApplication::focusWidget();
+        ASSERT_NE(editor, &Grid) << "the cell's editor";
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClick(QApplication::focusWidget(), Key);
+    }
     // The window shown active, so that typed keys reach it.
     static void Activate(QWidget &Window)
     {
@@ -309,6 +330,36 @@ TEST_F(BatchWritesTest, EveryWayABatchIsWrittenKeepsTheBatchRules)
              EXPECT_EQ(script.PendingSteps(), 0);
          },
          {}, "LIL 1 2, ROS 1 2", 4},
+        {"crop window: Ctrl+Delete in the open Antal cell deletes ROS's batch 1 after asking",
+         false,
+         [this] {
+             OpenAntalCellOfRosOne();
+             messages_->Answer(ModalResult::Ok);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete, Qt::ControlModifier);
+             // The grid keeps the focus for the batches left.
+             EXPECT_EQ(QApplication::focusWidget(), KultForm->DBGrid3);
+         },
+         {QStringLiteral("Radera raden?")}, "LIL 1, ROS 2", 2},
+        {"crop window: Ctrl+Delete in the open Antal cell answered Avbryt", false,
+         [this] {
+             OpenAntalCellOfRosOne();
+             messages_->Answer(ModalResult::Cancel);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete, Qt::ControlModifier);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+             MastData->TbOmg.CheckBrowseMode();
+             EXPECT_EQ(Db().queryValue(QStringLiteral("SELECT Antal FROM Omg WHERE IDK = 'ROS' "
+                                                      "AND OmgNr = 1"))
+                           .toDouble(),
+                       2);
+         },
+         {QStringLiteral("Radera raden?")}, "LIL 1, ROS 1 2", 3},
+        {"sales window: Ctrl+Delete in an open cell deletes no batch and asks nothing", false,
+         [this] {
+             DbGrid &grid = SalesGridOn("ROS", 1);
+             QTest::keyClick(&grid, Qt::Key_F2);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete, Qt::ControlModifier);
+         },
+         {}, "LIL 1, ROS 1 2", 3},
         {"lane grid: Ctrl+D on LIL's batch", true,
          [this] {
              DbGrid &grid = LaneGridOn("LIL", 1);
@@ -440,6 +491,141 @@ TEST_F(BatchWritesTest, AQuantityIsHeldToItsRangeWhereverItIsWritten)
             }
         }
     }
+}
+
+// A quantity is a number: emptied where the grower types it (F2, Ctrl+A,
+// BackSpace and on, in each grid that shows a batch's quantity, and on the
+// crop window's batch page), it is refused naming the batch and the field,
+// and so is a command writing it empty. Nothing is changed then.
+TEST_F(BatchWritesTest, AnEmptiedQuantityIsRefusedWhereverItIsEmptied)
+{
+    const QString named = QStringLiteral("Omgång ROS %1: %2 måste anges.");
+    const QString rosOne = MakeOmgID(At(11), At(20));
+    // The lane grid's cell Column of ROS's batch 1 emptied, then Key.
+    const auto laneColumn = [this](int Column, Qt::Key Key) {
+        DbGrid &grid = LaneGridOn("ROS", 1);
+        grid.SetSelectedIndex(Column);
+        EmptyCell(grid, Key);
+    };
+    const struct {
+        const char *way;
+        bool lanes;
+        std::function<void()> empty;
+        QString told;
+    } cases[] = {
+        {"the crop window's batch grid", false,
+         [this] {
+             CropWindowOn("ROS", 1);
+             DbGrid &grid = *KultForm->DBGrid3;
+             grid.setFocus();
+             grid.SetSelectedIndex(grid.ColumnOf(QStringLiteral("Antal")));
+             EmptyCell(grid, Qt::Key_Down);
+         },
+         named.arg(rosOne, QStringLiteral("Antal"))},
+        {"the crop window's batch page", false,
+         [this] {
+             CropWindowOn("ROS", 1);
+             KultForm->Pages->SetActivePage(KultForm->TabSheet6);
+             KultForm->DBEdit19->setFocus();
+             QTest::keyClick(KultForm->DBEdit19, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClick(KultForm->DBEdit19, Qt::Key_Backspace);
+             QTest::keyClick(KultForm->DBEdit19, Qt::Key_Tab);
+             MastData->TbOmg.CheckBrowseMode();
+         },
+         named.arg(rosOne, QStringLiteral("Antal"))},
+        {"the sales window", false, [this] { EmptyCell(SalesGridOn("ROS", 1), Qt::Key_Down); },
+         named.arg(rosOne, QStringLiteral("Antal"))},
+        {"the crop start window's batch grid", false,
+         [this] {
+             Menu("Kulturstart1");
+             Activate(*StartForm);
+             DbGrid &grid = *StartForm->DBGrid3;
+             grid.setFocus();
+             // The period ROS's batch 1 starts in lists it.
+             ASSERT_TRUE(StartForm->TbStartTid.Locate(QStringLiteral("TmSW"), At(11)));
+             ASSERT_TRUE(StartForm->TbStartOmg.Locate(QStringLiteral("IDK;OmgNr"),
+                                                      {QStringLiteral("ROS"), 1}));
+             EmptyCell(grid, Qt::Key_Down);
+         },
+         named.arg(rosOne, QStringLiteral("Antal"))},
+        {"the lane window's planning grid", true,
+         [this] { EmptyCell(LaneGridOn("ROS", 1), Qt::Key_Down); },
+         named.arg(rosOne, QStringLiteral("Antal"))},
+        {"the lane window's planning grid, market min", true,
+         [&laneColumn] { laneColumn(kPlanMarknMin, Qt::Key_Up); },
+         named.arg(rosOne, QStringLiteral("MarknMin"))},
+        {"the lane window's planning grid, market max", true,
+         [&laneColumn] { laneColumn(kPlanMarknMax, Qt::Key_Return); },
+         named.arg(rosOne, QStringLiteral("MarknMax"))},
+        {"a command", false,
+         [] {
+             for (const char *column : {"Antal", "MarknMin", "MarknMax"})
+                 Db().execute(QStringLiteral("UPDATE Omg SET %1 = NULL WHERE IDK = 'ROS' AND "
+                                             "OmgNr = 1")
+                                  .arg(QLatin1String(column)));
+         },
+         named.arg(rosOne, QStringLiteral("Antal"))},
+    };
+    const auto quantities = [] {
+        return Db()
+            .queryValue(QStringLiteral("SELECT group_concat(q, ' ') FROM (SELECT "
+                                       "IFNULL(Antal, '-') || '/' || IFNULL(MarknMin, '-') || '/' "
+                                       "|| IFNULL(MarknMax, '-') AS q FROM Omg ORDER BY Rnum)"))
+            .toString();
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.way);
+        StartFrom(c.lanes ? QStringLiteral("1") : QStringLiteral("0"), c.lanes);
+        Db().execute(QStringLiteral("UPDATE Omg SET MarknMin = 1, MarknMax = 4"));
+        const QString before = quantities();
+        try {
+            c.empty();
+        } catch (const DbError &e) {
+            ShowWarning(e.message());
+        }
+        EXPECT_EQ(messages_->Count() == 0 ? QString() : messages_->Last().text, c.told) << Boxes();
+        for (Dataset *view : {&MastData->TbOmg, InData ? &InData->TbOmgSold : nullptr,
+                              StartForm.Made() ? &StartForm->TbStartOmg : nullptr})
+            if (view && view->Editing())
+                view->Cancel();
+        EXPECT_EQ(quantities(), before);
+    }
+}
+
+// A quantity an earlier version stored empty stays so, read as 0, while
+// the batch is written otherwise; a number typed is stored, and emptied
+// again it is refused.
+TEST_F(BatchWritesTest, AQuantityAnEarlierVersionLeftEmptyStaysUntilANumberIsTyped)
+{
+    StartFrom(QStringLiteral("0"), false);
+    {
+        const BatchesAsTheyStand earlier;
+        Db().execute(QStringLiteral("UPDATE Omg SET Antal = NULL WHERE IDK = 'ROS' AND OmgNr = 1"));
+    }
+    const auto antal = [] {
+        const QVariant v = Db().queryValue(
+            QStringLiteral("SELECT Antal FROM Omg WHERE IDK = 'ROS' AND OmgNr = 1"));
+        return v.isNull() ? QStringLiteral("-") : QString::number(v.toDouble());
+    };
+    Db().execute(QStringLiteral("UPDATE Omg SET Utfall = 80 WHERE IDK = 'ROS' AND OmgNr = 1"));
+    Db().execute(QStringLiteral("UPDATE Omg SET Antal = NULL WHERE IDK = 'ROS' AND OmgNr = 1"));
+    EXPECT_EQ(antal(), QStringLiteral("-"));
+
+    CropWindowOn("ROS", 1);
+    DbGrid &grid = *KultForm->DBGrid3;
+    grid.setFocus();
+    grid.SetSelectedIndex(grid.ColumnOf(QStringLiteral("Antal")));
+    TypeIntoCell(grid, QStringLiteral("3"), Qt::Key_Return);
+    MastData->TbOmg.CheckBrowseMode();
+    EXPECT_EQ(antal(), QStringLiteral("3"));
+    ASSERT_EQ(messages_->Count(), 0) << Boxes();
+
+    grid.SetSelectedIndex(grid.ColumnOf(QStringLiteral("Antal")));
+    EmptyCell(grid, Qt::Key_Return);
+    ASSERT_EQ(messages_->Count(), 1);
+    EXPECT_EQ(messages_->Last().text,
+              QStringLiteral("Omgång ROS %1: Antal måste anges.").arg(MakeOmgID(At(11), At(20))));
+    EXPECT_EQ(antal(), QStringLiteral("3"));
 }
 
 // A batch's number is its own within its crop. The plan's database refuses

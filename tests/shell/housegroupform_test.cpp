@@ -197,6 +197,60 @@ TEST_F(HusGruppFormTest, HouseTypedIntoItsCellIsChosen)
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM HusGHus WHERE HusNr=3"), 1);
 }
 
+// Houses typed into a lane's rows one after another, each chosen in its
+// cell's list by its code: Up and Down leave the cell for the row above or
+// below, as in a typed cell, and Down on the last row adds a row as in the
+// houses grid; the list's choice changes only when the list is opened. No
+// house typed is lost for the next. Lane 1 has house A; lane 2 none.
+TEST_F(HusGruppFormTest, HousesTypedOneAfterAnotherEachKeepTheirRow)
+{
+    plan_.AddHouseGroup("2", "Två");
+    plan_.Mast().TbHusGr.Close();
+    plan_.Mast().TbHusGr.Open();
+    const struct {
+        const char *typed;
+        const char *lane;
+        bool plus; // "+" first, else the keys from the lane's first row
+        std::vector<int> keys;
+        const char *stored;
+    } cases[] = {
+        {"+, B, Down, C, post", "2", true, {Qt::Key_B, Qt::Key_Down, Qt::Key_C}, "1:1 2:2 2:3"},
+        {"+, C, Up, post", "2", true, {Qt::Key_C, Qt::Key_Up}, "1:1 2:3"},
+        {"Down from A, B, Down, C, post",
+         "1",
+         false,
+         {Qt::Key_Down, Qt::Key_B, Qt::Key_Down, Qt::Key_C},
+         "1:1 1:2 1:3"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        plan_.Conn().execute(
+            QStringLiteral("DELETE FROM HusGHus WHERE HusGID <> '1' OR HusNr <> 1"));
+        TMastData &m = plan_.Mast();
+        m.TbHusGHus.Close();
+        m.TbHusGHus.Open();
+        Form(); // shown on the current lane first
+        ASSERT_TRUE(m.TbHusGr.Locate(QStringLiteral("ID"), QString::fromLatin1(c.lane)));
+        if (c.plus) {
+            ASSERT_TRUE(NewHouseRowInTheGrid());
+        } else {
+            THusGruppForm &f = Form();
+            f.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+            f.DBGrid1->setFocus();
+            QApplication::processEvents();
+        }
+        ASSERT_EQ(Form().DBGrid1->SelectedField()->FieldName(), "HusID");
+        for (const int key : c.keys)
+            QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
+        ClickButton(NavigateBtn::Post);
+        EXPECT_EQ(Stored("SELECT group_concat(HusGID || ':' || HusNr, ' ') FROM "
+                         "(SELECT * FROM HusGHus ORDER BY HusGID, HusNr)"),
+                  c.stored);
+        EXPECT_EQ(messages_.Count(), 0);
+    }
+}
+
 // The grower adds a lane and a house to it. A "+" made while the grid had
 // the focus is a house row; typing into the stored lane's code then renames
 // nothing (the lane's crops, batches and the header's current lane keep its
