@@ -427,9 +427,9 @@ TEST_F(PriceWindowsTest, ANewProductIsTypedInUpperCaseAndGetsItsFirstLineByKeybo
 // refuse stops the command at the button with the rule's message, the line
 // still being edited, and nothing reaches the event loop.
 // A line typed for a period off the time axis is refused with the reason
-// and the axis' range, at the navigator's post and at closing alike; the
-// line stays, its period cell taking the focus, and once corrected it is
-// stored and the window closes.
+// and the axis' range, at the navigator's post and at closing (Yes to
+// storing it) alike; the line stays, its period cell taking the focus, and
+// once corrected it is stored and the window closes.
 TEST_F(PriceWindowsTest, APeriodOffTheAxisIsRefusedWithTheReasonAndKeptForCorrection)
 {
     TPrisForm window;
@@ -444,9 +444,9 @@ TEST_F(PriceWindowsTest, APeriodOffTheAxisIsRefusedWithTheReasonAndKeptForCorrec
     TypeKeys(QStringLiteral("2099001"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     TypeKeys(QStringLiteral("12"));
-    const auto refused = [&](const char *how) {
+    const auto refused = [&](const char *how, int boxes = 1) {
         SCOPED_TRACE(how);
-        ASSERT_EQ(messages.Count(), 1);
+        ASSERT_EQ(messages.Count(), boxes);
         EXPECT_TRUE(messages.Last().text.startsWith(
             QStringLiteral("Denna tidpunkt är ej definierad!\nTidsaxeln går från ")))
             << messages.Last().text.toStdString();
@@ -459,8 +459,12 @@ TEST_F(PriceWindowsTest, APeriodOffTheAxisIsRefusedWithTheReasonAndKeptForCorrec
     };
     QTest::mouseClick(window.DBNavigator1->Button(NavigateBtn::Post), Qt::LeftButton);
     refused("post");
+    // Closing asks about the line first: Yes tries to store it.
+    messages.Answer(ModalResult::Yes);
     EXPECT_FALSE(window.close());
-    refused("close");
+    EXPECT_TRUE(messages.Shown().front().text.startsWith(
+        QStringLiteral("Det finns ändringar som inte är sparade.")));
+    refused("close", 2);
 
     TypeKeys(QStringLiteral("2011030"));
     QTest::mouseClick(window.DBNavigator1->Button(NavigateBtn::Post), Qt::LeftButton);

@@ -190,6 +190,22 @@ protected:
         ASSERT_EQ(PlanFile, plan_);
         messages_->Clear();
     }
+    // Closes Window as a grower does once the keys are in: what it holds
+    // typed and not stored is asked about and stored (Yes); any other box
+    // goes to the test's own handler.
+    static bool CloseStoringWhatItHolds(QWidget &Window)
+    {
+        MessageHandler previous;
+        previous = SetMessageHandler([&previous](const MessageRequest &Box) {
+            if (Box.text.startsWith(QStringLiteral("Det finns ändringar som inte är sparade."))
+                || Box.text.startsWith(QStringLiteral("There are changes that are not saved.")))
+                return ModalResult::Yes;
+            return previous(Box);
+        });
+        const bool closed = Window.close();
+        SetMessageHandler(std::move(previous));
+        return closed;
+    }
     static void Activate(QWidget &Window)
     {
         Window.activateWindow();
@@ -346,7 +362,7 @@ std::vector<KeysCase> TypedAheadKeysTest::Cases()
         return Stored("SELECT group_concat(TmSPeriod || ' ' || Pris1 || ' ' || Pris2, ', ') FROM "
                       "(SELECT * FROM Pris ORDER BY TmSPeriod)");
     };
-    const auto closePrices = [this] { ASSERT_TRUE(PrisForm->close()) << Boxes(); };
+    const auto closePrices = [this] { ASSERT_TRUE(CloseStoringWhatItHolds(*PrisForm)) << Boxes(); };
     // The development times of crop NY, made by "+" (a row for every week of
     // the plan), the cursor in the first week's development time, or in the
     // last week's.
@@ -536,7 +552,7 @@ std::vector<KeysCase> TypedAheadKeysTest::Cases()
          true,
          [this] { return Cell(*Ytor->DBGrid1, "ID"); },
          "A Rännor: 20",
-         [this] { ASSERT_TRUE(Ytor->close()) << Boxes(); },
+         [this] { ASSERT_TRUE(CloseStoringWhatItHolds(*Ytor)) << Boxes(); },
          devRows("SELECT YtaN || ' ' || YtaB || ' ' || RannAnt FROM Hus WHERE Nr = 1"),
          "300.5 400.0 20"},
         {"Areas, heating page: an energy content that is no number, the next setting typed on",
