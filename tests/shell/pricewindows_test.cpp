@@ -423,6 +423,61 @@ TEST_F(PriceWindowsTest, ANewProductIsTypedInUpperCaseAndGetsItsFirstLineByKeybo
     EXPECT_EQ(Periods(QStringLiteral("TULPAN12")), QStringList{QStringLiteral("2011-005")});
 }
 
+// The navigator names the table it acts on in its hints and its mode
+// label. A "+" meant for a new product while the price grid has the focus
+// makes a price line, which goes when the focus leaves for the product's
+// code untouched (left to wait, it ate the Tab after the code typed, as
+// its store was refused without a word). The code typed, Tab moves on,
+// the unit typed, and the product is stored with its lines, which the
+// grid shows under the new code at once. The lines proposed in both modes
+// ("Slow" leaves the period blank, "Fast" proposes it).
+TEST_F(PriceWindowsTest, TheNavigatorNamesItsTableAndAnUntouchedLineGoesWithTheFocus)
+{
+    const struct Case {
+        bool fast;
+        const char *from, *to;
+    } cases[] = {{false, "ROS", "LET"}, {true, "LET", "KG"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.to);
+        ProductRules.FastPriceRows = c.fast;
+        TPrisForm window;
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        Dataset &pris = plan.Mast().TbPris;
+        QToolButton *insert = window.DBNavigator1->Button(NavigateBtn::Insert);
+        EXPECT_EQ(insert->toolTip(), QStringLiteral("Ny rad (Produkt)"));
+        window.PriceGrid->setFocus();
+        EXPECT_EQ(insert->toolTip(), QStringLiteral("Ny rad (Pris)"));
+        EXPECT_EQ(window.ModeLabel->text(), QStringLiteral("[Pris: Visar]"));
+        QTest::mouseClick(insert, Qt::LeftButton);
+        ASSERT_EQ(pris.State(), DatasetState::Insert);
+
+        QTest::mouseClick(window.CodeEdit, Qt::LeftButton);
+        ASSERT_TRUE(window.CodeEdit->hasFocus());
+        EXPECT_EQ(pris.State(), DatasetState::Browse);
+        EXPECT_EQ(Periods(QString::fromLatin1(c.from)).size(), 5);
+        EXPECT_EQ(window.ModeLabel->text(), QStringLiteral("[Produkt: Visar]"));
+        EXPECT_EQ(insert->toolTip(), QStringLiteral("Ny rad (Produkt)"));
+        window.CodeEdit->selectAll();
+        TypeKeys(QString::fromLatin1(c.to));
+        QTest::keyClick(window.CodeEdit, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), window.UnitEdit) << "Tab moves on";
+        TypeKeys(QStringLiteral("ST"));
+        QTest::mouseClick(window.DBNavigator1->Button(NavigateBtn::Post), Qt::LeftButton);
+        EXPECT_EQ(messages.Count(), 0) << messages.Last().text.toStdString();
+        EXPECT_EQ(
+            conn()
+                .queryValue(QStringLiteral("SELECT Enhet FROM Produkter WHERE ProduktKod = ?"),
+                            {QString::fromLatin1(c.to)})
+                .toString(),
+            QStringLiteral("ST"));
+        EXPECT_EQ(Periods(QString::fromLatin1(c.to)).size(), 5);
+        EXPECT_EQ(window.PriceGrid->model()->rowCount(), 5) << "the lines under the new code";
+        window.close();
+    }
+}
+
 // Every command button first posts the pending line; a line the rules
 // refuse stops the command at the button with the rule's message, the line
 // still being edited, and nothing reaches the event loop.
