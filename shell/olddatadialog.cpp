@@ -35,6 +35,8 @@ TOmgDelOldForm::TOmgDelOldForm(QWidget *parent) : Dialog(parent)
     ComboBox1->setMinimumContentsLength(10);
     ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     Button1 = new QPushButton(QStringLiteral("OK"), this);
+    // Enter anywhere in the dialog, the period's field too, presses OK.
+    Button1->setDefault(true);
     Button2 = new QPushButton(QStringLiteral("Avbryt"), this);
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setSizeGripEnabled(false);

@@ -14,6 +14,7 @@
 #include "tests/support/scriptedmessages.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -624,6 +625,45 @@ TEST(Dialog, EnterPressesTheDefaultButtonAfterTheFieldsCheck)
     EXPECT_EQ(dialog.ShowModal(), ModalResult::Ok);
     EXPECT_EQ(dialog.ShowModal(), ModalResult::Cancel);
     EXPECT_EQ(boxes.Count(), 1);
+}
+
+// Enter presses the dialog's OK from every kind of field, a drop-down a
+// period is typed into or chosen from among them; OK is the default button
+// of a dialog that names none.
+TEST(Dialog, EnterInAnyFieldPressesOk)
+{
+    struct FieldsDialog : Dialog {
+        QLineEdit *edit = new QLineEdit(this);
+        QComboBox *typed = new QComboBox(this);
+        QComboBox *listed = new QComboBox(this);
+        QPushButton *ok = new QPushButton("OK", this);
+        QPushButton *cancel = new QPushButton("Avbryt", this);
+        FieldsDialog()
+        {
+            typed->setEditable(true);
+            for (QComboBox *box : {typed, listed})
+                box->addItems({"2026-001", "2026-002"});
+            auto *layout = new QVBoxLayout(this);
+            for (QWidget *w : std::initializer_list<QWidget *>{edit, typed, listed, ok, cancel})
+                layout->addWidget(w);
+            SetButtonResult(cancel, ModalResult::Cancel);
+            SetButtonResult(ok, ModalResult::Ok);
+        }
+    } dialog;
+    EXPECT_TRUE(dialog.ok->isDefault());
+    EXPECT_FALSE(dialog.cancel->isDefault());
+    for (QWidget *field : std::initializer_list<QWidget *>{
+             dialog.edit, dialog.typed, dialog.typed->lineEdit(), dialog.listed}) {
+        SCOPED_TRACE(field->metaObject()->className());
+        test::ModalScript script;
+        script.Then([field](Dialog &d) {
+            QApplication::setActiveWindow(&d);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            field->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        EXPECT_EQ(dialog.ShowModal(), ModalResult::Ok);
+    }
 }
 
 TEST(Dialog, DriverThatPressesNothingGivesCancel)
