@@ -93,7 +93,9 @@ TEST_F(BatchDialogTest, NewBatchProposesThePlanStartOrThePeriodAfterTheBatchByTe
             EXPECT_EQ(d.Edit1->text(), QString::fromLatin1(c.time));
             EXPECT_EQ(d.Edit2->text(), QString::fromLatin1(c.antal));
             EXPECT_EQ(d.Label1->text(), QString::fromLatin1(c.label));
-            EXPECT_EQ(d.focusWidget(), d.Button1);
+            // The time point is typed over at once.
+            EXPECT_EQ(d.focusWidget(), d.Edit1);
+            EXPECT_EQ(d.Edit1->selectedText(), d.Edit1->text());
             d.PressButton(ModalResult::Ok);
         });
         TOmgInsForm dialog;

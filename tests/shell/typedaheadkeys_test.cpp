@@ -709,7 +709,9 @@ std::vector<KeysCase> TypedAheadKeysTest::Cases()
              laneGridAt(2)();
          },
          [](InputAhead &g) {
-             g.Type("900").Key(Qt::Key_Up).Key(Qt::Key_I, Qt::ControlModifier).Type("50");
+             // The start week typed over the proposal, Return for it and
+             // for the place.
+             g.Type("900").Key(Qt::Key_Up).Key(Qt::Key_I, Qt::ControlModifier).Type("2010-001");
              g.Key(Qt::Key_Return).Key(Qt::Key_Return);
          },
          nullptr,
