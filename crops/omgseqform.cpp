@@ -31,6 +31,9 @@ TOmgSeqForm::TOmgSeqForm(QWidget *parent) : OrderDialog(parent)
     TbOmg.BeforeInsert = [](Dataset &) { throw SilentAbort{}; };
     TbOmg.BeforePost = [](Dataset &) { throw SilentAbort{}; };
     OmgSrc.SetDataSet(&TbOmg);
+    // A batch chosen (by the keys or a click) replaces a proposal past the
+    // last batch.
+    TbOmg.AfterScroll = [this](Dataset &) { afterLast_ = false; };
 
     DBLookupListBox1 = new DbGrid(this);
     PlaceList(DBLookupListBox1);
@@ -39,6 +42,7 @@ TOmgSeqForm::TOmgSeqForm(QWidget *parent) : OrderDialog(parent)
     DBLookupListBox1->setTabKeyNavigation(false); // Tab leaves the list
     DBLookupListBox1->SetDataSource(&OmgSrc);
     DBLookupListBox1->OnDblClick = [this](DbGrid &) { Button1Click(); };
+    connect(DBLookupListBox1, &QAbstractItemView::pressed, this, [this] { afterLast_ = false; });
     DBLookupListBox1->OnKeyDown = [this](DbGrid &, QKeyEvent &event) {
         if (event.key() != Qt::Key_Return && event.key() != Qt::Key_Enter)
             return false;
@@ -83,8 +87,14 @@ OrderAnswer TOmgSeqForm::Ask(OrderMode Mode, int Proposal)
     TbOmg.Close();
     TbOmg.Open();
     TbOmg.FieldByName(QStringLiteral("Antal")).DisplayFormat = QStringLiteral("#0.000");
-    TbOmg.Locate(QStringLiteral("Rnum"), Proposal);
+    const bool found = TbOmg.Locate(QStringLiteral("Rnum"), Proposal);
+    const bool pastLast = !found && !TbOmg.IsEmpty() && Proposal >= LastPlace();
+    if (pastLast)
+        TbOmg.Last();
+    afterLast_ = pastLast;
     DBLookupListBox1->setFocus();
+    if (afterLast_)
+        DBLookupListBox1->clearSelection();
     const OrderAnswer answer = ShowAndAnswer();
     TbOmg.Close();
     return answer;
@@ -104,6 +114,8 @@ int TOmgSeqForm::SelectedPlace() const
 {
     if (!TbOmg.Active() || TbOmg.IsEmpty())
         return 1;
+    if (afterLast_)
+        return LastPlace();
     return TbOmg.FieldByName(QStringLiteral("Rnum")).AsInteger();
 }
 

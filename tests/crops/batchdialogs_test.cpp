@@ -546,6 +546,55 @@ TEST_F(BatchDialogTest, OrderDialogHandsBackThePlaceOfEachWayOfEndingIt)
     }
 }
 
+// A copy placed after the plan's last batch is proposed past the end of
+// the order: the dialog shows the end with no batch chosen, and OK keeps
+// the place after the last batch (before, it placed the copies first). A
+// batch chosen then is the place.
+TEST_F(BatchDialogTest, OrderDialogKeepsAProposalPastTheLastBatch)
+{
+    for (int i = 0; i < 4; ++i)
+        AddBatch(QStringLiteral("2024-020"), QStringLiteral("2024-030"));
+    const struct Case {
+        const char *how;
+        std::function<void(TOmgSeqForm &)> end;
+        int pos;
+    } cases[] = {
+        {"OK", [](TOmgSeqForm &d) { d.Button1->click(); }, 5},
+        {"Return in the list",
+         [](TOmgSeqForm &d) { QTest::keyClick(d.DBLookupListBox1, Qt::Key_Return); }, 5},
+        {"a batch chosen by the keys",
+         [](TOmgSeqForm &d) {
+             QTest::keyClick(d.DBLookupListBox1, Qt::Key_Up);
+             d.Button1->click();
+         },
+         3},
+        {"the last batch clicked",
+         [](TOmgSeqForm &d) {
+             const QModelIndex last = d.DBLookupListBox1->model()->index(3, 1);
+             QTest::mouseClick(d.DBLookupListBox1->viewport(), Qt::LeftButton, {},
+                               d.DBLookupListBox1->visualRect(last).center());
+             d.Button1->click();
+         },
+         4},
+    };
+    TOmgSeqForm dialog;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        ModalScript script;
+        ThenLook<TOmgSeqForm>(script, [&](TOmgSeqForm &d) {
+            QApplication::setActiveWindow(&d);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            EXPECT_EQ(d.TbOmg.FieldByName(QStringLiteral("Rnum")).AsInteger(), 4)
+                << "the end of the order in view";
+            EXPECT_FALSE(d.DBLookupListBox1->selectionModel()->hasSelection()) << "no batch chosen";
+            c.end(d);
+        });
+        const OrderAnswer answer = dialog.Ask(OrderMode::Copy, 5);
+        EXPECT_TRUE(answer.ok);
+        EXPECT_EQ(answer.Pos, c.pos);
+    }
+}
+
 TEST_F(BatchDialogTest, OrderDialogWithoutBatchesPlacesFirst)
 {
     TOmgSeqForm dialog;

@@ -718,23 +718,25 @@ std::vector<KeysCase> TypedAheadKeysTest::Cases()
          {ModalResult::Ok},
          {tooFewGutters("2010-006", 5264, laneBatches),
           tooFewGutters("2010-001", 5264,
-                        {"ROS B1 vecka 2010-006 – 2010-012", "ROS 10001·10005 vecka 2010-001 – 2010-005",
+                        {"ROS B1 vecka 2010-006 – 2010-012",
                          "ROS 10005·10011 vecka 2010-006 – 2010-012",
-                         "LIL B3 vecka 2010-006 – 2010-012", "LIL B4 vecka 2010-006 – 2010-012"}),
+                         "LIL B3 vecka 2010-006 – 2010-012", "LIL B4 vecka 2010-006 – 2010-012",
+                         "ROS 10001·10005 vecka 2010-001 – 2010-005"}),
           "Omgången får det valda antalet: normalantalet kräver dagar i rännor från "
           "utvecklingstabellen."},
          false,
          laneGridShown,
-         "1 Antal",
+         "5 Antal",
          [this, laneGridSettle] {
              Dialog::SetModalDriver(std::move(modalDriver_));
              dialogWatch_.reset();
              laneGridSettle();
          },
          batches,
-         // The new batch, placed after the batch the grid stood on, has the
+         // The new batch, placed after the lanes' last batch as the place
+         // dialog proposes (before, Return there placed it first), has the
          // quantity the dialog proposed; the grid's batches keep theirs.
-         "1 ROS 1.0, 2 ROS 1.0, 3 ROS 48.6, 4 LIL 1.08, 5 LIL 2.16"},
+         "1 ROS 1.0, 2 ROS 48.6, 3 LIL 1.08, 4 LIL 2.16, 5 ROS 1.0"},
         {"lane planning grid: a click on another batch as a quantity is refused, then the "
          "quantity typed anew",
          false,
