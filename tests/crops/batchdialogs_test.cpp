@@ -450,6 +450,41 @@ TEST_F(BatchDialogTest, DeletionProposesTheCurrentAndTheCropsLastStartAndItsButt
         EXPECT_EQ(d.MaskEdit2->Value(), QStringLiteral("2024-018"));
         d.Button5->click();
         EXPECT_EQ(d.MaskEdit1->Value(), QStringLiteral("2024-012"));
+        // OK refuses a range the deletion would refuse, naming why, the
+        // dialog left open on the field to mend and the fields as typed.
+        QApplication::setActiveWindow(&d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        const QString blank = QStringLiteral("    -   ");
+        const struct Refused {
+            QString first, last;
+            const char *told; // the first line of the refusal
+            bool lastToMend;
+        } refused[] = {
+            {blank, QStringLiteral("2024-018"), "Denna tidpunkt är ej definierad!", false},
+            {QStringLiteral("2024-012"), blank, "Denna tidpunkt är ej definierad!", true},
+            {QStringLiteral("2024-018"), QStringLiteral("2024-012"),
+             "Den sista perioden 2024-012 ligger före den första 2024-018: ingen omgång raderas.",
+             true},
+            {QStringLiteral("2024-035"), QStringLiteral("2024-045"),
+             "Ingen omgång av kulturen startar mellan 2024-035 och 2024-045.", false},
+        };
+        ScriptedMessages messages;
+        for (const Refused &r : refused) {
+            SCOPED_TRACE(r.told);
+            messages.Clear();
+            d.MaskEdit1->SetValue(r.first);
+            d.MaskEdit2->SetValue(r.last);
+            d.PressButton(ModalResult::Ok);
+            EXPECT_EQ(d.GetModalResult(), ModalResult::None);
+            ASSERT_EQ(messages.Count(), 1);
+            EXPECT_EQ(messages.Last().text.section(QLatin1Char('\n'), 0, 0),
+                      QString::fromUtf8(r.told));
+            EXPECT_EQ(QApplication::focusWidget(), r.lastToMend ? d.MaskEdit2 : d.MaskEdit1);
+            EXPECT_EQ(d.MaskEdit1->Value(), r.first);
+            EXPECT_EQ(d.MaskEdit2->Value(), r.last);
+        }
+        d.Button5->click();
+        d.Button9->click();
         d.PressButton(ModalResult::Ok);
     });
     TOmgDelForm dialog;
