@@ -20,6 +20,7 @@
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/tempdir.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -242,8 +243,10 @@ TEST_F(OldDataDeletionTest, NothingChangesWithoutRowsConfirmationOrAValidPeriod)
     EXPECT_EQ(script.PendingSteps(), 0);
 }
 
-// Enter in the period field, typed or chosen, asks the question as OK does
-// in each of the dialogs; Yes deletes.
+// A period typed as the dialog comes up replaces the proposal, and Return
+// asks the question as OK does, in each of the dialogs, one after the
+// other (the focus left on OK by the Return before took the keys); Yes
+// deletes.
 TEST_F(OldDataDeletionTest, EnterInThePeriodFieldAsksAsOkDoes)
 {
     const struct Case {
@@ -264,10 +267,10 @@ TEST_F(OldDataDeletionTest, EnterInThePeriodFieldAsksAsOkDoes)
         messages.Answer(ModalResult::Yes);
         test::ModalScript script;
         script.Then([&c](Dialog &d) {
-            auto &form = static_cast<TOmgDelOldForm &>(d);
-            form.ComboBox1->setFocus();
-            form.ComboBox1->setEditText(QString::fromLatin1(c.period));
-            QTest::keyClick(form.ComboBox1->lineEdit(), Qt::Key_Return);
+            QApplication::setActiveWindow(&d);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.period));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         });
         c.command(conn);
         ASSERT_EQ(messages.Count(), 1);
