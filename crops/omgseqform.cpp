@@ -7,6 +7,7 @@
 #include "platform/db/silentabort.h"
 #include "platform/ui/dbgrid.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 
@@ -31,9 +32,7 @@ TOmgSeqForm::TOmgSeqForm(QWidget *parent) : OrderDialog(parent)
     TbOmg.BeforeInsert = [](Dataset &) { throw SilentAbort{}; };
     TbOmg.BeforePost = [](Dataset &) { throw SilentAbort{}; };
     OmgSrc.SetDataSet(&TbOmg);
-    // A batch chosen (by the keys or a click) replaces a proposal past the
-    // last batch.
-    TbOmg.AfterScroll = [this](Dataset &) { afterLast_ = false; };
+    TbOmg.AfterScroll = [this](Dataset &) { ChooseBatch(); };
 
     DBLookupListBox1 = new DbGrid(this);
     PlaceList(DBLookupListBox1);
@@ -42,7 +41,7 @@ TOmgSeqForm::TOmgSeqForm(QWidget *parent) : OrderDialog(parent)
     DBLookupListBox1->setTabKeyNavigation(false); // Tab leaves the list
     DBLookupListBox1->SetDataSource(&OmgSrc);
     DBLookupListBox1->OnDblClick = [this](DbGrid &) { Button1Click(); };
-    connect(DBLookupListBox1, &QAbstractItemView::pressed, this, [this] { afterLast_ = false; });
+    connect(DBLookupListBox1, &QAbstractItemView::pressed, this, [this] { ChooseBatch(); });
     DBLookupListBox1->OnKeyDown = [this](DbGrid &, QKeyEvent &event) {
         if (event.key() != Qt::Key_Return && event.key() != Qt::Key_Enter)
             return false;
@@ -93,11 +92,19 @@ OrderAnswer TOmgSeqForm::Ask(OrderMode Mode, int Proposal)
         TbOmg.Last();
     afterLast_ = pastLast;
     DBLookupListBox1->setFocus();
+    // No batch is marked chosen: neither selected nor pointed at.
+    DBLookupListBox1->verticalHeader()->setVisible(!afterLast_);
     if (afterLast_)
         DBLookupListBox1->clearSelection();
     const OrderAnswer answer = ShowAndAnswer();
     TbOmg.Close();
     return answer;
+}
+
+void TOmgSeqForm::ChooseBatch()
+{
+    afterLast_ = false;
+    DBLookupListBox1->verticalHeader()->setVisible(true);
 }
 
 int TOmgSeqForm::LastPlace() const

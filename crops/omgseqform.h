@@ -42,6 +42,9 @@ protected:
 
 private:
     void ApplyLanguage(OrderMode Mode);
+    // A batch chosen (by the keys or a click) replaces a proposal past the
+    // last batch.
+    void ChooseBatch();
 
     bool afterLast_ = false; // the proposal past the last batch stands
 };

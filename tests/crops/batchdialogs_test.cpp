@@ -21,6 +21,7 @@
 #include "tests/support/swedishformat.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -622,6 +623,8 @@ TEST_F(BatchDialogTest, OrderDialogKeepsAProposalPastTheLastBatch)
             EXPECT_EQ(d.TbOmg.FieldByName(QStringLiteral("Rnum")).AsInteger(), 4)
                 << "the end of the order in view";
             EXPECT_FALSE(d.DBLookupListBox1->selectionModel()->hasSelection()) << "no batch chosen";
+            EXPECT_FALSE(d.DBLookupListBox1->verticalHeader()->isVisible())
+                << "no batch pointed at";
             c.end(d);
         });
         const OrderAnswer answer = dialog.Ask(OrderMode::Copy, 5);
