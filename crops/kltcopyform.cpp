@@ -142,6 +142,10 @@ CropCopyAnswer TKltCopyForm::Ask(const CropCopyRequest &Request)
     OvcNumericField1->SetAsFloat(0);
     StatusBar1->setText(CropBatchCountText(Request.Batches));
     const bool hasBatches = Request.Batches > 0;
+    // Each copy starts from the proposals, the shift at 0: the batches go
+    // with the copy only when asked for this copy, never because the last
+    // copy took its own.
+    CheckBox1->setChecked(false);
     CheckBox1->setEnabled(hasBatches);
     CheckBox1Click();
     const QString lane = Gnd.AktHusGrupp.str().trimmed();

@@ -927,7 +927,7 @@ void TKultForm::ActiveSourceStateChange()
         word = QStringLiteral("KulturRad");
     else if (d == &MastData->TbBel)
         word = QStringLiteral("BelysningsRad");
-    ShowMode(*ModeLabel, word, d->State());
+    ShowMode(*ModeLabel, word, d->State(), DBNavigator1);
 }
 
 void TKultForm::FormShow()

@@ -6,6 +6,7 @@
 #include "core/time/periods.h"
 #include "core/time/periodwords.h"
 #include "crops/dialogparts.h"
+#include "crops/rules/batchcommands.h"
 #include "platform/ui/maskedit.h"
 
 #include <QGridLayout>
@@ -115,6 +116,7 @@ BatchDeleteAnswer TOmgDelForm::Ask(const BatchDeleteRequest &Request)
 {
     if (Request.NoBatches)
         return {};
+    request_ = Request;
     ApplyLanguage(Request.Caller);
     if (Request.Caller != DeleteCaller::KultForm)
         setWindowTitle(ProgramText("Radera omgångar från ", "Delete batches of ")
@@ -129,6 +131,28 @@ BatchDeleteAnswer TOmgDelForm::Ask(const BatchDeleteRequest &Request)
     answer.First = MaskEdit1->Value();
     answer.Last = MaskEdit2->Value();
     return answer;
+}
+
+bool TOmgDelForm::FormCloseQuery()
+{
+    if (GetModalResult() != ModalResult::Ok || !MastData || !MastData->ADOConn.isOpen())
+        return true;
+    const BatchRangeDeleteProblem problem =
+        BatchRangeDeleteRefusal(MastData->ADOConn, {.HGrupp = request_.HGrupp.trimmed(),
+                                                    .IDK = request_.IDK.trimmed(),
+                                                    .From = MaskEdit1->Value(),
+                                                    .To = MaskEdit2->Value()});
+    switch (problem.At) {
+    case BatchRangeDeleteProblem::Field::None:
+        return true;
+    case BatchRangeDeleteProblem::Field::From:
+        RefuseInField(MaskEdit1, problem.Text);
+        return false;
+    case BatchRangeDeleteProblem::Field::To:
+        RefuseInField(MaskEdit2, problem.Text);
+        return false;
+    }
+    return true;
 }
 
 } // namespace brumeo

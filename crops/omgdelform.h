@@ -63,11 +63,18 @@ public:
 
     BatchDeleteAnswer Ask(const BatchDeleteRequest &Request);
 
+protected:
+    // OK: a range the deletion would refuse (a period that is none, the
+    // last before the first, no batch of the crop starting in it) is
+    // refused here, the dialog left open on the field to mend.
+    bool FormCloseQuery() override;
+
 private:
     void ApplyLanguage(DeleteCaller Caller);
     // TmsStart of the crop's first and last batch in the batch order.
     void ReadCropRange(const BatchDeleteRequest &Request);
 
+    BatchDeleteRequest request_;
     QString firstStart_;
     QString lastStart_;
     QString currentStart_;

@@ -14,6 +14,7 @@
 #include "platform/text/numformat.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/proposedtext.h"
 #include "platform/ui/validateonexit.h"
 
 #include <QGridLayout>
@@ -127,7 +128,11 @@ NewBatchAnswer TOmgInsForm::Ask(Dataset &Batches)
     if (DataSource *source = TemplateSource(); source && DBGrid1->GetDataSource() != source)
         DBGrid1->SetDataSource(source);
     Propose(Batches);
-    Button1->setFocus();
+    // The time point is typed at once over the proposal, and Return takes
+    // it: keys typed before the dialog is seen never go to a button.
+    Edit1->setFocus(Qt::OtherFocusReason);
+    FocusProposedText(*Edit1);
+    Edit1->selectAll();
     NewBatchAnswer answer;
     answer.ok = ShowModal() == ModalResult::Ok;
     answer.TmS = Edit1->text();

@@ -7,6 +7,7 @@
 #include "platform/db/silentabort.h"
 #include "platform/ui/dbgrid.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 
@@ -31,6 +32,7 @@ TOmgSeqForm::TOmgSeqForm(QWidget *parent) : OrderDialog(parent)
     TbOmg.BeforeInsert = [](Dataset &) { throw SilentAbort{}; };
     TbOmg.BeforePost = [](Dataset &) { throw SilentAbort{}; };
     OmgSrc.SetDataSet(&TbOmg);
+    TbOmg.AfterScroll = [this](Dataset &) { ChooseBatch(); };
 
     DBLookupListBox1 = new DbGrid(this);
     PlaceList(DBLookupListBox1);
@@ -39,6 +41,7 @@ TOmgSeqForm::TOmgSeqForm(QWidget *parent) : OrderDialog(parent)
     DBLookupListBox1->setTabKeyNavigation(false); // Tab leaves the list
     DBLookupListBox1->SetDataSource(&OmgSrc);
     DBLookupListBox1->OnDblClick = [this](DbGrid &) { Button1Click(); };
+    connect(DBLookupListBox1, &QAbstractItemView::pressed, this, [this] { ChooseBatch(); });
     DBLookupListBox1->OnKeyDown = [this](DbGrid &, QKeyEvent &event) {
         if (event.key() != Qt::Key_Return && event.key() != Qt::Key_Enter)
             return false;
@@ -83,11 +86,25 @@ OrderAnswer TOmgSeqForm::Ask(OrderMode Mode, int Proposal)
     TbOmg.Close();
     TbOmg.Open();
     TbOmg.FieldByName(QStringLiteral("Antal")).DisplayFormat = QStringLiteral("#0.000");
-    TbOmg.Locate(QStringLiteral("Rnum"), Proposal);
+    const bool found = TbOmg.Locate(QStringLiteral("Rnum"), Proposal);
+    const bool pastLast = !found && !TbOmg.IsEmpty() && Proposal >= LastPlace();
+    if (pastLast)
+        TbOmg.Last();
+    afterLast_ = pastLast;
     DBLookupListBox1->setFocus();
+    // No batch is marked chosen: neither selected nor pointed at.
+    DBLookupListBox1->verticalHeader()->setVisible(!afterLast_);
+    if (afterLast_)
+        DBLookupListBox1->clearSelection();
     const OrderAnswer answer = ShowAndAnswer();
     TbOmg.Close();
     return answer;
+}
+
+void TOmgSeqForm::ChooseBatch()
+{
+    afterLast_ = false;
+    DBLookupListBox1->verticalHeader()->setVisible(true);
 }
 
 int TOmgSeqForm::LastPlace() const
@@ -104,6 +121,8 @@ int TOmgSeqForm::SelectedPlace() const
 {
     if (!TbOmg.Active() || TbOmg.IsEmpty())
         return 1;
+    if (afterLast_)
+        return LastPlace();
     return TbOmg.FieldByName(QStringLiteral("Rnum")).AsInteger();
 }
 

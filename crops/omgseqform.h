@@ -29,7 +29,10 @@ public:
     // Asks with the question of Mode, standing on the batch with Rnum
     // OmgSeqPos (Proposal). The answer's Pos: "Först" 1; "Sist" the last
     // Rnum + 1 (1 without batches); OK, a double click or Enter in the list
-    // the Rnum of the batch chosen (OK without one: 1); "Avbryt" -1.
+    // the Rnum of the batch chosen (OK without one: 1); "Avbryt" -1. A
+    // proposal past the last batch (after the plan's last batch) is the end
+    // of the order: the list shows its end with no batch chosen, and OK
+    // places last until the grower chooses a batch.
     OrderAnswer Ask(OrderMode Mode, int Proposal);
 
 protected:
@@ -39,6 +42,11 @@ protected:
 
 private:
     void ApplyLanguage(OrderMode Mode);
+    // A batch chosen (by the keys or a click) replaces a proposal past the
+    // last batch.
+    void ChooseBatch();
+
+    bool afterLast_ = false; // the proposal past the last batch stands
 };
 
 extern FormInstance<TOmgSeqForm> OmgSeqForm;

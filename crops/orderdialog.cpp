@@ -16,6 +16,7 @@ OrderDialog::OrderDialog(QWidget *parent) : Dialog(parent)
     ButtonFirst = new QPushButton(this);
     ButtonLast = new QPushButton(this);
     Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1->setDefault(true);
     ButtonCancel = new QPushButton(this);
     StatusBar1 = new QLabel(this);
     StatusBar1->setFrameShape(QFrame::StyledPanel);

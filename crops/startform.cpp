@@ -354,6 +354,9 @@ void TStartForm::AttachEvents()
         BatchQuantityEntryRule(MastData->ADOConn, TbStartOmg);
     TbStartOmg.AfterScroll = [this](Dataset &) { BatchShown(); };
     TbStartOmg.AfterOpen = [this](Dataset &) { BatchShown(); };
+    // A batch given up (Escape, No to storing it) shows its stored moves
+    // and houses again, not those typed.
+    TbStartOmg.AfterCancel = [this](Dataset &) { BatchShown(); };
     TbStartOmg.BeforePost = [this](Dataset &ds) { BeforePost(ds); };
     TbStartOmg.AfterPost = [](Dataset &ds) { TbOmgAfterPost(*MastData, ds); };
     TbStartOmg.OnCalcFields = [this](Dataset &ds) { CalcBatch(ds); };

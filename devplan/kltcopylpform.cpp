@@ -111,6 +111,9 @@ void TKltCopyLpForm::FormActivate(const KltCopyLpRequest &Request)
         Edit2->setText(Request.Namn.trimmed());
     }
     OvcNumericField1->setText(QStringLiteral("0"));
+    // As the shift, the batches start from the proposal: a copy of the
+    // crop alone, unless asked for this copy.
+    CheckBox1->setChecked(false);
 
     const bool english = GlobSettings.EngelskText;
     setWindowTitle(english ? QStringLiteral("Copy crop") : QStringLiteral("Kopiera kultur LP"));

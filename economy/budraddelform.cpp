@@ -34,6 +34,8 @@ TBudRadDelForm::TBudRadDelForm(QWidget *parent) : Dialog(parent)
     auto *buttons = new QHBoxLayout;
     Button1 = new QPushButton(this);
     Button1->setObjectName(QStringLiteral("Button1"));
+    // Enter asks the deletion's question, as a click does.
+    Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     CloseButton = new QPushButton(this);
     SetButtonResult(CloseButton, ModalResult::Cancel);

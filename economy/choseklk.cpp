@@ -45,6 +45,7 @@ TValjKalk::TValjKalk(QWidget *parent) : Dialog(parent)
     };
     Button1 = new QPushButton(this);
     Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setDefault(true);
     ButtonCancel = new QPushButton(this);
     ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });

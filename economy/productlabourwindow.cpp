@@ -444,7 +444,7 @@ void ProductLabourWindow::ShowModeText()
     Dataset *ds = ActiveSource.DataSet();
     const QString word =
         rowsActive_ ? Text(edition_.rowsWord, edition_.rowsWordEn) : Text("Produkt", "Product");
-    ShowMode(*ModeLabel, word, ds ? ds->State() : DatasetState::Inactive);
+    ShowMode(*ModeLabel, word, ds ? ds->State() : DatasetState::Inactive, DBNavigator1);
 }
 
 void ProductLabourWindow::CalcFields(Dataset &rows)

@@ -109,6 +109,7 @@ TValjKalenderForm::TValjKalenderForm(QWidget *parent) : Dialog(parent)
     top->addWidget(Month);
     Today = new QPushButton(TextInLanguage("Idag", "Today"), this);
     bOK = new QPushButton(QStringLiteral("OK"), this);
+    bOK->setDefault(true);
     bCancel = new QPushButton(TextInLanguage("Avbryt", "Cancel"), this);
     top->addWidget(Today);
     top->addStretch();

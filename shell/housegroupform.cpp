@@ -405,7 +405,7 @@ void THusGruppForm::ShowModeText()
 {
     Dataset *ds = ActiveSource.DataSet();
     const QString word = membersActive_ ? QStringLiteral("Hus") : QStringLiteral("Grupp");
-    ShowMode(*ModeIndicator, word, ds ? ds->State() : DatasetState::Inactive);
+    ShowMode(*ModeIndicator, word, ds ? ds->State() : DatasetState::Inactive, Navigator);
 }
 
 void THusGruppForm::SwitchToMembers(bool members)

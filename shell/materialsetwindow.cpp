@@ -188,7 +188,7 @@ void TMatSatsForm::ShowModeText()
 {
     Dataset *ds = ActiveSource.DataSet();
     ShowMode(*ModeLabel, rowsActive_ ? QStringLiteral("Rad") : QStringLiteral("Sats"),
-             ds ? ds->State() : DatasetState::Inactive);
+             ds ? ds->State() : DatasetState::Inactive, DBNavigator1);
 }
 
 void TMatSatsForm::SpeedButton1Click()

@@ -293,7 +293,7 @@ void TMatForm::ShowModeText()
 {
     Dataset *ds = ActiveSource.DataSet();
     ShowMode(*ModeLabel, purchasesActive_ ? QStringLiteral("Pris") : QStringLiteral("Produkt"),
-             ds ? ds->State() : DatasetState::Inactive);
+             ds ? ds->State() : DatasetState::Inactive, DBNavigator1);
 }
 
 void TMatForm::PickClick()

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 
@@ -35,6 +36,8 @@ TOmgDelOldForm::TOmgDelOldForm(QWidget *parent) : Dialog(parent)
     ComboBox1->setMinimumContentsLength(10);
     ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     Button1 = new QPushButton(QStringLiteral("OK"), this);
+    // Enter anywhere in the dialog, the period's field too, presses OK.
+    Button1->setDefault(true);
     Button2 = new QPushButton(QStringLiteral("Avbryt"), this);
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setSizeGripEnabled(false);
@@ -80,6 +83,11 @@ void TOmgDelOldForm::FormShow()
                         + PeriodCodeToText(lastCode));
     // The dialog widens to the new text now, before it is seen.
     layout()->activate();
+    // Each showing begins in the period, its text selected: a period typed
+    // at once replaces it and Return asks, never OK pressed by the Return
+    // of the showing before over the keys typed for it.
+    ComboBox1->setFocus(Qt::OtherFocusReason);
+    ComboBox1->lineEdit()->selectAll();
 }
 
 void TOmgDelOldForm::FillPeriods()

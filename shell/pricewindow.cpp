@@ -208,6 +208,17 @@ void PriceWindow::PriceGridEnter()
 
 void PriceWindow::PriceGridExit()
 {
+    // A new line holding only what its insert filled in (the product, a
+    // proposed period) goes as the focus leaves the grid: nothing was
+    // entered for it. Left waiting, it kept the navigator on the lines, and
+    // a product code typed then had it stored, or refused without a word,
+    // keeping the code's field as Tab was pressed.
+    Dataset &pris = MastData->TbPris;
+    if (pris.Active() && pris.State() == DatasetState::Insert)
+        RunReported([&pris] {
+            if (!pris.NewRowTyped())
+                pris.Cancel();
+        });
     FollowFocus();
 }
 
@@ -234,7 +245,7 @@ void PriceWindow::ShowModeText()
 {
     Dataset *ds = ActiveSource.DataSet();
     ShowMode(*ModeLabel, pricesActive_ ? QStringLiteral("Pris") : QStringLiteral("Produkt"),
-             ds ? ds->State() : DatasetState::Inactive);
+             ds ? ds->State() : DatasetState::Inactive, DBNavigator1);
 }
 
 void PriceWindow::ShowSlowFast()

@@ -235,24 +235,54 @@ BatchSeriesResult MakeBatchSeries(TMastData &Mast, const BatchSeriesRequest &Req
     return result;
 }
 
-std::optional<int> DeleteBatchRange(Connection &Conn, const BatchRangeDeleteRequest &Request)
+namespace {
+
+const char *const kRangeWhere =
+    " FROM Omg WHERE HGrupp=? AND IDK=? AND TmSStart >= ? AND TmSStart <= ?";
+
+int BatchesInRange(Connection &Conn, const BatchRangeDeleteRequest &Request)
 {
+    return Conn
+        .queryValue(QStringLiteral("SELECT COUNT(*)") + QLatin1String(kRangeWhere),
+                    {Request.HGrupp, Request.IDK, Request.From.trimmed(), Request.To.trimmed()})
+        .toInt();
+}
+
+} // namespace
+
+BatchRangeDeleteProblem BatchRangeDeleteRefusal(Connection &Conn,
+                                                const BatchRangeDeleteRequest &Request)
+{
+    using Field = BatchRangeDeleteProblem::Field;
     const QString from = Request.From.trimmed();
     const QString to = Request.To.trimmed();
-    if (ParsePeriodText(from) == 0 || ParsePeriodText(to) == 0) {
-        ShowInfoText(UndefinedPeriodMessage());
+    if (ParsePeriodText(from) == 0)
+        return {Field::From, UndefinedPeriodMessage()};
+    if (ParsePeriodText(to) == 0)
+        return {Field::To, UndefinedPeriodMessage()};
+    if (QString problem = RangeOrderProblem(
+            from, to, false, ProgramText("ingen omgång raderas.", "no batch would be deleted."));
+        !problem.isEmpty())
+        return {Field::To, problem};
+    if (BatchesInRange(Conn, Request) == 0)
+        return {Field::From, ProgramText("Ingen omgång av kulturen startar mellan ",
+                                         "No batch of the crop starts between ")
+                                 + from + ProgramText(" och ", " and ") + to + QStringLiteral(".")};
+    return {};
+}
+
+std::optional<int> DeleteBatchRange(Connection &Conn, const BatchRangeDeleteRequest &Request)
+{
+    if (const BatchRangeDeleteProblem problem = BatchRangeDeleteRefusal(Conn, Request);
+        problem.At != BatchRangeDeleteProblem::Field::None) {
+        ShowInfoText(problem.Text);
         return std::nullopt;
     }
+    const QString from = Request.From.trimmed();
+    const QString to = Request.To.trimmed();
     const SqlParams range{Request.HGrupp, Request.IDK, from, to};
-    const QString where =
-        QStringLiteral(" FROM Omg WHERE HGrupp=? AND IDK=? AND TmSStart >= ? AND TmSStart <= ?");
-    const int count = Conn.queryValue(QStringLiteral("SELECT COUNT(*)") + where, range).toInt();
-    if (count == 0) {
-        ShowInfoText(ProgramText("Ingen omgång av kulturen startar mellan ",
-                                 "No batch of the crop starts between ")
-                     + from + ProgramText(" och ", " and ") + to + QStringLiteral("."));
-        return std::nullopt;
-    }
+    const QString where = QLatin1String(kRangeWhere);
+    const int count = BatchesInRange(Conn, Request);
     const QString question = count == 1 ? ProgramText("Ska 1 omgång av ", "Delete 1 batch of ")
                                         : ProgramText("Ska ", "Delete ") + QString::number(count)
                                               + ProgramText(" omgångar av ", " batches of ");

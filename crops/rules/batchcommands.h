@@ -69,11 +69,22 @@ struct BatchRangeDeleteRequest {
     int CurrentRnum = 0;     // place of the batch the form stands on
 };
 
+// Why the range of Request deletes nothing: a start period that is no
+// period, the last before the first, or no batch of the crop starting in
+// the range; At names the field to mend (From or To). The dialog that asks
+// for the range refuses it at OK with the same words.
+struct BatchRangeDeleteProblem {
+    enum class Field { None, From, To } At = Field::None;
+    QString Text;
+};
+BatchRangeDeleteProblem BatchRangeDeleteRefusal(Connection &Conn,
+                                                const BatchRangeDeleteRequest &Request);
+
 // Deletes the crop's batches (with their rows) that start From..To, after
 // asking; the order is made dense. The place in the order to stand on
 // afterwards (that of the crop's batch before the current one, 1 when
-// none); nothing when a period is not one, no batch starts in the range
-// (said) or the question is not answered Yes.
+// none); nothing when the range is refused (said) or the question is not
+// answered Yes.
 std::optional<int> DeleteBatchRange(Connection &Conn, const BatchRangeDeleteRequest &Request);
 
 // Moves every batch of the current house group's crops (all crops for

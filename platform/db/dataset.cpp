@@ -144,6 +144,33 @@ public:
         if (!field || masterFieldList().contains(field->FieldName(), Qt::CaseInsensitive))
             detail_.masterChanged(false);
     }
+    // A master row stored with another key than it had when its edit began
+    // (a product renamed: its price rows follow the new code through the
+    // database) has its details read again: a detail that holds one master
+    // row's rows read them for the new key while the edit was pending,
+    // before the rows were stored under it.
+    void EditingChanged() override
+    {
+        const Dataset *master = DataSet();
+        if (!master)
+            return;
+        if (master->Editing()) {
+            keyAtEdit_.clear();
+            keyAtEditValid_ = detail_.masterKey(keyAtEdit_);
+            return;
+        }
+        std::vector<QVariant> now;
+        const bool valid = detail_.masterKey(now);
+        const bool wasValid = std::exchange(keyAtEditValid_, false);
+        if (master->State() != DatasetState::Browse || !detail_.readsMasterRowsOnly_
+            || !detail_.Active() || detail_.Editing())
+            return;
+        if (valid && wasValid && now.size() == keyAtEdit_.size()
+            && std::equal(now.begin(), now.end(), keyAtEdit_.begin(),
+                          [](const QVariant &a, const QVariant &b) { return a == b; }))
+            return;
+        detail_.masterChanged(true);
+    }
     QStringList masterFieldList() const
     {
         return masterFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
@@ -152,6 +179,10 @@ public:
     Dataset &detail_;
     QString masterFields;
     QString detailFields;
+
+private:
+    std::vector<QVariant> keyAtEdit_;
+    bool keyAtEditValid_ = false;
 };
 
 void RowDeleter::operator()(Row *row) const

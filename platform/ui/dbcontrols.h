@@ -37,6 +37,8 @@ public:
 
     // Writes a pending entry to the field now; false when it was refused.
     bool UpdateRecord();
+    // Whether an entry typed is not written to the field yet.
+    bool EntryPending() const { return link_.Modified; }
     // The value as it is edited: the text being typed while an entry is
     // pending, else the field's value in full, never cut to the display
     // format the control shows it in while it has no focus.
@@ -71,6 +73,7 @@ public:
     void SetDataField(const QString &name) { link_.SetFieldName(name); }
     Field *GetField() const { return link_.GetField(); }
     bool UpdateRecord();
+    bool EntryPending() const { return link_.Modified; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -117,6 +120,7 @@ public:
     // The texts offered; a text typed and not yet written stays.
     void SetItems(const QStringList &items);
     bool UpdateRecord();
+    bool EntryPending() const { return link_.Modified; }
 
 private:
     void load();

@@ -85,9 +85,19 @@ void DbNavigator::ShowHints()
     for (const ButtonLook &look : kButtons) {
         const size_t i = slot(look.button);
         const QString own = i < hints_.size() ? hints_[i] : QString();
-        buttons_[i]->setToolTip(own.isEmpty() ? TextInLanguage(look.swedishHint, look.englishHint)
-                                              : own);
+        const QString hint =
+            own.isEmpty() ? TextInLanguage(look.swedishHint, look.englishHint) : own;
+        buttons_[i]->setToolTip(
+            actsOn_.isEmpty() ? hint : hint + QStringLiteral(" (") + actsOn_ + QLatin1Char(')'));
     }
+}
+
+void DbNavigator::SetActsOn(const QString &What)
+{
+    if (What == actsOn_)
+        return;
+    actsOn_ = What;
+    ShowHints();
 }
 
 void DbNavigator::SetDataSource(DataSource *source)

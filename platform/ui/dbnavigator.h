@@ -33,6 +33,10 @@ public:
     // The buttons' hints in button order; an empty or missing one keeps the
     // button's own hint, which follows the program's language.
     void SetHints(const QStringList &hints);
+    // Names the table a navigator that follows the focus acts on now
+    // ("Pris"): every hint says it after its own words, "Ny rad (Pris)".
+    // Empty names none.
+    void SetActsOn(const QString &What);
     // The question before a row is deleted ("Radera raden?"); true on OK.
     static bool ConfirmDeletion();
     QToolButton *Button(NavigateBtn button) const;
@@ -57,6 +61,7 @@ private:
     std::array<QToolButton *, 10> buttons_{};
     std::set<NavigateBtn> visible_;
     std::vector<QString> hints_;
+    QString actsOn_;
 };
 
 } // namespace brumeo

@@ -9,6 +9,9 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QPushButton>
+
+#include <algorithm>
 
 namespace brumeo {
 
@@ -111,6 +114,14 @@ void Dialog::endModal()
 void Dialog::SetButtonResult(QAbstractButton *button, ModalResult result)
 {
     buttons_[result] = button;
+    // The button that accepts is the one Enter presses, unless the dialog
+    // chose another.
+    if (result == ModalResult::Ok)
+        if (auto *push = qobject_cast<QPushButton *>(button)) {
+            const QList<QPushButton *> buttons = findChildren<QPushButton *>();
+            if (std::ranges::none_of(buttons, [](QPushButton *b) { return b->isDefault(); }))
+                push->setDefault(true);
+        }
     if (result == ModalResult::Cancel)
         MarkAsCancelling(button);
     connect(button, &QAbstractButton::clicked, this,

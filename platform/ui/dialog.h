@@ -30,7 +30,8 @@ public:
     void SetModalResult(ModalResult result);
 
     // Clicking the button sets the result. A Cancel button also answers
-    // the Escape key, and gives up a field's text without its exit check.
+    // the Escape key, and gives up a field's text without its exit check;
+    // an OK button is the one Enter presses unless another is the default.
     void SetButtonResult(QAbstractButton *button, ModalResult result);
     // Clicks the button bound to the result as a user would (its own click
     // handlers run first; a disabled button does nothing); without such a

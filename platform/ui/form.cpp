@@ -5,10 +5,12 @@
 #include "platform/db/field.h"
 #include "platform/db/receivercallback.h"
 #include "platform/memory/whenwaiting.h"
+#include "platform/text/language.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
+#include "platform/ui/openedits.h"
 #include "platform/ui/screenfit.h"
 #include "platform/ui/typeahead.h"
 
@@ -109,8 +111,9 @@ void pressAsClicked(const QWidget &window, QPushButton &button)
     button.click();
 }
 
-// The datasets the window's data-aware controls show and edit.
-std::vector<Dataset *> shownDatasets(const QWidget &window)
+// The datasets the window's data-aware controls edit; a grid that only
+// shows rows (a picker's) edits none.
+std::vector<Dataset *> editedDatasets(const QWidget &window)
 {
     std::vector<Dataset *> found;
     const auto add = [&found](Dataset *ds) {
@@ -119,9 +122,10 @@ std::vector<Dataset *> shownDatasets(const QWidget &window)
     };
     const auto fieldSet = [](Field *field) { return field ? &field->DataSet() : nullptr; };
     for (QWidget *w : window.findChildren<QWidget *>()) {
-        if (auto *grid = qobject_cast<DbGrid *>(w))
-            add(grid->DataSet());
-        else if (auto *edit = qobject_cast<DbEdit *>(w))
+        if (auto *grid = qobject_cast<DbGrid *>(w)) {
+            if (!grid->ReadOnly())
+                add(grid->DataSet());
+        } else if (auto *edit = qobject_cast<DbEdit *>(w))
             add(fieldSet(edit->GetField()));
         else if (auto *memo = qobject_cast<DbMemo *>(w))
             add(fieldSet(memo->GetField()));
@@ -133,6 +137,25 @@ std::vector<Dataset *> shownDatasets(const QWidget &window)
             add(fieldSet(lookup->GetField()));
     }
     return found;
+}
+
+// Whether a control of the window holds an entry for Record that it has
+// not written into the record yet.
+bool entryPending(const QWidget &window, const Dataset &Record)
+{
+    const auto of = [&Record](const Field *field) { return field && &field->DataSet() == &Record; };
+    for (QWidget *w : window.findChildren<QWidget *>()) {
+        if (auto *edit = qobject_cast<DbEdit *>(w); edit && of(edit->GetField()))
+            if (edit->EntryPending())
+                return true;
+        if (auto *memo = qobject_cast<DbMemo *>(w); memo && of(memo->GetField()))
+            if (memo->EntryPending())
+                return true;
+        if (auto *combo = qobject_cast<DbComboBox *>(w); combo && of(combo->GetField()))
+            if (combo->EntryPending())
+                return true;
+    }
+    return false;
 }
 
 bool editing(const Dataset &ds)
@@ -163,36 +186,88 @@ void Form::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
-// What Escape does when no control takes it, as the window's closing after
-// Stäng would: a row being edited in the window's data-aware controls is
-// posted first, then the window closes as its close button closes it; a
-// post the rules refuse keeps the window open on that row. A new record the
-// grower is making (a row inserted, or one its insert stored at once with
-// rows of its own, in its first edit) is given up instead, as the
-// navigator's cancel gives it up, and the window stays open: Escape never
-// closes a window over a new record, nor leaves half of one behind. A
-// window that Escape does not close keeps everything else as it is.
+// What Escape does when no control takes it: the record the grower is
+// editing or making in the window is given up, as the navigator's cancel
+// gives it up, and nothing of it is stored; the window stays open, showing
+// the record as it is stored. With nothing typed left to give up, Escape
+// closes the window as its close button does (a record only put into edit
+// goes back to browsing first). Escape never stores.
 void Form::closeByEscape()
 {
-    const std::vector<Dataset *> shown = shownDatasets(*this);
+    std::vector<Dataset *> records = RecordsInHand();
+    // A detail's record goes before its master's: the master given up
+    // first would have the detail follow it with the row still pending.
+    std::ranges::stable_partition(records, [](Dataset *ds) { return ds->MasterSource(); });
     bool gaveUp = false;
-    for (Dataset *ds : shown)
-        if (ds->Active() && ds->EditingNewRow()) {
+    for (Dataset *ds : records)
+        if (editing(*ds) && (ds->EditingNewRow() || RecordChanged(*ds))) {
             gaveUp = true;
-            GiveUpNewRecord(*ds);
+            GiveUpRecord(*ds);
         }
     if (gaveUp || !escapeCloses_)
         return;
     const bool settled = RunReported([&] {
-        for (Dataset *ds : shown)
+        for (Dataset *ds : records)
             if (editing(*ds))
-                ds->CheckBrowseMode();
+                ds->Cancel();
     });
     if (settled)
         CloseForm();
 }
 
-void Form::GiveUpNewRecord(Dataset &Record)
+std::vector<Dataset *> Form::RecordsInHand()
+{
+    std::vector<Dataset *> records = editedDatasets(*this);
+    for (Dataset *ds : EditedDatasets())
+        if (ds && std::ranges::find(records, ds) == records.end())
+            records.push_back(ds);
+    std::erase_if(records, [](Dataset *ds) { return !ds->Active(); });
+    return records;
+}
+
+bool Form::RecordChanged(Dataset &Record)
+{
+    if (!editing(Record))
+        return false;
+    // An entry not written yet is looked at first: the new record's test
+    // writes the entries into it, which may refuse one.
+    if (entryPending(*this, Record))
+        return true;
+    return Record.State() == DatasetState::Insert ? Record.NewRowTyped() : Record.Modified();
+}
+
+bool Form::SettleRecordsInHand()
+{
+    // A modal dialog is given up by its Cancel, its window's close box
+    // among them.
+    if (windowModality() != Qt::NonModal)
+        return true;
+    const std::vector<Dataset *> records = RecordsInHand();
+    bool changed = false;
+    RunReported([&] {
+        changed = std::ranges::any_of(records, [this](Dataset *ds) { return RecordChanged(*ds); });
+    });
+    if (!changed) {
+        // A cell opened and typed into is a change its record has not
+        // taken yet.
+        const QList<DbGrid *> grids = findChildren<DbGrid *>();
+        changed = std::ranges::any_of(grids, [](DbGrid *grid) { return grid->HasOpenCell(); });
+    }
+    if (!changed)
+        return true;
+    OpenEdits held(records, {this});
+    bool settled = false;
+    RunReported([&] {
+        settled = held.Settle(
+            TextInLanguage("Det finns ändringar som inte är sparade. Ska de sparas innan fönstret "
+                           "stängs?",
+                           "There are changes that are not saved. Save them before the window "
+                           "closes?"));
+    });
+    return settled;
+}
+
+void Form::GiveUpRecord(Dataset &Record)
 {
     for (DbNavigator *navigator : findChildren<DbNavigator *>())
         if (navigator->window() == this && navigator->GetDataSource()
@@ -271,12 +346,13 @@ bool Form::RunCloseHandlers()
     // click that closed it goes nowhere.
     const TypedAhead::Step step;
     bool closes = false;
-    RunReported([&] {
-        if (!FormCloseQuery())
-            return;
-        FormClose();
-        closes = true;
-    });
+    if (SettleRecordsInHand())
+        RunReported([&] {
+            if (!FormCloseQuery())
+                return;
+            FormClose();
+            closes = true;
+        });
     return step.End(closes);
 }
 

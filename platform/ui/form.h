@@ -36,10 +36,11 @@ public:
     bool CloseForm();
 
     // Whether Escape that nothing in the window takes for itself closes the
-    // window (on by default). A window the grower works in for long (the
-    // crop and planning windows) stays open: there Escape only takes back
-    // what is being typed and gives up a new record, and a second Escape,
-    // with nothing left to take back, does nothing.
+    // window once nothing is left to give up (on by default). A window the
+    // grower works in for long (the crop and planning windows) stays open:
+    // there Escape only gives up what is being typed and the record in
+    // hand, and a second Escape, with nothing left to give up, does
+    // nothing.
     void SetEscapeCloses(bool on) { escapeCloses_ = on; }
 
     // With key preview on, FormKeyDown sees every key pressed in the form
@@ -84,8 +85,11 @@ protected:
     // up.
     bool ComingBack() const { return comingBack_; }
 
-    // FormCloseQuery, then FormClose when the form may close; an error in
-    // either is shown and keeps the form open. Whether it may close.
+    // A window that is not a modal dialog and holds a record changed and
+    // not stored asks first whether it is stored (Yes), given up (No) or
+    // the window stays (Cancel); then FormCloseQuery, then FormClose when
+    // the form may close. An error in either is shown and keeps the form
+    // open. Whether it may close.
     bool RunCloseHandlers();
 
     void showEvent(QShowEvent *event) override;
@@ -99,11 +103,23 @@ private:
     bool KeyTaken(QKeyEvent &event);
     void GiveBackWindowWhenWaiting();
     void closeByEscape();
-    // Gives up a new record the grower is making in the window as the
-    // navigator's cancel over it does (its before-action runs), or as the
-    // dataset's cancel does where no navigator shows it: nothing of it
-    // stays.
-    void GiveUpNewRecord(Dataset &Record);
+    // The datasets whose records the window holds in hand: those its
+    // data-aware controls edit (not those a grid only shows, as a picker
+    // does) and the window's own (EditedDatasets).
+    std::vector<Dataset *> RecordsInHand();
+    // Whether Record, being edited, holds something the grower typed: a
+    // value changed since its edit began, a new record given a value its
+    // insert did not fill in, or an entry one of the window's controls has
+    // not written into it yet.
+    bool RecordChanged(Dataset &Record);
+    // The question before a window closes over a changed record; true when
+    // the window may close.
+    bool SettleRecordsInHand();
+    // Gives up the record the grower is editing or making in the window as
+    // the navigator's cancel over it does (its before-action runs), or as
+    // the dataset's cancel does where no navigator shows it: nothing of it
+    // is stored.
+    void GiveUpRecord(Dataset &Record);
 
     bool inWindowList_ = true;
     bool planBound_ = true;

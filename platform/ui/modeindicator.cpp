@@ -1,5 +1,7 @@
 #include "platform/ui/modeindicator.h"
 
+#include "platform/ui/dbnavigator.h"
+
 #include <QLabel>
 
 namespace brumeo {
@@ -21,6 +23,13 @@ void ShowMode(QLabel &label, const QString &word, DatasetState state)
     palette.setColor(QPalette::Window, QColor(48, 48, 48));
     label.setPalette(palette);
     label.setAutoFillBackground(true);
+}
+
+void ShowMode(QLabel &label, const QString &word, DatasetState state, DbNavigator *navigator)
+{
+    ShowMode(label, word, state);
+    if (navigator)
+        navigator->SetActsOn(word);
 }
 
 } // namespace brumeo

@@ -21,6 +21,7 @@
 #include "tests/support/swedishformat.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -93,7 +94,9 @@ TEST_F(BatchDialogTest, NewBatchProposesThePlanStartOrThePeriodAfterTheBatchByTe
             EXPECT_EQ(d.Edit1->text(), QString::fromLatin1(c.time));
             EXPECT_EQ(d.Edit2->text(), QString::fromLatin1(c.antal));
             EXPECT_EQ(d.Label1->text(), QString::fromLatin1(c.label));
-            EXPECT_EQ(d.focusWidget(), d.Button1);
+            // The time point is typed over at once.
+            EXPECT_EQ(d.focusWidget(), d.Edit1);
+            EXPECT_EQ(d.Edit1->selectedText(), d.Edit1->text());
             d.PressButton(ModalResult::Ok);
         });
         TOmgInsForm dialog;
@@ -448,6 +451,41 @@ TEST_F(BatchDialogTest, DeletionProposesTheCurrentAndTheCropsLastStartAndItsButt
         EXPECT_EQ(d.MaskEdit2->Value(), QStringLiteral("2024-018"));
         d.Button5->click();
         EXPECT_EQ(d.MaskEdit1->Value(), QStringLiteral("2024-012"));
+        // OK refuses a range the deletion would refuse, naming why, the
+        // dialog left open on the field to mend and the fields as typed.
+        QApplication::setActiveWindow(&d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        const QString blank = QStringLiteral("    -   ");
+        const struct Refused {
+            QString first, last;
+            const char *told; // the first line of the refusal
+            bool lastToMend;
+        } refused[] = {
+            {blank, QStringLiteral("2024-018"), "Denna tidpunkt är ej definierad!", false},
+            {QStringLiteral("2024-012"), blank, "Denna tidpunkt är ej definierad!", true},
+            {QStringLiteral("2024-018"), QStringLiteral("2024-012"),
+             "Den sista perioden 2024-012 ligger före den första 2024-018: ingen omgång raderas.",
+             true},
+            {QStringLiteral("2024-035"), QStringLiteral("2024-045"),
+             "Ingen omgång av kulturen startar mellan 2024-035 och 2024-045.", false},
+        };
+        ScriptedMessages messages;
+        for (const Refused &r : refused) {
+            SCOPED_TRACE(r.told);
+            messages.Clear();
+            d.MaskEdit1->SetValue(r.first);
+            d.MaskEdit2->SetValue(r.last);
+            d.PressButton(ModalResult::Ok);
+            EXPECT_EQ(d.GetModalResult(), ModalResult::None);
+            ASSERT_EQ(messages.Count(), 1);
+            EXPECT_EQ(messages.Last().text.section(QLatin1Char('\n'), 0, 0),
+                      QString::fromUtf8(r.told));
+            EXPECT_EQ(QApplication::focusWidget(), r.lastToMend ? d.MaskEdit2 : d.MaskEdit1);
+            EXPECT_EQ(d.MaskEdit1->Value(), r.first);
+            EXPECT_EQ(d.MaskEdit2->Value(), r.last);
+        }
+        d.Button5->click();
+        d.Button9->click();
         d.PressButton(ModalResult::Ok);
     });
     TOmgDelForm dialog;
@@ -541,6 +579,57 @@ TEST_F(BatchDialogTest, OrderDialogHandsBackThePlaceOfEachWayOfEndingIt)
         EXPECT_EQ(answer.ok, c.ok);
         EXPECT_EQ(answer.Pos, c.pos);
         EXPECT_FALSE(dialog.TbOmg.Active()) << "closed with the dialog";
+    }
+}
+
+// A copy placed after the plan's last batch is proposed past the end of
+// the order: the dialog shows the end with no batch chosen, and OK keeps
+// the place after the last batch (before, it placed the copies first). A
+// batch chosen then is the place.
+TEST_F(BatchDialogTest, OrderDialogKeepsAProposalPastTheLastBatch)
+{
+    for (int i = 0; i < 4; ++i)
+        AddBatch(QStringLiteral("2024-020"), QStringLiteral("2024-030"));
+    const struct Case {
+        const char *how;
+        std::function<void(TOmgSeqForm &)> end;
+        int pos;
+    } cases[] = {
+        {"OK", [](TOmgSeqForm &d) { d.Button1->click(); }, 5},
+        {"Return in the list",
+         [](TOmgSeqForm &d) { QTest::keyClick(d.DBLookupListBox1, Qt::Key_Return); }, 5},
+        {"a batch chosen by the keys",
+         [](TOmgSeqForm &d) {
+             QTest::keyClick(d.DBLookupListBox1, Qt::Key_Up);
+             d.Button1->click();
+         },
+         3},
+        {"the last batch clicked",
+         [](TOmgSeqForm &d) {
+             const QModelIndex last = d.DBLookupListBox1->model()->index(3, 1);
+             QTest::mouseClick(d.DBLookupListBox1->viewport(), Qt::LeftButton, {},
+                               d.DBLookupListBox1->visualRect(last).center());
+             d.Button1->click();
+         },
+         4},
+    };
+    TOmgSeqForm dialog;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        ModalScript script;
+        ThenLook<TOmgSeqForm>(script, [&](TOmgSeqForm &d) {
+            QApplication::setActiveWindow(&d);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            EXPECT_EQ(d.TbOmg.FieldByName(QStringLiteral("Rnum")).AsInteger(), 4)
+                << "the end of the order in view";
+            EXPECT_FALSE(d.DBLookupListBox1->selectionModel()->hasSelection()) << "no batch chosen";
+            EXPECT_FALSE(d.DBLookupListBox1->verticalHeader()->isVisible())
+                << "no batch pointed at";
+            c.end(d);
+        });
+        const OrderAnswer answer = dialog.Ask(OrderMode::Copy, 5);
+        EXPECT_TRUE(answer.ok);
+        EXPECT_EQ(answer.Pos, c.pos);
     }
 }
 

@@ -77,6 +77,10 @@ TEST_F(CropDialogTest, CopyProposesTheCropAndOffersItsBatchesOnlyWhenItHasSome)
             EXPECT_EQ(d.Edit2->text(), QStringLiteral("Rosor"));
             EXPECT_EQ(d.StatusBar1->text(), QString::fromUtf8(c.status));
             EXPECT_EQ(d.CheckBox1->isEnabled(), c.batches > 0);
+            // Each copy starts from the crop alone and a shift of 0, though
+            // the copy before took its batches.
+            EXPECT_FALSE(d.CheckBox1->isChecked());
+            EXPECT_EQ(d.OvcNumericField1->AsInteger(), 0);
             EXPECT_FALSE(d.CBNyHGrupp->isVisibleTo(&d)) << "house group only in line production";
             if (c.batches > 0) {
                 d.CheckBox1->setChecked(false);

@@ -117,7 +117,7 @@ TEST_F(LaneFiguresTest, FiguresThatCannotBeComputedChangeNothing)
 
 class LaneBatchDialogTest : public LaneFiguresTest {};
 
-TEST_F(LaneBatchDialogTest, ProposesTheDayAfterTheHarvestOnTheModulesTemplate)
+TEST_F(LaneBatchDialogTest, ProposesTheDayAfterTheHarvestAndTakesADayTypedAtOnce)
 {
     AddTemplate(1);
     AddBatch(100, 150, 2.5);
@@ -142,6 +142,24 @@ TEST_F(LaneBatchDialogTest, ProposesTheDayAfterTheHarvestOnTheModulesTemplate)
 
     script.Press(ModalResult::Cancel);
     EXPECT_FALSE(dialog.Ask(*data, data->TBHusOmg).ok);
+
+    // The end day is typed as the dialog comes up: the field has the focus
+    // with the proposal selected, so the keys replace it and Return takes
+    // the day typed (before, the keys went to OK and the batch took the
+    // proposal).
+    ThenLook<TOmgInsLPForm>(script, [&](TOmgInsLPForm &d) {
+        QApplication::setActiveWindow(&d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        ASSERT_EQ(QApplication::focusWidget(), d.Edit1);
+        EXPECT_EQ(d.Edit1->selectedText(), QStringLiteral("2011-151"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2011-210"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    const NewBatchAnswer typed = dialog.Ask(*data, data->TBHusOmg);
+    EXPECT_TRUE(typed.ok);
+    EXPECT_EQ(typed.TmS, QStringLiteral("2011-210"));
+    EXPECT_DOUBLE_EQ(typed.Antal, 2.5);
+    EXPECT_TRUE(messages.Shown().empty());
 }
 
 // In a plan of months with development times the dialog proposes the

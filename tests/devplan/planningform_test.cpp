@@ -1304,10 +1304,14 @@ TEST_F(LaneFormTest, ClosingPostsTheCropOrStaysOpenWhenItsPostIsRefused)
     emit form->ComboBox1->activated(1);
     EXPECT_EQ(data->TbKlt.State(), DatasetState::Edit);
     data->TbKlt.FieldByName(QStringLiteral("IDK")).SetAsString(QString());
+    // Yes to storing the changed crop.
+    messages.Answer(ModalResult::Yes);
     EXPECT_FALSE(form->CloseForm());
     EXPECT_TRUE(form->isVisible());
     data->TbKlt.FieldByName(QStringLiteral("IDK")).SetAsString(QStringLiteral("ROS"));
+    messages.Answer(ModalResult::Yes);
     EXPECT_TRUE(form->CloseForm());
+    EXPECT_EQ(messages.UnusedAnswers(), 0);
     EXPECT_EQ(Column("SELECT Lista FROM Klt WHERE HGrupp='02'"), QStringList({"eko"}));
     EXPECT_FALSE(data->TbKlt.Active());
     EXPECT_FALSE(data->TbOmg.Active());
@@ -3160,9 +3164,10 @@ TEST_F(LaneFormTest, ACropsDevelopmentTableThatCannotGiveTheMatrixIsToldOnce)
 }
 
 // The window's X while the gutter-house drop-down still has the focus: the
-// choice is stored and the closing datasets show no error (the focus
-// passes on to the plants-per-tray field as the drop-down is disabled).
-TEST_F(LaneFormTest, ClosingWithTheGutterHouseChoiceFocusedStoresItQuietly)
+// choice is asked about, stored at Yes, and the closing datasets show no
+// error (the focus passes on to the plants-per-tray field as the drop-down
+// is disabled).
+TEST_F(LaneFormTest, ClosingWithTheGutterHouseChoiceFocusedStoresItWithoutAnError)
 {
     AddDevelopmentTable();
     ShowForm();
@@ -3176,9 +3181,13 @@ TEST_F(LaneFormTest, ClosingWithTheGutterHouseChoiceFocusedStoresItQuietly)
     ASSERT_NE(chosen, QStringLiteral("2B"));
     ASSERT_TRUE(houses.hasFocus());
     messages.Clear();
+    messages.Answer(ModalResult::Yes);
     form->close();
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(messages.Count(), 0) << messages.Last().text.toStdString();
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_TRUE(
+        messages.Last().text.startsWith(QStringLiteral("Det finns ändringar som inte är sparade.")))
+        << messages.Last().text.toStdString();
     EXPECT_EQ(Column("SELECT HusID FROM Klt WHERE HGrupp='02'"), QStringList({chosen}));
 }
 

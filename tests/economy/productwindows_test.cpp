@@ -124,10 +124,13 @@ TEST_F(ProductWindowsTest, TheMenuOpensTheWindowOfThePlansKindOnTodaysRow)
     EXPECT_EQ(quorvel.Button2->text(), QStringLiteral("Gå till ") + T(5));
     EXPECT_EQ(quorvel.Button3->text(), QStringLiteral("Gå till ") + T(10));
     EXPECT_EQ(test::ClashingMnemonics(quorvel), QStringList());
-    // An outcome typed and not yet posted is kept when the window closes.
+    // An outcome typed and not yet posted is asked about when the window
+    // closes, and kept at Yes.
     quorvel.TbUtfall.Edit();
     quorvel.TbUtfall.FieldByName(QStringLiteral("ProdKval1")).SetAsFloat(77);
+    messages.Answer(ModalResult::Yes);
     quorvel.CloseForm();
+    EXPECT_EQ(messages.UnusedAnswers(), 0);
     EXPECT_EQ(
         plan.Conn()
             .queryValue(

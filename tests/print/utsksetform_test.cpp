@@ -85,7 +85,7 @@ TEST(SettingsWindow, TheCropTableNamesTheLaneOfACodeTwoLanesShare)
     w.form.CloseForm();
 }
 
-TEST(SettingsWindow, MarksArePostedWhenTheWindowCloses)
+TEST(SettingsWindow, MarksArePostedWhenTheWindowClosesAfterTheQuestion)
 {
     PrintFixture f;
     SettingsWindow w(f);
@@ -98,7 +98,11 @@ TEST(SettingsWindow, MarksArePostedWhenTheWindowCloses)
     rows.Locate(QStringLiteral("Nr"), 4);
     rows.Edit();
     rows.FieldByName(QStringLiteral("SkrivUt")).SetAsBoolean(true);
+    // The question about the unsaved marks, answered Yes.
+    test::ScriptedMessages boxes;
+    boxes.Answer(ModalResult::Yes);
     w.form.CloseForm();
+    EXPECT_EQ(boxes.Count(), 1);
     EXPECT_EQ(
         f.plan.Conn().queryValue(QStringLiteral("SELECT Vald FROM Klt WHERE IDK = 'ROS'")).toInt(),
         1);

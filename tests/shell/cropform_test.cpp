@@ -764,8 +764,9 @@ TEST_F(CropFormTest, EnglishTextsAfterALanguageChange)
 namespace brumeo::test {
 namespace {
 
-// A template row typed just before the window is closed is stored, whether
-// its cell was confirmed with Return or its editor was still open.
+// A template row typed just before the window is closed is stored at the
+// question about unsaved changes, whether its cell was confirmed with
+// Return or its editor was still open.
 TEST_F(CropFormTest, ATemplateRowTypedBeforeTheWindowClosesIsStored)
 {
     MenuNewPlan(QStringLiteral("Ros.teu"));
@@ -795,15 +796,15 @@ TEST_F(CropFormTest, ATemplateRowTypedBeforeTheWindowClosesIsStored)
         TypeText(QString::fromLatin1(k.text));
         if (k.confirmed)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        EXPECT_TRUE(KultForm->close()) << k.how;
+        EXPECT_TRUE(CloseStoring(*KultForm)) << k.how;
         EXPECT_EQ(stored(), k.expected) << k.how;
     }
-    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+    EXPECT_EQ(messages_->Count(), 2) << Boxes(); // the questions alone
 }
 
-// A new lighting row the grower typed into is stored when the window closes,
-// its last cell's editor still open; a new row only begun, holding what its
-// rules copied into it, goes without a word.
+// A new lighting row the grower typed into is stored when the window closes
+// (Yes to the question), its last cell's editor still open; a new row only
+// begun, holding what its rules copied into it, goes without a word.
 TEST_F(CropFormTest, ANewRowTypedBeforeTheWindowClosesIsStoredAndOneOnlyBegunIsNot)
 {
     MenuNewPlan(QStringLiteral("Ros.teu"));
@@ -833,10 +834,11 @@ TEST_F(CropFormTest, ANewRowTypedBeforeTheWindowClosesIsStoredAndOneOnlyBegunIsN
             if (!k.typed.endsWith(part))
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
-        EXPECT_TRUE(KultForm->close()) << k.how;
+        // Only a row typed into is asked about.
+        EXPECT_TRUE(k.typed.isEmpty() ? KultForm->close() : CloseStoring(*KultForm)) << k.how;
         EXPECT_EQ(weeks(), k.expected) << k.how;
     }
-    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+    EXPECT_EQ(messages_->Count(), 1) << Boxes();
 }
 
 } // namespace
@@ -895,11 +897,11 @@ TEST_F(CropFormTest, TypingAfterAClickIntoTheNextRowLandsInThatRow)
         };
         typeRow(0, k.row1);
         typeRow(1, k.row2);
-        EXPECT_TRUE(KultForm->close()) << k.grid;
+        EXPECT_TRUE(CloseStoring(*KultForm)) << k.grid;
         EXPECT_EQ(ColumnTexts(MastData->ADOConn, QString::fromLatin1(k.stored)), k.expected)
             << k.grid;
     }
-    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+    EXPECT_EQ(messages_->Count(), 2) << Boxes(); // the questions alone
 }
 
 // Entering the work rows of a crop that has batches but no rows yet asks
@@ -1012,12 +1014,12 @@ TEST_F(CropFormTest, AClickedCellKeepsTheFirstKeyAndF2OpensIt)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCoreApplication::processEvents(); // the editor confirms its cell once back in the loop
     }
-    EXPECT_TRUE(KultForm->close());
+    EXPECT_TRUE(CloseStoring(*KultForm));
     EXPECT_EQ(ColumnTexts(MastData->ADOConn,
                           QStringLiteral("SELECT IFNULL(Frm1,'')||'-'||IFNULL(Tom1,'') FROM OdlRad "
                                          "ORDER BY RadNr")),
               (QStringList{"12-34", "5-6", "-"}));
-    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+    EXPECT_EQ(messages_->Count(), 1) << Boxes(); // the question alone
 }
 
 // The template rows mark the rows at which the crop yields ("s"). The last
@@ -1047,12 +1049,12 @@ TEST_F(CropFormTest, TemplateRowsMarkTheHarvestAndTheGreyLastRowTakesNoClick)
     TypeText(QStringLiteral("7"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(KultForm->close());
+    EXPECT_TRUE(CloseStoring(*KultForm));
     EXPECT_EQ(ColumnTexts(MastData->ADOConn,
                           QStringLiteral("SELECT IFNULL(Frm1,'')||'-'||IFNULL(Tom1,'') FROM OdlRad "
                                          "ORDER BY RadNr")),
               (QStringList{"7-", "-", "-"}));
-    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+    EXPECT_EQ(messages_->Count(), 1) << Boxes(); // the question alone
 }
 
 // The template's move rows: a phase ending before it starts is refused

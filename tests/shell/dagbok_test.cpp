@@ -124,7 +124,7 @@ TEST_F(DiaryWindowTest, ARowKeptWithoutItsDayKeepsTheDiaryOpenWhenAllWindowsClos
     EXPECT_EQ(log.FieldByName(QStringLiteral("Motiv")).AsString(), QStringLiteral("Trips"));
 
     log.FieldByName(QStringLiteral("Datum")).SetAsString(QStringLiteral("110315"));
-    Dagbok->close();
+    EXPECT_TRUE(CloseStoring(*Dagbok));
     EXPECT_FALSE(Dagbok->isVisible());
     EXPECT_EQ(
         ColumnTexts(MastData->ADOConn, QStringLiteral("SELECT TPkt || ':' || Motiv FROM Sprutbok")),

@@ -800,8 +800,8 @@ TEST_F(EndToEndTest, FirstHourOfANewUser)
     messages_->Clear();
     TypeText(QStringLiteral("Vaxthus1"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_TRUE(Ytor->close());
-    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+    EXPECT_TRUE(CloseStoring(*Ytor));
+    EXPECT_EQ(messages_->Count(), 1) << Boxes();
     EXPECT_EQ(MastData->ADOConn
                   .queryValue(QStringLiteral("SELECT group_concat(ID || ':' || Namn, ' ') FROM "
                                              "(SELECT ID, Namn FROM Hus ORDER BY Nr)"))
@@ -859,7 +859,7 @@ TEST_F(EndToEndTest, FirstHourOfANewUser)
                   .manhattanLength(),
               40);
     AboutForm->hide();
-    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+    EXPECT_EQ(messages_->Count(), 1) << Boxes(); // the houses window's question alone
 }
 
 } // namespace

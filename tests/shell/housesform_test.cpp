@@ -484,18 +484,23 @@ TEST_F(HousesWindowTest, AHouseWithoutCodeKeepsTheWindowOpenWithTheReason)
             EXPECT_EQ(houses(), before);
             continue;
         }
+        // A house typed into is asked about first: Yes tries to store it.
+        const int asked = c.name ? 1 : 0;
+        if (asked)
+            messages.Answer(ModalResult::Yes);
         EXPECT_FALSE(ytor.close());
-        ASSERT_EQ(messages.Count(), 1);
+        ASSERT_EQ(messages.Count(), 1 + asked);
         EXPECT_EQ(messages.Last().text, QStringLiteral("HusID måste anges"));
         EXPECT_TRUE(ytor.isVisible());
         EXPECT_NE(hus.State(), DatasetState::Browse);
         ytor.DBNavigator1->Button(NavigateBtn::Post)->click();
-        EXPECT_EQ(messages.Count(), 2) << "the navigator's post is refused as well";
+        EXPECT_EQ(messages.Count(), 2 + asked) << "the navigator's post is refused as well";
         EXPECT_NE(hus.State(), DatasetState::Browse);
 
         hus.FieldByName(QStringLiteral("ID")).SetAsString(QString::fromLatin1(c.code));
+        messages.Answer(ModalResult::Yes);
         EXPECT_TRUE(ytor.close());
-        EXPECT_EQ(messages.Count(), 2);
+        EXPECT_EQ(messages.Count(), 3 + asked);
         const QVariant stored = plan.Conn().queryValue(
             QStringLiteral("SELECT Namn FROM Hus WHERE ID = ?"), {QString::fromLatin1(c.code)});
         ASSERT_TRUE(stored.isValid());
@@ -516,10 +521,13 @@ TEST_F(HousesWindowTest, TheRefusalsBoxLeavesTheGrowerOnTheHousePage)
     hus.Edit();
     hus.FieldByName(QStringLiteral("ID")).Clear();
     {
-        test::BoxesOnScreen boxes(ModalResult::Ok);
+        test::BoxesOnScreen boxes({ModalResult::Yes, ModalResult::Ok});
         EXPECT_FALSE(ytor.close());
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &ytor; }, 2000));
-        EXPECT_EQ(boxes.Asked(), QStringList{QStringLiteral("HusID måste anges")});
+        EXPECT_EQ(boxes.Asked(), (QStringList{QStringLiteral("Det finns ändringar som inte är "
+                                                             "sparade. Ska de sparas innan "
+                                                             "fönstret stängs?"),
+                                              QStringLiteral("HusID måste anges")}));
     }
     EXPECT_EQ(ytor.PageControl1->currentWidget(), ytor.TabYtor);
     EXPECT_EQ(hus.State(), DatasetState::Edit);

@@ -176,8 +176,12 @@ TEST_F(MasterDataWindowsTest, ClosingARateWindowPostsAValidRowAndKeepsARefusedOn
     EXPECT_FALSE(form.CloseForm());
     EXPECT_EQ(messages.Last().text, QStringLiteral("Prisrad för denna vecka finns redan!"));
     EXPECT_EQ(form.Rates.State(), DatasetState::Insert);
+    // Typed into, the row is asked about: Yes stores it.
     form.Rates.FieldByName(QStringLiteral("TmSPeriod")).SetValue(QStringLiteral("2011-012"));
+    messages.Answer(ModalResult::Yes);
     EXPECT_TRUE(form.CloseForm());
+    EXPECT_TRUE(messages.Last().text.startsWith(
+        QStringLiteral("Det finns ändringar som inte är sparade.")));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM EAPris WHERE Bransle = 2.5")), 2);
     EXPECT_FALSE(form.Rates.Active());
 }

@@ -53,7 +53,7 @@ protected:
     TMatSatsForm form;
 };
 
-TEST_F(MaterialSetWindowTest, ASetWithRowsIsStoredAndAnUnpostedRowSurvivesTheClose)
+TEST_F(MaterialSetWindowTest, ASetWithRowsIsStoredAndAnUnpostedRowIsAskedAboutAtTheClose)
 {
     form.DBEdit1->setFocus();
     sats().Append();
@@ -78,7 +78,10 @@ TEST_F(MaterialSetWindowTest, ASetWithRowsIsStoredAndAnUnpostedRowSurvivesTheClo
     EXPECT_EQ(rad().State(), DatasetState::Insert);
     EXPECT_EQ(form.ActiveSource.DataSet(), &sats());
 
+    // Closing asks about the pending row: Yes stores it.
+    messages.Answer(ModalResult::Yes);
     form.close();
+    EXPECT_EQ(messages.UnusedAnswers(), 0);
     EXPECT_EQ(Rows(),
               (QStringList{"BAS:BULT:4.0", "KRUKOR-OCH-J:BULT:3.5", "KRUKOR-OCH-J:SKRUV:2.0"}));
 }
@@ -87,7 +90,9 @@ TEST_F(MaterialSetWindowTest, ClosingStoresASetBeingTyped)
 {
     sats().Append();
     sats().FieldByName(QStringLiteral("Kod")).SetValue(QStringLiteral("ny"));
+    messages.Answer(ModalResult::Yes); // to storing the changes
     form.close();
+    EXPECT_EQ(messages.UnusedAnswers(), 0);
     EXPECT_EQ(
         test::ColumnTexts(plan.Conn(), QStringLiteral("SELECT Kod FROM MaterialSats ORDER BY Kod")),
         (QStringList{"BAS", "NY"}));

@@ -51,6 +51,7 @@ TEST_F(NewRecordsTest, TheFirstKeyIntoAnEmptyTemplateMakesItWithTheKeyInIt)
         MenuNewPlan(english ? QStringLiteral("Pattern.teu") : QStringLiteral("Mall.teu"));
         StoreCrop();
         ShowCropForm(&TKultForm::TabSheet4);
+        messages_->Clear();
         ASSERT_EQ(MastData->TbOdl.RecordCount(), 0);
         DbEdit *product = KultForm->TemplateProduct;
         QTest::mouseClick(product, Qt::LeftButton, {}, QPoint(5, 5));
@@ -62,8 +63,8 @@ TEST_F(NewRecordsTest, TheFirstKeyIntoAnEmptyTemplateMakesItWithTheKeyInIt)
         EXPECT_EQ(product->text(), QStringLiteral("PEL12"));
         EXPECT_EQ(messages_->Count(), 0) << Boxes();
         QTest::keyClick(product, Qt::Key_Tab);
-        EXPECT_TRUE(KultForm->close());
-        EXPECT_EQ(messages_->Count(), 0) << Boxes();
+        EXPECT_TRUE(CloseStoring(*KultForm));
+        EXPECT_EQ(messages_->Count(), 1) << Boxes(); // the question alone
         EXPECT_EQ(Text(QStringLiteral("SELECT IDP || '/' || Start || '/' || Slut FROM Odl "
                                       "WHERE IDK = 'ROS'")),
                   QStringLiteral("PEL12/0/0"));

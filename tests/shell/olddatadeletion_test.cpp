@@ -20,6 +20,7 @@
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/tempdir.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -203,8 +204,8 @@ TEST_F(OldDataDeletionTest, NothingChangesWithoutRowsConfirmationOrAValidPeriod)
     EraseOldBatches(conn);
     // A "No" keeps the dialog open; a text that is no period is refused
     // before the question; then Cancel.
-    // Return in the period field does not make the typed text one of the
-    // list's periods.
+    // Return in the period field presses OK, which refuses the text: it
+    // does not become one of the list's periods.
     QString lastListed;
     script.Then([&lastListed](Dialog &d) {
         auto &form = static_cast<TOmgDelOldForm &>(d);
@@ -220,7 +221,6 @@ TEST_F(OldDataDeletionTest, NothingChangesWithoutRowsConfirmationOrAValidPeriod)
         form.ComboBox1->setEditText(QStringLiteral("2011-999"));
         QTest::keyClick(form.ComboBox1->lineEdit(), Qt::Key_Return);
         EXPECT_EQ(form.ComboBox1->count(), listed);
-        form.PressButton(ModalResult::Ok);
         EXPECT_EQ(d.GetModalResult(), ModalResult::None);
         d.PressButton(ModalResult::Cancel);
     });
@@ -241,6 +241,44 @@ TEST_F(OldDataDeletionTest, NothingChangesWithoutRowsConfirmationOrAValidPeriod)
     EraseOldBudPer(conn);
     EXPECT_EQ(messages.Last().text, QStringLiteral("Det finns inga budgetmånader i planen!"));
     EXPECT_EQ(script.PendingSteps(), 0);
+}
+
+// A period typed as the dialog comes up replaces the proposal, and Return
+// asks the question as OK does, in each of the dialogs, one after the
+// other (the focus left on OK by the Return before took the keys); Yes
+// deletes.
+TEST_F(OldDataDeletionTest, EnterInThePeriodFieldAsksAsOkDoes)
+{
+    const struct Case {
+        const char *what;
+        std::function<void(Connection &)> command;
+        const char *period;
+        const char *left; // what counts the rows left
+        int count;
+    } cases[] = {
+        {"batches starting before", EraseOldBatches1, "2011-005", "SELECT COUNT(*) FROM Omg", 2},
+        {"batches ending before", EraseOldBatches, "2011-030", "SELECT COUNT(*) FROM Omg", 1},
+        {"prices before", EraseOldPrices, "2011-020", "SELECT COUNT(*) FROM Pris", 1},
+        {"budget months before", EraseOldBudPer, "2011-003", "SELECT COUNT(*) FROM LikvBud", 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.Clear();
+        messages.Answer(ModalResult::Yes);
+        test::ModalScript script;
+        script.Then([&c](Dialog &d) {
+            QApplication::setActiveWindow(&d);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.period));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        c.command(conn);
+        ASSERT_EQ(messages.Count(), 1);
+        EXPECT_TRUE(messages.Last().text.startsWith(QStringLiteral("Är du SÄKER")))
+            << messages.Last().text.toStdString();
+        EXPECT_TRUE(messages.Last().text.endsWith(QString::fromLatin1(c.period)));
+        EXPECT_EQ(Count(QString::fromLatin1(c.left)), c.count);
+    }
 }
 
 // The rows may be shown by open windows holding typed values not yet

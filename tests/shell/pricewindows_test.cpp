@@ -423,13 +423,68 @@ TEST_F(PriceWindowsTest, ANewProductIsTypedInUpperCaseAndGetsItsFirstLineByKeybo
     EXPECT_EQ(Periods(QStringLiteral("TULPAN12")), QStringList{QStringLiteral("2011-005")});
 }
 
+// The navigator names the table it acts on in its hints and its mode
+// label. A "+" meant for a new product while the price grid has the focus
+// makes a price line, which goes when the focus leaves for the product's
+// code untouched (left to wait, it ate the Tab after the code typed, as
+// its store was refused without a word). The code typed, Tab moves on,
+// the unit typed, and the product is stored with its lines, which the
+// grid shows under the new code at once. The lines proposed in both modes
+// ("Slow" leaves the period blank, "Fast" proposes it).
+TEST_F(PriceWindowsTest, TheNavigatorNamesItsTableAndAnUntouchedLineGoesWithTheFocus)
+{
+    const struct Case {
+        bool fast;
+        const char *from, *to;
+    } cases[] = {{false, "ROS", "LET"}, {true, "LET", "KG"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.to);
+        ProductRules.FastPriceRows = c.fast;
+        TPrisForm window;
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        Dataset &pris = plan.Mast().TbPris;
+        QToolButton *insert = window.DBNavigator1->Button(NavigateBtn::Insert);
+        EXPECT_EQ(insert->toolTip(), QStringLiteral("Ny rad (Produkt)"));
+        window.PriceGrid->setFocus();
+        EXPECT_EQ(insert->toolTip(), QStringLiteral("Ny rad (Pris)"));
+        EXPECT_EQ(window.ModeLabel->text(), QStringLiteral("[Pris: Visar]"));
+        QTest::mouseClick(insert, Qt::LeftButton);
+        ASSERT_EQ(pris.State(), DatasetState::Insert);
+
+        QTest::mouseClick(window.CodeEdit, Qt::LeftButton);
+        ASSERT_TRUE(window.CodeEdit->hasFocus());
+        EXPECT_EQ(pris.State(), DatasetState::Browse);
+        EXPECT_EQ(Periods(QString::fromLatin1(c.from)).size(), 5);
+        EXPECT_EQ(window.ModeLabel->text(), QStringLiteral("[Produkt: Visar]"));
+        EXPECT_EQ(insert->toolTip(), QStringLiteral("Ny rad (Produkt)"));
+        window.CodeEdit->selectAll();
+        TypeKeys(QString::fromLatin1(c.to));
+        QTest::keyClick(window.CodeEdit, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), window.UnitEdit) << "Tab moves on";
+        TypeKeys(QStringLiteral("ST"));
+        QTest::mouseClick(window.DBNavigator1->Button(NavigateBtn::Post), Qt::LeftButton);
+        EXPECT_EQ(messages.Count(), 0) << messages.Last().text.toStdString();
+        EXPECT_EQ(
+            conn()
+                .queryValue(QStringLiteral("SELECT Enhet FROM Produkter WHERE ProduktKod = ?"),
+                            {QString::fromLatin1(c.to)})
+                .toString(),
+            QStringLiteral("ST"));
+        EXPECT_EQ(Periods(QString::fromLatin1(c.to)).size(), 5);
+        EXPECT_EQ(window.PriceGrid->model()->rowCount(), 5) << "the lines under the new code";
+        window.close();
+    }
+}
+
 // Every command button first posts the pending line; a line the rules
 // refuse stops the command at the button with the rule's message, the line
 // still being edited, and nothing reaches the event loop.
 // A line typed for a period off the time axis is refused with the reason
-// and the axis' range, at the navigator's post and at closing alike; the
-// line stays, its period cell taking the focus, and once corrected it is
-// stored and the window closes.
+// and the axis' range, at the navigator's post and at closing (Yes to
+// storing it) alike; the line stays, its period cell taking the focus, and
+// once corrected it is stored and the window closes.
 TEST_F(PriceWindowsTest, APeriodOffTheAxisIsRefusedWithTheReasonAndKeptForCorrection)
 {
     TPrisForm window;
@@ -444,9 +499,9 @@ TEST_F(PriceWindowsTest, APeriodOffTheAxisIsRefusedWithTheReasonAndKeptForCorrec
     TypeKeys(QStringLiteral("2099001"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     TypeKeys(QStringLiteral("12"));
-    const auto refused = [&](const char *how) {
+    const auto refused = [&](const char *how, int boxes = 1) {
         SCOPED_TRACE(how);
-        ASSERT_EQ(messages.Count(), 1);
+        ASSERT_EQ(messages.Count(), boxes);
         EXPECT_TRUE(messages.Last().text.startsWith(
             QStringLiteral("Denna tidpunkt är ej definierad!\nTidsaxeln går från ")))
             << messages.Last().text.toStdString();
@@ -459,8 +514,12 @@ TEST_F(PriceWindowsTest, APeriodOffTheAxisIsRefusedWithTheReasonAndKeptForCorrec
     };
     QTest::mouseClick(window.DBNavigator1->Button(NavigateBtn::Post), Qt::LeftButton);
     refused("post");
+    // Closing asks about the line first: Yes tries to store it.
+    messages.Answer(ModalResult::Yes);
     EXPECT_FALSE(window.close());
-    refused("close");
+    EXPECT_TRUE(messages.Shown().front().text.startsWith(
+        QStringLiteral("Det finns ändringar som inte är sparade.")));
+    refused("close", 2);
 
     TypeKeys(QStringLiteral("2011030"));
     QTest::mouseClick(window.DBNavigator1->Button(NavigateBtn::Post), Qt::LeftButton);

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QWidget>
 
 namespace brumeo::test {
 
@@ -63,6 +64,21 @@ void ShellFixture::TearDown()
 void ShellFixture::StartProgram()
 {
     CreateForms();
+}
+
+bool ShellFixture::CloseStoring(QWidget &Window)
+{
+    const int before = messages_->Count();
+    messages_->Answer(ModalResult::Yes);
+    const bool closed = Window.close();
+    EXPECT_EQ(messages_->Count(), before + 1);
+    if (messages_->Count() > before) {
+        const QString &text = messages_->Last().text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Det finns ändringar som inte är sparade."))
+                    || text.startsWith(QStringLiteral("There are changes that are not saved.")))
+            << text.toStdString();
+    }
+    return closed;
 }
 
 void ShellFixture::AnswerFileDialogs(QStringList answers)

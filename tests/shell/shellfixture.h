@@ -35,6 +35,11 @@ protected:
     // Makes a plan through File > New; returns the header path.
     QString NewPlan(const QString &chosen);
 
+    // Closes Window over a record typed and not stored, as its close box
+    // does, answering Yes to the question about the unsaved changes:
+    // whether it closed. The question must be the one box shown.
+    bool CloseStoring(QWidget &Window);
+
     QString Dir() const { return dir_.path(); }
     QString File(const QString &name) const { return dir_.file(name); }
 

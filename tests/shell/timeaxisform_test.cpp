@@ -286,8 +286,8 @@ TEST_F(AxisHistoryTest, FirstRowsDeletedInTheGridMoveTheBudgetStartWhenTheWindow
               QStringLiteral("2011-004"));
 }
 
-// A climate value typed and not yet stored is stored when the window is
-// closed, as the other windows of the plan store theirs, not dropped.
+// A climate value typed and not yet stored is asked about when the window
+// is closed, as in the other windows of the plan: Yes stores it.
 TEST_F(AxisHistoryTest, AClimateValueTypedIsStoredWhenTheWindowCloses)
 {
     TTidForm window;
@@ -297,7 +297,11 @@ TEST_F(AxisHistoryTest, AClimateValueTypedIsStoredWhenTheWindowCloses)
     ASSERT_TRUE(tid.Locate(QStringLiteral("TmSW"), QStringLiteral("2011-012")));
     tid.Edit();
     tid.FieldByName(QStringLiteral("YtterTemp")).SetValue(17.5);
+    messages.Answer(ModalResult::Yes);
     EXPECT_TRUE(window.CloseForm());
+    ASSERT_GE(messages.Count(), 1);
+    EXPECT_TRUE(messages.Shown().front().text.startsWith(
+        QStringLiteral("Det finns ändringar som inte är sparade.")));
     EXPECT_DOUBLE_EQ(
         plan.Conn()
             .queryValue(QStringLiteral("SELECT YtterTemp FROM TidAxel WHERE TmSW = '2011-012'"))

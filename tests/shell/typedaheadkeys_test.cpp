@@ -190,6 +190,22 @@ protected:
         ASSERT_EQ(PlanFile, plan_);
         messages_->Clear();
     }
+    // Closes Window as a grower does once the keys are in: what it holds
+    // typed and not stored is asked about and stored (Yes); any other box
+    // goes to the test's own handler.
+    static bool CloseStoringWhatItHolds(QWidget &Window)
+    {
+        MessageHandler previous;
+        previous = SetMessageHandler([&previous](const MessageRequest &Box) {
+            if (Box.text.startsWith(QStringLiteral("Det finns ändringar som inte är sparade."))
+                || Box.text.startsWith(QStringLiteral("There are changes that are not saved.")))
+                return ModalResult::Yes;
+            return previous(Box);
+        });
+        const bool closed = Window.close();
+        SetMessageHandler(std::move(previous));
+        return closed;
+    }
     static void Activate(QWidget &Window)
     {
         Window.activateWindow();
@@ -346,7 +362,7 @@ std::vector<KeysCase> TypedAheadKeysTest::Cases()
         return Stored("SELECT group_concat(TmSPeriod || ' ' || Pris1 || ' ' || Pris2, ', ') FROM "
                       "(SELECT * FROM Pris ORDER BY TmSPeriod)");
     };
-    const auto closePrices = [this] { ASSERT_TRUE(PrisForm->close()) << Boxes(); };
+    const auto closePrices = [this] { ASSERT_TRUE(CloseStoringWhatItHolds(*PrisForm)) << Boxes(); };
     // The development times of crop NY, made by "+" (a row for every week of
     // the plan), the cursor in the first week's development time, or in the
     // last week's.
@@ -536,7 +552,7 @@ std::vector<KeysCase> TypedAheadKeysTest::Cases()
          true,
          [this] { return Cell(*Ytor->DBGrid1, "ID"); },
          "A Rännor: 20",
-         [this] { ASSERT_TRUE(Ytor->close()) << Boxes(); },
+         [this] { ASSERT_TRUE(CloseStoringWhatItHolds(*Ytor)) << Boxes(); },
          devRows("SELECT YtaN || ' ' || YtaB || ' ' || RannAnt FROM Hus WHERE Nr = 1"),
          "300.5 400.0 20"},
         {"Areas, heating page: an energy content that is no number, the next setting typed on",
@@ -693,30 +709,34 @@ std::vector<KeysCase> TypedAheadKeysTest::Cases()
              laneGridAt(2)();
          },
          [](InputAhead &g) {
-             g.Type("900").Key(Qt::Key_Up).Key(Qt::Key_I, Qt::ControlModifier).Type("50");
+             // The start week typed over the proposal, Return for it and
+             // for the place.
+             g.Type("900").Key(Qt::Key_Up).Key(Qt::Key_I, Qt::ControlModifier).Type("2010-001");
              g.Key(Qt::Key_Return).Key(Qt::Key_Return);
          },
          nullptr,
          {ModalResult::Ok},
          {tooFewGutters("2010-006", 5264, laneBatches),
           tooFewGutters("2010-001", 5264,
-                        {"ROS B1 vecka 2010-006 – 2010-012", "ROS 10001·10005 vecka 2010-001 – 2010-005",
+                        {"ROS B1 vecka 2010-006 – 2010-012",
                          "ROS 10005·10011 vecka 2010-006 – 2010-012",
-                         "LIL B3 vecka 2010-006 – 2010-012", "LIL B4 vecka 2010-006 – 2010-012"}),
+                         "LIL B3 vecka 2010-006 – 2010-012", "LIL B4 vecka 2010-006 – 2010-012",
+                         "ROS 10001·10005 vecka 2010-001 – 2010-005"}),
           "Omgången får det valda antalet: normalantalet kräver dagar i rännor från "
           "utvecklingstabellen."},
          false,
          laneGridShown,
-         "1 Antal",
+         "5 Antal",
          [this, laneGridSettle] {
              Dialog::SetModalDriver(std::move(modalDriver_));
              dialogWatch_.reset();
              laneGridSettle();
          },
          batches,
-         // The new batch, placed after the batch the grid stood on, has the
+         // The new batch, placed after the lanes' last batch as the place
+         // dialog proposes (before, Return there placed it first), has the
          // quantity the dialog proposed; the grid's batches keep theirs.
-         "1 ROS 1.0, 2 ROS 1.0, 3 ROS 48.6, 4 LIL 1.08, 5 LIL 2.16"},
+         "1 ROS 1.0, 2 ROS 48.6, 3 LIL 1.08, 4 LIL 2.16, 5 ROS 1.0"},
         {"lane planning grid: a click on another batch as a quantity is refused, then the "
          "quantity typed anew",
          false,

@@ -6,6 +6,7 @@
 #include "core/messages.h"
 #include "core/model/planloader.h"
 #include "crops/kultform.h"
+#include "crops/startform.h"
 #include "devplan/data/devdatamodule.h"
 #include "devplan/devkultform.h"
 #include "devplan/rules/planninggrid.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/popupmenu.h"
 #include "print/core/utskrifter.h"
 #include "shell/dagbok.h"
+#include "shell/housesform.h"
 #include "shell/priceform.h"
 #include "shell/rateform.h"
 #include "tests/shell/endtoendfixture.h"
@@ -197,6 +199,111 @@ TEST_F(UnsavedEditsTest, EveryEndingAsksAboutTheEditOfAWindow)
         MainForm->RecentList[0]->trigger();
         ASSERT_EQ(PlanFile, plan);
         EXPECT_EQ(stored(step), 1);
+    }
+}
+
+// A value typed in a window and left with Tab, then Escape: the record is
+// given up, nothing is stored, and the window stays open showing what is
+// stored; the next Escape closes it (not the crop window, which Escape
+// never closes). The same value typed and left, then the window closed:
+// the question about unsaved changes comes, and No stores nothing. One case
+// per kind of window: fields over a shared table, the key of a table with
+// rows that follow it, a window's own batches with fields of its own.
+TEST_F(UnsavedEditsTest, EscapeAfterTabGivesUpTheRecordAndClosingAsks)
+{
+    MenuNewPlan(QStringLiteral("Esc.teu"));
+    Menu("Odlingsytor1");
+    AddHouse(QStringLiteral("A"), QStringLiteral("Hus A"));
+    AddHouse(QStringLiteral("B"), QStringLiteral("Hus B"));
+    Menu("MenuCloseAllWindows");
+    const int start = AddCropWithBatch();
+    SellTheBatch(start);
+    MastData->ADOConn.execute(
+        QStringLiteral("UPDATE Produkter SET ProduktNamn = 'Pelargonium 12'"));
+    MastData->ADOConn.execute(QStringLiteral("UPDATE Omg SET HVal = '1', HusVal0 = 'A'"));
+    ASSERT_EQ(messages_->Count(), 0) << Boxes();
+
+    const auto onBatchPage = [start] {
+        StartForm->TbStartTid.Locate(QStringLiteral("TmSW"), TimeAxis[start].TmSW);
+        StartForm->Pages->SetActivePage(StartForm->TabOmgang);
+    };
+    const struct Case {
+        const char *window;
+        const char *menu;
+        std::function<Form *()> form;
+        std::function<QLineEdit *()> field;
+        QString typed;      // after the text shown, or over it when it ends in a period
+        const char *stored; // what is stored, read as one text
+        bool escapeCloses;
+        std::function<void()> show = [] {};
+    } cases[] = {
+        {"price window, product name", "Prisform41", [] { return PrisForm; },
+         [] { return PrisForm->NameEdit; }, QStringLiteral(" red"),
+         "SELECT ProduktNamn FROM Produkter", true},
+        {"price window, product code", "Prisform41", [] { return PrisForm; },
+         [] { return PrisForm->CodeEdit; }, QStringLiteral("X"),
+         "SELECT group_concat(ProduktKod) FROM (SELECT ProduktKod FROM Produkter UNION ALL "
+         "SELECT ProduktKod FROM Pris)",
+         true},
+        {"houses window", "Odlingsytor1", [] { return Ytor; }, [] { return Ytor->EditNamn; },
+         QStringLiteral("2"), "SELECT group_concat(Namn) FROM Hus", true},
+        {"crop start, end week", "Kulturstart1", [] { return StartForm; },
+         [] { return StartForm->EndEdit; }, TimeAxis[start + 6].TmSW, "SELECT TmSSlut FROM Omg",
+         true, onBatchPage},
+        {"crop start, houses of phase 1", "Kulturstart1", [] { return StartForm; },
+         [] { return StartForm->HouseRow[0]; }, QStringLiteral(" B"),
+         "SELECT HVal || ' ' || HusVal0 FROM Omg", true, onBatchPage},
+        {"crop window, crop name", "Kulturdata1", [] { return KultForm; },
+         [] { return KultForm->DBEdit3; }, QStringLiteral(" red"), "SELECT Namn FROM Klt", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.window);
+        const QString before =
+            MastData->ADOConn.queryValue(QString::fromLatin1(c.stored)).toString();
+        const auto typeAndTab = [&] {
+            Menu(c.menu);
+            Form &window = *c.form();
+            window.activateWindow();
+            QApplication::setActiveWindow(&window);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 2000));
+            c.show();
+            QLineEdit *field = c.field();
+            field->setFocus();
+            ASSERT_TRUE(field->hasFocus());
+            const bool over = c.typed.contains(QLatin1Char('-'));
+            if (over)
+                field->selectAll();
+            else
+                QTest::keyClick(field, Qt::Key_End);
+            TypeText(c.typed);
+            QTest::keyClick(field, Qt::Key_Tab);
+            ASSERT_FALSE(field->hasFocus()) << "Tab moves on";
+        };
+        const auto escape = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); };
+        const auto stored = [&] {
+            return MastData->ADOConn.queryValue(QString::fromLatin1(c.stored)).toString();
+        };
+
+        typeAndTab();
+        const QString shownBefore = c.field()->text();
+        escape();
+        EXPECT_TRUE(c.form()->isVisible());
+        EXPECT_EQ(stored(), before);
+        EXPECT_NE(c.field()->text(), shownBefore) << "shows what is stored";
+        escape();
+        EXPECT_EQ(c.form()->isVisible(), !c.escapeCloses);
+        EXPECT_EQ(stored(), before);
+        EXPECT_EQ(messages_->Count(), 0) << Boxes();
+
+        typeAndTab();
+        messages_->Answer(ModalResult::No);
+        EXPECT_TRUE(c.form()->close());
+        ASSERT_EQ(messages_->Count(), 1) << Boxes();
+        EXPECT_EQ(messages_->Last().text, QStringLiteral("Det finns ändringar som inte är "
+                                                         "sparade. Ska de sparas innan fönstret "
+                                                         "stängs?"));
+        EXPECT_EQ(stored(), before);
+        messages_->Clear();
     }
 }
 

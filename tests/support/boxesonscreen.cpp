@@ -102,7 +102,10 @@ ModalResult BoxesOnScreen::Handle(const MessageRequest &request)
         return answer == ModalResult::None ? ModalResult::Cancel : answer;
     QTimer::singleShot(
         0, [answer, readMs = readMs_, ready = ready_] { AnswerWhenActive(answer, readMs, ready); });
-    const QPointer<QWidget> below = QApplication::activeWindow();
+    if (QWidget *active = QApplication::activeWindow();
+        active && !qobject_cast<QMessageBox *>(active))
+        below_ = active;
+    const QPointer<QWidget> below = below_;
     if (const std::function<void()> queue = std::exchange(queue_, {}))
         queue();
     ModalResult result;

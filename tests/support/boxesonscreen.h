@@ -2,7 +2,9 @@
 
 #include "platform/ui/messagebox.h"
 
+#include <QPointer>
 #include <QStringList>
+#include <QWidget>
 #include <functional>
 #include <vector>
 
@@ -62,6 +64,10 @@ private:
     std::function<void()> queue_;
     QStringList asked_;
     MessageHandler previous_;
+    // The window the boxes stand over: a box asked as the one before it
+    // closes (a question, then the refusal its answer brings) stands over
+    // the same window, which the window manager gives the activation back.
+    QPointer<QWidget> below_;
 };
 
 // Sends window the activation a window manager gives back to the parent of

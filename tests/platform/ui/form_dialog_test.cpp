@@ -14,6 +14,7 @@
 #include "tests/support/scriptedmessages.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -87,8 +88,9 @@ TEST_F(FormLifeCycle, RefusedCloseKeepsTheFormShown)
     form.hide();
 }
 
-// Escape that no control takes closes a window as its close button would,
-// first posting the row edited in its controls.
+// Escape that no control takes gives up the record in hand and stores
+// nothing; with nothing left to give up it closes the window as its close
+// button would.
 struct FormEscape : test::DbFixture {
     LoggingForm form;
     DbEdit *name = new DbEdit(&form);
@@ -104,37 +106,134 @@ struct FormEscape : test::DbFixture {
         name->SetDataField("Namn");
         count->SetDataSource(&src);
         count->SetDataField("Antal");
+        Show();
+    }
+    void Show()
+    {
         form.show();
         QApplication::setActiveWindow(&form);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     }
+    void TypeInto(DbEdit *edit, const char *text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    static void Escape() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }
 };
 
-TEST_F(FormEscape, EscapePostsTheEditedRowAndClosesTheWindow)
+// Typed and left with Tab, or typed into two fields, or changed by the
+// window itself: the first Escape gives the record up, the window staying
+// open on it as stored; the next closes the window. Nothing is stored, and
+// no post is tried.
+TEST_F(FormEscape, EscapeGivesUpTheChangedRecordThenClosesTheWindow)
 {
+    const struct Case {
+        const char *how;
+        std::function<void(FormEscape &)> change;
+    } cases[] = {
+        {"a field left with Tab",
+         [](FormEscape &f) {
+             f.TypeInto(f.name, "Q");
+             QTest::keyClick(f.name, Qt::Key_Tab);
+         }},
+        {"two fields, the second not left",
+         [](FormEscape &f) {
+             f.TypeInto(f.name, "Q");
+             QTest::keyClick(f.name, Qt::Key_Tab);
+             f.TypeInto(f.count, "7");
+             // The first Escape takes back the text being typed.
+             Escape();
+             EXPECT_EQ(f.count->text(), "1");
+         }},
+        {"a value the window set",
+         [](FormEscape &f) {
+             f.count->setFocus();
+             f.ds.Edit();
+             f.ds.FieldByName("Namn").SetAsString("Q");
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        Show();
+        form.log.clear();
+        events.clear();
+        c.change(*this);
+        ASSERT_EQ(ds.State(), DatasetState::Edit);
+        Escape();
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(ds.State(), DatasetState::Browse);
+        EXPECT_EQ(name->text(), "A");
+        Escape();
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_TRUE(form.log.contains("closequery"));
+        EXPECT_FALSE(Stored("Antal", "Q").isValid());
+        EXPECT_EQ(Stored("Antal", "A").toInt(), 1);
+        EXPECT_FALSE(events.contains("BeforePost")) << events.join(' ').toStdString();
+    }
+
+    // A record only put into edit holds nothing to give up: Escape closes.
+    Show();
     name->setFocus();
-    name->selectAll();
-    QTest::keyClicks(name, "Q");
-    QTest::keyClick(name, Qt::Key_Tab);
-    ASSERT_EQ(ds.State(), DatasetState::Edit);
-
-    // A post the rules refuse keeps the window open on the row.
-    ds.BeforePost = [](Dataset &) { throw SilentAbort{}; };
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(ds.State(), DatasetState::Edit);
-
-    ds.BeforePost = nullptr;
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ds.Edit();
+    Escape();
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(Stored("Antal", "Q").toInt(), 1);
-    EXPECT_TRUE(form.log.contains("closequery"));
+    EXPECT_EQ(ds.State(), DatasetState::Browse);
 
     // A window without controls (an about box) closes too.
     LoggingForm about;
     about.show();
     QTest::keyClick(&about, Qt::Key_Escape);
     EXPECT_FALSE(about.isVisible());
+}
+
+// A window closed (its close box, a command) over a record changed and
+// not stored asks whether it is stored: Cancel keeps the window and the
+// edit, No gives the edit up, Yes stores it; a post the rules refuse keeps
+// the window open on the record. Nothing typed, nothing is asked.
+TEST_F(FormEscape, ClosingOverAChangedRecordAsksWhetherItIsStored)
+{
+    const struct Case {
+        ModalResult answer;
+        bool refused;
+        bool closes;
+        int stored; // rows named Q
+    } cases[] = {
+        {ModalResult::Cancel, false, false, 0},
+        {ModalResult::Yes, true, false, 0},
+        {ModalResult::No, false, true, 0},
+        {ModalResult::Yes, false, true, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.answer) << " refused " << c.refused);
+        Show();
+        if (ds.State() != DatasetState::Edit) {
+            TypeInto(name, "Q");
+            QTest::keyClick(name, Qt::Key_Tab);
+        }
+        ds.BeforePost = [&c](Dataset &) {
+            if (c.refused)
+                throw SilentAbort{};
+        };
+        test::ScriptedMessages boxes;
+        boxes.Answer(c.answer);
+        EXPECT_EQ(form.close(), c.closes);
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Last().type, MsgDlgType::Confirmation);
+        EXPECT_EQ(boxes.Last().text, "Det finns ändringar som inte är sparade. Ska de sparas "
+                                     "innan fönstret stängs?");
+        EXPECT_EQ(form.isVisible(), !c.closes);
+        EXPECT_EQ(ds.State(), c.closes ? DatasetState::Browse : DatasetState::Edit);
+        EXPECT_EQ(Stored("Antal", "Q").isValid() ? 1 : 0, c.stored);
+    }
+
+    test::ScriptedMessages boxes;
+    Show();
+    name->setFocus();
+    ds.Edit();
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(boxes.Count(), 0);
 }
 
 // A new row nothing was typed into is left by Escape: dropped, the window
@@ -156,7 +255,7 @@ TEST_F(FormEscape, EscapeLeavesAnUntouchedNewRowOnly)
 // A new row the grower has typed into is given up by Escape, stored or
 // refused, and the window stays open: Escape never closes a window over a
 // new record. It is given up as the navigator's cancel over it gives it up
-// (its before-action runs). An edited stored row is posted as before.
+// (its before-action runs). An edited stored row is given up alike.
 TEST_F(FormEscape, EscapeGivesUpATypedNewRowAndKeepsTheWindowOpen)
 {
     DbNavigator navigator(&form);
@@ -195,8 +294,10 @@ TEST_F(FormEscape, EscapeGivesUpATypedNewRowAndKeepsTheWindowOpen)
     refuse = false;
     typeInto(count, "6");
     escape();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(Stored("Antal", "A").toInt(), 1);
+    escape();
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(Stored("Antal", "A").toInt(), 6);
 }
 
 // So is a new record its insert stored at once (a crop with its rows), in
@@ -524,6 +625,45 @@ TEST(Dialog, EnterPressesTheDefaultButtonAfterTheFieldsCheck)
     EXPECT_EQ(dialog.ShowModal(), ModalResult::Ok);
     EXPECT_EQ(dialog.ShowModal(), ModalResult::Cancel);
     EXPECT_EQ(boxes.Count(), 1);
+}
+
+// Enter presses the dialog's OK from every kind of field, a drop-down a
+// period is typed into or chosen from among them; OK is the default button
+// of a dialog that names none.
+TEST(Dialog, EnterInAnyFieldPressesOk)
+{
+    struct FieldsDialog : Dialog {
+        QLineEdit *edit = new QLineEdit(this);
+        QComboBox *typed = new QComboBox(this);
+        QComboBox *listed = new QComboBox(this);
+        QPushButton *ok = new QPushButton("OK", this);
+        QPushButton *cancel = new QPushButton("Avbryt", this);
+        FieldsDialog()
+        {
+            typed->setEditable(true);
+            for (QComboBox *box : {typed, listed})
+                box->addItems({"2026-001", "2026-002"});
+            auto *layout = new QVBoxLayout(this);
+            for (QWidget *w : std::initializer_list<QWidget *>{edit, typed, listed, ok, cancel})
+                layout->addWidget(w);
+            SetButtonResult(cancel, ModalResult::Cancel);
+            SetButtonResult(ok, ModalResult::Ok);
+        }
+    } dialog;
+    EXPECT_TRUE(dialog.ok->isDefault());
+    EXPECT_FALSE(dialog.cancel->isDefault());
+    for (QWidget *field : std::initializer_list<QWidget *>{
+             dialog.edit, dialog.typed, dialog.typed->lineEdit(), dialog.listed}) {
+        SCOPED_TRACE(field->metaObject()->className());
+        test::ModalScript script;
+        script.Then([field](Dialog &d) {
+            QApplication::setActiveWindow(&d);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            field->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        EXPECT_EQ(dialog.ShowModal(), ModalResult::Ok);
+    }
 }
 
 TEST(Dialog, DriverThatPressesNothingGivesCancel)
