@@ -7,11 +7,11 @@
 #include "core/planfile/headerfieldrules.h"
 #include "core/planfile/planheader.h"
 #include "core/rules/houserules.h"
-#include "platform/db/entryproblem.h"
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
 #include "platform/text/language.h"
 #include "platform/text/numformat.h"
+#include "platform/text/typednumber.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
@@ -76,7 +76,7 @@ void ReadHeatFactorInputs(const std::array<QString, 13> &Texts, HeatFactorInputs
                                 &In.U2, &In.PF, &In.UF, &In.S,     &In.V, &In.G};
     for (int i = 0; i < 13; ++i) {
         double value = 0;
-        const bool ok = TryStrToFloat(Texts[static_cast<std::size_t>(i)].trimmed(), value);
+        const bool ok = ReadTypedNumber(Texts[static_cast<std::size_t>(i)], value);
         if (i < 6 && !ok)
             return; // the rest keep their earlier values
         *values[i] = ok ? value : 0.0;
@@ -264,7 +264,8 @@ template <class Control> Control *Named(QWidget *Parent, const char *Name)
 void StoreSetting(QLineEdit &Edit, bool Whole, const std::function<void(const QString &)> &Store)
 {
     const QString text = Edit.text().trimmed();
-    QString problem = NumberEntryProblem(text, ControlCaption(Edit), Whole);
+    QString problem = TypedNumberProblem(text, ControlCaption(Edit),
+                                         Whole ? TypedNumberKind::Whole : TypedNumberKind::Decimal);
     if (problem.isEmpty()) {
         try {
             Store(text);
@@ -529,7 +530,7 @@ QWidget *TYtor::BuildHeatingTab()
                     const QByteArray before = EncodePlanHeader(Gnd);
                     StoreSetting(*e, false, [&](const QString &text) {
                         double value = 0;
-                        ParseEnteredFloat(text, value);
+                        ReadTypedNumber(text, value);
                         const QString problem =
                             HeaderNumberProblem(value, -kLargestHeaderAmount, kLargestHeaderAmount);
                         if (!problem.isEmpty())
@@ -561,8 +562,15 @@ QWidget *TYtor::BuildHeatingTab()
         connect(e, &QLineEdit::editingFinished, this, Reported([e, target] {
                     const QByteArray before = EncodePlanHeader(Gnd);
                     StoreSetting(*e, true, [&](const QString &text) {
-                        const int value = StrToInt(text);
-                        *target = static_cast<std::uint16_t>(std::clamp(value, 0, 65535));
+                        std::int64_t value = 0;
+                        ReadTypedWhole(text, value);
+                        // The header holds 0..65535: a figure beyond is
+                        // refused, never stored as another.
+                        const QString problem =
+                            HeaderNumberProblem(static_cast<double>(value), 0, 65535);
+                        if (!problem.isEmpty())
+                            throw EConvertError(problem);
+                        *target = static_cast<std::uint16_t>(value);
                     });
                     WriteWhenChanged(before);
                 }));

@@ -7,11 +7,11 @@
 #include "core/rules/ordernumbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
-#include "platform/db/entryproblem.h"
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
 #include "platform/text/language.h"
 #include "platform/text/numformat.h"
+#include "platform/text/typednumber.h"
 
 #include <cmath>
 
@@ -34,7 +34,7 @@ QString BatchQuantityProblem(double Thousands, const QString &Caption, double Pe
 QString TypedBatchQuantityProblem(const QString &Text, const QString &Caption)
 {
     double value = 0;
-    if (!ParseEnteredFloat(Text.trimmed(), value))
+    if (!ReadTypedNumber(Text.trimmed(), value))
         return {};
     return BatchQuantityProblem(value, Caption);
 }

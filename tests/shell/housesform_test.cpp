@@ -310,8 +310,10 @@ TEST_F(HousesWindowTest, HeatingSettingsAreStoredOnLeavingAndMeansTransferred)
         const char *text;
         const char *message;
     } refusals[] = {
-        {false, ytor.EditEnergiinnehall, "Ab\tcd", "Energiinnehåll måste vara ett tal"},
-        {true, ytor.EditEnergiinnehall, "Ab\tcd", "Energiinnehåll must be a number"},
+        {false, ytor.EditEnergiinnehall, "Ab\tcd",
+         "Energiinnehåll måste vara ett tal; decimaltecknet är komma"},
+        {true, ytor.EditEnergiinnehall, "Ab\tcd",
+         "Energiinnehåll must be a number; the decimal sign is a comma"},
         {false, ytor.EditVarmeandel, "1,5", "Värmeandel belysning (%) måste vara ett heltal"},
     };
     for (const auto &r : refusals) {
