@@ -399,11 +399,15 @@ QWidget *TYtor::BuildOverview()
         MastData->TbHus.DefineField(QString::fromLatin1(field)).DisplayFormat =
             QString::fromLatin1(format);
     DBGrid1->SetColumns(std::move(columns));
-    // The number is never edited: the selection moves on to the code.
+    // The number is never edited: the selection moves on to the code, and
+    // starts there, so that the first house typed into an empty grid
+    // begins with its code (not with keys lost on the number, the rest a
+    // column off).
     DBGrid1->OnColEnter = [](DbGrid &grid) {
         if (grid.SelectedIndex() == 0)
             grid.SetSelectedIndex(1);
     };
+    DBGrid1->SetSelectedIndex(1);
     DBNavigator1 = new DbNavigator(page);
     DBNavigator1->SetDataSource(&MastData->HusSrc);
     StatusBar1 = new QStatusBar(page);

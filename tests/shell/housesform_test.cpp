@@ -174,7 +174,7 @@ TEST_F(HousesWindowTest, TheSlackAreaIsNamedShadedAndToldOnItsPage)
         QStringLiteral("Slaskyta: nr 3 S Slask, planens sista odlingsyta.")))
         << ytor.SlackNote->text().toStdString();
     const auto shaded = [&](int row) {
-        return ytor.DBGrid1->model()->index(row, 1).data(Qt::BackgroundRole).isValid();
+        return ytor.DBGrid1->model()->index(row, 2).data(Qt::BackgroundRole).isValid();
     };
     houses.First();
     EXPECT_FALSE(shaded(1));
