@@ -17,6 +17,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/newrecordfocus.h"
 #include "platform/ui/pagecontrol.h"
 #include "platform/ui/typeahead.h"
 #include "platform/ui/validateonexit.h"
@@ -410,6 +411,15 @@ QWidget *TYtor::BuildOverview()
     DBGrid1->SetSelectedIndex(1);
     DBNavigator1 = new DbNavigator(page);
     DBNavigator1->SetDataSource(&MastData->HusSrc);
+    // A house begun by "+" is typed from its code: the keys after the
+    // click go to the grid, not to the control that had the focus (the
+    // page's tab, in a window just opened), where they were lost and the
+    // house typed a column off.
+    DBNavigator1->OnClick = [this](DbNavigator &, NavigateBtn button) {
+        if (button == NavigateBtn::Insert && MastData->TbHus.State() == DatasetState::Insert
+            && NewRecordTakesFocus())
+            DBGrid1->setFocus(Qt::OtherFocusReason);
+    };
     StatusBar1 = new QStatusBar(page);
     StatusBar1->setSizeGripEnabled(false);
     auto *layout = new QVBoxLayout(page);

@@ -614,5 +614,32 @@ TEST_F(HousesWindowTest, KeysTypedAtOnceAfterInsertOrAClickReachTheCode)
     ytor.hide();
 }
 
+// A window just opened (the focus on its page's tab, the grid never
+// entered): "+" begins the first house and the row typed at once lands
+// column by column from the code, where the keys went to the tab or were
+// lost on the number and the rest landed a column off.
+TEST_F(HousesWindowTest, AHouseTypedAfterPlusInAWindowJustOpenedLandsColumnByColumn)
+{
+    TYtor ytor;
+    AttachHouseRules(plan.Mast());
+    ytor.show();
+    ytor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ytor, 2000));
+    ytor.PageControl1->setFocus();
+    ytor.DBNavigator1->Button(NavigateBtn::Insert)->click();
+    for (const QString &cell : {QStringLiteral("R1"), QStringLiteral("Norra"),
+                                QStringLiteral("100"), QStringLiteral("110")}) {
+        TypeWithShift(cell);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    ytor.DBNavigator1->Button(NavigateBtn::Post)->click();
+    EXPECT_EQ(plan.Conn()
+                  .queryValue(QStringLiteral(
+                      "SELECT ID || ' ' || Namn || ' ' || YtaN || ' ' || YtaB FROM Hus"))
+                  .toString(),
+              QStringLiteral("R1 Norra 100.0 110.0"));
+    ytor.hide();
+}
+
 } // namespace
 } // namespace brumeo
