@@ -579,15 +579,24 @@ bool TAreaPlanning::QuantityExit()
     if (taken == QuantityTaken::Fits)
         return true;
     ShowWarning(taken == QuantityTaken::Refused
-                    ? planner_.QuantityProblem()
+                    ? QuantityRefusal()
                     : RefusalText(planner_.LastRefusal(), CurrentBatchName()));
     return false;
+}
+
+QString TAreaPlanning::QuantityRefusal() const
+{
+    const QString typed = OvcNumericField1->Problem(ControlCaption(*OvcNumericField1));
+    return typed.isEmpty() ? planner_.QuantityProblem() : typed;
 }
 
 TAreaPlanning::QuantityTaken TAreaPlanning::TakeQuantity()
 {
     if (!RunGoesOn() || !planner_.Computed())
         return QuantityTaken::Fits;
+    // A text that is no number is refused as it stands, never read as 0.
+    if (!OvcNumericField1->Problem(QString()).isEmpty())
+        return QuantityTaken::Refused;
     const double value = OvcNumericField1->AsFloat();
     if (value == CurrentBatch.Antal)
         return QuantityTaken::Fits;
@@ -655,7 +664,7 @@ bool TAreaPlanning::TakeOver(QWidget *field)
     if (field == OvcNumericField1) {
         if (TakeQuantity() != QuantityTaken::Refused)
             return true;
-        ShowWarning(planner_.QuantityProblem());
+        ShowWarning(QuantityRefusal());
         return false;
     }
     if (field == MaskEdit5)
@@ -786,7 +795,7 @@ bool TAreaPlanning::FormKeyDown(QKeyEvent &event)
     }
     if (key == Qt::Key_Home && focused != OvcNumericField1
         && TakeQuantity() == QuantityTaken::Refused) {
-        ShowWarning(planner_.QuantityProblem());
+        ShowWarning(QuantityRefusal());
         KeepRefusedControl(*OvcNumericField1);
         return true;
     }

@@ -139,6 +139,9 @@ private:
     // stored, the status bar says why).
     enum class QuantityTaken { Fits, DoesNotFit, Refused };
     QuantityTaken TakeQuantity();
+    // Why the quantity typed is refused: the field's text is no number, or
+    // the batch cannot have it.
+    QString QuantityRefusal() const;
     bool MovePointExit(int Move, MaskEdit *field);
     bool HouseRowExit(int Row, MaskEdit *field);
 

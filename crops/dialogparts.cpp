@@ -7,10 +7,14 @@
 #include "core/time/periods.h"
 #include "crops/rules/cropcopy.h"
 #include "platform/text/clock.h"
+#include "platform/text/typednumber.h"
 #include "platform/ui/application.h"
 #include "platform/ui/datepicker.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/maskedit.h"
+#include "platform/ui/numericfield.h"
+#include "platform/ui/typeahead.h"
+#include "platform/ui/validateonexit.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -87,9 +91,28 @@ void OpenCalendarOnDoubleClick(QLineEdit *Field)
 void RefuseInField(QWidget *Field, const QString &Text)
 {
     ShowInfoText(Text);
+    // What was typed after the key or click that asked for OK was meant
+    // for what comes after the dialog: it goes nowhere.
+    TypedAhead::Refused();
     Field->setFocus(Qt::OtherFocusReason);
     if (auto *edit = qobject_cast<QLineEdit *>(Field))
         edit->selectAll();
+}
+
+bool TypedShiftTaken(NumericField *Field, int &Shift)
+{
+    int shift = 0;
+    if (!ReadTypedWhole(Field->text(), shift)) {
+        RefuseInField(Field, ProgramText("Tidsförskjutning måste vara ett heltal",
+                                         "Time change must be an integer"));
+        return false;
+    }
+    if (const QString problem = Field->Problem(ControlCaption(*Field)); !problem.isEmpty()) {
+        RefuseInField(Field, problem);
+        return false;
+    }
+    Shift = shift;
+    return true;
 }
 
 bool CopyRefusedInDialog(const CropCopyProblem &Problem, QWidget *Source, QWidget *Code,

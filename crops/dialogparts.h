@@ -15,6 +15,7 @@ namespace brumeo {
 
 class Dialog;
 class MaskEdit;
+class NumericField;
 struct CropCopyProblem;
 
 // "OK" (the default button, result OK) and "Avbryt" (result Cancel, also
@@ -34,8 +35,16 @@ MaskEdit *NewPeriodField(QWidget *Parent, const char *Name);
 void OpenCalendarOnDoubleClick(QLineEdit *Field);
 
 // Tells Text and gives Field the focus, its text selected to be typed over:
-// a refusal at OK that leaves the dialog open with what was typed.
+// a refusal at OK that leaves the dialog open with what was typed. What was
+// typed after the key that asked for OK goes nowhere.
 void RefuseInField(QWidget *Field, const QString &Text);
+
+// The time shift typed in Field (the copy and move dialogs): a whole
+// number of periods, read as every typed number is. A text that is none
+// ("2,5", letters, nothing) is refused in the field with "Tidsförskjutning
+// måste vara ett heltal", one with more digits than the field takes with
+// the field's own words, and Shift is left alone; false then.
+bool TypedShiftTaken(NumericField *Field, int &Shift);
 
 // A crop copy refused in its dialog (CropCopyRefusal): the refusal told in
 // the field to mend, Source the crop to copy, Code and Name the copy's

@@ -7,7 +7,6 @@
 #include "crops/dialogparts.h"
 #include "crops/rules/cropcopy.h"
 #include "crops/rules/cropcopytexts.h"
-#include "platform/text/numformat.h"
 #include "platform/ui/keyeditems.h"
 #include "platform/ui/numericfield.h"
 #include "platform/ui/proposedtext.h"
@@ -217,13 +216,8 @@ bool TKltCopyForm::FormCloseQuery()
     if (GetModalResult() == ModalResult::Ok && !(TextWidthKept(*Edit1) && TextWidthKept(*Edit2)))
         return false;
     int shift = 0;
-    if (OvcNumericField1->isEnabled() && !TryStrToInt(OvcNumericField1->text().trimmed(), shift)) {
-        ShowInfo(0, ProgramText("Tidsförskjutning måste vara ett heltal",
-                                "Time shift must be a whole number"));
-        OvcNumericField1->SetAsFloat(0);
-        OvcNumericField1->setFocus();
+    if (OvcNumericField1->isEnabled() && !TypedShiftTaken(OvcNumericField1, shift))
         return false;
-    }
     if (CheckBox1->isChecked()
         && ChosenKey(*CBNyHGrupp) != Gnd.AktHusGrupp.str().trimmed()
         && !Gnd.Linjeproduktion) {

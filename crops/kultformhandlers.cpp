@@ -32,6 +32,7 @@
 #include "platform/db/receivercallback.h"
 #include "platform/db/silentabort.h"
 #include "platform/text/language.h"
+#include "platform/text/typednumber.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
@@ -1259,7 +1260,7 @@ bool TKultForm::TemplateRowExit(DbEdit *Edit, int Field)
     }
     std::array<int, 5> programme{};
     for (int i = 0; i < 5; ++i)
-        programme[i] = TemplateLighting[i]->text().trimmed().toInt();
+        ReadTypedWhole(TemplateLighting[i]->text(), programme[i]);
     const QString refused = CheckTemplateRow(
         Edit->text(), Field, MastData->TbKlt.FieldByName(QStringLiteral("Sista")).AsInteger(),
         programme);

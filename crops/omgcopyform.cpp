@@ -10,6 +10,7 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/numericfield.h"
+#include "platform/ui/validateonexit.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -100,11 +101,15 @@ bool SeriesDialog::FormCloseQuery()
         MaskEdit2->selectAll();
         return false;
     }
+    if (const QString problem = OvcNumericField1->Problem(ControlCaption(*OvcNumericField1));
+        !problem.isEmpty()) {
+        RefuseInField(OvcNumericField1, problem);
+        return false;
+    }
     if (OvcNumericField1->AsInteger() >= 1)
         return true;
-    ShowInfo(0, ProgramText("Intervallet måste vara minst 1.", "The interval must be at least 1."));
-    OvcNumericField1->setFocus();
-    OvcNumericField1->selectAll();
+    RefuseInField(OvcNumericField1, ProgramText("Intervallet måste vara minst 1.",
+                                                "The interval must be at least 1."));
     return false;
 }
 

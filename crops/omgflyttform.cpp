@@ -4,9 +4,9 @@
 #include "core/messages.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "crops/dialogparts.h"
 #include "crops/rules/batchcommands.h"
 #include "crops/rules/cropcopytexts.h"
-#include "platform/text/numformat.h"
 #include "platform/ui/application.h"
 #include "platform/ui/numericfield.h"
 #include "platform/ui/openedits.h"
@@ -66,13 +66,8 @@ void TOmgFlyttForm::FormActivate()
 void TOmgFlyttForm::Button1Click()
 {
     int steps = 0;
-    if (!TryStrToInt(OvcNumericField1->text().trimmed(), steps)) {
-        ShowInfoText(ProgramText("Tidsförskjutning måste vara ett heltal",
-                                 "Time shift must be a whole number"));
-        OvcNumericField1->SetAsFloat(0);
-        OvcNumericField1->setFocus();
+    if (!TypedShiftTaken(OvcNumericField1, steps))
         return;
-    }
     if (!MastData->ADOConn.isOpen() || !SettleOpenEdits())
         return;
     std::optional<int> moved;

@@ -11,7 +11,7 @@
 #include "crops/rules/batchproposals.h"
 #include "crops/rules/workrowlayout.h"
 #include "platform/db/dataset.h"
-#include "platform/text/numformat.h"
+#include "platform/text/typednumber.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/proposedtext.h"
@@ -144,7 +144,7 @@ NewBatchAnswer TOmgInsForm::Ask(Dataset &Batches)
 TOmgInsForm::TypedQuantity TOmgInsForm::ReadQuantity(const QString &Text) const
 {
     TypedQuantity q;
-    q.Number = TryStrToFloat(Text, q.Thousands);
+    q.Number = ReadTypedNumber(Text, q.Thousands);
     if (q.Number)
         q.Problem = BatchQuantityProblem(q.Thousands, Label2->text());
     return q;
@@ -177,8 +177,10 @@ bool TOmgInsForm::Edit2Exit()
         Edit2->setText(PlantCountText(antal.Thousands));
         return true;
     }
+    // The words of the refusal, and which sign the number is read with.
     SystemMessageBox(
-        ProgramText("Antal måste vara ett numeriskt värde!", "Number must be a numeric value!"),
+        ProgramText("Antal måste vara ett numeriskt värde!", "Number must be a numeric value!")
+            + QLatin1Char(' ') + DecimalSignSentence(),
         ProgramText("Felaktigt tecken", "Invalid character"));
     return false;
 }

@@ -26,7 +26,7 @@
 #include "platform/db/dberror.h"
 #include "platform/files/wholefile.h"
 #include "platform/text/boundedfile.h"
-#include "platform/text/numformat.h"
+#include "platform/text/typednumber.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/maskedit.h"
@@ -161,7 +161,7 @@ void CopyCropClick(TDevKultForm &F)
         return;
     F.repaint();
     int shift = 0;
-    if (answer.CopyBatches && !TryStrToInt(answer.Shift, shift)) {
+    if (answer.CopyBatches && !ReadTypedWhole(answer.Shift, shift)) {
         ShowInfo(0, ProgramText("Tidsförskjutning måste vara ett heltal",
                                 "Time change must be an integer"));
         return;

@@ -29,6 +29,7 @@
 #include "devplan/rules/planninggrid.h"
 #include "platform/db/silentabort.h"
 #include "platform/text/numformat.h"
+#include "platform/text/typednumber.h"
 #include "platform/ui/datepicker.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
@@ -235,10 +236,9 @@ void TDevKultForm::ConnectModule()
         auto remembered = std::make_shared<QString>();
         edit->OnEnter = [edit, remembered] { *remembered = edit->text().trimmed(); };
         edit->OnExit = [this, edit, remembered] {
-            bool ok = false;
-            const int before = remembered->toInt(&ok);
-            const double now = edit->text().trimmed().toDouble();
-            if (ok && now == before)
+            double before = 0, now = 0;
+            if (ReadTypedNumber(*remembered, before) && ReadTypedNumber(edit->text(), now)
+                && now == before)
                 return true;
             PostIfEditing(Data.TbKlt);
             KltCacheKey.clear();

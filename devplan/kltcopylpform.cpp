@@ -10,7 +10,6 @@
 #include "devplan/areafields.h"
 #include "devplan/rules/kltcopy.h"
 #include "devplan/rules/lanesetup.h"
-#include "platform/text/numformat.h"
 #include "platform/ui/numericfield.h"
 #include "platform/ui/textwidth.h"
 
@@ -186,11 +185,8 @@ void TKltCopyLpForm::Button1Click()
             return;
     }
     int shift = 0;
-    if (CheckBox1->isChecked() && !TryStrToInt(OvcNumericField1->text().trimmed(), shift)) {
-        RefuseInField(OvcNumericField1, ProgramText("Tidsförskjutning måste vara ett heltal",
-                                                    "Time change must be an integer"));
+    if (CheckBox1->isChecked() && !TypedShiftTaken(OvcNumericField1, shift))
         return;
-    }
     if (laneHouses)
         Areas->TakeHouses(kopiaHVal_);
     SetModalResult(ModalResult::Ok);

@@ -8,9 +8,11 @@
 #include "core/time/periods.h"
 #include "crops/cropchoice.h"
 #include "crops/dialogparts.h"
+#include "platform/text/typednumber.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/numericfield.h"
 #include "platform/ui/textwidth.h"
+#include "platform/ui/validateonexit.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -150,6 +152,11 @@ bool TOmgBoundForm::FormCloseQuery()
         return true;
     if (!RangeAccepted(MaskEdit1, MaskEdit1->Value(), MaskEdit2, MaskEdit2->Value()))
         return false;
+    for (NumericField *field : {OvcNumericField1, OvcNumericField2})
+        if (const QString problem = field->Problem(ControlCaption(*field)); !problem.isEmpty()) {
+            RefuseInField(field, problem);
+            return false;
+        }
     // A maximum above the threshold of no bound is stored as that bound.
     const double max = OvcNumericField2->AsFloat();
     const std::pair<NumericField *, QString> limits[] = {
@@ -292,7 +299,7 @@ PlantAnswer TOmgPlantForm::Ask(const QString &From, const QString &To)
     answer.ok = ShowModal() == ModalResult::Ok;
     answer.From = MaskEdit1->Value();
     answer.To = MaskEdit2->Value();
-    answer.Days = MaskEdit3->text().trimmed().toInt();
+    ReadTypedWhole(MaskEdit3->text(), answer.Days);
     return answer;
 }
 
@@ -302,9 +309,8 @@ bool TOmgPlantForm::FormCloseQuery()
         return true;
     if (!RangeAccepted(MaskEdit1, MaskEdit1->Value(), MaskEdit2, MaskEdit2->Value()))
         return false;
-    bool whole = false;
-    MaskEdit3->text().trimmed().toInt(&whole);
-    if (whole)
+    int days = 0;
+    if (ReadTypedWhole(MaskEdit3->text(), days))
         return true;
     ShowInfo(0, PlantUnits().notWhole);
     MaskEdit3->setFocus();

@@ -10,6 +10,7 @@
 #include "economy/budform.h"
 #include "economy/calc/budgetpayments.h"
 #include "platform/text/numformat.h"
+#include "platform/text/typednumber.h"
 #include "platform/ui/pagecontrol.h"
 #include "platform/ui/validateonexit.h"
 
@@ -236,7 +237,7 @@ void TBudSetForm::Refuse(QLineEdit *Edit, const QString &Message)
 bool TBudSetForm::KollaRtaPer()
 {
     int months = 0;
-    if (TryStrToInt(Edit17->text().trimmed(), months)
+    if (ReadTypedWhole(Edit17->text(), months)
         && (months == 1 || months == 2 || months == 3 || months == 4 || months == 6
             || months == 12))
         return true;
@@ -247,7 +248,7 @@ bool TBudSetForm::KollaRtaPer()
 bool TBudSetForm::KollaBetManad()
 {
     int month = 0;
-    const bool number = TryStrToInt(Edit18->text().trimmed(), month);
+    const bool number = ReadTypedWhole(Edit18->text(), month);
     if (number && month >= 1 && month <= 12)
         return true;
     Refuse(Edit18, number ? QStringLiteral("Månader måste anges mellan 1 och 12")
@@ -258,10 +259,11 @@ bool TBudSetForm::KollaBetManad()
 bool TBudSetForm::DecimalOk(QLineEdit *Edit, double &Value)
 {
     double v = 0;
-    if (!TryStrToFloat(Edit->text(), v)) {
+    if (!ReadTypedNumber(Edit->text(), v)) {
         Refuse(Edit, ProgramText("%1 är inget decimaltal. Försök igen!",
                                  "%1 is not a decimal number. Try again!")
-                         .arg(Edit->text()));
+                             .arg(Edit->text())
+                         + QLatin1Char(' ') + DecimalSignSentence());
         return false;
     }
     // The plan header holds no larger amount.
@@ -276,7 +278,7 @@ bool TBudSetForm::DecimalOk(QLineEdit *Edit, double &Value)
 
 bool TBudSetForm::WholeOk(QLineEdit *Edit, int &Value)
 {
-    if (TryStrToInt(Edit->text().trimmed(), Value))
+    if (ReadTypedWhole(Edit->text(), Value))
         return true;
     Refuse(Edit,
            ProgramText("%1 är inget heltal. Försök igen!", "%1 is not a whole number. Try again!")
@@ -302,8 +304,11 @@ bool TBudSetForm::FormCloseQuery()
     int funds = 0;
     if (!WholeOk(Edit19, funds))
         return false;
-    Gnd.RanteManader = static_cast<std::uint8_t>(Edit17->text().trimmed().toInt());
-    Gnd.RanteManad = static_cast<std::uint8_t>(Edit18->text().trimmed().toInt());
+    int months = 0, month = 0;
+    ReadTypedWhole(Edit17->text(), months);
+    ReadTypedWhole(Edit18->text(), month);
+    Gnd.RanteManader = static_cast<std::uint8_t>(months);
+    Gnd.RanteManad = static_cast<std::uint8_t>(month);
     Gnd.MomsPeriod = static_cast<std::uint16_t>(std::clamp(momsPeriod, 0, 65535));
     Gnd.ASkattesats = rates[0];
     Gnd.SocialaKostnader = rates[1];

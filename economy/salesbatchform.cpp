@@ -5,6 +5,8 @@
 #include "core/planfile/planheader.h"
 #include "crops/rules/batchproposals.h"
 #include "economy/saleslimitform.h"
+#include "platform/text/typednumber.h"
+#include "platform/ui/validateonexit.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -63,13 +65,16 @@ std::optional<NewSalesBatches> TSalesBatchForm::Checked(bool tell)
         }
         return std::optional<NewSalesBatches>{};
     };
-    const std::optional<double> antal = ParseLimit(Edit1->text());
-    if (!antal || *antal < 0)
+    double antal = 0;
+    if (!ReadTypedNumber(Edit1->text(), antal))
+        return refuse(Edit1, TypedNumberProblem(Edit1->text(), ControlCaption(*Edit1),
+                                                TypedNumberKind::Decimal));
+    if (antal < 0)
         return refuse(Edit1, ProgramText("Antalet ska vara ett tal, 0 eller mer: ",
                                          "The number of plants must be 0 or more: ")
                                  + Edit1->text());
     NewSalesBatches choice;
-    choice.Antal = *antal;
+    choice.Antal = antal;
     if (WeekdayChoiceApplies()) {
         choice.Weekdays = Edit2->text().trimmed();
         for (const QChar c : choice.Weekdays)

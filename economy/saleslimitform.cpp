@@ -7,34 +7,18 @@
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/text/numformat.h"
+#include "platform/text/typednumber.h"
 #include "platform/ui/maskedit.h"
+#include "platform/ui/validateonexit.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
-
-#include <cmath>
 
 namespace brumeo {
 
 FormInstance<TSalesLimitForm> SalesLimitForm;
-
-std::optional<double> ParseLimit(const QString &Text)
-{
-    static const QRegularExpression number(
-        QStringLiteral("^[+-]?([0-9]+([.,][0-9]*)?|[.,][0-9]+)$"));
-    QString t = Text.trimmed();
-    if (!number.match(t).hasMatch())
-        return std::nullopt;
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
 
 TSalesLimitForm::TSalesLimitForm(QWidget *parent) : Dialog(parent)
 {
@@ -103,18 +87,15 @@ std::optional<SalesLimitChoice> TSalesLimitForm::Checked(bool tell)
                           : QStringLiteral("Till-perioden ligger före från-perioden.");
         where = MaskEdit2;
     }
-    const std::optional<double> minSale = ParseLimit(Edit1->text());
-    const std::optional<double> maxSale = ParseLimit(Edit2->text());
-    if (!where && !minSale) {
-        problem = (english ? QStringLiteral("Not a number: ") : QStringLiteral("Inte ett tal: "))
-                  + Edit1->text();
-        where = Edit1;
-    } else if (!where && !maxSale) {
-        problem = (english ? QStringLiteral("Not a number: ") : QStringLiteral("Inte ett tal: "))
-                  + Edit2->text();
-        where = Edit2;
-    } else if (!where) {
-        problem = SalesLimitProblem(*minSale, *maxSale);
+    double minSale = 0, maxSale = 0;
+    for (auto [edit, value] : {std::pair{Edit1, &minSale}, std::pair{Edit2, &maxSale}})
+        if (!where && !ReadTypedNumber(edit->text(), *value)) {
+            problem =
+                TypedNumberProblem(edit->text(), ControlCaption(*edit), TypedNumberKind::Decimal);
+            where = edit;
+        }
+    if (!where) {
+        problem = SalesLimitProblem(minSale, maxSale);
         if (!problem.isEmpty())
             where = Edit1;
     }
@@ -125,7 +106,7 @@ std::optional<SalesLimitChoice> TSalesLimitForm::Checked(bool tell)
         }
         return std::nullopt;
     }
-    return SalesLimitChoice{from, to, *minSale, *maxSale};
+    return SalesLimitChoice{from, to, minSale, maxSale};
 }
 
 bool TSalesLimitForm::FormCloseQuery()

@@ -58,8 +58,4 @@ private:
 
 extern FormInstance<TSalesLimitForm> SalesLimitForm;
 
-// A limit typed by the user: digits with "." or "," as the decimal
-// separator and an optional sign; nothing else.
-std::optional<double> ParseLimit(const QString &Text);
-
 } // namespace brumeo

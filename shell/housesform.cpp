@@ -7,16 +7,17 @@
 #include "core/planfile/headerfieldrules.h"
 #include "core/planfile/planheader.h"
 #include "core/rules/houserules.h"
-#include "platform/db/entryproblem.h"
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
 #include "platform/text/language.h"
 #include "platform/text/numformat.h"
+#include "platform/text/typednumber.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/newrecordfocus.h"
 #include "platform/ui/pagecontrol.h"
 #include "platform/ui/typeahead.h"
 #include "platform/ui/validateonexit.h"
@@ -76,7 +77,7 @@ void ReadHeatFactorInputs(const std::array<QString, 13> &Texts, HeatFactorInputs
                                 &In.U2, &In.PF, &In.UF, &In.S,     &In.V, &In.G};
     for (int i = 0; i < 13; ++i) {
         double value = 0;
-        const bool ok = TryStrToFloat(Texts[static_cast<std::size_t>(i)].trimmed(), value);
+        const bool ok = ReadTypedNumber(Texts[static_cast<std::size_t>(i)], value);
         if (i < 6 && !ok)
             return; // the rest keep their earlier values
         *values[i] = ok ? value : 0.0;
@@ -264,7 +265,8 @@ template <class Control> Control *Named(QWidget *Parent, const char *Name)
 void StoreSetting(QLineEdit &Edit, bool Whole, const std::function<void(const QString &)> &Store)
 {
     const QString text = Edit.text().trimmed();
-    QString problem = NumberEntryProblem(text, ControlCaption(Edit), Whole);
+    QString problem = TypedNumberProblem(text, ControlCaption(Edit),
+                                         Whole ? TypedNumberKind::Whole : TypedNumberKind::Decimal);
     if (problem.isEmpty()) {
         try {
             Store(text);
@@ -398,13 +400,26 @@ QWidget *TYtor::BuildOverview()
         MastData->TbHus.DefineField(QString::fromLatin1(field)).DisplayFormat =
             QString::fromLatin1(format);
     DBGrid1->SetColumns(std::move(columns));
-    // The number is never edited: the selection moves on to the code.
+    // The number is never edited: the selection moves on to the code, and
+    // starts there, so that the first house typed into an empty grid
+    // begins with its code (not with keys lost on the number, the rest a
+    // column off).
     DBGrid1->OnColEnter = [](DbGrid &grid) {
         if (grid.SelectedIndex() == 0)
             grid.SetSelectedIndex(1);
     };
+    DBGrid1->SetSelectedIndex(1);
     DBNavigator1 = new DbNavigator(page);
     DBNavigator1->SetDataSource(&MastData->HusSrc);
+    // A house begun by "+" is typed from its code: the keys after the
+    // click go to the grid, not to the control that had the focus (the
+    // page's tab, in a window just opened), where they were lost and the
+    // house typed a column off.
+    DBNavigator1->OnClick = [this](DbNavigator &, NavigateBtn button) {
+        if (button == NavigateBtn::Insert && MastData->TbHus.State() == DatasetState::Insert
+            && NewRecordTakesFocus())
+            DBGrid1->setFocus(Qt::OtherFocusReason);
+    };
     StatusBar1 = new QStatusBar(page);
     StatusBar1->setSizeGripEnabled(false);
     auto *layout = new QVBoxLayout(page);
@@ -529,7 +544,7 @@ QWidget *TYtor::BuildHeatingTab()
                     const QByteArray before = EncodePlanHeader(Gnd);
                     StoreSetting(*e, false, [&](const QString &text) {
                         double value = 0;
-                        ParseEnteredFloat(text, value);
+                        ReadTypedNumber(text, value);
                         const QString problem =
                             HeaderNumberProblem(value, -kLargestHeaderAmount, kLargestHeaderAmount);
                         if (!problem.isEmpty())
@@ -561,8 +576,15 @@ QWidget *TYtor::BuildHeatingTab()
         connect(e, &QLineEdit::editingFinished, this, Reported([e, target] {
                     const QByteArray before = EncodePlanHeader(Gnd);
                     StoreSetting(*e, true, [&](const QString &text) {
-                        const int value = StrToInt(text);
-                        *target = static_cast<std::uint16_t>(std::clamp(value, 0, 65535));
+                        std::int64_t value = 0;
+                        ReadTypedWhole(text, value);
+                        // The header holds 0..65535: a figure beyond is
+                        // refused, never stored as another.
+                        const QString problem =
+                            HeaderNumberProblem(static_cast<double>(value), 0, 65535);
+                        if (!problem.isEmpty())
+                            throw EConvertError(problem);
+                        *target = static_cast<std::uint16_t>(value);
                     });
                     WriteWhenChanged(before);
                 }));

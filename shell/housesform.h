@@ -46,8 +46,8 @@ struct HeatFactorInputs {
     double P2 = 0, U2 = 0, PF = 0, UF = 0, S = 0, V = 0, G = 0;
 };
 
-// Reads the input texts in the order above through the user's number
-// format. A text among the first six that is not a number stops the
+// Reads the input texts in the order above as typed numbers
+// (platform/text/typednumber.h). A text among the first six that is not a number stops the
 // reading: it and every later input keep their values in Inputs. A text
 // among the last seven that is not a number gives 0 for that input alone.
 void ReadHeatFactorInputs(const std::array<QString, 13> &Texts, HeatFactorInputs &Inputs);

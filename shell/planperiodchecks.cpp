@@ -6,7 +6,7 @@
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "platform/text/language.h"
-#include "platform/text/numformat.h"
+#include "platform/text/typednumber.h"
 #include "platform/ui/messagebox.h"
 
 namespace brumeo {
@@ -28,7 +28,7 @@ bool CheckIntInput(const QString &IStr, int Min2, int Max2, int &Value)
         return false;
     }
     int number = 0;
-    if (!TryStrToInt(text, number)) {
+    if (!ReadTypedWhole(text, number)) {
         Show(InvalidEntryRefusal());
         return false;
     }
@@ -49,7 +49,7 @@ bool CalcSista(const QString &StartText, const QString &LengthText, QString &Las
         return false;
     }
     int length = 0;
-    if (!TryStrToInt(LengthText.trimmed(), length))
+    if (!ReadTypedWhole(LengthText, length))
         length = 0;
     const int last = LastPlanSlot(PeriodCodeToIndex(start), length);
     if (last == 0) {

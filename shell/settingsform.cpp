@@ -10,9 +10,9 @@
 #include "core/time/periods.h"
 #include "core/time/periodwords.h"
 #include "core/time/timeaxis.h"
-#include "platform/db/entryproblem.h"
 #include "platform/text/language.h"
 #include "platform/text/numformat.h"
+#include "platform/text/typednumber.h"
 #include "platform/ui/application.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/messagebox.h"
@@ -715,10 +715,10 @@ void TSettingsForm::Refuse(QWidget *control, const QString &message)
 bool TSettingsForm::StoreReal(QLineEdit *edit, double &target, double low, double high)
 {
     double value = 0;
-    if (!TryStrToFloat(edit->text().trimmed(), value)) {
-        Refuse(edit, TextInLanguage("'%1' är inte ett giltigt tal", "'%1' is not a valid number")
-                             .arg(edit->text())
-                         + DecimalSignHint(edit->text()) + QLatin1Char('.'));
+    if (!ReadTypedNumber(edit->text(), value)) {
+        Refuse(edit, TextInLanguage("'%1' är inte ett giltigt tal; %2.",
+                                    "'%1' is not a valid number; %2.")
+                         .arg(edit->text(), DecimalSignText()));
         return false;
     }
     if (const QString problem = HeaderNumberProblem(value, low, high); !problem.isEmpty()) {

@@ -7,6 +7,7 @@
 #include "platform/text/clock.h"
 #include "platform/text/codepage.h"
 #include "platform/text/numformat.h"
+#include "platform/text/typednumber.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -375,7 +376,7 @@ QString RealFieldText(double value)
 template <typename Int> QString TakeWholeNumber(Int &target, const QString &text)
 {
     std::int64_t value = 0;
-    if (!TryStrToInt64(text.trimmed(), value) || value < std::numeric_limits<Int>::min()
+    if (!ReadTypedWhole(text, value) || value < std::numeric_limits<Int>::min()
         || value > std::numeric_limits<Int>::max())
         return Text(GlobSettings.EngelskText, "'%1' är inte ett giltigt heltal.",
                     "'%1' is not a valid integer value.")
@@ -387,10 +388,11 @@ template <typename Int> QString TakeWholeNumber(Int &target, const QString &text
 QString TakeReal(double &target, const QString &text)
 {
     double value = 0;
-    if (!TryStrToFloat(text.trimmed(), value))
+    if (!ReadTypedNumber(text, value))
         return Text(GlobSettings.EngelskText, "'%1' är inte ett giltigt tal.",
                     "'%1' is not a valid floating point value.")
-            .arg(text);
+                   .arg(text)
+               + QLatin1Char(' ') + DecimalSignSentence();
     target = value;
     return {};
 }
@@ -570,11 +572,13 @@ QString TakePlaceForSave(GlobSettingsType &s, const QString &Latitud, const QStr
     const bool en = GlobSettings.EngelskText;
     double latitude = 0, longitude = 0;
     int zone = 0;
-    if (!TryStrToFloat(Latitud.trimmed(), latitude))
-        return Text(en, "Felaktig latitud", "Wrong latitude");
-    if (!TryStrToFloat(Longitud.trimmed(), longitude))
-        return Text(en, "Felaktig longitud", "Wrong longitude");
-    if (!TryStrToInt(TidZon.trimmed(), zone))
+    if (!ReadTypedNumber(Latitud, latitude))
+        return Text(en, "Felaktig latitud", "Wrong latitude") + QStringLiteral(". ")
+               + DecimalSignSentence();
+    if (!ReadTypedNumber(Longitud, longitude))
+        return Text(en, "Felaktig longitud", "Wrong longitude") + QStringLiteral(". ")
+               + DecimalSignSentence();
+    if (!ReadTypedWhole(TidZon, zone))
         return Text(en, "Felaktig tidszon", "Wrong time zone");
     s.Latitud = latitude;
     s.Longitud = longitude;

@@ -14,6 +14,7 @@
 #include "platform/db/transaction.h"
 #include "platform/text/language.h"
 #include "platform/text/numformat.h"
+#include "platform/text/typednumber.h"
 
 #include <QStringList>
 
@@ -48,7 +49,7 @@ QString TypedBatchQuantityProblem(const QString &Text, const QString &Caption)
     if (Text.trimmed().isEmpty())
         return EmptyQuantityProblem(Caption);
     double value = 0;
-    if (!ParseEnteredFloat(Text.trimmed(), value))
+    if (!ReadTypedNumber(Text.trimmed(), value))
         return {};
     return BatchQuantityProblem(value, Caption);
 }

@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/text/language.h"
+#include "platform/text/typednumber.h"
 
 namespace brumeo {
 
@@ -31,9 +32,8 @@ bool SetWorkingTime(Connection &Conn, WorkingTimeColumn Column, const QString &F
     if (from <= 0 || to <= 0)
         return false;
     const QString typed = Hours.trimmed();
-    bool ok = true;
-    const int hours = typed.isEmpty() ? 0 : typed.toInt(&ok);
-    if (!ok || hours < 0 || hours > 999)
+    int hours = 0;
+    if ((!typed.isEmpty() && !ReadTypedWhole(typed, hours)) || hours < 0 || hours > 999)
         return false;
     const QString column = Column == WorkingTimeColumn::Own ? QStringLiteral("EgetArbete")
                                                             : QStringLiteral("FastArbete");

@@ -18,9 +18,9 @@
 #include "crops/rules/cropruleevents.h"
 #include "crops/rules/formhouses.h"
 #include "crops/rules/plandatamarks.h"
-#include "platform/db/entryproblem.h"
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
+#include "platform/text/typednumber.h"
 
 #include <QDate>
 
@@ -168,7 +168,7 @@ QString TypedAntalProblem(Connection &Conn, const Dataset &Batch, const QString 
     if (QString problem = TypedEmptyQuantityProblem(Conn, Batch, Text, Caption); !problem.isEmpty())
         return problem;
     double value = 0;
-    if (!ParseEnteredFloat(Text.trimmed(), value))
+    if (!ReadTypedNumber(Text.trimmed(), value))
         return {};
     if (Gnd.Linjeproduktion && value > kTrayCountFrom) {
         const double perTray = CropOfBatch(Conn, Batch).AntPerBratt.toDouble();

@@ -3,6 +3,7 @@
 #include "core/rules/ordernumbers.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
+#include "platform/text/typednumber.h"
 
 #include <algorithm>
 #include <iterator>
@@ -116,10 +117,8 @@ QString CheckBatchLighting(const QString &Point, int Field, const BatchLighting 
 QString CheckTemplateRow(const QString &Row, int Field, int Last,
                          const std::array<int, 5> &Programme)
 {
-    const QString t = Row.trimmed();
-    bool ok = false;
-    const int n = t.toInt(&ok);
-    const bool value = ok && n != 0;
+    int n = 0;
+    const bool value = ReadTypedWhole(Row, n) && n != 0;
     if (value && n > Last)
         return QStringLiteral("Radnr får ej vara större än antal arbetsrader!");
     // Rows count from 1: a batch timed by the template would find no time

@@ -5,9 +5,9 @@
 #include "core/model/lightingrow.h"
 #include "core/model/planmodel.h"
 #include "crops/rules/croprows.h"
-#include "platform/db/entryproblem.h"
 #include "platform/db/silentabort.h"
 #include "platform/text/language.h"
+#include "platform/text/typednumber.h"
 
 #include <QVariant>
 
@@ -78,7 +78,7 @@ void AttachEntryRules(Dataset &Bel)
         const LightingValue kind = LightingValueOf(column);
         Bel.DefineField(column).EntryRule = [kind](const QString &text, const QString &caption) {
             double value = 0;
-            if (text.trimmed().isEmpty() || !ParseEnteredFloat(text.trimmed(), value))
+            if (text.trimmed().isEmpty() || !ReadTypedNumber(text.trimmed(), value))
                 return QString();
             const QString problem = LightingValueProblem(kind, value, text.trimmed());
             return problem.isEmpty() ? problem : caption + QStringLiteral(": ") + problem;

@@ -5,6 +5,7 @@
 #include "core/rules/batchtimes.h"
 #include "crops/rules/cropformrules.h"
 #include "platform/db/dataset.h"
+#include "platform/text/typednumber.h"
 
 #include <algorithm>
 #include <utility>
@@ -83,9 +84,8 @@ TemplateMovesTyped ReadTemplateMoves(const QString &Typed1, const QString &Typed
     const QString *typed[] = {&Typed1, &Typed2};
     for (std::size_t i = 0; i < 2; ++i) {
         const QString text = typed[i]->trimmed();
-        bool ok = text.isEmpty();
-        const int row = text.isEmpty() ? 0 : text.toInt(&ok);
-        if (!ok || row < 0)
+        int row = 0;
+        if ((!text.isEmpty() && !ReadTypedWhole(text, row)) || row < 0)
             return {{}, English ? QStringLiteral("A move row must be a row number.")
                                 : QStringLiteral("En flyttrad måste vara ett radnummer.")};
         if (const QString refused = CheckTemplateRow(text, 9, LastRow, {}); !refused.isEmpty())

@@ -1,9 +1,9 @@
 #include "devplan/data/lanequantity.h"
 
 #include "crops/rules/batchproposals.h"
-#include "platform/db/entryproblem.h"
 #include "platform/text/language.h"
 #include "platform/text/numformat.h"
+#include "platform/text/typednumber.h"
 
 #include <cmath>
 
@@ -48,10 +48,10 @@ LaneQuantity ReadLaneQuantity(const QString &Text, double PlantsPerTray, const Q
     if (text.isEmpty())
         return {};
     double value = 0;
-    if (!ParseEnteredFloat(text, value)) {
+    if (!ReadTypedNumber(text, value)) {
         LaneQuantity q;
         q.What = LaneQuantity::Kind::NotANumber;
-        q.Problem = TextInLanguage("%1 måste vara ett tal", "%1 must be a number").arg(Caption);
+        q.Problem = TypedNumberProblem(text, Caption, TypedNumberKind::Decimal);
         return q;
     }
     if (WholeNumberText(text)) {

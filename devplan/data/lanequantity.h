@@ -28,10 +28,10 @@ struct LaneQuantity {
     QString Problem;
 };
 
-// Reads Text in the program's number settings (a decimal point is taken
-// too). PlantsPerTray is the crop's (0 when it has none: a tray count is
-// then refused, as it cannot be turned into plants). Caption names the
-// field in a refusal.
+// Reads Text as every typed number is read (platform/text/typednumber.h).
+// PlantsPerTray is the crop's (0 when it has none: a tray count is then
+// refused, as it cannot be turned into plants). Caption names the field in
+// a refusal.
 LaneQuantity ReadLaneQuantity(const QString &Text, double PlantsPerTray, const QString &Caption);
 
 } // namespace brumeo

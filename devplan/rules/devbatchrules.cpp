@@ -27,7 +27,6 @@
 #include "devplan/data/devtimematrix.h"
 #include "devplan/data/lanequantity.h"
 #include "platform/db/dberror.h"
-#include "platform/db/entryproblem.h"
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
 #include "platform/notify/collectednotices.h"
@@ -35,6 +34,7 @@
 #include "platform/text/language.h"
 #include "platform/text/numformat.h"
 #include "platform/text/rounding.h"
+#include "platform/text/typednumber.h"
 
 #include <cmath>
 #include <vector>
@@ -680,7 +680,7 @@ QString DevBatchRules::QuantityProblem(const Dataset &View, const QString &Text,
     if (data_.IsLineProduction())
         return ReadQuantity(View, Text, Caption).Problem;
     double value = 0;
-    if (!ParseEnteredFloat(Text.trimmed(), value))
+    if (!ReadTypedNumber(Text.trimmed(), value))
         return {}; // empty, or told as a text that is no number
     const double perTray =
         Gnd.Linjeproduktion && value >= 0 && TypedAsTrays("Antal", value) ? PlantsPerTray(View) : 0;

@@ -4,10 +4,10 @@
 #include "devplan/data/devdatamodule.h"
 #include "devplan/rules/devbatchrules.h"
 #include "devplan/rules/devcroprules.h"
-#include "platform/db/entryproblem.h"
 #include "platform/db/silentabort.h"
 #include "platform/text/language.h"
 #include "platform/text/numformat.h"
+#include "platform/text/typednumber.h"
 
 #include <memory>
 
@@ -101,7 +101,7 @@ void AttachDevPlanRules(TDevData &Data)
             klt.DefineField(QString::fromLatin1(name)).EntryRule =
                 [words = words](const QString &text, const QString &) {
                     double value = 0;
-                    if (!text.trimmed().isEmpty() && ParseEnteredFloat(text.trimmed(), value)
+                    if (!text.trimmed().isEmpty() && ReadTypedNumber(text.trimmed(), value)
                         && value > 0)
                         return QString();
                     return TextInLanguage(words.first, words.second);

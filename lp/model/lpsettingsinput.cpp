@@ -1,6 +1,7 @@
 #include "lp/model/lpsettingsinput.h"
 
 #include "platform/text/numformat.h"
+#include "platform/text/typednumber.h"
 
 namespace brumeo {
 
@@ -11,8 +12,11 @@ std::optional<RangeRefusal> CheckRange(const QString &Text, double Min, double M
     if (text.isEmpty())
         return MissingValueRefusal();
     double v = 0;
-    if (!TryStrToFloat(text, v, Fs))
-        return InvalidEntryRefusal();
+    if (!ReadTypedNumber(text, v, Fs)) {
+        RangeRefusal refusal = InvalidEntryRefusal();
+        refusal.Text += QLatin1Char(' ') + DecimalSignSentence(Fs);
+        return refusal;
+    }
     if (v < Min || v > Max)
         return OutOfRangeRefusal(FloatToStr(Min, Fs), FloatToStr(Max, Fs), v < Min);
     Value = v;

@@ -14,8 +14,9 @@ namespace brumeo {
 
 using RangeRefusal = InputRefusal;
 
-// Text, trimmed, read as a number with the decimal separator of Fs and
-// checked against Min..Max (both accepted). Accepted: no refusal, the
+// Text read as a typed number (platform/text/typednumber.h) with the
+// decimal sign of Fs and checked against Min..Max (both accepted); a text
+// that is no number is refused naming the decimal sign. Accepted: no refusal, the
 // number in Value. Refused: the message and its caption, Value untouched.
 std::optional<RangeRefusal> CheckRange(const QString &Text, double Min, double Max, double &Value,
                                        const FormatSettings &Fs = CurrentFormatSettings());

@@ -2,16 +2,11 @@
 
 #include "platform/db/field.h"
 #include "platform/text/language.h"
-#include "platform/text/numformat.h"
+#include "platform/text/typednumber.h"
 
 #include <cstdint>
 
 namespace brumeo {
-
-bool ParseEnteredFloat(const QString &text, double &value)
-{
-    return TryStrToFloat(text, value) || TryStrToFloat(text, value, FormatSettings::Invariant());
-}
 
 bool ParseEnteredBool(const QString &text, bool *ok)
 {
@@ -27,40 +22,6 @@ bool ParseEnteredBool(const QString &text, bool *ok)
     return false;
 }
 
-QString DecimalSignHint(const QString &text)
-{
-    const QChar sign = CurrentFormatSettings().DecimalSeparator;
-    const QChar other = sign == QLatin1Char('.') ? QLatin1Char(',') : QLatin1Char('.');
-    if (!text.contains(other))
-        return {};
-    QString swapped = text.trimmed();
-    swapped.replace(other, sign);
-    double value = 0;
-    if (!TryStrToFloat(swapped, value))
-        return {};
-    const QString name = sign == QLatin1Char('.') ? TextInLanguage("punkt", "a point")
-                                                  : TextInLanguage("komma", "a comma");
-    return TextInLanguage("; decimaltecknet är %1: %2", "; the decimal sign is %1: %2")
-        .arg(name, swapped);
-}
-
-QString NumberEntryProblem(const QString &text, const QString &caption, bool whole)
-{
-    const QString t = text.trimmed();
-    if (whole) {
-        std::int64_t n = 0;
-        return TryStrToInt64(t, n)
-                   ? QString()
-                   : TextInLanguage("%1 måste vara ett heltal", "%1 must be a whole number")
-                         .arg(caption);
-    }
-    double d = 0;
-    if (ParseEnteredFloat(t, d))
-        return {};
-    return TextInLanguage("%1 måste vara ett tal", "%1 must be a number").arg(caption)
-           + DecimalSignHint(t);
-}
-
 namespace {
 
 QString TypeProblem(const Field &field, const QString &text, const QString &caption)
@@ -73,8 +34,8 @@ QString TypeProblem(const Field &field, const QString &text, const QString &capt
         std::int64_t n = 0;
         if (t.isEmpty())
             return {};
-        if (!TryStrToInt64(t, n))
-            return NumberEntryProblem(t, caption, true);
+        if (!ReadTypedWhole(t, n))
+            return TypedNumberProblem(t, caption, TypedNumberKind::Whole);
         if (const IntegerRange range = IntegerRangeOf(field.DataType()); !range.Holds(n))
             return TextInLanguage("%1 måste vara ett heltal från %2 till %3",
                                   "%1 must be a whole number from %2 to %3")
@@ -84,7 +45,7 @@ QString TypeProblem(const Field &field, const QString &text, const QString &capt
         return {};
     }
     case FieldType::Float: {
-        return t.isEmpty() ? QString() : NumberEntryProblem(t, caption, false);
+        return t.isEmpty() ? QString() : TypedNumberProblem(t, caption, TypedNumberKind::Decimal);
     }
     case FieldType::Boolean: {
         bool ok = false;

@@ -1,7 +1,8 @@
 #pragma once
 
 // Reading what a user typed into a field: the texts a field takes, and the
-// words for one it cannot take.
+// words for one it cannot take. Numbers are read as every typed number is
+// (platform/text/typednumber.h).
 
 #include <QString>
 
@@ -9,22 +10,9 @@ namespace brumeo {
 
 class Field;
 
-// An entered number: the user's decimal separator, or a decimal point.
-bool ParseEnteredFloat(const QString &text, double &value);
 // An entered yes or no ("ja", "nej", "yes", "no", "true", "false", 1, 0, -1);
 // ok tells whether the text was one.
 bool ParseEnteredBool(const QString &text, bool *ok);
-
-// What a number typed with the other decimal sign than the user's needs
-// to be told ("387,61" where the sign is a point): "; the decimal sign is a
-// point: 387.61" in the program's language; empty for any other text.
-QString DecimalSignHint(const QString &text);
-
-// Why a text typed where a number is asked for is none, naming the place
-// by Caption, in the program's language: "Nettoyta måste vara ett tal"
-// (with DecimalSignHint), or with Whole "... måste vara ett heltal"; empty
-// when it is one.
-QString NumberEntryProblem(const QString &text, const QString &caption, bool whole);
 
 // Why the field cannot take an entered text as it stands (not a number in a
 // numeric field; in a text field or a memo what its column cannot hold,

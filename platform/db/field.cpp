@@ -6,6 +6,7 @@
 #include "platform/db/entryproblem.h"
 #include "platform/db/storedvalue.h"
 #include "platform/text/numformat.h"
+#include "platform/text/typednumber.h"
 
 namespace brumeo {
 
@@ -181,13 +182,13 @@ void Field::SetText(const QString &text)
     case FieldType::SmallInt:
     case FieldType::Integer: {
         std::int64_t n = 0;
-        TryStrToInt64(t, n);
+        ReadTypedWhole(t, n);
         SetValue(QVariant(static_cast<qlonglong>(n)));
         break;
     }
     case FieldType::Float: {
         double d = 0;
-        ParseEnteredFloat(t, d);
+        ReadTypedNumber(t, d);
         SetValue(QVariant(d));
         break;
     }

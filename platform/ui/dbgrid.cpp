@@ -5,6 +5,7 @@
 #include "platform/db/field.h"
 #include "platform/db/receivercallback.h"
 #include "platform/db/silentabort.h"
+#include "platform/text/language.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/focusmove.h"
@@ -608,7 +609,7 @@ protected:
         if (grid_.complaining_)
             return event->type() == QEvent::FocusOut;
         const QModelIndex index = grid_.editorIndex(editor);
-        if (index.isValid() && grid_.refuseOpenText(index)) {
+        if (index.isValid() && grid_.refuseOpenText(index, confirmsCell(*event))) {
             // A click that took the focus from the cell goes nowhere either.
             if (event->type() == QEvent::FocusOut
                 && static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
@@ -619,6 +620,15 @@ protected:
     }
 
 private:
+    // Enter confirms the cell and stays on it.
+    static bool confirmsCell(const QEvent &event)
+    {
+        if (event.type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<const QKeyEvent &>(event).key();
+        return key == Qt::Key_Return || key == Qt::Key_Enter;
+    }
+
     static bool leavesCell(const QEvent &event)
     {
         if (event.type() == QEvent::FocusOut)
@@ -1142,14 +1152,18 @@ QString DbGrid::entryProblem(int column, const QString &text) const
     return problem.isEmpty() && shown.Check ? shown.Check(text) : problem;
 }
 
-bool DbGrid::complainAbout(int column, const QString &text)
+bool DbGrid::complainAbout(int column, const QString &text, bool keysStay)
 {
     const QString problem = entryProblem(column, text);
     if (problem.isEmpty())
         return false;
     // The key or click that would have taken the text is refused with it:
-    // what was typed after it goes nowhere.
-    TypedAhead::Refused();
+    // what was typed after it, meant for the cell moved to, goes nowhere.
+    // After Enter, which confirms the cell and stays on it, what was typed
+    // on was meant for this cell (a correction): it comes to the cell once
+    // the box is answered.
+    if (!keysStay)
+        TypedAhead::Refused();
     if (!complaining_) {
         complaining_ = true;
         const bool sentence = problem.endsWith(u'.') || problem.endsWith(u'!');
@@ -1160,7 +1174,7 @@ bool DbGrid::complainAbout(int column, const QString &text)
     return true;
 }
 
-bool DbGrid::refuseOpenText(const QModelIndex &index)
+bool DbGrid::refuseOpenText(const QModelIndex &index, bool keysStay)
 {
     const std::optional<QString> text = openEditorText(index);
     if (!text || entryProblem(index.column(), *text).isEmpty())
@@ -1172,7 +1186,7 @@ bool DbGrid::refuseOpenText(const QModelIndex &index)
     // a new value (never typed into the shown one where a click put the
     // cursor).
     dropOpenEditor();
-    complainAbout(index.column(), *text);
+    complainAbout(index.column(), *text, keysStay);
     // The cell keeps the focus (the window gives it back once the box is
     // answered), for the value to be typed anew.
     if (isVisible())
@@ -1199,17 +1213,18 @@ void DbGrid::keyboardSearch(const QString &)
 void DbGrid::typedOnReadOnlyCell(const QKeyEvent &event)
 {
     const QModelIndex cell = currentIndex();
-    if (!typesText(event) || !cell.isValid() || model_->CellEditable(cell.column())
-        || model_->shown[static_cast<size_t>(cell.column())].Hint.isEmpty()
-        || hintShownFor_ == cell)
+    if (!typesText(event) || !cell.isValid() || model_->CellEditable(cell.column()) || !canModify())
         return;
-    hintShownFor_ = cell;
-    MessageDlg(model_->shown[static_cast<size_t>(cell.column())].Hint, MsgDlgType::Information,
-               {ModalResult::Ok});
-    // The box says that the cell takes no typing: the keys typed on after
-    // the refused one were meant for this cell or one the grower has not
-    // seen yet. They go nowhere, and the status line says so.
+    // The key is refused before the box shows: the keys typed on after it
+    // were meant for this cell or one the grower has not seen yet. They go
+    // nowhere, and the box says so.
     TypedAhead::Refused();
+    QString hint = model_->shown[static_cast<size_t>(cell.column())].Hint;
+    if (hint.isEmpty())
+        hint =
+            TextInLanguage("%1 kan inte ändras här.", "%1 cannot be changed here.")
+                .arg(model_->headerData(cell.column(), Qt::Horizontal, Qt::DisplayRole).toString());
+    MessageDlg(hint, MsgDlgType::Information, {ModalResult::Ok});
 }
 
 bool DbGrid::commitOpenEditor(const QModelIndex &index)
@@ -1375,6 +1390,19 @@ bool DbGrid::keyFromCell(const QWidget *Editor, const QKeyEvent &Key)
     return true;
 }
 
+void DbGrid::takeOpenCell()
+{
+    const QModelIndex cell = currentIndex();
+    if (!cell.isValid())
+        return;
+    if (isLocked(cell.column()))
+        lockedView_->CloseEditor(cell);
+    else if (QWidget *editor = indexWidget(cell)) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
 void DbGrid::keyPressEvent(QKeyEvent *event)
 {
     if (OnKeyDown) {
@@ -1385,7 +1413,9 @@ void DbGrid::keyPressEvent(QKeyEvent *event)
     }
     // A key the open cell editor left to the grid moves away from the cell:
     // a value the field cannot take is refused, and the key with it.
-    if (!isModifierKey(event->key()) && refuseOpenText(currentIndex()))
+    if (!isModifierKey(event->key())
+        && refuseOpenText(currentIndex(),
+                          event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))
         return;
     Dataset *ds = DataSet();
     if (!ds || !ds->Active()) {
@@ -1393,9 +1423,15 @@ void DbGrid::keyPressEvent(QKeyEvent *event)
         return;
     }
     const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
-    // Enter confirms a cell: with no editor open it does nothing more (it
-    // neither moves nor reaches the window's buttons).
+    // Enter confirms a cell and does nothing more (it neither moves nor
+    // reaches the window's buttons). A key that came through the cell's
+    // editor has its text taken by the editor's own handling; one sent to
+    // the grid itself while an editor is open (handed on after a box,
+    // before the editor had the focus) takes the editor's text as Enter in
+    // it would.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (QApplication::focusWidget() == this)
+            takeOpenCell();
         event->accept();
         return;
     }
@@ -1425,16 +1461,8 @@ void DbGrid::keyPressEvent(QKeyEvent *event)
     // A new row closes an open cell editor, whose focus would otherwise pass
     // to the next control: the grid keeps it, so typing reaches the new row.
     const auto keepingFocus = [this](const std::function<void()> &newRow) {
-        const QModelIndex cell = currentIndex();
         const bool hadFocus = hasFocus() || isAncestorOf(QApplication::focusWidget());
-        if (cell.isValid()) {
-            if (isLocked(cell.column()))
-                lockedView_->CloseEditor(cell);
-            else if (QWidget *editor = indexWidget(cell)) {
-                commitData(editor);
-                closeEditor(editor, QAbstractItemDelegate::NoHint);
-            }
-        }
+        takeOpenCell();
         RunReported(newRow);
         if (hadFocus)
             setFocus(Qt::OtherFocusReason);

@@ -207,20 +207,27 @@ private:
     std::optional<QString> openEditorText(const QModelIndex &index);
     QString entryProblem(int column, const QString &text) const;
     // Shows why the column's field cannot take the text (once, however
-    // many events ask while the message shows); false when it can.
-    bool complainAbout(int column, const QString &text);
+    // many events ask while the message shows); false when it can. The
+    // keys typed after the refused one go nowhere, unless KeysStay (Enter,
+    // which stays on the cell): they come to the cell then.
+    bool complainAbout(int column, const QString &text, bool keysStay = false);
     // Refuses the text the open editor of the cell holds when the field
     // cannot take it: the editor closes, the message shows, and the cell,
     // showing its stored value, keeps the focus. False when it can.
-    bool refuseOpenText(const QModelIndex &index);
+    bool refuseOpenText(const QModelIndex &index, bool keysStay = false);
+    // Takes the text of the editor open on the current cell into the
+    // record and closes the editor (the caller has had the text checked).
+    void takeOpenCell();
     // The click that took the focus from a cell whose text was refused is
     // refused too: it reaches the grid next and moves nowhere.
     void refuseClick();
     // Whether a click reaching the grid is refused: it took the focus from
     // a refused cell, or leaves one now.
     bool clickRefused();
-    // A printable key typed on a cell that takes no typing: the column's
-    // hint, once per cell.
+    // A printable key typed on a cell that takes no typing, in a grid rows
+    // are typed into: refused with the column's hint, or where it has none
+    // with the word that the column cannot be changed there; never taken
+    // without a word.
     void typedOnReadOnlyCell(const QKeyEvent &event);
     void focusChanged(QWidget *now);
     // Moves to the first cell of the row that takes typing: from the current
@@ -260,8 +267,6 @@ private:
     bool arrowing_ = false;
     bool clickRefused_ = false;
     bool clickEditPending_ = false;
-    // The read-only cell whose hint was shown last.
-    QPersistentModelIndex hintShownFor_;
     // Where the focus is: in the grid, elsewhere, or away in a box or a
     // popup it went to from the grid (the grid still counts as entered).
     enum class FocusPlace { Outside, Inside, Away };

@@ -1,8 +1,10 @@
 #include "platform/ui/numericfield.h"
 
 #include "platform/text/formatsettings.h"
+#include "platform/text/language.h"
+#include "platform/text/typednumber.h"
 
-#include <QRegularExpressionValidator>
+#include <algorithm>
 #include <cmath>
 
 namespace brumeo {
@@ -20,22 +22,40 @@ void NumericField::SetPicture(const QString &picture)
     const QString fraction = point < 0 ? QString() : picture.mid(point + 1);
     integerDigits_ = static_cast<int>(whole.count(u'#'));
     decimals_ = static_cast<int>(fraction.count(u'#'));
-    QString pattern = QStringLiteral("-?\\d{0,%1}").arg(integerDigits_);
-    if (decimals_ > 0)
-        pattern += QStringLiteral("([.,]\\d{0,%1})?").arg(decimals_);
-    // The pattern bounds the text: a typed or pasted text it does not take
-    // is refused whole. A length limit as well would cut a paste first, and
-    // "-123,456" cut to "-123,45" would be taken without a word.
-    setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), this));
+}
+
+QString NumericField::Problem(const QString &Caption) const
+{
+    if (IsEmpty())
+        return {};
+    const TypedNumberKind kind = decimals_ > 0 ? TypedNumberKind::Decimal : TypedNumberKind::Whole;
+    if (QString problem = TypedNumberProblem(text(), Caption, kind); !problem.isEmpty())
+        return problem;
+    double value = 0;
+    ReadTypedNumber(text(), value);
+    if (std::abs(value) >= std::pow(10.0, integerDigits_))
+        return decimals_ > 0
+                   ? TextInLanguage("%1 får ha högst %2 siffror före decimaltecknet",
+                                    "%1 takes at most %2 digits before the decimal sign")
+                         .arg(Caption)
+                         .arg(integerDigits_)
+                   : TextInLanguage("%1 får ha högst %2 siffror", "%1 takes at most %2 digits")
+                         .arg(Caption)
+                         .arg(integerDigits_);
+    const double scaled = value * std::pow(10.0, decimals_);
+    if (std::abs(scaled - std::round(scaled)) > 1e-6 * std::max(1.0, std::abs(scaled)))
+        return TextInLanguage("%1 får ha högst %2 decimaler", "%1 takes at most %2 decimals")
+            .arg(Caption)
+            .arg(decimals_);
+    return {};
 }
 
 double NumericField::AsFloat() const
 {
-    QString typed = text().trimmed();
-    typed.replace(u',', u'.');
-    bool ok = false;
-    const double value = typed.toDouble(&ok);
-    return ok ? value : 0.0;
+    double value = 0;
+    if (!Problem(QString()).isEmpty() || !ReadTypedNumber(text(), value))
+        return 0.0;
+    return value;
 }
 
 int NumericField::AsInteger() const

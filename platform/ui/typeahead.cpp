@@ -1,6 +1,7 @@
 #include "platform/ui/typeahead.h"
 
 #include "platform/text/language.h"
+#include "platform/ui/fieldnotice.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/waitcursor.h"
 
@@ -192,15 +193,33 @@ QObject *ClickTarget(const HeldInput &input)
     return window && window->isVisible() && !Blocked(window) ? window : nullptr;
 }
 
+// The control a refusal left the focus in: the focus control, or, while
+// the window below the box has not got the activation back yet, the
+// control that gets the focus with it.
+QWidget *RefusedControl(const State &s)
+{
+    if (QWidget *focus = QApplication::focusWidget())
+        return focus;
+    QWidget *window = s.windowBelow ? s.windowBelow.data() : QApplication::activeWindow();
+    if (!window || !window->isVisible())
+        return nullptr;
+    return window->focusWidget() ? window->focusWidget() : window;
+}
+
 // The boxes of a refusal are answered: what was held is dropped, and the
-// grower is told when anything was.
+// grower is told when anything was, in the window of the refusal beside
+// the control that kept the focus.
 void EndRefusal(State &s)
 {
     DropHeld(s);
     s.refused = false;
     s.focusWaits = 0;
     s.opened = nullptr;
-    if (std::exchange(s.dropped, 0) > 0)
+    if (std::exchange(s.dropped, 0) == 0)
+        return;
+    if (QWidget *control = RefusedControl(s))
+        ShowFieldNotice(*control, TypedAhead::DroppedText());
+    else
         SetStatusText(TypedAhead::DroppedText());
 }
 
@@ -466,7 +485,10 @@ void TypedAhead::handOn()
             EndRefusal(s);
             return;
         }
-        if (inOpenedDialog) {
+        // One input a turn of the event loop, as typed: what the input
+        // handed on left for later (an editor's Enter takes its text once
+        // the key is through) is done before the next one comes.
+        if (inOpenedDialog || !s.held.empty()) {
             if (!s.held.empty())
                 schedule();
             return;

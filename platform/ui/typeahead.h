@@ -34,12 +34,16 @@ namespace brumeo {
 //   closed or blocked by a dialog by then: when no window is there to take
 //   it, it is used nowhere and the status line says so (LostText).
 // - It is refused (Refused: the box said why a value or a row cannot be
-//   stored, and the field or row stays to be mended): the keys typed after
-//   the refused one were meant for a field, row or column the grower never
-//   got to. They are used nowhere, neither in the refused field nor
-//   anywhere else; what was held until the boxes are answered is dropped,
-//   and the status line says that what was typed after the refusal was not
-//   used.
+//   stored, and the field or row stays to be mended, keeping the focus):
+//   the keys typed after the refused one were meant for a field, row or
+//   column the grower never got to. They are used nowhere, neither in the
+//   refused field nor anywhere else; what was held until the boxes are
+//   answered is dropped, and the window of the refusal says, beside the
+//   control that kept the focus (fieldnotice.h), that what was typed after
+//   the refusal was not used. A refusal of a key that leaves the focus
+//   where the keys after it were typed for (Enter confirming a grid cell,
+//   which stays on the cell) is no refusal here: the box only tells, and
+//   the keys typed on, a correction of the cell, go to the cell.
 //
 // Every path that refuses tells it here: the actions of the controls
 // (RunReported: an action that raised a box and then failed was refused),
@@ -98,7 +102,7 @@ public:
     // The input being handled was refused, after a box that said why: the
     // input held now and until the boxes are answered is dropped.
     static void Refused();
-    // What the status line says when input typed after a refusal was
+    // What the window of a refusal says when input typed after it was
     // dropped, in the program's language.
     static QString DroppedText();
     // What the status line says when input was held for a window that has

@@ -22,6 +22,7 @@
 #include "platform/ui/typeahead.h"
 #include "platform/ui/waitcursor.h"
 #include "tests/support/boxesonscreen.h"
+#include "tests/support/fieldnotices.h"
 #include "tests/support/fixtureplan.h"
 #include "tests/support/fulldisk.h"
 #include "tests/support/inputahead.h"
@@ -250,7 +251,7 @@ TEST_F(AreaPlanningWindow, ARefusedValueKeepsItsFieldAndWhatIsTypedAfterGoesNowh
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
         c.field->setFocus(Qt::TabFocusReason);
         c.field->selectAll();
-        SetStatusText(QString());
+        const test::FieldNoticesShown notices;
         test::BoxesOnScreen boxes(ModalResult::Ok);
         boxes.AnswerAfter(300);
         test::InputAhead grower;
@@ -263,7 +264,7 @@ TEST_F(AreaPlanningWindow, ARefusedValueKeepsItsFieldAndWhatIsTypedAfterGoesNowh
         EXPECT_TRUE(c.field->hasFocus());
         EXPECT_FALSE(c.field->text().isEmpty());
         EXPECT_EQ(c.field->selectedText(), c.field->text());
-        EXPECT_EQ(StatusText(), dropped);
+        EXPECT_TRUE(notices.ShownIn(&w, dropped));
         EXPECT_EQ(w.Planner().PlanPos(), 1) << "no step";
         EXPECT_EQ(w.MaskEdit7->text().trimmed(), QString()) << "no house typed into phase 2";
         EXPECT_EQ(Stored(plan.Conn(), QStringLiteral("HVal"), 1),

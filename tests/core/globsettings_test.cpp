@@ -418,7 +418,10 @@ TEST_F(GlobSettingsFile, FieldsAreTakenAsTheWindowTakesThem)
         {GlobSettingField::TidZon, "öst", "1", true},
         {GlobSettingField::PeriodsPerYear, "12", "12", false},
         {GlobSettingField::Latitud, " 59,5 ", "59,5", false},
-        {GlobSettingField::Latitud, "59.5", "55,7", true}, // a point where the locale has a comma
+        // A point is read as well where the locale has a comma; two decimal
+        // signs are no number.
+        {GlobSettingField::Latitud, "59.5", "59,5", false},
+        {GlobSettingField::Latitud, "59,5.1", "55,7", true},
         {GlobSettingField::Longitud, "", "13,2", true},
     };
     for (const auto &c : cases) {
@@ -472,10 +475,10 @@ TEST_F(GlobSettingsFile, SavingChecksThePlaceInOrderAndTakesAllOrNothing)
     const struct {
         const char *lat, *lon, *zone, *message;
     } cases[] = {
-        {"56.1", "x", "y", "Felaktig latitud"},
-        {"56,1", "14.2", "y", "Felaktig longitud"},
-        {"56,1", "14,2", "öst", "Felaktig tidszon"},
-        {"56,1", "-14,2", "-3", ""},
+        {"56x", "x", "y", "Felaktig latitud. Decimaltecknet är komma."},
+        {"56.1", "14,2x", "y", "Felaktig longitud. Decimaltecknet är komma."},
+        {"56,1", "14.2", "öst", "Felaktig tidszon"},
+        {"56,1", "-14.2", "-3", ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message);

@@ -194,7 +194,8 @@ TEST_F(BatchDialogTest, NewBatchRefusesATimeOffTheAxisAndANumberThatDoesNotRead)
     EXPECT_FALSE(d.Edit2Exit());
     ASSERT_EQ(messages.Count(), 1);
     EXPECT_EQ(messages.Last().caption, QStringLiteral("Felaktigt tecken"));
-    EXPECT_EQ(messages.Last().text, QStringLiteral("Antal måste vara ett numeriskt värde!"));
+    EXPECT_EQ(messages.Last().text,
+              QStringLiteral("Antal måste vara ett numeriskt värde! Decimaltecknet är komma."));
 }
 
 TEST_F(BatchDialogTest, LeavingTheTimeFieldWithABadTimeKeepsTheFocusThere)

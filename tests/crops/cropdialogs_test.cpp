@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -114,29 +115,42 @@ TEST(CropCopyTexts, ShiftIsCountedInThePlansPeriods)
     EXPECT_EQ(CropBatchCountText(2), QStringLiteral("There are 2 batches"));
 }
 
+// A shift typed with a decimal sign ("2,5" weeks) is refused as it stands,
+// the field keeping it selected to be typed over: the comma is never
+// dropped to make 25 weeks of it.
 TEST_F(CropDialogTest, CopyRefusesAShiftThatIsNoWholeNumberAndBatchesIntoAnotherGroup)
 {
     ScriptedMessages messages;
     ModalScript script;
     ThenLook<TKltCopyForm>(script, [&](TKltCopyForm &d) {
         d.CheckBox1->setChecked(true);
-        d.OvcNumericField1->setText(QStringLiteral("-"));
-        d.PressButton(ModalResult::Ok);
-        EXPECT_EQ(d.GetModalResult(), ModalResult::None) << "stays open";
-        ASSERT_EQ(messages.Count(), 1);
-        EXPECT_EQ(messages.Last().text, QStringLiteral("Tidsförskjutning måste vara ett heltal"));
-        EXPECT_EQ(d.OvcNumericField1->text(), QStringLiteral("0"));
+        for (const char *shift : {"2,5", "2.5", "-"}) {
+            SCOPED_TRACE(shift);
+            messages.Clear();
+            d.OvcNumericField1->clear();
+            QTest::keyClicks(d.OvcNumericField1, QString::fromLatin1(shift));
+            d.PressButton(ModalResult::Ok);
+            EXPECT_EQ(d.GetModalResult(), ModalResult::None) << "stays open";
+            ASSERT_EQ(messages.Count(), 1);
+            EXPECT_EQ(messages.Last().text,
+                      QStringLiteral("Tidsförskjutning måste vara ett heltal"));
+            EXPECT_EQ(d.OvcNumericField1->text(), QString::fromLatin1(shift));
+            EXPECT_EQ(d.OvcNumericField1->selectedText(), QString::fromLatin1(shift));
+        }
+        messages.Clear();
+        d.OvcNumericField1->setText(QStringLiteral("2"));
         d.CBNyHGrupp->addItem(QStringLiteral("1"));
         d.CBNyHGrupp->setCurrentText(QStringLiteral("1"));
         d.PressButton(ModalResult::Ok);
     });
     TKltCopyForm dialog;
     const CropCopyAnswer answer = dialog.Ask(Rosor(3));
-    ASSERT_EQ(messages.Count(), 2);
+    ASSERT_EQ(messages.Count(), 1);
     EXPECT_EQ(messages.Last().text,
               QStringLiteral("Omgångarna kan ej kopieras om husgrupp ändras"));
     EXPECT_TRUE(answer.ok) << "the crop itself is still copied";
     EXPECT_FALSE(answer.CopyBatches);
+    EXPECT_EQ(answer.Shift, 2);
 }
 
 // A copy the plan would refuse is refused at OK while the dialog is open:

@@ -528,7 +528,7 @@ TEST_F(LaneBatchPostTest, ALaneQuantityOfHalfAPlantIsRefusedWhereItIsTyped)
               QStringLiteral("Antal måste vara ett helt antal plantor: 0.0005 tusen plantor är "
                              "0,5 plantor"));
     EXPECT_EQ(EntryProblem(antal, QStringLiteral("abc"), QStringLiteral("Antal")),
-              QStringLiteral("Antal måste vara ett tal"));
+              QStringLiteral("Antal måste vara ett tal; decimaltecknet är komma"));
     data->TBHusOmg.Edit();
     EXPECT_THROW(antal.SetText(QStringLiteral("0.0005")), DbError);
     data->TBHusOmg.Post();

@@ -46,12 +46,14 @@ TEST(LaneQuantity, WholeNumbersAreTraysAndDecimalsThousandsOfWholePlants)
          "Antal: ett heltal räknas som brickor, men kulturen har inget antal plantor per brätt. "
          "Skriv antalet i tusen plantor med decimaltecken"},
         {false, "12,0", 0, Kind::Taken, 12, false, ""},
-        {false, "tolv", 54, Kind::NotANumber, 0, false, "Antal måste vara ett tal"},
+        {false, "tolv", 54, Kind::NotANumber, 0, false,
+         "Antal måste vara ett tal; decimaltecknet är komma"},
         {false, "", 54, Kind::Empty, 0, false, ""},
         {true, "4.0", 54, Kind::Taken, 4, false, ""},
         {true, "4", 54, Kind::Taken, 0.216, true, ""},
         {true, "7.5", 54, Kind::Taken, 7.5, false, ""},
-        {true, "4,0", 54, Kind::NotANumber, 0, false, "Number must be a number"},
+        {true, "4,0", 54, Kind::NotANumber, 0, false,
+         "Number must be a number; the decimal sign is a point"},
         {true, "0.0005", 54, Kind::Refused, 0, false,
          "Number must be a whole number of plants: 0.0005 thousand plants are 0.5 plants"},
     };

@@ -1013,7 +1013,7 @@ TEST_F(LaneFormTest, QuantitiesNoBatchCanHoldAreRefusedWhereTyped)
         {"2147484,5", "Antal måste vara ett tal från 0 till 2 147 483,647."},
         {"0,0005", "Antal måste vara ett helt antal plantor: 0,0005 tusen plantor är 0,5 "
                    "plantor."},
-        {"tolv", "Antal måste vara ett tal."},
+        {"tolv", "Antal måste vara ett tal; decimaltecknet är komma."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
@@ -1045,7 +1045,7 @@ TEST_F(LaneFormTest, AWholeThousandLeftAsItIsKeepsItsQuantity)
     QTest::keyClicks(QApplication::focusWidget(), "x");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_EQ(messages.Count(), 1);
-    EXPECT_EQ(messages.Last().text, "Antal måste vara ett tal.");
+    EXPECT_EQ(messages.Last().text, "Antal måste vara ett tal; decimaltecknet är komma.");
     ASSERT_EQ(QApplication::focusWidget(), &grid);
     EXPECT_EQ(grid.currentIndex().data().toString(), "1,000");
     QTest::keyClick(&grid, Qt::Key_Return);

@@ -154,11 +154,13 @@ TEST_F(BudgetFormsTest, SettingsCheckTheScheduleAndReTimeTheInterestRowsWhenItCh
     settings.Edit18->setText(QStringLiteral("1"));
     settings.Edit12->setText(QStringLiteral("x"));
     EXPECT_FALSE(settings.CloseForm());
-    EXPECT_EQ(messages.Last().text, QStringLiteral("x är inget decimaltal. Försök igen!"));
+    EXPECT_EQ(messages.Last().text,
+              QStringLiteral("x är inget decimaltal. Försök igen! Decimaltecknet är komma."));
     GlobSettings.EngelskText = true;
     EXPECT_FALSE(settings.CloseForm());
     GlobSettings.EngelskText = false;
-    EXPECT_EQ(messages.Last().text, QStringLiteral("x is not a decimal number. Try again!"));
+    EXPECT_EQ(messages.Last().text,
+              QStringLiteral("x is not a decimal number. Try again! The decimal sign is a comma."));
     settings.Edit12->setText(QStringLiteral("3,5"));
     ClearCalcFlag(kBudgetMatrixDue);
     EXPECT_TRUE(settings.CloseForm());

@@ -130,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LpPenaltyInput,
                                          RangeCase{"abc", "Ogiltig inmatning"},
                                          RangeCase{"-1", "För litet tal"}, RangeCase{" 99,99 ", ""},
                                          RangeCase{"99,991", "För stort tal"},
-                                         RangeCase{"1.5", "Ogiltig inmatning"}));
+                                         RangeCase{"99.99", ""},
+                                         RangeCase{"9,9.9", "Ogiltig inmatning"}));
 
 QString WriteFile(const TempDir &Dir, const char *Name, const char *Text)
 {

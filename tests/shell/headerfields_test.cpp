@@ -219,11 +219,11 @@ TEST_F(HeaderFieldsTest, NumbersOutsideTheHeadersRangesAreRefusedWhereTyped)
         {"longitude", InSettings(&TSettingsForm::Longitud),
          [](const GndType &g) { return g.Longitud; }, "180,5", std::nan(""), true},
         {"interest", InSettings(&TSettingsForm::Edit8), [](const GndType &g) { return g.Ranta; },
-         "1e16", std::nan(""), true},
+         "10000000000000000", std::nan(""), true},
         {"interest", InSettings(&TSettingsForm::Edit8), [](const GndType &g) { return g.Ranta; },
          "4,5", 4.5, true},
         {"energy content", InHeatingSettings(&TYtor::EditEnergiinnehall),
-         [](const GndType &g) { return g.Energiinnehall; }, "2e15", std::nan("")},
+         [](const GndType &g) { return g.Energiinnehall; }, "2000000000000000", std::nan("")},
         {"tax rate",
          [](const QString &text) {
              TBudSetForm settings;
@@ -233,7 +233,7 @@ TEST_F(HeaderFieldsTest, NumbersOutsideTheHeadersRangesAreRefusedWhereTyped)
              settings.Edit12->setText(text);
              settings.CloseForm();
          },
-         [](const GndType &g) { return g.ASkattesats; }, "-1e20", std::nan("")},
+         [](const GndType &g) { return g.ASkattesats; }, "-100000000000000000000", std::nan("")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.what << " " << c.typed);

@@ -174,7 +174,7 @@ TEST_F(HousesWindowTest, TheSlackAreaIsNamedShadedAndToldOnItsPage)
         QStringLiteral("Slaskyta: nr 3 S Slask, planens sista odlingsyta.")))
         << ytor.SlackNote->text().toStdString();
     const auto shaded = [&](int row) {
-        return ytor.DBGrid1->model()->index(row, 1).data(Qt::BackgroundRole).isValid();
+        return ytor.DBGrid1->model()->index(row, 2).data(Qt::BackgroundRole).isValid();
     };
     houses.First();
     EXPECT_FALSE(shaded(1));
@@ -310,8 +310,10 @@ TEST_F(HousesWindowTest, HeatingSettingsAreStoredOnLeavingAndMeansTransferred)
         const char *text;
         const char *message;
     } refusals[] = {
-        {false, ytor.EditEnergiinnehall, "Ab\tcd", "Energiinnehåll måste vara ett tal"},
-        {true, ytor.EditEnergiinnehall, "Ab\tcd", "Energiinnehåll must be a number"},
+        {false, ytor.EditEnergiinnehall, "Ab\tcd",
+         "Energiinnehåll måste vara ett tal; decimaltecknet är komma"},
+        {true, ytor.EditEnergiinnehall, "Ab\tcd",
+         "Energiinnehåll must be a number; the decimal sign is a comma"},
         {false, ytor.EditVarmeandel, "1,5", "Värmeandel belysning (%) måste vara ett heltal"},
     };
     for (const auto &r : refusals) {
@@ -617,6 +619,33 @@ TEST_F(HousesWindowTest, KeysTypedAtOnceAfterInsertOrAClickReachTheCode)
         ytor.DBNavigator1->Button(NavigateBtn::Post)->click();
         EXPECT_EQ(storedCodes(), QStringList{QString::fromUtf8(code)});
     }
+    ytor.hide();
+}
+
+// A window just opened (the focus on its page's tab, the grid never
+// entered): "+" begins the first house and the row typed at once lands
+// column by column from the code, where the keys went to the tab or were
+// lost on the number and the rest landed a column off.
+TEST_F(HousesWindowTest, AHouseTypedAfterPlusInAWindowJustOpenedLandsColumnByColumn)
+{
+    TYtor ytor;
+    AttachHouseRules(plan.Mast());
+    ytor.show();
+    ytor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ytor, 2000));
+    ytor.PageControl1->setFocus();
+    ytor.DBNavigator1->Button(NavigateBtn::Insert)->click();
+    for (const QString &cell : {QStringLiteral("R1"), QStringLiteral("Norra"),
+                                QStringLiteral("100"), QStringLiteral("110")}) {
+        TypeWithShift(cell);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    ytor.DBNavigator1->Button(NavigateBtn::Post)->click();
+    EXPECT_EQ(plan.Conn()
+                  .queryValue(QStringLiteral(
+                      "SELECT ID || ' ' || Namn || ' ' || YtaN || ' ' || YtaB FROM Hus"))
+                  .toString(),
+              QStringLiteral("R1 Norra 100.0 110.0"));
     ytor.hide();
 }
 

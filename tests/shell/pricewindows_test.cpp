@@ -157,25 +157,6 @@ TEST_F(PriceCommandsTest, RangeDeletionAndSalesLimitsTouchOnlyTheRange)
     EXPECT_EQ(Periods(QStringLiteral("TUL")), QStringList{QStringLiteral("2011-011")});
 }
 
-TEST(SalesLimitText, OnlyNumbersAreTaken)
-{
-    struct Case {
-        const char *text;
-        std::optional<double> value;
-    };
-    const Case cases[] = {{"100", 100.0},
-                          {" 12,5 ", 12.5},
-                          {"-3.25", -3.25},
-                          {".5", 0.5},
-                          {"1e3", {}},
-                          {"12a", {}},
-                          {"1'; DELETE FROM Pris; --", {}},
-                          {"", {}},
-                          {"1 000", {}}};
-    for (const Case &c : cases)
-        EXPECT_EQ(ParseLimit(QString::fromLatin1(c.text)), c.value) << c.text;
-}
-
 // The windows on the shared product and price tables.
 class PriceWindowsTest : public PriceCommandsTest {
 protected:
@@ -335,7 +316,8 @@ TEST_F(PriceWindowsTest, MinMaxSetsTheRangeAndRefusesWhatIsNotANumberOrCannotBeM
     });
     form.MinMaxClick();
     ASSERT_EQ(messages.Count(), 2);
-    EXPECT_TRUE(messages.Shown()[0].text.contains(QStringLiteral("1'0")));
+    EXPECT_EQ(messages.Shown()[0].text,
+              QStringLiteral("Minimigräns måste vara ett tal; decimaltecknet är komma"));
     EXPECT_TRUE(messages.Last().text.startsWith(
         QStringLiteral("Minsta försäljning (100) är större än högsta försäljning (50)")))
         << messages.Last().text.toStdString();

@@ -165,7 +165,7 @@ TEST_F(ProgramEndTest, ClosingTheMainWindowEndsTheProgramOrKeepsItWhole)
     ASSERT_TRUE(SysForm->isVisible());
     SysForm->Latitud->setText(QStringLiteral("56x"));
     SysForm->SaveButton->click();
-    ASSERT_EQ(messages_->Last().text, QStringLiteral("Felaktig latitud"));
+    ASSERT_EQ(messages_->Last().text, QStringLiteral("Felaktig latitud. Decimaltecknet är komma."));
     ASSERT_TRUE(SysForm->isVisible());
 
     const auto closeAsTheWindowManager = [] {

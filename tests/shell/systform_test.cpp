@@ -66,20 +66,20 @@ TEST_F(SystemSettingsWindowTest, FieldsAreTakenWhenLeftAndOnlySparaWritesTheFile
     EXPECT_FALSE(SysForm->isVisible());
     EXPECT_EQ(FileBytes(GlobIniPath), atStart);
 
-    // A latitude with a decimal point where the locale has a comma stops
-    // "Spara": the window stays, nothing is written.
+    // A latitude that is no number stops "Spara", naming the decimal
+    // sign: the window stays, nothing is written.
     Open();
     EXPECT_EQ(SysForm->Valuta->text(), QStringLiteral("EUR"));
     SysForm->VeckoplanGroup->button(0)->click(); // "Liggande"
-    SysForm->Latitud->setText(QStringLiteral("56.2"));
+    SysForm->Latitud->setText(QStringLiteral("56,2x"));
     messages_->Clear();
     SysForm->SaveButton->click();
     ASSERT_EQ(messages_->Count(), 1);
-    EXPECT_EQ(messages_->Last().text, QStringLiteral("Felaktig latitud"));
+    EXPECT_EQ(messages_->Last().text, QStringLiteral("Felaktig latitud. Decimaltecknet är komma."));
     EXPECT_TRUE(SysForm->isVisible());
     EXPECT_EQ(FileBytes(GlobIniPath), atStart);
 
-    SysForm->Latitud->setText(QStringLiteral("56,2"));
+    SysForm->Latitud->setText(QStringLiteral("56.2"));
     SysForm->SaveButton->click();
     EXPECT_FALSE(SysForm->isVisible());
     const QList<QByteArray> lines = Lines(FileBytes(GlobIniPath));

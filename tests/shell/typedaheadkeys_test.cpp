@@ -29,6 +29,7 @@
 #include "shell/priceform.h"
 #include "tests/shell/endtoendfixture.h"
 #include "tests/support/boxesonscreen.h"
+#include "tests/support/fieldnotices.h"
 #include "tests/support/inputahead.h"
 #include "tests/support/modalscript.h"
 
@@ -60,7 +61,8 @@ struct KeysCase {
     // The answers to the boxes in turn.
     std::vector<ModalResult> answers;
     QStringList boxes;
-    // The status line says that what was typed after a refusal was not used.
+    // The window typed in says that what was typed after a refusal was not
+    // used.
     bool dropped;
     std::function<std::string()> shown;
     std::string expectShown;
@@ -285,8 +287,11 @@ std::vector<KeysCase> TypedAheadKeysTest::Cases()
             view.Post();
     };
     // A quantity refused in the lane planning grid, the next ones typed on
-    // after the key that moves on (Return or Down).
+    // after the key: Return confirms the cell and stays, so what follows
+    // is the cell's correction and comes to it; Down moves on, so what
+    // follows was meant for rows the grower never got to and goes nowhere.
     const auto laneGridRefusal = [=](const char *Name, Qt::Key Next) {
+        const bool stays = Next == Qt::Key_Return;
         return KeysCase{std::string("lane planning grid: a quantity refused, ") + Name
                             + " and the next ones typed on",
                         false,
@@ -297,7 +302,7 @@ std::vector<KeysCase> TypedAheadKeysTest::Cases()
                         nullptr,
                         {ModalResult::Ok},
                         {"Antal måste vara ett tal från 0 till 39 768 215 brickor."},
-                        true,
+                        !stays,
                         laneGridShown,
                         "4 Antal",
                         laneGridSettle,
@@ -306,7 +311,7 @@ std::vector<KeysCase> TypedAheadKeysTest::Cases()
                                 "SELECT group_concat(Antal, ' ') FROM (SELECT Antal FROM Omg "
                                 "WHERE IDK = 'LIL' ORDER BY Rnum)");
                         },
-                        "1.08 2.16"};
+                        stays ? "1.08 0.25" : "1.08 2.16"};
     };
     const auto batchGrid = [this] {
         Menu("Kulturdata1");
@@ -512,7 +517,7 @@ std::vector<KeysCase> TypedAheadKeysTest::Cases()
          devRows("SELECT group_concat(Antal, ' ') FROM (SELECT Antal FROM Omg WHERE IDK = 'ROS' "
                  "ORDER BY Rnum)"),
          "5.0 2.0"},
-        workRowQuestion(ModalResult::Yes, "4 st/m²: 12",
+        workRowQuestion(ModalResult::Yes, "4 st/m²",
                         "1 Rad 10.0, 2 Rad 10.0, 3 Rad 10.0, 4 Vattna 12.0"),
         workRowQuestion(ModalResult::No, "3 st/m²", "1 Rad 10.0, 2 Rad 10.0, 3 Rad 10.0"),
         {"crop window growing template: a house row naming no house",
@@ -548,13 +553,38 @@ std::vector<KeysCase> TypedAheadKeysTest::Cases()
          },
          [](InputAhead &g) { g.Type("300.5").Key(Qt::Key_Tab).Type("400").Key(Qt::Key_Tab); },
          {ModalResult::Ok},
-         {"Net Area must be a number; the decimal sign is a point: 300.5."},
+         {"Net Area must be a number; the decimal sign is a point."},
          true,
          [this] { return Cell(*Ytor->DBGrid1, "ID"); },
          "A Rännor: 20",
          [this] { ASSERT_TRUE(CloseStoringWhatItHolds(*Ytor)) << Boxes(); },
          devRows("SELECT YtaN || ' ' || YtaB || ' ' || RannAnt FROM Hus WHERE Nr = 1"),
          "300.5 400.0 20"},
+        {"Areas grid, English: a new house typed row on, a U-value with a decimal comma "
+         "refused mid-row, the rest typed anew",
+         true,
+         [this] {
+             Menu("Odlingsytor1");
+             Activate(*Ytor);
+             Ytor->DBGrid1->setFocus();
+             MastData->TbHus.Last();
+             Ytor->DBGrid1->SetSelectedIndex(Ytor->DBGrid1->ColumnOf(QStringLiteral("ID")));
+         },
+         [=](InputAhead &g) {
+             g.Key(Qt::Key_Down);
+             typeRow("C\tSyd\t100\t110\t12\t0\t5,8\t1.75\t4")(g);
+         },
+         typeRow("5.8\t1.75\t4"),
+         {ModalResult::Ok},
+         {"U-värde must be a number; the decimal sign is a point."},
+         true,
+         [this] { return Cell(*Ytor->DBGrid1, "ID"); },
+         "C Magnification: 1",
+         [this] { MastData->TbHus.CheckBrowseMode(); },
+         devRows("SELECT ID || ' ' || Namn || ' ' || YtaN || ' ' || YtaB || ' ' || RannAnt || "
+                 "' ' || BrickorIBK || ' ' || KVarde || ' ' || GyBy || ' ' || TomTemp FROM Hus "
+                 "WHERE ID = 'C'"),
+         "C Syd 100.0 110.0 12 0 5.8 1.75 4.0"},
         {"Areas, heating page: an energy content that is no number, the next setting typed on",
          false,
          [this] {
@@ -567,7 +597,7 @@ std::vector<KeysCase> TypedAheadKeysTest::Cases()
          [](InputAhead &g) { g.Type("12x").Key(Qt::Key_Tab).Type("85").Key(Qt::Key_Tab); },
          nullptr,
          {ModalResult::Ok},
-         {"Energiinnehåll måste vara ett tal"},
+         {"Energiinnehåll måste vara ett tal; decimaltecknet är komma"},
          true,
          [this] { return Field(*Ytor->EditEnergiinnehall); },
          "focus: 12x (selected)",
@@ -593,7 +623,7 @@ std::vector<KeysCase> TypedAheadKeysTest::Cases()
          },
          nullptr,
          {ModalResult::Ok},
-         {"Pris2 måste vara ett tal."},
+         {"Pris2 måste vara ett tal; decimaltecknet är komma."},
          true,
          [this] { return Cell(*PrisForm->PriceGrid, "TmSPeriod"); },
          "2010-011 Pris2",
@@ -890,6 +920,7 @@ TEST_F(TypedAheadKeysTest, KeysTypedAheadOfABoxGoWhereTheyWereMeantOrNowhere)
             c.open();
             const QPointer<QWidget> typedIn = QApplication::activeWindow();
             SetStatusText(QString());
+            const FieldNoticesShown notices;
             InputAhead ahead;
             c.ahead(ahead);
             {
@@ -915,8 +946,9 @@ TEST_F(TypedAheadKeysTest, KeysTypedAheadOfABoxGoWhereTheyWereMeantOrNowhere)
                 EXPECT_EQ(boxes.Asked().join(" | ").toStdString(),
                           c.boxes.join(" | ").toStdString());
             }
-            EXPECT_EQ(StatusText() == TypedAhead::DroppedText(), c.dropped)
-                << StatusText().toStdString();
+            EXPECT_EQ(notices.ShownIn(typedIn, TypedAhead::DroppedText()), c.dropped);
+            EXPECT_NE(StatusText(), TypedAhead::DroppedText())
+                << "nothing at the foot of another window";
             EXPECT_EQ(c.shown(), c.expectShown);
             c.settle();
             EXPECT_EQ(c.stored(), c.expectStored);

@@ -23,6 +23,7 @@
 #include "shell/systform.h"
 #include "tests/shell/cropwindowfixture.h"
 #include "tests/support/boxesonscreen.h"
+#include "tests/support/fieldnotices.h"
 #include "tests/support/inputahead.h"
 #include "tests/support/modalscript.h"
 
@@ -353,14 +354,14 @@ TEST_F(TypedKeptTest, KeysTypedOnAfterTheMovePointsBoxGoNowhere)
     DbGrid &grid = *f.DBGrid3;
     grid.setFocus();
     const QModelIndex move1 = grid.model()->index(0, 7);
-    SetStatusText(QString());
+    const FieldNoticesShown notices;
     InputAhead keys;
     keys.Click(grid.viewport(), grid.visualRect(move1).center())
         .Type("11400")
         .Key(Qt::Key_Tab)
         .Type("9");
     EXPECT_EQ(TypeAhead(keys), QStringList{"Flytt 1 ändras på sidan Omgång."});
-    EXPECT_EQ(StatusText(), TypedAhead::DroppedText());
+    EXPECT_TRUE(notices.ShownIn(&f, TypedAhead::DroppedText()));
     EXPECT_EQ(grid.currentIndex().column(), 7);
     EXPECT_FALSE(grid.HasOpenCell());
     MastData->TbOmg.CheckBrowseMode();

@@ -144,7 +144,7 @@ TEST_F(DatasetTest, TypedFieldsAndNulls)
         const char *text;
         const char *message;
     } refused[] = {
-        {&area, "Växthus 12", "Nettoyta måste vara ett tal"},
+        {&area, "Växthus 12", "Nettoyta måste vara ett tal; decimaltecknet är komma"},
         {&name, "Växthus 12", "Namn får vara högst 8 tecken lång"},
         {&nr, "40000", "Nr måste vara ett heltal från -32768 till 32767"},
     };

@@ -1,6 +1,5 @@
 // What a field tells of a typed number it cannot read: in the program's
-// language, and where the number was typed with the other decimal sign,
-// which sign the program reads.
+// language, naming the decimal sign the program reads.
 
 #include "platform/db/entryproblem.h"
 #include "platform/db/field.h"
@@ -28,14 +27,14 @@ TEST_F(EntryProblemTest, ANumberWithTheOtherDecimalSignIsToldWhichSignIsRead)
         const char *typed, *problem;
     };
     const Case cases[] = {
-        {true, true, "387,61", "Nettoyta must be a number; the decimal sign is a point: 387.61"},
+        {true, true, "387,61", "Nettoyta must be a number; the decimal sign is a point"},
         {true, true, "387.61", ""},
-        {true, true, "tre", "Nettoyta must be a number"},
-        {false, true, "387,61", "Nettoyta måste vara ett tal; decimaltecknet är punkt: 387.61"},
+        {true, true, "tre", "Nettoyta must be a number; the decimal sign is a point"},
+        {false, true, "387,61", "Nettoyta måste vara ett tal; decimaltecknet är punkt"},
         // Beside a decimal comma a point is read as well.
         {false, false, "387.61", ""},
         {false, false, "387,61", ""},
-        {false, false, "3,8,7", "Nettoyta måste vara ett tal"},
+        {false, false, "3,8,7", "Nettoyta måste vara ett tal; decimaltecknet är komma"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);

@@ -8,6 +8,7 @@
 #include "platform/ui/waitcursor.h"
 #include "tests/platform/ui/dbfixture.h"
 #include "tests/support/boxesonscreen.h"
+#include "tests/support/fieldnotices.h"
 #include "tests/support/gridclicks.h"
 #include "tests/support/inputahead.h"
 #include "tests/support/scriptedmessages.h"
@@ -1168,11 +1169,12 @@ TEST_F(TypingAheadFixture, AfterAPauseTheBoxTakesTheKeys)
 
 // Values typed row after row, one of which the field cannot take: the
 // refused cell keeps the focus on its stored value, and what was typed
-// after it goes nowhere (the status line says so); the values before it
-// are stored.
+// after it goes nowhere (the window says so beside the cell); the values
+// before it are stored.
 TEST_F(TypingAheadFixture, WhatIsTypedAfterARefusedCellIsUsedNowhere)
 {
     SetStatusText(QString());
+    const test::FieldNoticesShown notices;
     test::BoxesOnScreen boxes(ModalResult::Ok);
     boxes.AnswerAfter(400);
     GoToCell(0, 1);
@@ -1184,7 +1186,8 @@ TEST_F(TypingAheadFixture, WhatIsTypedAfterARefusedCellIsUsedNowhere)
     EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 1));
     EXPECT_EQ(QApplication::focusWidget(), grid);
     EXPECT_EQ(grid->currentIndex().data().toString(), "2");
-    EXPECT_EQ(StatusText(), TypedAhead::DroppedText());
+    EXPECT_TRUE(notices.ShownIn(&window, TypedAhead::DroppedText()));
+    EXPECT_EQ(StatusText(), QString()) << "nothing at the foot of another window";
     ds.CheckBrowseMode();
     EXPECT_EQ(Stored("Antal", "A").toInt(), 4);
     EXPECT_EQ(Stored("Antal", "B").toInt(), 2);
@@ -1227,6 +1230,7 @@ TEST_F(TypingAheadFixture, WhatIsTypedAfterARefusedRowIsUsedNowhere)
             throw SilentAbort{};
         }
     };
+    const test::FieldNoticesShown notices;
     test::BoxesOnScreen boxes(ModalResult::Ok);
     boxes.AnswerAfter(400);
     GoToCell(0, 1);
@@ -1236,10 +1240,59 @@ TEST_F(TypingAheadFixture, WhatIsTypedAfterARefusedRowIsUsedNowhere)
     EXPECT_EQ(boxes.Asked(), QStringList{"Antal får vara högst 4."});
     EXPECT_EQ(grid->currentIndex().row(), 0);
     EXPECT_EQ(ds.FieldByName("Antal").AsInteger(), 5) << "the row is kept to be mended";
-    EXPECT_EQ(StatusText(), TypedAhead::DroppedText());
+    EXPECT_TRUE(notices.ShownIn(&window, TypedAhead::DroppedText()));
     ds.Cancel();
     EXPECT_EQ(Stored("Antal", "A").toInt(), 1);
     EXPECT_EQ(Stored("Antal", "B").toInt(), 2);
+}
+
+// Enter confirms a cell and stays on it: a value refused on Enter keeps
+// the cell, and what was typed on after it, a correction of the cell,
+// comes to the cell once the box is answered; nothing is dropped and
+// nothing needs telling. Refused on Tab, which moves on, the keys typed on
+// were meant for the next cell: they go nowhere and the window says so.
+TEST_F(TypingAheadFixture, KeysTypedOnAfterARefusalComeToTheCellOnlyWhenTheKeyStayedThere)
+{
+    for (const Qt::Key leave : {Qt::Key_Return, Qt::Key_Tab}) {
+        SCOPED_TRACE(leave == Qt::Key_Return ? "Return" : "Tab");
+        const test::FieldNoticesShown notices;
+        test::BoxesOnScreen boxes(ModalResult::Ok);
+        boxes.AnswerAfter(300);
+        GoToCell(0, 1);
+        test::InputAhead grower;
+        grower.Type("-4x").Key(leave).Type("6").Key(leave);
+        ASSERT_TRUE(grower.Run());
+        EXPECT_EQ(boxes.Asked(), QStringList{"Antal plantor måste vara ett heltal."});
+        EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, 1)) << "the refused cell";
+        EXPECT_EQ(notices.ShownIn(&window, TypedAhead::DroppedText()), leave == Qt::Key_Tab);
+        ds.CheckBrowseMode();
+        EXPECT_EQ(Stored("Antal", "A").toInt(), leave == Qt::Key_Return ? 6 : 1);
+        EXPECT_EQ(Stored("Period", "A").toString(), "2011-001") << "nothing a column off";
+        ds.Edit();
+        ds.FieldByName("Antal").SetAsInteger(1);
+        ds.Post();
+    }
+}
+
+// A key typed on a cell that takes no typing, in a grid rows are typed
+// into, is refused with a word: the cell cannot be changed there, and what
+// was typed on after it goes nowhere, the window saying so; nothing lands
+// in the next column.
+TEST_F(TypingAheadFixture, TypingOnACellThatTakesNoTypingIsRefusedWithAWord)
+{
+    const test::FieldNoticesShown notices;
+    test::BoxesOnScreen boxes(ModalResult::Ok);
+    boxes.AnswerAfter(300);
+    GoToCell(0, 0);
+    test::InputAhead grower;
+    grower.Type("R1").Key(Qt::Key_Tab).Type("7").Key(Qt::Key_Tab);
+    ASSERT_TRUE(grower.Run());
+    EXPECT_EQ(boxes.Asked(), QStringList{"Namn kan inte ändras här."});
+    EXPECT_TRUE(notices.ShownIn(&window, TypedAhead::DroppedText()));
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, 0));
+    ds.CheckBrowseMode();
+    EXPECT_EQ(Stored("Namn", "A").toString(), "A");
+    EXPECT_EQ(Stored("Antal", "A").toInt(), 1);
 }
 
 } // namespace

@@ -9,49 +9,44 @@
 namespace brumeo {
 namespace {
 
-TEST(NumericField, PictureLimitsWhatCanBeTyped)
+// The field keeps every character typed or pasted; a text the picture does
+// not take is told by Problem, never cut to one it takes ("2,5" weeks
+// became 25, "-123,456" became "-123,45").
+TEST(NumericField, KeepsWhatIsTypedAndTellsWhatThePictureDoesNotTake)
 {
+    const FormatSettings saved = SetFormatSettings(FormatSettings::Swedish());
     const struct {
         const char *picture;
         const char *typed;
-        const char *text;
         double value;
+        const char *problem;
     } cases[] = {
-        {"####", "12345", "1234", 1234},
-        {"####", "1,5", "15", 15},
-        {"####", "-7x", "-7", -7},
-        {"######.###", "1234567", "123456", 123456},
-        {"######.###", "12,34567", "12,345", 12.345},
-        {"######.###", "0.5", "0.5", 0.5},
-        {"######.###", "", "", 0},
+        {"####", "2,5", 0, "Skift måste vara ett heltal"},
+        {"####", "12345", 0, "Skift får ha högst 4 siffror"},
+        {"####", "-7x", 0, "Skift måste vara ett heltal"},
+        {"####", "-7", -7, ""},
+        {"######.###", "12,34567", 0, "Skift får ha högst 3 decimaler"},
+        {"######.###", "1234567", 0, "Skift får ha högst 6 siffror före decimaltecknet"},
+        {"######.###", "0.5", 0.5, ""},
+        {"######.###", "12,345", 12.345, ""},
+        {"######.###", "", 0, ""},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.picture << " typed " << c.typed);
         NumericField field;
         field.SetPicture(c.picture);
         QTest::keyClicks(&field, c.typed);
-        EXPECT_EQ(field.text(), c.text) << c.picture << " typed " << c.typed;
-        EXPECT_DOUBLE_EQ(field.AsFloat(), c.value) << c.picture << " typed " << c.typed;
+        EXPECT_EQ(field.text(), c.typed);
+        EXPECT_EQ(field.Problem(QStringLiteral("Skift")), QString::fromUtf8(c.problem));
+        EXPECT_DOUBLE_EQ(field.AsFloat(), c.value);
     }
-}
-
-// The picture bounds the text: a paste it does not take is refused whole,
-// never cut to a number it takes ("-123,456" to "-123,45").
-TEST(NumericField, APasteThePictureDoesNotTakeLeavesTheFieldAsItWas)
-{
     NumericField field;
     field.SetPicture("###.##");
-    field.setText("7");
-    const auto paste = [&field](const char *text) {
-        QApplication::clipboard()->setText(QString::fromLatin1(text));
-        field.selectAll();
-        QTest::keySequence(&field, QKeySequence::Paste);
-    };
-    for (const char *refused : {"-123,456", "12345", "1,2345"}) {
-        paste(refused);
-        EXPECT_EQ(field.text(), "7") << refused;
-    }
-    paste("-123,45");
-    EXPECT_EQ(field.text(), "-123,45");
+    QApplication::clipboard()->setText(QStringLiteral("-123,456"));
+    QTest::keySequence(&field, QKeySequence::Paste);
+    EXPECT_EQ(field.text(), "-123,456");
+    EXPECT_EQ(field.Problem(QStringLiteral("Skift")), "Skift får ha högst 2 decimaler");
+    SetFormatSettings(saved);
 }
 
 TEST(NumericField, ValueIsShownWithTheCurrentDecimalSeparator)

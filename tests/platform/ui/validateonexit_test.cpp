@@ -5,6 +5,7 @@
 #include "platform/ui/validateonexit.h"
 #include "platform/ui/waitcursor.h"
 #include "tests/support/boxesonscreen.h"
+#include "tests/support/fieldnotices.h"
 #include "tests/support/inputahead.h"
 #include "tests/support/scriptedmessages.h"
 
@@ -175,12 +176,12 @@ TEST_F(TwoFields, ATextWiderThanItsFieldIsRefusedNamingTheWidthNotCut)
 // A field refused on leaving while the grower types on into the next one:
 // the refused field keeps the focus and its text, selected to be mended;
 // what was typed after the key that left it reaches neither field, and the
-// status line says so.
+// window says so beside the field.
 TEST_F(TwoFields, WhatIsTypedAfterARefusedFieldGoesNowhere)
 {
     (new QLabel("&Kod:", &window))->setBuddy(first);
     LimitTextWidth(*first, 5);
-    SetStatusText(QString());
+    const test::FieldNoticesShown notices;
     test::BoxesOnScreen boxes(ModalResult::Ok);
     boxes.AnswerAfter(400);
     test::InputAhead grower;
@@ -191,7 +192,7 @@ TEST_F(TwoFields, WhatIsTypedAfterARefusedFieldGoesNowhere)
     EXPECT_EQ(first->text(), "ABCDEFG");
     EXPECT_EQ(first->selectedText(), "ABCDEFG");
     EXPECT_EQ(second->text(), "");
-    EXPECT_EQ(StatusText(), TypedAhead::DroppedText());
+    EXPECT_TRUE(notices.ShownIn(&window, TypedAhead::DroppedText()));
 }
 
 } // namespace
