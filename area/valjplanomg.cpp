@@ -95,6 +95,13 @@ std::optional<int> TValjPlanOmg::Choose(Connection &Conn, int Recnum)
     product.Title = ProgramText("Produkt", "Product");
     antal.FieldName = QStringLiteral("Antal");
     antal.Title = ProgramText("Antal", "Batch size");
+    // The five columns fit the dialog, so that a quantity's unit word
+    // ("1 000 st", "0,012 ha") shows without scrolling.
+    nr.Width = 40;
+    crop.Width = 100;
+    batch.Width = 100;
+    product.Width = 80;
+    antal.Width = 100;
     DBGrid1->SetColumns({nr, crop, batch, product, antal});
 
     TableOmg.Close();

@@ -264,7 +264,7 @@ QWidget *TKultForm::BuildPlanningPage()
     DBGrid8->SetDataSource(&MastData->AllaOmgSrc);
     DBGrid8->SetColumns({Col("Rnum", u"Nr", 40, true), Col("IDK", u"Kultur", 110, true),
                          Col("ID", u"ID", 90, true), Col("IDP", u"Produkt", 70, true),
-                         Col("Antal", u"Antal", 70, true), Col("TmSStart", u"Start", 70, true),
+                         Col("Antal", u"Antal", 90, true), Col("TmSStart", u"Start", 70, true),
                          Col("TmSDel1", u"Flytt 1", 70, true), Col("TmSDel2", u"Flytt 2", 70, true),
                          Col("TmSSlut", u"Slut", 70, true)});
     DBGrid8->SetReadOnly(true);

@@ -287,10 +287,14 @@ void WriteOmg(Connection &conn, const DosFolder &folder, QStringList &skipped)
                     "LSvinn",      "Royalty",     "OmgDiv",      "Bransle2Kost", "PlantKost",
                     "RoyaltyKost", "KrukKost",    "JordKost",    "GodselKost",   "KemikalKost",
                     "RetardKost",  "BioBekKost",  "UppbindKost", "AnnatmatKost", "EtikettKost",
-                    "PasKost",     "OmgspecKost", "OrgAntal",    "Skapad",       "Uppdat",
-                    "ResI1",       "ResI2",       "ResI3",       "Planterade",   "SimAntal",
-                    "ResR3",       "ResR4",       "ResR5",       "NoSoldTotalt"},
+                    "PasKost",     "OmgspecKost", "Skapad",      "Uppdat",       "ResI1",
+                    "ResI2",       "ResI3",       "Planterade",  "ResR3",        "ResR4",
+                    "ResR5",       "NoSoldTotalt"},
                    0);
+        // The DOS plan keeps no archive or LP starting plan: the batch is in
+        // neither, so that "Arkiv --> Plan" and the starting plan pass it
+        // over rather than give it 0 (its LP value is the DOS plan's own).
+        row.SetAll({"OrgAntal", "SimAntal"}, QVariant());
         row.SetAll({"ResB1", "ResB2", "ResB3"}, false);
         const qint64 recnum = row.Insert(conn, r, first);
         for (PendingRow &pending : rows)

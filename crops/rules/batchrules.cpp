@@ -1,5 +1,6 @@
 #include "crops/rules/batchrules.h"
 
+#include "core/db/batchquantityunits.h"
 #include "core/db/maindatamodule.h"
 #include "crops/rules/batchfields.h"
 #include "crops/rules/batchinsertrules.h"
@@ -33,6 +34,9 @@ void AttachBatchRules(TMastData &Mast)
             return TypedAntalProblem(mast->ADOConn, *ds, text, caption);
         };
     }
+    // The planning page lists the batches of every crop of the house group:
+    // each quantity in its crop type's unit, named ("1 500 st", "0,012 ha").
+    ShowBatchQuantityUnits(Mast.TbAllaOmg);
     for (Dataset *ds : {&Mast.TbOmgR, &Mast.TbAllaOmgR}) {
         ds->BeforeInsert = TbOmgRBeforeInsert;
         ds->BeforePost =

@@ -238,6 +238,14 @@ void TDevData::setUpDatasets()
                                  {"TB", "#0.00", nullptr},
                                  {"Royalty", "#0.00", nullptr},
                                  {"OmgDiv", "#0.00", nullptr}});
+        // The lane view of line production shows its archive as the
+        // transfers keep it there, in whole trays ("21", where "21,000" read
+        // as thousands of plants and was cut to "21,..." in its narrow
+        // column); an archive kept in thousands before the plan took up line
+        // production keeps its decimals ("2,45").
+        if (batches == &TBHusOmg && IsLineProduction())
+            batches->DefineField(QStringLiteral("OrgAntal")).DisplayFormat =
+                QStringLiteral("#0.###");
         for (const char *point : {"TmSStart", "TmSSlut", "TmSBel1b", "TmSBel1s", "TmSBel2b",
                                   "TmSBel2s", "TmSBel3b", "TmSBel3s"})
             batches->DefineField(QString::fromLatin1(point)).EditMask =

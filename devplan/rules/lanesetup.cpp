@@ -64,7 +64,10 @@ FilterStatement LaneBatchStatement(BatchFilter Filter, const QString &Lane,
     if (!Deviating)
         return BatchFilterStatement(Filter, Lane, PlanStart);
     FilterStatement s = BatchFilterStatement(BatchFilter::Future, Lane, PlanStart);
-    s.Sql += QStringLiteral(" AND Antal <> LpAntal");
+    // A batch without an LP value (made after the LP run, which never held
+    // it) is not in the LP solution at all: it deviates from it as much as
+    // one the solution gives another quantity.
+    s.Sql += QStringLiteral(" AND (Antal <> LpAntal OR LpAntal IS NULL)");
     return s;
 }
 

@@ -37,7 +37,8 @@ std::array<QString, 3> LaneHouseRows(Connection &Conn, const QString &Lane);
 
 // The batches of Lane by Filter from the plan start PlanStart (a period
 // text); Deviating keeps those whose planned quantity differs from the LP
-// solution (from the plan start on, whatever the filter).
+// solution, or that the solution does not hold (no LP value), from the
+// plan start on, whatever the filter.
 FilterStatement LaneBatchStatement(BatchFilter Filter, const QString &Lane,
                                    const QString &PlanStart, bool Deviating = false);
 // The development-time rows of Lane: all (Current false) or from the week

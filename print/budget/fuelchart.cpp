@@ -30,9 +30,11 @@ constexpr double kFuelLabelBox = 100;
 // The fuel chart carries the number of the labour chart in its header.
 constexpr int kFuelChartNumber = 8;
 
+// A fuel volume with three decimals, however large (never an exponent
+// form: a plan that counts its fuel in kWh uses millions).
 QString Volume(double value)
 {
-    return FloatToStrF(value, FloatFormat::Fixed, 6, 3);
+    return PlainNumber(value, 3);
 }
 
 // Fuel units of an amount of heat.
@@ -165,7 +167,7 @@ void BranslePlot(TUtskrifter &form, int Mode, bool PrSetup, bool SkrivTillFil)
     for (int i = 0; i < 3; ++i)
         form.NewLine();
     ChartFont(form, QStringLiteral("Ariel"), 10);
-    const auto total = [](double v) { return FloatToStrF(v, FloatFormat::Number, 7, 1); };
+    const auto total = [](double v) { return GroupedNumber(v, 1); };
     cells.Row({LeftCell(150, QStringLiteral(" ")),
                LeftCell(1000, QStringLiteral("Markeringarna anger bränsleåtgång resp. vacka")),
                LeftCell(800, total(s.volume) + QStringLiteral("  ") + unit

@@ -19,9 +19,10 @@ namespace {
 constexpr int kLabourColumns = 120;
 constexpr double kLabourLabelBox = 130;
 
+// Hours whole, however many (never an exponent form).
 QString Hours(double value)
 {
-    return FloatToStrF(value, FloatFormat::Fixed, 7, 0);
+    return PlainNumber(value, 0);
 }
 
 struct LabourSums {
@@ -67,7 +68,7 @@ QString LabourRowText(int k, double Scale, double FastArbete, double EgetArbete,
     if (A > FE)
         row += QString(A - FE, u'T');
     return ChartMarker(k) + row + QStringLiteral("  ")
-           + FloatToStrF(Arbete, FloatFormat::Fixed, 5, 0);
+           + Hours(Arbete);
 }
 
 void ArbetsPlot(TUtskrifter &form, int Mode, bool PrSetup)
@@ -112,7 +113,7 @@ void ArbetsPlot(TUtskrifter &form, int Mode, bool PrSetup)
                             double value) {
         cells.Row({{150, label, alignment},
                    LeftCell(600, text),
-                   {200, FloatToStrF(value, FloatFormat::Number, 7, 0)},
+                   {200, GroupedNumber(value, 0)},
                    {200, QStringLiteral(" timmar")}});
     };
     legend(QStringLiteral(" "), AlignLeft, QStringLiteral("Behov av arbete enligt modellen"),

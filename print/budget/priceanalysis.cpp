@@ -18,6 +18,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 
 namespace brumeo {
@@ -26,18 +27,19 @@ namespace {
 
 // ---- Number texts ----
 
-// Fixed notation with d decimals at precision p.
-QString Fx(double v, int p, int d)
+// Fixed notation with d decimals, and grouped: whole, however large (never
+// an exponent form).
+QString Fx(double v, int d)
 {
-    return FloatToStrF(v, FloatFormat::Fixed, p, d);
+    return PlainNumber(v, d);
 }
-QString Fx(const Price &v, int p, int d)
+QString Fx(const Price &v, int d)
 {
-    return v ? Fx(*v, p, d) : QStringLiteral(" ");
+    return v ? Fx(*v, d) : QStringLiteral(" ");
 }
-QString Grouped(double v, int p, int d)
+QString Grouped(double v, int d)
 {
-    return FloatToStrF(v, FloatFormat::Number, p, d);
+    return GroupedNumber(v, d);
 }
 QString Paren(const QString &t)
 {
@@ -227,15 +229,15 @@ private:
         case 1:
         case 3:
         case 7:
-            return Fx(fixed ? CD * r_.areaRate : r_.K[0], 9, 2);
+            return Fx(fixed ? CD * r_.areaRate : r_.K[0], 2);
         case 2:
-            return Fx(fixed ? CD * r_.areaRate : r_.K[2], 9, 0);
+            return Fx(fixed ? CD * r_.areaRate : r_.K[2], 0);
         case 4:
-            return Fx(fixed ? r_.typeRate[4] : r_.K[1], 9, 0);
+            return Fx(fixed ? r_.typeRate[4] : r_.K[1], 0);
         case 5:
-            return Fx(fixed ? CD * r_.typeRate[5] : r_.K[3], 9, 0);
+            return Fx(fixed ? CD * r_.typeRate[5] : r_.K[3], 0);
         case 6:
-            return Fx(fixed ? r_.typeRate[6] : r_.K[4], 9, 0);
+            return Fx(fixed ? r_.typeRate[6] : r_.K[4], 0);
         default:
             return QStringLiteral(" ");
         }
@@ -286,9 +288,9 @@ private:
         c_.Row({{550, QString::fromUtf16(units[t])},
                 {120, QString::fromUtf16(shares[t])},
                 {150, KT == 2 || KT == 4 ? QStringLiteral("(kg) ") : QStringLiteral("(st) ")},
-                {520, perArea && r_.areaRate != 0 ? Fx(r_.CD * r_.areaRate, 9, 2)
+                {520, perArea && r_.areaRate != 0 ? Fx(r_.CD * r_.areaRate, 2)
                                                   : QStringLiteral(" ")},
-                {120, Fx(RequiredMargin(KT, r_), 9, perArea ? 2 : 0)}});
+                {120, Fx(RequiredMargin(KT, r_), perArea ? 2 : 0)}});
     }
 
     void NameLine(const PriceAnalysisGroup &g, bool differs)
@@ -335,14 +337,14 @@ private:
         const double yield = KT >= 1 && KT <= 7 ? perSA / TypeQuantityFactor[std::size_t(KT)] : 0;
         const QString share = GroupedNumber(yield, KT == 1 || KT == 2 || KT == 7 ? 1 : 0);
         const double fixedFigure = KT == 2 ? r_.typeRate[2] : FixedCostFigure(KT, r_);
-        c_.Append({{150, Grouped(p.SA * (KT == 4 ? 10000 : 1000), 12, 0)},
+        c_.Append({{150, Grouped(p.SA * (KT == 4 ? 10000 : 1000), 0)},
                    {120, share},
-                   {150, Grouped(p.SNSI, 10, 0) + QLatin1Char(' ')},
-                   {120, Fx(p.meanShare, 7, 0) + QStringLiteral(" %")},
-                   {160, Fx(p.prices.arb0, 7, 2)},
-                   {120, Fx(p.prices.tb0, 7, 2)},
-                   {120, fixedFigure != 0 ? Fx(p.prices.fixedRate, 9, 2) : QStringLiteral(" ")},
-                   {120, RequiredMargin(KT, r_) != 0 ? Fx(p.prices.required, 9, 2)
+                   {150, Grouped(p.SNSI, 0) + QLatin1Char(' ')},
+                   {120, Fx(p.meanShare, 0) + QStringLiteral(" %")},
+                   {160, Fx(p.prices.arb0, 2)},
+                   {120, Fx(p.prices.tb0, 2)},
+                   {120, fixedFigure != 0 ? Fx(p.prices.fixedRate, 2) : QStringLiteral(" ")},
+                   {120, RequiredMargin(KT, r_) != 0 ? Fx(p.prices.required, 2)
                                                      : QStringLiteral(" ")}});
         const Price first = p.SQ1 != 0 ? Price(p.SR1 / p.SQ1) : std::nullopt;
         const Price second = p.SQ2 != 0 ? Price(p.SR2 / p.SQ2) : std::nullopt;
@@ -369,7 +371,7 @@ private:
         QString margin = QStringLiteral(" ");
         if (p.marginPerArea)
             margin = KT == 1 || KT == 2 || KT == 3 || KT == 7
-                         ? Fx(r_.CD * *p.marginPerArea, 9, 2)
+                         ? Fx(r_.CD * *p.marginPerArea, 2)
                          : GroupedNumber(*p.marginPerArea, 0);
         c_.Append({{160, one}, {120, two}, {120, margin}});
     }
@@ -404,24 +406,24 @@ private:
         else if (b.IntSell)
             toSell = Paren(GroupedNumber(b.A * b.NSI, 0));
         else
-            toSell = Grouped(b.A * b.NSI, 10, 0) + QLatin1Char(' ');
+            toSell = Grouped(b.A * b.NSI, 0) + QLatin1Char(' ');
         const double fixedFigure = KT == 2 ? r_.typeRate[2] : FixedCostFigure(KT, r_);
         FittedCell(form_, LeftCell(200, a.IDK), true);
         FittedCell(form_, LeftCell(170, a.ID), false);
         c_.Append({LeftCell(30, a.before ? QStringLiteral("<") : a.after ? QStringLiteral(">")
                                                                     : QStringLiteral(" ")),
-                {150, Grouped(b.A * (KT == 4 ? 10000 : 1000), 9, 0)},
+                {150, Grouped(b.A * (KT == 4 ? 10000 : 1000), 0)},
                 {120, share},
                 {150, toSell},
-                {120, Fx(b.P, 7, 0) + QStringLiteral(" %")},
-                {160, Fx(p.forSale.arb0, 7, 2)},
-                {120, Fx(p.forSale.tb0, 7, 2)},
-                {120, fixedFigure != 0 ? Fx(p.forSale.fixedRate, 7, 2) : QStringLiteral(" ")},
-                {120, RequiredMargin(KT, r_) != 0 ? Fx(p.forSale.required, 7, 2)
+                {120, Fx(b.P, 0) + QStringLiteral(" %")},
+                {160, Fx(p.forSale.arb0, 2)},
+                {120, Fx(p.forSale.tb0, 2)},
+                {120, fixedFigure != 0 ? Fx(p.forSale.fixedRate, 2) : QStringLiteral(" ")},
+                {120, RequiredMargin(KT, r_) != 0 ? Fx(p.forSale.required, 2)
                                                   : QStringLiteral(" ")}});
         if (a.pricesOK) {
-            QString one = Fx(b.Pr1, 7, 2);
-            QString two = b.Pr2 > 0 ? Fx(b.Pr2, 7, 2) : QStringLiteral(" ");
+            QString one = Fx(b.Pr1, 2);
+            QString two = b.Pr2 > 0 ? Fx(b.Pr2, 2) : QStringLiteral(" ");
             if (KT == 7) {
                 if (b.Pr2 > 0)
                     two = Paren(two);
@@ -440,14 +442,14 @@ private:
         case 2:
         case 3:
         case 7:
-            last = Fx(r_.CD * a.BruttoTB, 7, 2);
+            last = Fx(r_.CD * a.BruttoTB, 2);
             break;
         case 4:
         case 6:
             last = GroupedNumber(a.TB, 0);
             break;
         default:
-            last = Grouped(a.ArealSummaN * a.NettoTB, 7, 0);
+            last = Grouped(a.ArealSummaN * a.NettoTB, 0);
             break;
         }
         c_.Append({120, last});
@@ -461,10 +463,10 @@ private:
                 LeftCell(200, QStringLiteral("för eget bruk")),
                 {480, Paren(GroupedNumber((100 - b.P) * p.Total / 100, 0))},
                 {130, QStringLiteral(" ")},
-                {150, Fx(p.ownUse.arb0, 14, 2)},
-                {120, Fx(p.ownUse.tb0, 14, 2)},
-                {120, r_.areaRate != 0 ? Fx(p.ownUse.fixedRate, 14, 2) : QStringLiteral(" ")},
-                {120, r_.K[0] != 0 ? Fx(p.ownUse.required, 14, 2) : QStringLiteral(" ")},
+                {150, Fx(p.ownUse.arb0, 2)},
+                {120, Fx(p.ownUse.tb0, 2)},
+                {120, r_.areaRate != 0 ? Fx(p.ownUse.fixedRate, 2) : QStringLiteral(" ")},
+                {120, r_.K[0] != 0 ? Fx(p.ownUse.required, 2) : QStringLiteral(" ")},
                 {280, QStringLiteral(" ")}});
     }
 
@@ -537,19 +539,29 @@ void SkrivPrisAnalys(TUtskrifter &form, int Mode, bool PrSetup)
         const GrossMarginReport r =
             GroupReportedBatches(GrossMarginKind::PerBatch, o.Alla, a.byProduct, computed);
         for (const GrossMarginGroup &g : r.Groups) {
-            PriceAnalysisGroup group;
-            group.name = g.Name;
-            group.code = g.Code;
+            // A product may be grown as crops of different types (pot
+            // plants and a field crop): their quantities count plants,
+            // square metres or hectares and their prices follow each
+            // type's rules, so each type is a group of its own, in the
+            // order the types first come. A crop is of one type.
+            const std::size_t first = a.groups.size();
             for (const GrossMarginBatch &b : g.Batches) {
                 if (b.Antal <= 0)
                     continue;
+                auto group = std::find_if(a.groups.begin() + std::ptrdiff_t(first), a.groups.end(),
+                                          [&b](const PriceAnalysisGroup &Group) {
+                                              return Group.KT == b.KulturTyp;
+                                          });
+                if (group == a.groups.end()) {
+                    group = a.groups.insert(a.groups.end(), PriceAnalysisGroup{});
+                    group->name = g.Name;
+                    group->code = g.Code;
+                    group->KT = b.KulturTyp;
+                }
                 const CropSales crop = crops.value(CropKeyText(b.HGrupp, b.IDK));
-                group.batches.push_back(AnalysisBatch(b, crop));
-                group.KT = b.KulturTyp;
-                group.S = crop.Forsaljning;
+                group->batches.push_back(AnalysisBatch(b, crop));
+                group->S = crop.Forsaljning;
             }
-            if (!group.batches.empty())
-                a.groups.push_back(std::move(group));
         }
     }
     WritePriceAnalysis(form, a, Mode, PrSetup);

@@ -4,7 +4,9 @@
 // over its batches and one line per batch with the prices at which they
 // break even (print/budget/priceformulas.h), beside the planted amount, the
 // share sold or the yield, the quantity to sell, the first-quality share,
-// the forecast prices and the gross margin per gross area-time.
+// the forecast prices and the gross margin per gross area-time. A product
+// grown as crops of several types has a block for each type: no sum adds
+// plants to square metres or hectares.
 
 #include "print/budget/priceformulas.h"
 
@@ -29,7 +31,7 @@ struct PriceAnalysisBatch {
 
 struct PriceAnalysisGroup {
     QString name, code;
-    int KT = 1;   // the crop type of the group's (last) crop
+    int KT = 1;   // the crop type of its batches (a product of several types has a group each)
     double S = 0; // its sales cost in per cent
     std::vector<PriceAnalysisBatch> batches;
 };

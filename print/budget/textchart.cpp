@@ -64,7 +64,7 @@ void FittedLineDrawFont(TUtskrifter &form, double Size, double Left, const QStri
 void ChartScaleLabels(ReportCells &cells, double width, double Top, int Divisions)
 {
     for (int n = 1; n <= 5; ++n)
-        cells.Append({width, FloatToStrF(Top / Divisions * n, FloatFormat::Fixed, 7, 0)});
+        cells.Append({width, PlainNumber(Top / Divisions * n, 0)});
 }
 
 int ChartColumns(double value)

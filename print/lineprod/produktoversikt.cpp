@@ -25,11 +25,11 @@ constexpr double kProdWeekWidth = 110;
 constexpr double kProdBatchWidth = 50;
 constexpr double kProdLaneWidth = 130;
 
-// Whole number with digit grouping, at most 7 significant digits, and two
-// blanks after it.
+// Whole number with digit grouping, however large (never an exponent
+// form), and two blanks after it.
 QString ProdFigure(double value)
 {
-    return FloatToStrF(value, FloatFormat::Number, 7, 0) + QStringLiteral("  ");
+    return Format(QStringLiteral("%.0n"), {value}) + QStringLiteral("  ");
 }
 
 struct HarvestWeek {

@@ -139,6 +139,10 @@ TEST_F(DosPlanImportTest, FullImportReplacesThePlanByTheDosPlan)
               (QStringList{"ROS|1 3 0 0 2 0 0 0 0 0 0 0 0 0 0 0|A C|B||0 1 4|" + Period(10) + "|"
                                + Period(18),
                            "TUL|2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0|B|||||"}));
+    // No archive or LP starting plan held them.
+    EXPECT_EQ(Column("SELECT IDK||'|'||ifnull(OrgAntal,'-')||'|'||ifnull(SimAntal,'-') FROM Omg"
+                     " ORDER BY IDK"),
+              (QStringList{"ROS|-|-", "TUL|-|-"}));
     EXPECT_EQ(Column("SELECT r.RadNr||'|'||r.TmSTPkt FROM OmgRad r JOIN Omg o ON o.Recnum=r.OmgRnum"
                      " WHERE o.IDK='ROS' ORDER BY r.RadNr"),
               (QStringList{"1|" + Period(10), "2|" + Period(20), "3|" + Period(18)}));

@@ -20,6 +20,7 @@
 #include "tests/support/dbrows.h"
 #include "tests/support/fixtureplan.h"
 #include "tests/support/scriptedmessages.h"
+#include "tests/support/swedishformat.h"
 
 #include <QStringList>
 
@@ -238,6 +239,26 @@ TEST_F(BatchRulesTest, InsertThroughAllBatchesFindsTheNewBatchByItsOwnKey)
     EXPECT_EQ(Stored(recnum, "OmgNr"), "2");
     EXPECT_EQ(Rows(recnum), QStringList({"1/1 2011-010"}));
     EXPECT_EQ(Rows(other), QStringList({"1/1 2011-005"}));
+}
+
+// The planning page lists every crop's batches: a pot plant's quantity and
+// a field crop's stand in one column, each in its crop type's unit.
+TEST_F(BatchRulesTest, AllBatchesShowEachQuantityInItsCropsUnit)
+{
+    test::SwedishFormatGuard swedish;
+    plan.AddCrop({.IDK = ROS, .KulturTyp = 1});
+    plan.AddCrop({.IDK = QStringLiteral("FAL"), .KulturTyp = 4});
+    Conn().execute(QStringLiteral("UPDATE Omg SET Antal=? WHERE Recnum=?"),
+                   {1.5, AddBatch(ROS, 1)});
+    Conn().execute(QStringLiteral("UPDATE Omg SET Antal=? WHERE Recnum=?"),
+                   {0.012, AddBatch(QStringLiteral("FAL"), 1)});
+    Open();
+    Dataset &all = Mast().TbAllaOmg;
+    all.Open();
+    QStringList shown;
+    for (all.First(); !all.Eof(); all.Next())
+        shown << all.FieldByName(QStringLiteral("Antal")).DisplayText();
+    EXPECT_EQ(shown, QStringList({QStringLiteral("1 500 st"), QStringLiteral("0,012 ha")}));
 }
 
 TEST_F(BatchRulesTest, TemplateStartDialogTimesTheNewBatchFromTheTemplate)

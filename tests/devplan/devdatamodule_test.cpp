@@ -54,10 +54,11 @@ TEST_F(BatchFieldsTest, TrayColumnsShowEachBatchInItsOwnCropsTrays)
     }
 }
 
-// A batch's archived quantity ("Arkiv") is the same figure as its quantity,
-// thousands of plants, and is shown as the quantity is in every batch grid
-// of both modules (a whole-number form showed 2.45 as "2" and 0.049 as
-// "0").
+// A batch's archived quantity ("Arkiv") is shown as the quantity is in the
+// batch grids (a whole-number form showed 2.45 as "2" and 0.049 as "0"),
+// but for the lane view of line production, whose archive the transfers
+// keep in whole trays: 21 trays read "21", not "21,000" (thousands), and an
+// archive in thousands from before line production keeps its decimals.
 TEST_F(BatchFieldsTest, ArchivedQuantityIsShownAsTheQuantity)
 {
     const int b = AddBatch(10, 80, 2.45);
@@ -68,10 +69,14 @@ TEST_F(BatchFieldsTest, ArchivedQuantityIsShownAsTheQuantity)
         SCOPED_TRACE(view->Name.toStdString());
         ASSERT_FALSE(view->IsEmpty());
         EXPECT_EQ(view->FieldByName(QStringLiteral("OrgAntal")).DisplayText(),
-                  QStringLiteral("2,450"));
+                  view == &marvo->TBHusOmg ? QStringLiteral("2,45") : QStringLiteral("2,450"));
         EXPECT_EQ(view->FieldByName(QStringLiteral("Antal")).DisplayText(),
                   QStringLiteral("2,450"));
     }
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET OrgAntal=21 WHERE Recnum=?"), {b});
+    marvo->TBHusOmg.Refresh();
+    EXPECT_EQ(marvo->TBHusOmg.FieldByName(QStringLiteral("OrgAntal")).DisplayText(),
+              QStringLiteral("21"));
 }
 
 TEST_F(BatchFieldsTest, DevelopmentTimeOfTheHarvestWeekWithSundaysInTheNextWeek)

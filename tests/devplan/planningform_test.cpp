@@ -2320,6 +2320,8 @@ TEST_F(LaneFormTest, DeviatingBatchesToggleAndTheLockEndStaysOnTheAxis)
     Batch02(110, 160, 2);
     plan.Conn().execute(QStringLiteral("UPDATE Omg SET LPAntal = Antal"));
     plan.Conn().execute(QStringLiteral("UPDATE Omg SET LPAntal = 3 WHERE Rnum = 2"));
+    // Made after the LP run (no LP value): the solution does not hold it.
+    const int madeLater = Batch02(120, 170, 1);
     // A plan that reaches the axis' end: the lock ends at its last period.
     plan.Header().PlanLength = 500;
     plan.WriteHeader();
@@ -2327,10 +2329,12 @@ TEST_F(LaneFormTest, DeviatingBatchesToggleAndTheLockEndStaysOnTheAxis)
     EXPECT_EQ(Column("SELECT LpLockFrom FROM HusGrupp WHERE ID='02'"),
               QStringList({Day(35, 2012)}));
     form->Button17->click();
-    EXPECT_EQ(View().RecordCount(), 1);
+    EXPECT_EQ(View().RecordCount(), 2);
+    EXPECT_FALSE(View().Locate(QStringLiteral("Rnum"), 1)) << "its plan is the LP's";
+    EXPECT_TRUE(View().Locate(QStringLiteral("Recnum"), madeLater));
     EXPECT_EQ(form->Button17->text(), QStringLiteral("Visa alla"));
     form->Button17->click();
-    EXPECT_EQ(View().RecordCount(), 2);
+    EXPECT_EQ(View().RecordCount(), 3);
     EXPECT_EQ(form->Button17->text(), QStringLiteral("Visa avvikande"));
 }
 

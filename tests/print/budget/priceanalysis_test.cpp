@@ -384,6 +384,21 @@ TEST_F(PriceAnalysisPlan, MissingForecastPriceOnlyWhereNoPriceIsGiven)
     EXPECT_TRUE(priced.contains("| 0,00 |")) << priced.toStdString();
 }
 
+// Per product, the pot plants (2 000 plants) and the greenhouse vegetable
+// (3 000 m²) of product P1 are two blocks: one sum of 5 000 would add
+// plants to square metres, and its prices would follow one type's rules.
+TEST_F(PriceAnalysisPlan, AProductOfTwoCropTypesHasABlockForEach)
+{
+    f.plan.Conn().execute(QStringLiteral("UPDATE Utskrifter SET Kultur = 0 WHERE Nr = ?"),
+                          {SettingsRowOf(Printout::PriceAnalysis)});
+    const QStringList rows = Run();
+    const QStringList blocks = rows.filter(QRegularExpression("^P1 \\| "));
+    ASSERT_EQ(blocks.size(), 2) << rows.join('\n').toStdString();
+    EXPECT_TRUE(blocks[0].startsWith("P1 | 2 000 |")) << blocks[0].toStdString();
+    EXPECT_TRUE(blocks[1].startsWith("P1 | 3 000 |")) << blocks[1].toStdString();
+    EXPECT_EQ(rows.filter(QRegularExpression("^Röda")).size(), 2);
+}
+
 TEST_F(PriceAnalysisPlan, NothingChosenPrintsTheHeadingsOnly)
 {
     f.plan.Conn().execute(QStringLiteral("UPDATE Utskrifter SET Alla = 0 WHERE Nr = ?"),

@@ -188,6 +188,38 @@ TEST_F(TextCharts, FuelChartBarsTellTemperatureAndEmptyArea)
     EXPECT_EQ(messages.Last().text, "Bränsleberäkningen har skrivits till filen " + path);
 }
 
+// A large firm's labour in hours, and fuel counted in kWh, pass ten
+// million: every figure is written whole, never in an exponent form.
+TEST_F(TextCharts, ChartsWriteFiguresOfMillionsWhole)
+{
+    test::ScriptedMessages messages;
+    GndType &g = Gnd;
+    g.PlanLength = 3;
+    Week(0).Arbete = 12345678;
+    ArbetsPlot(*f.form, 0, true);
+    ExpectNothingCut();
+    QStringList rows = ChartRows();
+    EXPECT_EQ(rows.filter(QRegularExpression("^11010 \\| .*  12345678$")).size(), 1)
+        << rows.join('\n').toStdString();
+    EXPECT_TRUE(rows.contains("Behov av arbete enligt modellen | 12 345 678 |  timmar"));
+    EXPECT_TRUE(rows.contains("T | Tillfälligt anställdas arbete | 12 345 678 |  timmar"));
+    f.form->VPEngine1.CloseDoc();
+
+    g.Energiinnehall = 0.001; // MWh in one kWh
+    g.Verkningsgrad = 100;
+    g.Bransleenhet = QStringLiteral("kWh");
+    Week(0).Bransle = 12000;   // MWh
+    Week(1).Bransle = 3456.75; // MWh
+    BranslePlot(*f.form, 0, true, false);
+    ExpectNothingCut();
+    rows = ChartRows();
+    EXPECT_EQ(rows.filter(QRegularExpression("^11010 \\| .*  12000000,000$")).size(), 1)
+        << rows.join('\n').toStdString();
+    EXPECT_EQ(rows.filter(QRegularExpression("  3456750,000$")).size(), 1);
+    EXPECT_EQ(rows.filter("| 15 456 750,0  kWh  förbrukas under perioden").size(), 1);
+    EXPECT_TRUE(rows.filter(QRegularExpression("\\dE\\d")).isEmpty());
+}
+
 // Started from its menu while the plan has two batches and the area
 // planning is not done, the budget refuses: the chart is neither drawn nor
 // written from what an earlier budget left; the budget's refusal is all
