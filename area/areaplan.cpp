@@ -631,13 +631,17 @@ bool TAreaPlanning::MovePointExit(int Move, MaskEdit *field)
     }
     if (change == MoveChange::Refused) {
         const TAreaPlanner::MoveLimits &limits = planner_.RefusedMoveLimits();
+        // Named with the batch, as every window names a batch's refusal.
         const QString why =
-            !planner_.RefusedMoveProblem().isEmpty()
-                ? planner_.RefusedMoveProblem()
-                : ProgramText("Flyttpunkten %1 måste ligga efter %2 och får inte ligga efter %3.",
-                              "The move point %1 must lie after %2 and not after %3.")
-                      .arg(text.trimmed(), PeriodTextToShort(limits.After),
-                           PeriodTextToShort(limits.NotAfter));
+            ProgramText("Omgång %1: %2", "Batch %1: %2")
+                .arg(CurrentBatchName(),
+                     !planner_.RefusedMoveProblem().isEmpty()
+                         ? planner_.RefusedMoveProblem()
+                         : ProgramText("Flyttpunkten %1 måste ligga efter %2 och får inte ligga "
+                                       "efter %3.",
+                                       "The move point %1 must lie after %2 and not after %3.")
+                               .arg(text.trimmed(), PeriodTextToShort(limits.After),
+                                    PeriodTextToShort(limits.NotAfter)));
         SetStatus(StatusBar3, why, kBoldRed);
         ShowWarning(why);
         return false;

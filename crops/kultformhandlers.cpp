@@ -45,6 +45,7 @@
 #include "platform/ui/popupmenu.h"
 #include "platform/ui/proposedtext.h"
 #include "platform/ui/typeahead.h"
+#include "platform/ui/typedfields.h"
 #include "platform/ui/validateonexit.h"
 #include "platform/ui/waitcursor.h"
 #include "print/core/utskrifter.h"
@@ -1068,7 +1069,7 @@ void TKultForm::FormActivate()
     // Batches written while the grower was in another window (Kulturstart,
     // a planning window, a command) are shown as now stored.
     if (batchesLeft_.WrittenSinceLeft() && ComingBack())
-        ShowChangedBatches();
+        ShowKeepingTypedEntry(*this, [this] { ShowChangedBatches(); });
     NavInsertOmg = false;
     NoStartCheck = false;
     TimeAdjustPossible = false;

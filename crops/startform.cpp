@@ -26,6 +26,7 @@
 #include "platform/ui/maskedit.h"
 #include "platform/ui/pagecontrol.h"
 #include "platform/ui/textwidth.h"
+#include "platform/ui/typedfields.h"
 #include "platform/ui/validateonexit.h"
 #include "platform/ui/waitcursor.h"
 
@@ -466,7 +467,7 @@ void TStartForm::FormActivate()
     // Batches written while the grower was in another window (the crop
     // window, a planning window, a command) are shown as now stored.
     if (batchesLeft_.WrittenSinceLeft() && ComingBack())
-        ShowChangedBatches();
+        ShowKeepingTypedEntry(*this, [this] { ShowChangedBatches(); });
     WritePlanHeader();
     TimeAdjustPossible = false;
     InsertingOmg = false;

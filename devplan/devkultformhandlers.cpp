@@ -40,6 +40,7 @@
 #include "platform/ui/openedits.h"
 #include "platform/ui/pagecontrol.h"
 #include "platform/ui/proposedtext.h"
+#include "platform/ui/typedfields.h"
 #include "platform/ui/validateonexit.h"
 #include "platform/ui/waitcursor.h"
 
@@ -633,7 +634,7 @@ void TDevKultForm::FormActivate()
         // Batches written while the grower was in another window (the crop
         // window, Kulturstart, a command) are shown as now stored.
         if (batchesLeft_.WrittenSinceLeft() && ComingBack())
-            ShowStoredBatches();
+            ShowKeepingTypedEntry(*this, [this] { ShowStoredBatches(); });
         Data.ClearNewRowsConfirmed();
         Data.ClearCropFigureWarning();
         // The crop's growing template is made and changed in the crop

@@ -173,6 +173,10 @@ bool TLPinst::CheckRange(const QString &Text, double Min, double Max, double &Va
 bool TLPinst::EditExit(int Index)
 {
     QLineEdit *edit = Edit[static_cast<std::size_t>(Index)];
+    // An edit not typed into shows the stored price with two decimals
+    // (5,005 as 5,01): leaving it keeps the price as stored.
+    if (!typed_->Typed(edit) && edit->text() == PenaltyText(Gnd.Straffpris[Index]))
+        return true;
     double value = 0;
     if (!CheckRange(edit->text().trimmed(), 0, kMaxPenalty, value))
         return false;

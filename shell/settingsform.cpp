@@ -473,21 +473,20 @@ void TSettingsForm::LoadControls()
     MaskEdit2->SetValue(QString::number(Gnd.ScreenPeriods));
     MaskEdit3->SetValue(QString::number(Gnd.XSkala));
     MaskEdit4->SetValue(QString::number(Gnd.MaxKulturLangd));
-    Latitud->setText(RealText(Gnd.Latitud, 1));
-    Longitud->setText(RealText(Gnd.Longitud, 1));
+    Latitud->setText(RealText(Gnd.Latitud, ShownDecimals(Latitud)));
+    Longitud->setText(RealText(Gnd.Longitud, ShownDecimals(Longitud)));
     if (QAbstractButton *b = MallTypGroup->button(Gnd.MallTyp))
         b->setChecked(true);
     if (QAbstractButton *b = ComparisonGroup->button(Gnd.ComparisonDays))
         b->setChecked(true);
     ModelGroup->button(Gnd.Linjar ? 1 : 0)->setChecked(true);
-    Edit3->setText(RealText(Gnd.TBKrav[0], 2));
-    Edit4->setText(RealText(Gnd.TBKrav[2], 2));
-    Edit5->setText(RealText(Gnd.TBKrav[1], 2));
-    Edit6->setText(RealText(Gnd.TBKrav[3], 2));
-    Edit7->setText(RealText(Gnd.TBKrav[4], 2));
-    Edit8->setText(RealText(Gnd.Ranta, 1));
+    const std::pair<QLineEdit *, double> economy[] = {
+        {Edit3, Gnd.TBKrav[0]}, {Edit4, Gnd.TBKrav[2]}, {Edit5, Gnd.TBKrav[1]},
+        {Edit6, Gnd.TBKrav[3]}, {Edit7, Gnd.TBKrav[4]}, {Edit8, Gnd.Ranta},
+        {Edit11, Gnd.NormBelaggning}};
+    for (const auto &[edit, value] : economy)
+        edit->setText(RealText(value, ShownDecimals(edit)));
     Edit9->setText(Gnd.Valuta.shown());
-    Edit11->setText(RealText(Gnd.NormBelaggning, 0));
     Edit1->setText(Gnd.BildMapp.shown());
     if (QDir(Edit1->text()).exists() && !Edit1->text().isEmpty()) {
         dirModel_->setRootPath(Edit1->text());
@@ -712,8 +711,23 @@ void TSettingsForm::Refuse(QWidget *control, const QString &message)
     FocusField(control);
 }
 
+int TSettingsForm::ShownDecimals(const QLineEdit *edit) const
+{
+    if (edit == Edit11)
+        return 0;
+    if (edit == Edit8 || edit == Latitud || edit == Longitud)
+        return 1;
+    return 2; // the contribution demands
+}
+
 bool TSettingsForm::StoreReal(QLineEdit *edit, double &target, double low, double high)
 {
+    // A field the grower has not typed into shows the stored number in its
+    // form, rounded to its decimals (55,605 shows as 55,6): leaving it, or
+    // closing the window, keeps the number as stored rather than storing
+    // what the field shows.
+    if (!typed_->Typed(edit) && edit->text() == RealText(target, ShownDecimals(edit)))
+        return true;
     double value = 0;
     if (!ReadTypedNumber(edit->text(), value)) {
         Refuse(edit, TextInLanguage("'%1' är inte ett giltigt tal; %2.",

@@ -111,8 +111,11 @@ private:
     void BuildDirsPage();
     void FillClimateFiles();
     void ShowUnitLabels();
+    // The decimals a number field of the window shows.
+    int ShownDecimals(const QLineEdit *edit) const;
     // Stores a typed number or header text when the header can hold it;
     // otherwise shows why on the field's page and keeps the field's focus.
+    // A number field not typed into that shows the stored number keeps it.
     bool StoreReal(QLineEdit *edit, double &target, double low = -kLargestHeaderAmount,
                    double high = kLargestHeaderAmount);
     template <int N>

@@ -829,13 +829,17 @@ MoveChange TAreaPlanner::ChangeMovePoint(int Move, const QString &Typed)
         // Two move points of one period would leave the phase between them
         // none: the phase would be dropped and its houses merged with the
         // next phase's. Refused, naming both fields.
-        const int sameAs = previousMove > 0 && text == previous ? previousMove
-                           : hasNext && text == limit           ? Move + 1
-                                                                : 0;
-        if (sameAs > 0) {
-            moveProblem_ = PhaseWouldVanishWords(BatchTimeFieldName(MoveField(Move)), text,
-                                                 BatchTimeFieldName(MoveField(sameAs)))
-                           + QStringLiteral(". ") + EmptyFieldToRemoveMoveText();
+        // So would move 1 on the batch's first period: phase 1 would hold
+        // none.
+        const int sameAs = text == previous                 ? previousMove
+                           : hasNext && text == limit       ? Move + 1
+                                                            : -1;
+        if (sameAs >= 0) {
+            const QString other = BatchTimeFieldName(sameAs > 0 ? MoveField(sameAs)
+                                                                : BatchTimeField::Start);
+            moveProblem_ =
+                PhaseWouldVanishWords(BatchTimeFieldName(MoveField(Move)), text, other)
+                + QStringLiteral(". ") + EmptyFieldToRemoveMoveText();
             return MoveChange::Refused;
         }
         if (!(text > previous) || text > limit) {

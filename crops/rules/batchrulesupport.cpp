@@ -2,6 +2,8 @@
 
 #include "core/db/maindatamodule.h"
 
+#include <vector>
+
 namespace brumeo {
 
 QString TrimmedText(const Dataset &Ds, const char *Name)
@@ -69,14 +71,27 @@ void RequeryBatchViews(TMastData &Mast)
 
 void ShowBatchesWrittenElsewhere(std::initializer_list<Dataset *> Views, Dataset &Shown)
 {
-    for (const Dataset *d : Views)
-        if (d->State() == DatasetState::Edit || d->State() == DatasetState::Insert)
+    std::vector<Dataset *> unchanged;
+    for (Dataset *d : Views) {
+        if (d->State() == DatasetState::Insert)
             return;
+        if (d->State() != DatasetState::Edit)
+            continue;
+        if (d->Modified() || d->EditingNewRow())
+            return;
+        unchanged.push_back(d);
+    }
+    // Nothing changed is given up.
+    for (Dataset *d : unchanged)
+        d->Cancel();
     for (Dataset *d : Views)
         if (d->Active())
             d->Refresh();
     if (Shown.Active() && !Shown.IsEmpty())
         Shown.Locate(QStringLiteral("Recnum"), Shown.FieldByName(QStringLiteral("Recnum")).Value());
+    for (Dataset *d : unchanged)
+        if (d->Active() && !d->IsEmpty() && d->State() == DatasetState::Browse)
+            d->Edit();
 }
 
 } // namespace brumeo

@@ -46,7 +46,11 @@ void RequeryBatchViews(TMastData &Mast);
 // Shown passes over its row again, so that what follows its scrolling
 // (phases, houses, position, area chart) shows the new values. Nothing is
 // read while a view holds an edit not yet posted, which a re-read would
-// post over the newer rows.
+// post over the newer rows. A view put in edit without a value changed yet
+// (Kulturstart's batch as a move week is typed into its field) is read
+// again all the same and put back in edit, so that the week, taken as its
+// field is left, is stored with the batch as it now is, not with the
+// houses and moves it had before.
 void ShowBatchesWrittenElsewhere(std::initializer_list<Dataset *> Views, Dataset &Shown);
 
 } // namespace brumeo

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QHash>
 #include <QLineEdit>
+#include <QPointer>
 #include <QVariant>
 
 namespace brumeo {
@@ -105,6 +106,20 @@ void TypedFields::Refill(const std::function<void()> &Fill)
         PutBack(it.key(), it.value());
         typed_.insert(it.key());
     }
+}
+
+void ShowKeepingTypedEntry(QWidget &Window, const std::function<void()> &Show)
+{
+    const QPointer<QLineEdit> edit = qobject_cast<QLineEdit *>(Window.focusWidget());
+    const bool typed = edit && edit->isModified();
+    const QString text = typed ? edit->text() : QString();
+    const int cursor = typed ? edit->cursorPosition() : 0;
+    Show();
+    if (!typed || !edit || edit->text() == text)
+        return;
+    edit->setText(text);
+    edit->setCursorPosition(cursor);
+    edit->setModified(true);
 }
 
 } // namespace brumeo

@@ -42,4 +42,11 @@ private:
     QSet<QWidget *> typed_;
 };
 
+// Runs Show, which fills the fields of Window from what is stored (a
+// window come back to after batches were written elsewhere), while the edit
+// that has Window's focus keeps what the grower typed into it and has not
+// left: it stays typed, to be taken against what is now stored when it is
+// left. Any other field shows what is stored.
+void ShowKeepingTypedEntry(QWidget &Window, const std::function<void()> &Show);
+
 } // namespace brumeo

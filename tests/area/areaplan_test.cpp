@@ -226,18 +226,30 @@ TEST_F(AreaPlanningWindow, ARefusedValueKeepsItsFieldAndWhatIsTypedAfterGoesNowh
         const char *antal; // stored Antal of batch 1
     } const cases[] = {
         {"a move point after the batch, Tab, a house", false, w.MaskEdit5, "11025", Qt::Key_Tab,
-         "B", "Flyttpunkten 11025 måste ligga efter 11010 och får inte ligga efter 11020.",
+         "B",
+         "Omgång K 11010·11020: Flyttpunkten 11025 måste ligga efter 11010 och får inte ligga "
+         "efter 11020.",
          "0.2"},
         {"a move point before the batch, Page Down", false, w.MaskEdit5, "11009",
          Qt::Key_PageDown, "B",
-         "Flyttpunkten 11009 måste ligga efter 11010 och får inte ligga efter 11020.", "0.2"},
+         "Omgång K 11010·11020: Flyttpunkten 11009 måste ligga efter 11010 och får inte ligga "
+         "efter 11020.",
+         "0.2"},
+        // Phase 1 would hold no week.
+        {"a move point on the batch's first week, Tab, a house", false, w.MaskEdit5, "11010",
+         Qt::Key_Tab, "B",
+         "Omgång K 11010·11020: Flytt 1 2011-010 är samma period som Start: fasen mellan dem "
+         "skulle försvinna. Töm fältet för att ta bort flytten.",
+         "0.2"},
         // One wrong digit: no week of the plan, refused, not read as no move.
         {"a move point that is no week, Tab, a house", false, w.MaskEdit5, "11400", Qt::Key_Tab,
          "B",
-         "Flytt 1: \"11400\" är ingen vecka i planen.\nTidsaxeln går från 2011-001 till 2014-044.",
+         "Omgång K 11010·11020: Flytt 1: \"11400\" är ingen vecka i planen.\nTidsaxeln går från "
+         "2011-001 till 2014-044.",
          "0.2"},
         {"in English", true, w.MaskEdit5, "11025", Qt::Key_Tab, "B",
-         "The move point 11025 must lie after 11010 and not after 11020.", "0.2"},
+         "Batch K 11010·11020: The move point 11025 must lie after 11010 and not after 11020.",
+         "0.2"},
         // The quantity is taken as typed; the batch does not fit with it.
         // The space typed on would press "Antal = 0".
         {"a quantity that does not fit, Tab, a space", false, w.OvcNumericField1, "0,6",

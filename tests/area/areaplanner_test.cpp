@@ -329,14 +329,15 @@ TEST_F(AreaPlannerTest, TypedMovePointIsReadAsAPeriodOfTheAxisAndCompacted)
     ASSERT_EQ(planner.PhaseCount(), 3);
 
     // A point equal to the move beside it would drop the phase between
-    // them (its houses merged into the next): refused, naming both fields;
-    // nothing changes.
+    // them (its houses merged into the next), and move 1 on the batch's
+    // first period phase 1: refused, naming both fields; nothing changes.
     const int writes = source.Writes;
     const struct {
         int move;
         const char *typed, *words;
     } equal[] = {{1, "11030", "Flytt 1 2011-030 är samma period som Flytt 2"},
-                 {2, "11020", "Flytt 2 2011-020 är samma period som Flytt 1"}};
+                 {2, "11020", "Flytt 2 2011-020 är samma period som Flytt 1"},
+                 {1, "11002", "Flytt 1 2011-002 är samma period som Start"}};
     for (const auto &e : equal) {
         SCOPED_TRACE(e.typed);
         EXPECT_EQ(planner.ChangeMovePoint(e.move, QString::fromLatin1(e.typed)),

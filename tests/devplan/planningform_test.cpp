@@ -154,6 +154,19 @@ protected:
                                            Day(Slut)}});
     }
 
+    // Sql stores batches as another window does, while the grower is in
+    // that window; then the grower comes back to the window.
+    void StoredInAnotherWindow(const QString &Sql)
+    {
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        plan.Conn().execute(Sql);
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
     // A batch of crop ROS in lane 02 from day 1 to 30, moving on days 10
     // and 20 (three phases), in the houses of Choice.
     void ThreePhaseBatch(const QString &Choice)
@@ -2907,19 +2920,38 @@ TEST_F(LaneFormTest, TheBatchPageShowsWhatAnotherWindowStoredOnComingBackAndOnRe
     };
     ASSERT_EQ(shown(), QStringLiteral("11001 2B|11010 2R|11020 3R"));
     // Another window takes the second move and its phase away.
-    QWidget other;
-    other.show();
-    QApplication::setActiveWindow(&other);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    plan.Conn().execute(QStringLiteral("UPDATE Omg SET TmSDel2 = NULL, HVal = '3 0 0 0 2 0 0 0 0 "
-                                       "0 0 0 0 0 0 0', HusVal1 = '2R', HusVal2 = ''"));
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    StoredInAnotherWindow(QStringLiteral("UPDATE Omg SET TmSDel2 = NULL, HVal = '3 0 0 0 2 0 0 0 "
+                                         "0 0 0 0 0 0 0 0', HusVal1 = '2R', HusVal2 = ''"));
     EXPECT_EQ(shown(), QStringLiteral("11001 2B|11010 2R| "));
     // A command's write: ↻ shows it.
     plan.Conn().execute(QStringLiteral("UPDATE Omg SET HVal = '3 0 0 0 4 0 0 0 0 0 0 0 0 0 0 0'"));
     form->DBNavigator2->Button(NavigateBtn::Refresh)->click();
     EXPECT_EQ(shown(), QStringLiteral("11001 2B|11010 3R| "));
+}
+
+// A move day typed and not yet left when the grower goes to another window,
+// which stores the batch with other houses: coming back, the batch page
+// shows the houses as stored and keeps the day typed (it was put back to
+// the stored day without a word), and leaving it stores the day with the
+// houses now stored.
+TEST_F(LaneFormTest, AMoveDayTypedAndNotLeftStaysWhenTheBatchIsShownAsStored)
+{
+    // Houses: 1R 1, 2R 2, 2B 3, 3R 4.
+    ThreePhaseBatch(QStringLiteral("3 0 2 0 4 0 0 0 0 0 0 0 0 0 0 0"));
+    ShowActiveForm();
+    form->PageControl1->SetActivePage(form->BatchPage);
+    MaskEdit *first = form->PhaseStart[1];
+    first->setFocus();
+    first->selectAll();
+    QTest::keyClicks(first, QStringLiteral("11012"));
+    StoredInAnotherWindow(QStringLiteral("UPDATE Omg SET HVal = '1 0 2 0 4 0 0 0 0 0 0 0 0 0 0 "
+                                         "0', HusVal0 = '1R'"));
+    EXPECT_EQ(form->HouseRow[0]->text().trimmed(), QStringLiteral("1R"));
+    EXPECT_EQ(first->text(), QStringLiteral("11012"));
+    QTest::keyClick(first, Qt::Key_Tab);
+    View().CheckBrowseMode();
+    EXPECT_EQ(Column("SELECT TmSDel1 || '|' || TRIM(HVal) FROM Omg"),
+              QStringList({Day(12) + QStringLiteral("|1 0 2 0 4 0 0 0 0 0 0 0 0 0 0 0")}));
 }
 
 // The window fits a 1280 x 1024 screen without scrolling, and made smaller

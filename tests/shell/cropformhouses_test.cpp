@@ -567,6 +567,74 @@ TEST_F(CropHousesTest, EachBatchWindowShowsWhatTheOtherStoredOnComingBack)
     StartForm->hide();
 }
 
+// A move week typed and not yet left when the grower goes to another window,
+// which stores the batch with other houses: coming back, the crop window and
+// Kulturstart show the houses as stored and keep the week typed, and
+// leaving it stores the week with the houses now stored (the week typed
+// was put back to the stored one without a word).
+TEST_F(CropHousesTest, AMoveWeekTypedAndNotLeftStaysWhenTheBatchIsShownAsStored)
+{
+    AddBatch(2, QStringLiteral("H1 0 H2 0 H3 0 0 0 0 0 0 0 0 0 0 0"), {"H1", "H2", "H3"});
+    const auto activate = [](QWidget &Window) {
+        Window.activateWindow();
+        QApplication::setActiveWindow(&Window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Window, 2000));
+    };
+    const struct {
+        const char *window;
+        std::function<QWidget &()> show; // the window on the batch's page
+        std::function<MaskEdit *(int)> move, houses;
+    } cases[] = {
+        {"crop window",
+         [this]() -> QWidget & {
+             ShowCropWindow(&TKultForm::TabSheet6);
+             return *KultForm;
+         },
+         [](int r) { return KultForm->BatchPhaseStart[static_cast<std::size_t>(r)]; },
+         [](int r) { return KultForm->BatchHouseRow[static_cast<std::size_t>(r)]; }},
+        {"Kulturstart",
+         [this, &activate]() -> QWidget & {
+             Menu("Kulturstart1");
+             activate(*StartForm);
+             EXPECT_TRUE(StartForm->TbStartTid.Locate(QStringLiteral("TmSW"), At(0)));
+             StartForm->Pages->SetActivePage(StartForm->TabOmgang);
+             return *StartForm;
+         },
+         [](int r) { return StartForm->PhaseStart[static_cast<std::size_t>(r)]; },
+         [](int r) { return StartForm->HouseRow[static_cast<std::size_t>(r)]; }},
+    };
+    QWidget other;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.window);
+        MastData->ADOConn.execute(
+            QStringLiteral("UPDATE Omg SET TmSDel1 = ?, HVal = ?, HusVal0 = 'H1'"),
+            {At(3), Numbers(QStringLiteral("H1 0 H2 0 H3 0 0 0 0 0 0 0 0 0 0 0"))});
+        QWidget &window = c.show();
+        activate(window);
+        ASSERT_EQ(c.houses(0)->text().trimmed(), QStringLiteral("H1"));
+        MaskEdit *move = c.move(1);
+        move->setFocus();
+        move->selectAll();
+        QTest::keyClicks(move, PeriodTextToShort(At(2)));
+        // Elsewhere, phase 1 goes into H4.
+        other.show();
+        activate(other);
+        MastData->ADOConn.execute(QStringLiteral("UPDATE Omg SET HVal = ?, HusVal0 = 'H4'"),
+                                  {Numbers(QStringLiteral("H4 0 H2 0 H3 0 0 0 0 0 0 0 0 0 0 0"))});
+        activate(window);
+        EXPECT_EQ(c.houses(0)->text().trimmed(), QStringLiteral("H4"));
+        EXPECT_EQ(move->text(), PeriodTextToShort(At(2)));
+        QTest::keyClick(move, Qt::Key_Tab);
+        if (&window == StartForm)
+            StartForm->TbStartOmg.CheckBrowseMode();
+        MastData->TbOmg.CheckBrowseMode();
+        EXPECT_EQ(Text(QStringLiteral("SELECT TmSDel1 FROM Omg")), At(2));
+        EXPECT_EQ(StoredRows(), "H4|H2|H3");
+        window.hide();
+    }
+    other.hide();
+}
+
 // A batch moved into a house added while the program runs: the work list
 // names that house for the phase the batch stands in it.
 TEST_F(CropHousesTest, TheWorkListNamesAHouseAddedWhileTheProgramRuns)

@@ -435,5 +435,58 @@ TEST_F(HeaderFieldsTest, WhatAWindowStoredIsReadBackByAReloadOfThePlan)
     EXPECT_EQ(messages.Count(), 0) << Shown();
 }
 
+// A number stored with more decimals than its field shows (a place taken
+// from the system settings, a price typed with three decimals) stays as
+// stored when the grower passes through its field and closes the window:
+// the field shows it rounded, and storing what it shows changed 55,605 into
+// 55,6 without a word. A number typed into the field is stored as typed.
+TEST_F(HeaderFieldsTest, ANumberPassedThroughKeepsTheDecimalsItsFieldDoesNotShow)
+{
+    TSettingsForm settings;
+    TLPinst lp;
+    const struct {
+        const char *what;
+        Form &window;
+        QLineEdit *field;
+        QWidget *next;
+        double &value;
+        double stored;
+        const char *typed; // empty: passed through
+        double storedAfter;
+    } cases[] = {
+        {"Latitud", settings, settings.Latitud, settings.Longitud, Gnd.Latitud, 55.605, "", 55.605},
+        {"Longitud", settings, settings.Longitud, settings.Latitud, Gnd.Longitud, 13.25, "", 13.25},
+        {"TB-krav krukväxter", settings, settings.Edit3, settings.Edit4, Gnd.TBKrav[0], 12.345, "",
+         12.345},
+        {"Ränta", settings, settings.Edit8, settings.Edit9, Gnd.Ranta, 4.25, "", 4.25},
+        {"Normal kulturbeläggning", settings, settings.Edit11, settings.Edit8, Gnd.NormBelaggning,
+         300.5, "", 300.5},
+        {"Ränta typed", settings, settings.Edit8, settings.Edit9, Gnd.Ranta, 4.25, "4,3", 4.3},
+        {"Straffpris hela ytan", lp, lp.Edit[0], lp.Edit[1], Gnd.Straffpris[0], 5.005, "", 5.005},
+        {"Straffpris typed", lp, lp.Edit[0], lp.Edit[1], Gnd.Straffpris[0], 5.005, "5,01", 5.01},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.value = c.stored;
+        WritePlanHeader();
+        c.window.show();
+        c.window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&c.window));
+        if (auto *pages = c.window.findChild<PageControl *>())
+            for (int i = 0; i < pages->count(); ++i)
+                if (pages->widget(i)->isAncestorOf(c.field))
+                    pages->SetActivePage(pages->widget(i));
+        c.field->setFocus();
+        if (*c.typed)
+            TypeInto(*c.field, QString::fromLatin1(c.typed));
+        c.next->setFocus();
+        c.window.CloseForm();
+        c.window.hide();
+        ReadPlanHeader();
+        EXPECT_EQ(c.value, c.storedAfter);
+    }
+    EXPECT_EQ(messages.Count(), 0) << Shown();
+}
+
 } // namespace
 } // namespace brumeo
