@@ -240,12 +240,15 @@ LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
                         .arg(Request.ReportPath));
         return result;
     }
+    // The key first: a report of another plan or model is told as such,
+    // not by what of it does not fit this plan.
+    const std::optional<LpKey> key = KeyOfReport(Conn, Request);
+    if (!key)
+        return result;
     LpReport report;
     try {
-        // The model holds one variable for each batch of the plan at most.
-        const qint64 planBatches =
-            Conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Omg")).toLongLong();
-        report = ParseLpReport(*text, static_cast<std::size_t>(planBatches));
+        // The model holds the batch variables its key names.
+        report = ParseLpReport(*text, key->Batches.size());
     } catch (const LpReportError &e) {
         ShowWarning(BadLineText(Request.ReportPath, e.Line(), e.Reason()));
         result.End = LpImportEnd::Failed;
@@ -256,9 +259,6 @@ LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
         result.End = LpImportEnd::NoOptimum;
         return result;
     }
-    const std::optional<LpKey> key = KeyOfReport(Conn, Request);
-    if (!key)
-        return result;
     // Each line's batch as the model named it, before anything is written:
     // a name the model did not give is no answer to it.
     std::unordered_map<std::string, const LpKeyBatch *> byVariable;

@@ -220,12 +220,18 @@ TEST_F(LpModelOfLaneOne, AReportWithoutAKeyOfItsModelIsRefusedWithNothingWritten
                            "LP-lösningen står för kan inte avgöras, och LP-lösningen läses inte "
                            "in. Kör LP igen.")
              .arg(keyPath)},
+        // Its report names more batches than this model has: the grower is
+        // told of the other plan, not of a line that does not fit this one.
         {"a key of another plan",
          [&] {
              QByteArray other = key;
              const qsizetype at = other.indexOf("PLAN\t") + 5;
              other.replace(at, other.indexOf('\n', at) - at, "/elsewhere/Plan%202.mdb");
              ASSERT_TRUE(test::PutFileBytes(keyPath, other));
+             std::vector<std::vector<std::string>> rows;
+             for (int v = 1; v <= 7; ++v)
+                 rows.push_back({"OMG" + std::to_string(v), "1.0"});
+             WriteReportText(ReportText(rows));
          },
          true,
          QStringLiteral("The LP model was written for the plan /elsewhere/Plan 2.mdb, not for the "
