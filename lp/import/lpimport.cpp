@@ -10,11 +10,15 @@
 #include "lp/import/lpreport.h"
 #include "lp/import/plantspertray.h"
 #include "lp/model/lpfiles.h"
+#include "lp/model/lpkey.h"
 #include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
 #include "platform/text/boundedfile.h"
 #include "platform/text/keytext.h"
 
+#include <QFileInfo>
+
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -36,41 +40,15 @@ struct ImportBatch {
     bool HasLpValue = false; // LPAntal or Reduced_cost not empty
 };
 
-// The batches of the current house group by their rows, and the rows of
-// each running number: two lanes that number their batches each on its own
-// share numbers.
-struct GroupBatches {
-    std::unordered_map<std::int64_t, ImportBatch> byRow;
-    std::unordered_map<std::int64_t, std::vector<std::int64_t>> rowsOfNumber;
-
-    // The batch a report line names: by its row, or by its number when one
-    // batch of the group alone has it. Ambiguous: the number is several
-    // batches'.
-    const ImportBatch *Named(const LpReportBatch &Entry, bool &Ambiguous) const
-    {
-        Ambiguous = false;
-        std::int64_t row = Entry.Recnum;
-        if (row == 0) {
-            const auto rows = rowsOfNumber.find(Entry.Rnum);
-            if (rows == rowsOfNumber.end())
-                return nullptr;
-            if (rows->second.size() > 1) {
-                Ambiguous = true;
-                return nullptr;
-            }
-            row = rows->second.front();
-        }
-        const auto found = byRow.find(row);
-        return found == byRow.end() ? nullptr : &found->second;
-    }
-};
+// The batches of the current house group by their rows.
+using GroupBatches = std::unordered_map<std::int64_t, ImportBatch>;
 
 GroupBatches GroupBatchesForImport(Connection &Conn)
 {
     const QString group = CurrentHouseGroup();
     const bool all = group == QLatin1String("0");
     Statement q =
-        Conn.prepare(QStringLiteral("SELECT Recnum, Rnum, HGrupp, IDK, Antal, ID,"
+        Conn.prepare(QStringLiteral("SELECT Recnum, HGrupp, IDK, Antal, ID,"
                                     " LPAntal IS NOT NULL OR Reduced_cost IS NOT NULL FROM Omg")
                      + (all ? QString() : QStringLiteral(" WHERE HGrupp = ?")));
     if (!all)
@@ -79,15 +57,14 @@ GroupBatches GroupBatchesForImport(Connection &Conn)
     while (q.step()) {
         ImportBatch b;
         b.Recnum = q.columnInt(0);
-        b.HGrupp = q.columnText(2);
-        b.IDK = q.columnText(3).trimmed();
-        b.ID = q.columnText(5);
+        b.HGrupp = q.columnText(1);
+        b.IDK = q.columnText(2).trimmed();
+        b.ID = q.columnText(4);
         b.Group = ComparedKeyText(b.HGrupp);
         b.CropKey = PlantsPerTray::Key(b.HGrupp, b.IDK);
-        b.Antal = q.columnValue(4);
-        b.HasLpValue = q.columnInt(6) != 0;
-        batches.rowsOfNumber[q.columnInt(1)].push_back(b.Recnum);
-        batches.byRow.emplace(b.Recnum, std::move(b));
+        b.Antal = q.columnValue(3);
+        b.HasLpValue = q.columnInt(5) != 0;
+        batches.emplace(b.Recnum, std::move(b));
     }
     return batches;
 }
@@ -140,6 +117,81 @@ QString BadLineText(const QString &Path, int Line, const QString &Reason)
         .arg(Reason);
 }
 
+QString RunAgainText()
+{
+    return ProgramText("Kör LP igen.", "Run the LP again.");
+}
+
+// The key of the model the report answers; nothing, the grower told why,
+// when there is none, it cannot be read, or it is of another plan or
+// another model than the script the report is checked against.
+std::optional<LpKey> KeyOfReport(Connection &Conn, const LpImportRequest &Request)
+{
+    const QString path = Request.KeyPath;
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        ShowInfo(0, ProgramText("LP-modellens nyckel %1 finns inte: vilken omgång varje variabel "
+                                "i LP-lösningen står för kan inte avgöras, och LP-lösningen läses "
+                                "inte in. ",
+                                "The LP model's key %1 does not exist: which batch each variable "
+                                "of the LP solution stands for cannot be told, and the LP "
+                                "solution is not read. ")
+                            .arg(path)
+                        + RunAgainText());
+        return std::nullopt;
+    }
+    QByteArray bytes;
+    QString problem;
+    if (!ReadBoundedFile(path, static_cast<qint64>(kMaxLpKeyBytes), bytes, problem)) {
+        ShowInfo(0, ProgramText("LP-modellens nyckel %1 kan inte läsas: %2. ",
+                                "The LP model's key %1 cannot be read: %2. ")
+                            .arg(path, problem)
+                        + RunAgainText());
+        return std::nullopt;
+    }
+    LpKey key;
+    try {
+        key = ParseLpKey(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    } catch (const LpKeyError &e) {
+        ShowInfo(0, ProgramText("Fel i LP-modellens nyckel %1 på rad %2: %3. LP-lösningen läses "
+                                "inte in. ",
+                                "Error in the LP model's key %1 on line %2: %3. The LP solution "
+                                "is not read. ")
+                            .arg(path)
+                            .arg(e.Line())
+                            .arg(e.Reason())
+                        + RunAgainText());
+        return std::nullopt;
+    }
+    if (const QString plan = LpKeyPlan(Conn); key.Plan != plan) {
+        ShowInfo(0, ProgramText("LP-modellen skrevs för planen %1, inte för den öppna planen %2: "
+                                "dess LP-lösning läses inte in. Kör LP för den här planen.",
+                                "The LP model was written for the plan %1, not for the open "
+                                "plan %2: its LP solution is not read. Run the LP for this "
+                                "plan.")
+                        .arg(key.Plan, plan));
+        return std::nullopt;
+    }
+    if (key.Model != LpModelFingerprint(Request.ModelPath)) {
+        ShowInfo(0, ProgramText("LP-modellens nyckel %1 hör inte till LP-modellen %2: vilken "
+                                "omgång varje variabel i LP-lösningen står för kan inte avgöras, "
+                                "och LP-lösningen läses inte in. ",
+                                "The LP model's key %1 does not belong to the LP model %2: "
+                                "which batch each variable of the LP solution stands for cannot "
+                                "be told, and the LP solution is not read. ")
+                            .arg(path, Request.ModelPath)
+                        + RunAgainText());
+        return std::nullopt;
+    }
+    return key;
+}
+
+// The name the model gave the batch variable of a report line.
+std::string VariableOf(const LpReportBatch &Entry)
+{
+    return Entry.Recnum != 0 ? "OMGR" + std::to_string(Entry.Recnum)
+                             : "OMG" + std::to_string(Entry.Rnum);
+}
+
 // Clears the status line and closes the progress window however the
 // import ends.
 struct ImportProgressEnd {
@@ -155,14 +207,23 @@ struct ImportProgressEnd {
 
 } // namespace
 
-LpImportRequest ProgramLpImport(bool SetOrgAntal)
+LpImportRequest LpImportInFolder(const QString &Folder, bool SetOrgAntal)
 {
+    const auto in = [&](const char *Name) {
+        return Folder + QLatin1Char('/') + QLatin1String(Name);
+    };
     LpImportRequest r;
     r.SetOrgAntal = SetOrgAntal;
-    r.ReportPath = LpFilePath(kLpReportFile);
-    r.ScriptPaths = {LpFilePath(kLpScriptFile), LpFilePath(kQpScriptFile),
-                     LpFilePath(kLpScriptCopyFile)};
+    r.ReportPath = in(kLpReportFile);
+    r.ScriptPaths = {in(kLpScriptFile), in(kQpScriptFile), in(kLpScriptCopyFile)};
+    r.KeyPath = in(kLpKeyFile);
+    r.ModelPath = in(kLpScriptFile);
     return r;
+}
+
+LpImportRequest ProgramLpImport(bool SetOrgAntal)
+{
+    return LpImportInFolder(StartDir, SetOrgAntal);
 }
 
 LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
@@ -179,12 +240,15 @@ LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
                         .arg(Request.ReportPath));
         return result;
     }
+    // The key first: a report of another plan or model is told as such,
+    // not by what of it does not fit this plan.
+    const std::optional<LpKey> key = KeyOfReport(Conn, Request);
+    if (!key)
+        return result;
     LpReport report;
     try {
-        // The model holds one variable for each batch of the plan at most.
-        const qint64 planBatches =
-            Conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Omg")).toLongLong();
-        report = ParseLpReport(*text, static_cast<std::size_t>(planBatches));
+        // The model holds the batch variables its key names.
+        report = ParseLpReport(*text, key->Batches.size());
     } catch (const LpReportError &e) {
         ShowWarning(BadLineText(Request.ReportPath, e.Line(), e.Reason()));
         result.End = LpImportEnd::Failed;
@@ -195,6 +259,29 @@ LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
         result.End = LpImportEnd::NoOptimum;
         return result;
     }
+    // Each line's batch as the model named it, before anything is written:
+    // a name the model did not give is no answer to it.
+    std::unordered_map<std::string, const LpKeyBatch *> byVariable;
+    for (const LpKeyBatch &b : key->Batches)
+        byVariable.emplace(b.Variable, &b);
+    std::vector<const LpKeyBatch *> modelBatches;
+    modelBatches.reserve(report.Batches.size());
+    for (const LpReportBatch &entry : report.Batches) {
+        const std::string variable = VariableOf(entry);
+        const auto found = byVariable.find(variable);
+        if (found == byVariable.end()) {
+            ShowWarning(BadLineText(Request.ReportPath, entry.Line,
+                                    ProgramText("variabeln %1 finns inte i LP-modellen",
+                                                "variable %1 is not in the LP model")
+                                        .arg(QString::fromStdString(variable))));
+            result.End = LpImportEnd::Failed;
+            return result;
+        }
+        modelBatches.push_back(found->second);
+    }
+    std::unordered_set<QString> modelGroups;
+    for (const LpKeyBatch &b : key->Batches)
+        modelGroups.insert(ComparedKeyText(b.HGrupp));
 
     const QString progressText = QStringLiteral("Läser LP-lösning från fil .....");
     ImportProgressEnd progressEnd{Request};
@@ -215,8 +302,9 @@ LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
 
     int line = 0;
     // Batches whose archive stays (no plants per tray), and whose archive
-    // is rounded to whole trays.
-    NamedBatchList archiveKept(Conn), archiveRounded(Conn);
+    // is rounded to whole trays; batches deleted and made since the model
+    // was written.
+    NamedBatchList archiveKept(Conn), archiveRounded(Conn), deletedSince(Conn), madeSince(Conn);
     bool quantitiesChanged = false; // a batch's planned quantity replaced
     try {
         Transaction tx(Conn);
@@ -224,23 +312,24 @@ LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
         double cropPerTray = 1;
         std::unordered_set<std::int64_t> named;
         std::unordered_set<QString> namedGroups;
-        for (const LpReportBatch &entry : report.Batches) {
+        Statement inPlan = Conn.prepare(QStringLiteral("SELECT 1 FROM Omg WHERE Recnum = ?"));
+        for (std::size_t e = 0; e < report.Batches.size(); ++e) {
+            const LpReportBatch &entry = report.Batches[e];
+            const LpKeyBatch &modelBatch = *modelBatches[e];
             line = entry.Line;
-            bool ambiguous = false;
-            const ImportBatch *found = batches.Named(entry, ambiguous);
-            if (!found) {
-                if (ambiguous) {
-                    // None of the batches of that number is written, nor
-                    // emptied as left out: the grower is told to run again.
-                    ++result.Ambiguous;
-                    for (const std::int64_t row : batches.rowsOfNumber.at(entry.Rnum))
-                        named.insert(row);
-                } else {
+            const auto found = batches.find(modelBatch.Recnum);
+            if (found == batches.end()) {
+                inPlan.bindInt(1, modelBatch.Recnum);
+                if (inPlan.step()) {
                     ++result.OutsideGroup;
+                } else {
+                    ++result.DeletedSince;
+                    deletedSince.Add(modelBatch.HGrupp, modelBatch.IDK, modelBatch.ID);
                 }
+                inPlan.reset();
                 continue;
             }
-            const ImportBatch &batch = *found;
+            const ImportBatch &batch = found->second;
             named.insert(batch.Recnum);
             namedGroups.insert(batch.Group);
             LpQuantity quantity = entry.Quantity;
@@ -283,12 +372,27 @@ LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
         // the solution is for, which the solution leaves out (the model did
         // not hold it), keeps no LP quantity of an earlier solution that
         // would read as this one's and that "LP --> Plan" would take.
-        for (const auto &[row, batch] : batches.byRow) {
-            if (named.contains(row) || !namedGroups.contains(batch.Group) || !batch.HasLpValue)
+        // A batch made since the model was written is not in it: named
+        // apart, it keeps no LP quantity either (a copy may carry its
+        // source's).
+        std::vector<const ImportBatch *> leftOut;
+        for (const auto &[row, batch] : batches)
+            if (!named.contains(row))
+                leftOut.push_back(&batch);
+        std::sort(leftOut.begin(), leftOut.end(),
+                  [](const ImportBatch *a, const ImportBatch *b) { return a->Recnum < b->Recnum; });
+        for (const ImportBatch *batch : leftOut) {
+            const bool made = batch->Recnum > key->LastRecnum && modelGroups.contains(batch->Group);
+            if (made) {
+                ++result.MadeSince;
+                madeSince.Add(batch->HGrupp, batch->IDK, batch->ID);
+            }
+            if ((!namedGroups.contains(batch->Group) && !made) || !batch->HasLpValue)
                 continue;
-            WriteBatchVersions(Conn, batch.Recnum,
+            WriteBatchVersions(Conn, batch->Recnum,
                                {.LPAntal = QVariant(), .Reduced_cost = QVariant()});
-            ++result.Emptied;
+            if (!made)
+                ++result.Emptied;
         }
         // The budget was made from the quantities replaced: the header says
         // it is due, written with this commit.
@@ -300,6 +404,8 @@ LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
         result.End = LpImportEnd::Failed;
         result.Written = 0;
         result.Emptied = 0;
+        result.MadeSince = 0;
+        result.DeletedSince = 0;
         result.Quantities.clear();
         return result;
     }
@@ -316,16 +422,38 @@ LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
                              " som flyttats till OrgAntal ")
             : QStringLiteral("LP-lösning har lästs in och lagts i fältet LPantal ");
     // What is added to the closing text is Swedish as the closing itself,
-    // in both languages, so that the box never mixes the two.
+    // in both languages, but for what changed since the model was written.
     if (result.OutsideGroup > 0)
         closing += QStringLiteral("\n%1 variabler i LP-lösningen gäller omgångar utanför "
                                   "aktuell husgrupp och lästes inte in.")
                        .arg(result.OutsideGroup);
-    if (result.Ambiguous > 0)
-        closing += QStringLiteral("\n%1 variabler i LP-lösningen anger ett omgångsnummer som "
-                                  "flera omgångar i aktuell husgrupp har och lästes inte in. "
-                                  "Kör LP igen för att få en variabel för varje omgång.")
-                       .arg(result.Ambiguous);
+    // What changed since the model was written is told in the program's
+    // language, as the batches are named.
+    const bool english = GlobSettings.EngelskText;
+    if (!deletedSince.IsEmpty())
+        closing += u'\n'
+                   + ProgramText("%1 variabler i LP-lösningen gäller omgångar som tagits bort "
+                                 "sedan LP-modellen skrevs och lästes inte in: %2.",
+                                 "%1 variables of the LP solution concern batches deleted since "
+                                 "the LP model was written and were not read: %2.")
+                         .arg(deletedSince.Count())
+                         .arg(deletedSince.Text(english));
+    if (!madeSince.IsEmpty())
+        closing += u'\n'
+                   + (Request.SetOrgAntal
+                          ? ProgramText("%1 omgångar har lagts till sedan LP-modellen skrevs och "
+                                        "finns inte i LP-lösningen: de får inget LPAntal och "
+                                        "behåller sitt planerade antal: %2.",
+                                        "%1 batches were added since the LP model was written "
+                                        "and are not in the LP solution: they get no LPAntal and "
+                                        "keep their planned quantity: %2.")
+                          : ProgramText("%1 omgångar har lagts till sedan LP-modellen skrevs och "
+                                        "finns inte i LP-lösningen: de får inget LPAntal: %2.",
+                                        "%1 batches were added since the LP model was written "
+                                        "and are not in the LP solution: they get no LPAntal: "
+                                        "%2."))
+                         .arg(madeSince.Count())
+                         .arg(madeSince.Text(english));
     if (result.Emptied > 0)
         closing += QStringLiteral("\n%1 omgångar finns inte i LP-lösningen: deras LPAntal "
                                   "från en tidigare lösning har tömts.")

@@ -2,6 +2,7 @@
 
 #include "core/planfile/globsettings.h"
 #include "platform/text/rounding.h"
+#include "platform/text/textlines.h"
 
 #include <charconv>
 #include <cmath>
@@ -227,18 +228,12 @@ LpOutcome BannerOutcome(std::string_view Banner)
 LpReport ParseLpReport(std::string_view Text, std::size_t MaxBatches)
 {
     LpReport report;
+    ByteLines lines(Text);
     int lineNo = 0;
-    std::size_t pos = 0;
     const auto nextLine = [&](std::string_view &line) {
-        if (pos >= Text.size())
+        if (!lines.Next(line))
             return false;
-        const std::size_t end = Text.find('\n', pos);
-        const std::size_t stop = end == std::string_view::npos ? Text.size() : end;
-        line = Text.substr(pos, stop - pos);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        pos = end == std::string_view::npos ? Text.size() : end + 1;
-        ++lineNo;
+        lineNo = lines.Number();
         if (const std::size_t bad = FirstNonText(line); bad != std::string_view::npos)
             throw LpReportError(lineNo, ProgramText("raden är inte text (tecknet 0x%1 i kolumn %2)",
                                                     "the line is not text (byte 0x%1 in column %2)")

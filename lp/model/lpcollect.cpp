@@ -440,6 +440,7 @@ LpCollected CollectLpModel(CalcState &Calc, TDataModule3 &Loader, Connection &Co
         b.HGrupp = cb.HGrupp.trimmed();
         b.IDK = cb.IDK.trimmed();
         b.IDP = cb.IDP.trimmed();
+        b.ID = cb.ID.trimmed();
         b.ModerMat = cb.ModerMat.trimmed().left(8);
         b.AntalSticklingar = cb.AntalSticklingar;
         b.TB = cb.TB;

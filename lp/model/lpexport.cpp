@@ -11,6 +11,7 @@
 #include "lp/model/lperrors.h"
 #include "lp/model/lpfiles.h"
 #include "lp/model/lpgutters.h"
+#include "lp/model/lpkey.h"
 #include "lp/model/lpscript.h"
 #include "lp/model/qpscript.h"
 #include "platform/db/connection.h"
@@ -106,7 +107,18 @@ LpExportOutcome Export(CalcState &Calc, TDataModule3 &Loader, Connection &Conn, 
     const LpScriptResult written =
         WriteLpScript(model, linear, startSizes, collected.GroupBatchCount, Progress);
     Commit(linear);
+    // Which batch each variable stands for, with the script it goes with:
+    // the report names batches by numbers that move when the plan changes.
+    // Written after the scripts, so that a failed export leaves the key of
+    // the scripts before it.
+    const auto writeKey = [&] {
+        if (const QString failure = WriteWholeFile(InFolder(Folder, kLpKeyFile),
+                                                   LpKeyText(LpKeyOf(model, Conn, linearPath)));
+            !failure.isEmpty())
+            throw LpFileError(failure);
+    };
     if (!written.HasBatches) {
+        writeKey();
         ChangeDatabaseAndHeader(Conn, [] {}); // the header with the results it marks
         tx.commit();
         ShowInfo(0, QStringLiteral("Ingen kultur odlas under planeringsperioden"));
@@ -128,6 +140,7 @@ LpExportOutcome Export(CalcState &Calc, TDataModule3 &Loader, Connection &Conn, 
         WriteQpScript(written, source, quadratic, Progress);
         Commit(quadratic);
     }
+    writeKey();
     StoreStartSizes(Conn, written.StartSizes);
     ChangeDatabaseAndHeader(Conn, [] {}); // the header with the results it marks
     tx.commit();

@@ -3,8 +3,9 @@
 // The LP model export as one operation: the model read from the open plan
 // (its LP batches computed by the gross-margin engine), the linear script
 // and, under the quadratic model, the quadratic script written into the
-// program folder, and the copy for the solver made when the plan asks for
-// it. The area planning counts as not done afterwards (the header is
+// program folder with the key of the model (which batch each variable
+// stands for, lpkey.h), and the copy for the solver made when the plan asks
+// for it. The area planning counts as not done afterwards (the header is
 // written with its status bits).
 //
 // Nothing is half-written: each script is written to a temporary file that

@@ -18,6 +18,10 @@ inline constexpr char kQpScriptFile[] = "QMOD.LTX";
 // The copy of the script the solver is to run (the quadratic one under the
 // quadratic model, else the linear one), made when the plan asks for it.
 inline constexpr char kLpScriptCopyFile[] = "AUTOLD.DAT";
+// Which batch each batch variable of the model stands for (lpkey.h),
+// written with the linear script; the solution import reads the report
+// through it.
+inline constexpr char kLpKeyFile[] = "LPPLAN.KEY";
 // The solver's report, read back by the solution import.
 inline constexpr char kLpReportFile[] = "WINLINDO.OUT";
 

@@ -60,6 +60,7 @@ struct LpBatch {
     QString HGrupp;   // trimmed house group: with IDK the crop's key
     QString IDK;      // trimmed crop code
     QString IDP;      // trimmed product code
+    QString ID;       // trimmed batch identifier
     QString ModerMat; // trimmed mother-material code, empty when none
     int AntalSticklingar = 0;
     double TB = 0;    // gross margin as the engine left it

@@ -39,4 +39,18 @@ TextLineProblem ReadAnsiTextLines(const QByteArray &Bytes,
     return {};
 }
 
+bool ByteLines::Next(std::string_view &Line)
+{
+    if (pos_ >= text_.size())
+        return false;
+    const std::size_t end = text_.find('\n', pos_);
+    const std::size_t stop = end == std::string_view::npos ? text_.size() : end;
+    Line = text_.substr(pos_, stop - pos_);
+    if (!Line.empty() && Line.back() == '\r')
+        Line.remove_suffix(1);
+    pos_ = end == std::string_view::npos ? text_.size() : end + 1;
+    ++number_;
+    return true;
+}
+
 } // namespace brumeo

@@ -8,6 +8,7 @@
 #include <QStringView>
 
 #include <functional>
+#include <string_view>
 
 namespace brumeo {
 
@@ -30,5 +31,22 @@ QString ControlCharacterProblem(QStringView Line);
 // control character is refused before Take sees it.
 TextLineProblem ReadAnsiTextLines(const QByteArray &Bytes,
                                   const std::function<QString(const QString &Line, int Number)> &Take);
+
+// The lines of a text in memory, one after another, without their line
+// ends (LF or CR LF), numbered from 1: a file's last line may end without a
+// line end, and a text that ends with a line end has no empty line after it.
+class ByteLines {
+public:
+    explicit ByteLines(std::string_view Text) : text_(Text) {}
+    // The next line; false after the last.
+    bool Next(std::string_view &Line);
+    // The number of the line Next gave last (0 before the first).
+    int Number() const { return number_; }
+
+private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    int number_ = 0;
+};
 
 } // namespace brumeo

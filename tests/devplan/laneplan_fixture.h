@@ -11,6 +11,7 @@
 #include "core/time/timeaxis.h"
 #include "devplan/data/devdatamodule.h"
 #include "platform/db/transaction.h"
+#include "tests/lp/lpkeyfixture.h"
 #include "tests/support/dbrows.h"
 #include "tests/support/fixtureplan.h"
 #include "tests/support/scriptedmessages.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <memory>
 #include <utility>
@@ -92,10 +94,12 @@ protected:
     }
 
     // The solver's report at Path, an optimum with one table line for each
-    // variable: its name and value (no reduced cost).
-    static void WriteLpReport(const QString &Path,
-                              const std::vector<std::pair<QString, double>> &Variables)
+    // variable: its name and value (no reduced cost); the key of its model,
+    // written from the plan as it stands, goes beside it first.
+    void WriteLpReport(const QString &Path,
+                       const std::vector<std::pair<QString, double>> &Variables)
     {
+        WriteLpKeyOfPlan(plan.Conn(), QFileInfo(Path).path());
         QString text = QStringLiteral("LP OPTIMUM FOUND AFTER 1 ITERATIONS\r\n\r\n\r\n"
                                       "VARIABLES %1\r\n\r\n\r\nVARIABLE   VALUE   COST\r\n")
                            .arg(Variables.size());

@@ -23,6 +23,7 @@
 #include "devplan/rules/lanesort.h"
 #include "devplan/rules/phaseweeks.h"
 #include "devplan/rules/planninggrid.h"
+#include "lp/lpcommands.h"
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
 #include "platform/printengine/recordingbackend.h"
@@ -37,9 +38,9 @@
 #include "print/work/veckoarbetslista.h"
 #include "tests/crops/dialogtest.h"
 #include "tests/support/boxesonscreen.h"
-#include "tests/support/inputahead.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/fulldisk.h"
+#include "tests/support/inputahead.h"
 #include "tests/support/modalscript.h"
 #include "tests/support/tempdir.h"
 
@@ -271,6 +272,41 @@ protected:
                                                       {"UtvInnanRannor", 20}});
     }
 
+    // The batch's variable as the LP model names it: by its place in the
+    // order.
+    QString Variable(int Recnum)
+    {
+        return QStringLiteral("OMG")
+               + plan.Conn()
+                     .queryValue(QStringLiteral("SELECT Rnum FROM Omg WHERE Recnum = ?"), {Recnum})
+                     .toString();
+    }
+    // Ctrl+I in the lane's grid: one batch harvested on day 150, placed in
+    // the order dialog by Place. The new batch's row, identifier and
+    // quantity as stored (empty when none was made).
+    QStringList InsertWithCtrlI(const std::function<void(TOmgSeqForm &)> &Place)
+    {
+        const QStringList rows = Column("SELECT IFNULL(MAX(Recnum), 0) FROM Omg");
+        const QString last = rows.isEmpty() ? QString() : rows[0];
+        TOmgInsLPForm dialog;
+        OmgInsLPForm = &dialog;
+        ModalScript script;
+        ThenLook<TOmgInsLPForm>(script, [](TOmgInsLPForm &d) {
+            d.Edit1->setText(QStringLiteral("2011-150"));
+            d.Edit2->setText(QStringLiteral("1"));
+            d.PressButton(ModalResult::Ok);
+        });
+        ThenLook<TOmgSeqForm>(script, Place);
+        form->DBGrid7->setFocus();
+        QTest::keyClick(form->DBGrid7, Qt::Key_I, Qt::ControlModifier);
+        OmgInsLPForm = nullptr;
+        EXPECT_EQ(script.PendingSteps(), 0);
+        const QStringList made = Column("SELECT Recnum || ' ' || ID || ' ' || Antal FROM Omg"
+                                        " ORDER BY Recnum DESC LIMIT 1");
+        if (made.size() != 1 || made[0].section(u' ', 0, 0) == last)
+            return {};
+        return made[0].split(u' ');
+    }
     // Crop ROS at 10 plants a tray with a four-row template and the
     // development-time row of week 22: what a batch inserted in the lane
     // view is laid out by.
@@ -2023,31 +2059,15 @@ TEST_F(LaneFormTest, LpToPlanLeavesABatchMadeAfterTheSolutionAsItIs)
     TempDir folder;
     const QString previousStartDir = StartDir;
     StartDir = folder.path();
-    WriteLpReport(
-        folder.file(QStringLiteral("WINLINDO.OUT")),
-        {{QStringLiteral("OMGR%1").arg(kept), 2.5}, {QStringLiteral("OMGR%1").arg(givenUp), 0}});
+    WriteLpReport(folder.file(QStringLiteral("WINLINDO.OUT")),
+                  {{Variable(kept), 2.5}, {Variable(givenUp), 0}});
     ShowForm();
     form->findChild<QPushButton *>(QStringLiteral("Button31"))->click(); // "Läs LP-lösning"
 
-    // Ctrl+I's insert: harvest day 150, placed last.
-    TOmgInsLPForm dialog;
-    OmgInsLPForm = &dialog;
-    ModalScript script;
-    ThenLook<TOmgInsLPForm>(script, [](TOmgInsLPForm &d) {
-        d.Edit1->setText(QStringLiteral("2011-150"));
-        d.Edit2->setText(QStringLiteral("1"));
-        d.PressButton(ModalResult::Ok);
-    });
-    ThenLook<TOmgSeqForm>(script, [](TOmgSeqForm &d) { d.ButtonLastClick(); });
-    form->DBGrid7->setFocus();
-    QTest::keyClick(form->DBGrid7, Qt::Key_I, Qt::ControlModifier);
-    OmgInsLPForm = nullptr;
-    ASSERT_EQ(script.PendingSteps(), 0);
-    const QStringList made = Column("SELECT Recnum || ' ' || ID || ' ' || Antal FROM Omg "
-                                    "ORDER BY Recnum DESC LIMIT 1");
-    ASSERT_EQ(made.size(), 1);
-    const QString madeId = made[0].section(u' ', 1, 1);
-    const QString madeAntal = made[0].section(u' ', 2, 2);
+    // Ctrl+I's insert, placed last.
+    const QStringList made = InsertWithCtrlI([](TOmgSeqForm &d) { d.ButtonLastClick(); });
+    ASSERT_EQ(made.size(), 3);
+    const QString madeId = made[1], madeAntal = made[2];
 
     messages.Clear();
     messages.Answer(ModalResult::Yes);
@@ -2066,6 +2086,53 @@ TEST_F(LaneFormTest, LpToPlanLeavesABatchMadeAfterTheSolutionAsItIs)
                                         + notInModel + u'\n' + zero);
     EXPECT_EQ(Column("SELECT Antal FROM Omg ORDER BY Recnum"),
               QStringList({"2.5", "0.0", madeAntal}));
+    StartDir = previousStartDir;
+}
+
+// "Läs LP-lösning och spara akt. antal" read again after Ctrl+I put a batch
+// in the middle of the lane (lane 1 grows ROS too, after it in the order):
+// the report's numbers are those of the model, so each of the model's
+// batches gets its own value, and the new batch, which the model never
+// held, keeps its quantity and is named.
+TEST_F(LaneFormTest, ASolutionReadAgainAfterCtrlIGoesToTheBatchesOfItsModel)
+{
+    AddTemplateAndDevelopmentRow();
+    const int first = Batch02(20, 60, 1.08), second = Batch02(30, 70, 1.08),
+              third = Batch02(40, 80, 1.08), otherLane = Batch02(20, 60, 1.08, 0, "1");
+    TempDir folder;
+    const QString previousStartDir = StartDir;
+    StartDir = folder.path();
+    WriteLpReport(folder.file(QStringLiteral("WINLINDO.OUT")),
+                  {{Variable(first), 2.592}, {Variable(second), 1.62}, {Variable(third), 0.54}});
+    ShowForm();
+    form->findChild<QPushButton *>(QStringLiteral("Button31"))->click(); // "Läs LP-lösning"
+
+    // Ctrl+I's insert, placed on the second batch's place.
+    const QStringList made = InsertWithCtrlI([](TOmgSeqForm &d) {
+        ASSERT_TRUE(d.TbOmg.Locate(QStringLiteral("Rnum"), 2));
+        d.Button1Click();
+    });
+    ASSERT_EQ(made.size(), 3);
+    const QString madeRow = made[0], madeId = made[1], madeAntal = made[2];
+    ASSERT_EQ(Column("SELECT Recnum FROM Omg ORDER BY Rnum"),
+              QStringList({QString::number(first), madeRow, QString::number(second),
+                           QString::number(third), QString::number(otherLane)}));
+
+    messages.Clear();
+    ReadLpSolution(true); // the main menu's "Läs LP-lösning och spara akt. antal"
+    EXPECT_EQ(Column("SELECT Antal || ' ' || IFNULL(LPAntal, '-') FROM Omg ORDER BY Rnum"),
+              QStringList({"2.592 2.592", madeAntal + " -", "1.62 1.62", "0.54 0.54", "1.08 -"}));
+    const auto closing =
+        std::find_if(messages.Shown().begin(), messages.Shown().end(), [](const auto &m) {
+            return m.text.startsWith(QStringLiteral("LP-lösning har lästs in"));
+        });
+    ASSERT_NE(closing, messages.Shown().end());
+    EXPECT_TRUE(closing->text.endsWith(
+        QString::fromUtf8("\n1 omgångar har lagts till sedan LP-modellen skrevs och finns inte i "
+                          "LP-lösningen: de får inget LPAntal och behåller sitt planerade antal: "
+                          "ROS (bana 02) %1.")
+            .arg(madeId)))
+        << closing->text.toStdString();
     StartDir = previousStartDir;
 }
 

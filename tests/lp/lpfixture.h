@@ -2,12 +2,13 @@
 
 // A week plan with two house groups "A" and "B" for the LP import and the
 // transfers: crops "ROS" in both groups (54 plants a tray in "A", none in
-// "B"), a report folder, and helpers that write a solver report and read a
-// batch's plan versions back.
+// "B"), a report folder, and helpers that write a solver report (with the
+// key of its model) and read a batch's plan versions back.
 
 #include "core/model/planloader.h"
 #include "core/planfile/planheader.h"
 #include "core/time/timeaxis.h"
+#include "tests/lp/lpkeyfixture.h"
 #include "tests/support/fixtureplan.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/tempdir.h"
@@ -71,8 +72,8 @@ protected:
 
     // A report with the banner, the head and one table line per entry
     // ({name, value, reduced cost}).
-    void WriteReport(const std::vector<std::vector<std::string>> &rows,
-                     const std::string &banner = "LP OPTIMUM FOUND AFTER 3 ITERATIONS")
+    static std::string ReportText(const std::vector<std::vector<std::string>> &rows,
+                                  const std::string &banner = "LP OPTIMUM FOUND AFTER 3 ITERATIONS")
     {
         std::string text = banner + "\r\n\r\n        OBJECTIVE VALUE  1.0\r\n        VARIABLES "
                            + std::to_string(rows.size())
@@ -82,8 +83,15 @@ protected:
             name.resize(10, ' ');
             text += name + "   " + row[1] + "   " + (row.size() > 2 ? row[2] : "0.000000") + "\r\n";
         }
-        text += "\r\n";
-        WriteReportText(text);
+        return text + "\r\n";
+    }
+    // The report, answering a model written from the plan as it stands
+    // (its key written first, lpkeyfixture.h).
+    void WriteReport(const std::vector<std::vector<std::string>> &rows,
+                     const std::string &banner = "LP OPTIMUM FOUND AFTER 3 ITERATIONS")
+    {
+        WriteLpKeyOfPlan(plan.Conn(), files.path());
+        WriteReportText(ReportText(rows, banner));
     }
     void WriteReportText(const std::string &text)
     {

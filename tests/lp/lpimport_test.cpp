@@ -17,10 +17,7 @@ class LpImport : public test::LpPlanTest {
 protected:
     LpImportResult Read(bool setOrgAntal = false)
     {
-        LpImportRequest request;
-        request.SetOrgAntal = setOrgAntal;
-        request.ReportPath = ReportPath();
-        request.ScriptPaths = {ScriptPath()};
+        LpImportRequest request = LpImportInFolder(files.path(), setOrgAntal);
         request.Progress = [this](const QString &text) { progress.push_back(text); };
         return ReadLP(plan.Conn(), request);
     }

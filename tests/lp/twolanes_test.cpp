@@ -43,12 +43,7 @@ public: // the table's steps reach the fixture
         MakeLPMatrix(calc, *DataModule3, plan.Conn(), LpExportForm::LpPlanning, files.path(),
                      LpProgress());
     }
-    LpImportResult Import()
-    {
-        LpImportRequest request;
-        request.ReportPath = ReportPath();
-        return ReadLP(plan.Conn(), request);
-    }
+    LpImportResult Import() { return ReadLP(plan.Conn(), LpImportInFolder(files.path(), false)); }
     // The lower bound the script gives each lane's variable.
     PerLane LowerBounds()
     {
@@ -105,14 +100,15 @@ TEST_F(TwoLanesLp, EachLanesBatchIsExportedImportedAndStartedAsItself)
              return t.Stored("LPAntal");
          },
          {1.5, 2.5}},
-        {"a report naming the shared order alone writes neither batch",
+        {"a report naming the shared order alone, which the model never does, writes neither "
+         "batch",
          [](TwoLanesLp &t) {
              t.WriteReport({{"OMG1", "1.5"}});
-             EXPECT_EQ(t.Import().Ambiguous, 1);
+             EXPECT_EQ(t.Import().End, LpImportEnd::Failed);
              return t.Stored("LPAntal");
          },
          {0, 0},
-         "anger ett omgångsnummer som flera omgångar i aktuell husgrupp har"},
+         "variabeln OMG1 finns inte i LP-modellen"},
         {"the starting plan gives each batch its own minimum",
          [](TwoLanesLp &t) {
              t.Quadratic();

@@ -28,6 +28,7 @@
 #include "lp/import/plantransfers.h"
 #include "tests/core/dossampleplan.h"
 #include "tests/devplan/twolane_fixture.h"
+#include "tests/lp/lpkeyfixture.h"
 
 #include <QFile>
 
@@ -271,6 +272,7 @@ const PathCase kPaths[] = {
     {"the LP solution read into the current plan", true, {},
      [](P &p) {
          // The solver's report: lane 02's batch (place 14) gets 7.
+         WriteLpKeyOfPlan(p.Conn(), p.files.path());
          const QString path = p.files.file(QStringLiteral("WINLINDO.OUT"));
          QFile report(path);
          ASSERT_TRUE(report.open(QIODevice::WriteOnly));
@@ -278,10 +280,7 @@ const PathCase kPaths[] = {
                       "\r\n        VARIABLES 1\r\n        ITERATIONS 3\r\n\r\n"
                       "VARIABLE   VALUE   COST\r\nOMG14        7.0   0.000000\r\n\r\n");
          report.close();
-         LpImportRequest request;
-         request.SetOrgAntal = true;
-         request.ReportPath = path;
-         ASSERT_EQ(ReadLP(p.Conn(), request).Written, 1);
+         ASSERT_EQ(ReadLP(p.Conn(), LpImportInFolder(p.files.path(), true)).Written, 1);
      }},
     {"the current plan kept in the archive", false, {},
      [](P &p) {

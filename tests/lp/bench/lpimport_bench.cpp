@@ -11,10 +11,12 @@
 #include "core/planfile/planheader.h"
 #include "lp/import/lpimport.h"
 #include "tests/economy/bench/limitplan.h"
-#include "tests/support/benchfloor.h"
 #include "tests/lp/bench/lpimportbench.h"
+#include "tests/lp/lpkeyfixture.h"
+#include "tests/support/benchfloor.h"
 #include "tests/support/tempdir.h"
 
+#include <QFileInfo>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -37,6 +39,8 @@ const QString &ReportFile()
 {
     static test::TempDir dir;
     static const QString path = [] {
+        // The key of the model the report answers, before the report.
+        test::WriteLpKeyOfPlan(test::LimitPlan().Conn(), dir.path());
         const QString file = dir.file(QStringLiteral("WINLINDO.OUT"));
         std::ofstream out(file.toStdString(), std::ios::binary);
         out << "LP OPTIMUM FOUND AFTER 4711 ITERATIONS\r\n\r\n"
@@ -111,11 +115,11 @@ private:
 };
 
 // The import with Request, in pairs with the floor.
-void ReadInPairs(benchmark::State &state, const char *Figure, LpImportRequest Request)
+void ReadInPairs(benchmark::State &state, const char *Figure, bool SetOrgAntal)
 {
     test::FixturePlan &plan = test::LimitPlan();
     Gnd.AktHusGrupp = QStringLiteral("0");
-    Request.ReportPath = ReportFile();
+    const LpImportRequest Request = LpImportInFolder(QFileInfo(ReportFile()).path(), SetOrgAntal);
     ReadLPFloor floor(plan.Conn().handle());
     int written = 0;
     test::RunInPairs(
@@ -128,7 +132,7 @@ void ReadInPairs(benchmark::State &state, const char *Figure, LpImportRequest Re
 
 void BM_ReadLP(benchmark::State &state)
 {
-    ReadInPairs(state, "ReadLP", {});
+    ReadInPairs(state, "ReadLP", false);
 }
 BENCHMARK(BM_ReadLP)->Unit(benchmark::kMillisecond)->Iterations(6)->UseManualTime();
 
@@ -136,9 +140,7 @@ BENCHMARK(BM_ReadLP)->Unit(benchmark::kMillisecond)->Iterations(6)->UseManualTim
 // again afterwards (the calculations read Antal from memory).
 void BM_ReadLPsetOrgAntal(benchmark::State &state)
 {
-    LpImportRequest request;
-    request.SetOrgAntal = true;
-    ReadInPairs(state, "ReadLPsetOrgAntal", request);
+    ReadInPairs(state, "ReadLPsetOrgAntal", true);
 }
 BENCHMARK(BM_ReadLPsetOrgAntal)->Unit(benchmark::kMillisecond)->Iterations(6)->UseManualTime();
 
