@@ -197,7 +197,7 @@ void Form::closeByEscape()
     std::vector<Dataset *> records = RecordsInHand();
     // A detail's record goes before its master's: the master given up
     // first would have the detail follow it with the row still pending.
-    std::ranges::stable_partition(records, [](Dataset *ds) { return ds->MasterSource(); });
+    std::stable_partition(records.begin(), records.end(), [](Dataset *ds) { return ds->MasterSource(); });
     bool gaveUp = false;
     for (Dataset *ds : records)
         if (editing(*ds) && (ds->EditingNewRow() || RecordChanged(*ds))) {
