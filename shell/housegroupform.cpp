@@ -493,8 +493,11 @@ void THusGruppForm::ComboBox1Enter()
     if (MastData && MastData->ADOConn.isOpen()) {
         Dataset &q = MastData->Query2;
         OpenSQL(q, QStringLiteral("SELECT * FROM HusGrupp ORDER BY ID"));
+        // The group "0" a new plan is given is all houses, listed first.
         for (q.First(); !q.Eof(); q.Next())
-            codes << q.FieldByName(QStringLiteral("ID")).AsString().trimmed();
+            if (const QString code = q.FieldByName(QStringLiteral("ID")).AsString().trimmed();
+                GroupChoiceText(code) != kAllHouses)
+                codes << code;
         q.Close();
     }
     QStringList texts;

@@ -118,10 +118,10 @@ void QuantityRefuse(sqlite3_context *Context, int, sqlite3_value **Args)
         return;
     }
     RefuseGuardedRow(Context,
-                     TextInLanguage("Omgång %1: %2.", "Batch %1: %2.")
-                         .arg(BatchNamed(GuardArgText(Args[0]), GuardArgText(Args[1]),
-                                         GuardArgText(Args[2]), sqlite3_value_int(Args[3]) != 0),
-                              problem));
+                     BatchQuantityRefusal(BatchNamed(GuardArgText(Args[0]), GuardArgText(Args[1]),
+                                                     GuardArgText(Args[2]),
+                                                     sqlite3_value_int(Args[3]) != 0),
+                                          problem));
 }
 
 void DropTriggers(Connection &Conn)

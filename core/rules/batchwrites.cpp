@@ -36,12 +36,18 @@ QString BatchQuantityProblem(double Thousands, const QString &Caption, double Pe
         .arg(Caption, FloatToStrF(kLargestBatchQuantity, FloatFormat::Number, 15, 3));
 }
 
+QString BatchQuantityRefusal(const QString &Batch, const QString &Problem)
+{
+    QString why = Problem.trimmed();
+    if (why.endsWith(u'.'))
+        why.chop(1);
+    return TextInLanguage("Omgång %1: %2.", "Batch %1: %2.").arg(Batch, why);
+}
+
 QString EmptyQuantityProblem(const QString &Caption, const QString &Batch)
 {
-    if (Batch.isEmpty())
-        return TextInLanguage("%1 måste anges", "%1 must be given").arg(Caption);
-    return TextInLanguage("Omgång %1: %2 måste anges.", "Batch %1: %2 must be given.")
-        .arg(Batch, Caption);
+    const QString problem = TextInLanguage("%1 måste anges", "%1 must be given").arg(Caption);
+    return Batch.isEmpty() ? problem : BatchQuantityRefusal(Batch, problem);
 }
 
 QString TypedBatchQuantityProblem(const QString &Text, const QString &Caption)
@@ -66,20 +72,20 @@ QString StoredQuantityProblem(const BatchQuantityColumn &Column, double Value)
              FloatToStr(Value));
 }
 
-QString TypedEmptyQuantityProblem(Connection &Conn, const Dataset &Batch, const QString &Text,
-                                  const QString &Caption)
+QString TypedQuantityRefusal(Connection &Conn, const Dataset &Batch, const QString &Text,
+                             const QString &Caption, const QString &Problem)
 {
-    if (!Text.trimmed().isEmpty())
-        return {};
-    return EmptyQuantityProblem(Caption, BatchNameOf(Conn, Batch));
+    if (Text.trimmed().isEmpty())
+        return EmptyQuantityProblem(Caption, BatchNameOf(Conn, Batch));
+    return Problem.isEmpty() ? QString() : BatchQuantityRefusal(BatchNameOf(Conn, Batch), Problem);
 }
 
 std::function<QString(const QString &, const QString &)> BatchQuantityEntryRule(Connection &Conn,
                                                                                 const Dataset &View)
 {
     return [&Conn, &View](const QString &Text, const QString &Caption) {
-        const QString empty = TypedEmptyQuantityProblem(Conn, View, Text, Caption);
-        return empty.isEmpty() ? TypedBatchQuantityProblem(Text, Caption) : empty;
+        return TypedQuantityRefusal(Conn, View, Text, Caption,
+                                    TypedBatchQuantityProblem(Text, Caption));
     };
 }
 

@@ -28,8 +28,8 @@
 //   - each quantity is a number in its range: Antal and MarknMin from 0
 //     to kLargestBatchQuantity, MarknMax from 0 to kOpenMarketBound (what
 //     is typed above the open bound's threshold is stored as it, by the
-//     post rules); a quantity emptied is refused naming the field
-//     (EmptyQuantityProblem).
+//     post rules); a quantity emptied or out of its range is refused
+//     naming the field and the batch (BatchQuantityRefusal).
 //
 // The plan's database holds every write to the last three rules and to
 // the batch numbers itself, whoever writes (core/db/batchtimeguard.h,
@@ -66,10 +66,16 @@ inline constexpr double kOpenMarketFrom = 9980000;
 // was typed as trays of PerTray plants, and the bound is told in trays.
 QString BatchQuantityProblem(double Thousands, const QString &Caption, double PerTray = 0);
 
+// A quantity of the batch named Batch (core/rules/batchtimes.h,
+// BatchNameOf) refused for Problem: "Omgång ROS 24013·24023: Antal måste
+// anges." The plan's database and every window a quantity is typed in
+// refuse a batch's quantity in these words.
+QString BatchQuantityRefusal(const QString &Batch, const QString &Problem);
+
 // Why a batch's quantity cannot be left empty, naming the field by Caption
-// and, when Batch names it (core/rules/batchtimes.h, BatchNameOf), the batch:
-// "Omgång ROS 24013·24023: Antal måste anges." or, without a batch, "Antal
-// måste anges". A quantity is a number; nothing is none.
+// and, when Batch names it, the batch (BatchQuantityRefusal): "Omgång ROS
+// 24013·24023: Antal måste anges." or, without a batch, "Antal måste
+// anges". A quantity is a number; nothing is none.
 QString EmptyQuantityProblem(const QString &Caption, const QString &Batch = {});
 
 // The same of a quantity as typed (thousands of plants): an empty text is
@@ -77,15 +83,16 @@ QString EmptyQuantityProblem(const QString &Caption, const QString &Batch = {});
 // field's type says why).
 QString TypedBatchQuantityProblem(const QString &Text, const QString &Caption);
 
-// The same of a text typed into a quantity of the batch Batch stands on
-// (a row of a view of table Omg): an empty text is refused naming the
-// batch; empty for any other text (the quantity's own reading judges it).
-QString TypedEmptyQuantityProblem(Connection &Conn, const Dataset &Batch, const QString &Text,
-                                  const QString &Caption);
+// Why Text, typed into a quantity of the batch Batch stands on (a row of a
+// view of table Omg), cannot be stored, naming the batch: nothing typed
+// (EmptyQuantityProblem), or Problem, what the quantity's own reading says
+// of the text (a number out of its range); empty when it says nothing.
+QString TypedQuantityRefusal(Connection &Conn, const Dataset &Batch, const QString &Text,
+                             const QString &Caption, const QString &Problem);
 
 // The entry rule (Field::EntryRule) of the quantity Antal of View, a view
-// of table Omg on Conn, in thousands of plants: nothing typed is refused
-// naming the batch, a number outside the range naming the field.
+// of table Omg on Conn, in thousands of plants: nothing typed, or a number
+// outside the range, is refused naming the field and the batch.
 std::function<QString(const QString &Text, const QString &Caption)>
 BatchQuantityEntryRule(Connection &Conn, const Dataset &View);
 

@@ -165,17 +165,18 @@ void FollowUsedSlots(Dataset &Batch)
 QString TypedAntalProblem(Connection &Conn, const Dataset &Batch, const QString &Text,
                           const QString &Caption)
 {
-    if (QString problem = TypedEmptyQuantityProblem(Conn, Batch, Text, Caption); !problem.isEmpty())
-        return problem;
-    double value = 0;
-    if (!ReadTypedNumber(Text.trimmed(), value))
-        return {};
-    if (Gnd.Linjeproduktion && value > kTrayCountFrom) {
-        const double perTray = CropOfBatch(Conn, Batch).AntPerBratt.toDouble();
-        if (perTray > 0)
-            return BatchQuantityProblem(value * perTray / 1000, Caption, perTray);
-    }
-    return BatchQuantityProblem(value, Caption);
+    const auto range = [&]() -> QString {
+        double value = 0;
+        if (!ReadTypedNumber(Text.trimmed(), value))
+            return {};
+        if (Gnd.Linjeproduktion && value > kTrayCountFrom) {
+            const double perTray = CropOfBatch(Conn, Batch).AntPerBratt.toDouble();
+            if (perTray > 0)
+                return BatchQuantityProblem(value * perTray / 1000, Caption, perTray);
+        }
+        return BatchQuantityProblem(value, Caption);
+    };
+    return TypedQuantityRefusal(Conn, Batch, Text, Caption, range());
 }
 
 MovePoints MovePointsOfBatch(const Dataset &Batch)

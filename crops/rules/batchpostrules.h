@@ -47,8 +47,9 @@ void FollowUsedSlots(Dataset &Batch);
 // Why Text, typed into the quantity Antal of the batch Batch stands on,
 // cannot be stored (core/rules/batchwrites.h): in line production a count
 // above the tray threshold is read as trays of the crop, as the post reads
-// it; an empty text is refused naming the batch. Empty when it can, or when
-// Text is no number (its type says why).
+// it. A refusal names the batch (TypedQuantityRefusal), an empty text
+// refused among them. Empty when it can, or when Text is no number (its
+// type says why).
 QString TypedAntalProblem(Connection &Conn, const Dataset &Batch, const QString &Text,
                           const QString &Caption);
 

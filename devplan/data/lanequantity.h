@@ -15,7 +15,7 @@ namespace brumeo {
 
 struct LaneQuantity {
     enum class Kind {
-        Empty,      // nothing typed: the quantity is cleared
+        Empty,      // nothing typed: refused, a quantity is a number
         NotANumber, // no number at all
         Refused,    // a number that cannot be the batch's quantity
         Taken,

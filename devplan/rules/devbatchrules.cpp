@@ -660,31 +660,37 @@ void DevBatchRules::SetTypedQuantity(Field &Antal, const QString &Text) const
 {
     const LaneQuantity q = ReadQuantity(Antal.DataSet(), Text, Antal.Label());
     switch (q.What) {
-    case LaneQuantity::Kind::Empty:
-        throw DbError(
-            EmptyQuantityProblem(Antal.Label(), BatchNameOf(data_.Conn(), Antal.DataSet())));
     case LaneQuantity::Kind::Taken:
         Antal.SetAsFloat(q.Thousands);
         return;
-    default:
+    case LaneQuantity::Kind::NotANumber:
         throw DbError(q.Problem);
+    default:
+        throw DbError(
+            TypedQuantityRefusal(data_.Conn(), Antal.DataSet(), Text, Antal.Label(), q.Problem));
     }
 }
 
 QString DevBatchRules::QuantityProblem(const Dataset &View, const QString &Text,
                                        const QString &Caption) const
 {
-    if (QString problem = TypedEmptyQuantityProblem(data_.Conn(), View, Text, Caption);
-        !problem.isEmpty())
-        return problem;
-    if (data_.IsLineProduction())
-        return ReadQuantity(View, Text, Caption).Problem;
-    double value = 0;
-    if (!ReadTypedNumber(Text.trimmed(), value))
-        return {}; // empty, or told as a text that is no number
-    const double perTray =
-        Gnd.Linjeproduktion && value >= 0 && TypedAsTrays("Antal", value) ? PlantsPerTray(View) : 0;
-    return BatchQuantityProblem(perTray > 0 ? value * perTray / 1000 : value, Caption, perTray);
+    if (data_.IsLineProduction()) {
+        const LaneQuantity q = ReadQuantity(View, Text, Caption);
+        // A text that is no number is told as in any field that takes one.
+        if (q.What == LaneQuantity::Kind::NotANumber)
+            return q.Problem;
+        return TypedQuantityRefusal(data_.Conn(), View, Text, Caption, q.Problem);
+    }
+    const auto range = [&]() -> QString {
+        double value = 0;
+        if (!ReadTypedNumber(Text.trimmed(), value))
+            return {}; // empty, or told as a text that is no number
+        const double perTray = Gnd.Linjeproduktion && value >= 0 && TypedAsTrays("Antal", value)
+                                   ? PlantsPerTray(View)
+                                   : 0;
+        return BatchQuantityProblem(perTray > 0 ? value * perTray / 1000 : value, Caption, perTray);
+    };
+    return TypedQuantityRefusal(data_.Conn(), View, Text, Caption, range());
 }
 
 // A tray count typed in this edit becomes thousands of plants at the

@@ -66,14 +66,15 @@ public:
     void BeforeDelete(Dataset &Batch);
     void AfterDelete(Dataset &Batch);
     // Why Text, typed into the quantity Antal of the batch View stands on,
-    // cannot be stored: nothing typed (naming the batch), a negative
-    // quantity, or one (a tray count turned into thousands of plants
-    // included) beyond what a batch holds, and in the line-production
-    // module whatever ReadLaneQuantity refuses; empty when it can.
+    // cannot be stored, naming the batch (TypedQuantityRefusal): nothing
+    // typed, a negative quantity, or one (a tray count turned into
+    // thousands of plants included) beyond what a batch holds, and in the
+    // line-production module whatever ReadLaneQuantity refuses; empty when
+    // it can.
     QString QuantityProblem(const Dataset &View, const QString &Text, const QString &Caption) const;
     // The line-production module's reading of a quantity typed into Antal
     // (lanequantity.h): thousands of plants stored, a refusal (nothing
-    // typed among them) thrown as DbError.
+    // typed among them) thrown as DbError naming the batch.
     void SetTypedQuantity(Field &Antal, const QString &Text) const;
 
 private:

@@ -35,7 +35,7 @@ void AttachDevPlanRules(TDevData &Data)
         for (const char *bound : {"MarknMin", "MarknMax"})
             view->DefineField(QString::fromLatin1(bound)).EntryRule =
                 [&Data, view](const QString &text, const QString &caption) {
-                    return TypedEmptyQuantityProblem(Data.Conn(), *view, text, caption);
+                    return TypedQuantityRefusal(Data.Conn(), *view, text, caption, QString());
                 };
         // A lane quantity is trays or thousands by how it is written.
         if (Data.IsLineProduction()) {

@@ -525,8 +525,8 @@ TEST_F(LaneBatchPostTest, ALaneQuantityOfHalfAPlantIsRefusedWhereItIsTyped)
     const auto data = OpenWithRules<TMarvoData>();
     Field &antal = data->TBHusOmg.FieldByName(QStringLiteral("Antal"));
     EXPECT_EQ(EntryProblem(antal, QStringLiteral("0.0005"), QStringLiteral("Antal")),
-              QStringLiteral("Antal måste vara ett helt antal plantor: 0.0005 tusen plantor är "
-                             "0,5 plantor"));
+              QStringLiteral("Omgång ROS 11100·11170: Antal måste vara ett helt antal plantor: "
+                             "0.0005 tusen plantor är 0,5 plantor."));
     EXPECT_EQ(EntryProblem(antal, QStringLiteral("abc"), QStringLiteral("Antal")),
               QStringLiteral("Antal måste vara ett tal; decimaltecknet är komma"));
     data->TBHusOmg.Edit();

@@ -1052,17 +1052,21 @@ TEST_F(LaneFormTest, QuantitiesNoBatchCanHoldAreRefusedWhereTyped)
     grid.setCurrentIndex(grid.model()->index(0, kPlanAntal));
     EXPECT_TRUE(form->StatusBar1->text().startsWith(
         QStringLiteral("Antal i tusen plantor; ett heltal räknas som brickor.")));
+    // A quantity refused names its batch; a text that is no number is told
+    // as in any field that takes one.
+    const QString batch = QString::fromUtf8("Omgång ROS (bana 02) 11100·11150: ");
     const struct {
         const char *typed;
         const char *message;
+        bool named;
     } cases[] = {
-        {"-3", "Antal måste vara ett tal från 0 till 39 768 215 brickor."},
-        {"-3,0", "Antal måste vara ett tal från 0 till 2 147 483,647."},
-        {"99999999999", "Antal måste vara ett tal från 0 till 39 768 215 brickor."},
-        {"2147484,5", "Antal måste vara ett tal från 0 till 2 147 483,647."},
-        {"0,0005", "Antal måste vara ett helt antal plantor: 0,0005 tusen plantor är 0,5 "
-                   "plantor."},
-        {"tolv", "Antal måste vara ett tal; decimaltecknet är komma."},
+        {"-3", "Antal måste vara ett tal från 0 till 39 768 215 brickor.", true},
+        {"-3,0", "Antal måste vara ett tal från 0 till 2 147 483,647.", true},
+        {"99999999999", "Antal måste vara ett tal från 0 till 39 768 215 brickor.", true},
+        {"2147484,5", "Antal måste vara ett tal från 0 till 2 147 483,647.", true},
+        {"0,0005",
+         "Antal måste vara ett helt antal plantor: 0,0005 tusen plantor är 0,5 plantor.", true},
+        {"tolv", "Antal måste vara ett tal; decimaltecknet är komma.", false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
@@ -1072,7 +1076,7 @@ TEST_F(LaneFormTest, QuantitiesNoBatchCanHoldAreRefusedWhereTyped)
         QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(c.typed).mid(1));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         ASSERT_EQ(messages.Count(), 1);
-        EXPECT_EQ(messages.Last().text, QString::fromUtf8(c.message));
+        EXPECT_EQ(messages.Last().text, (c.named ? batch : QString()) + QString::fromUtf8(c.message));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         View().Cancel();
     }

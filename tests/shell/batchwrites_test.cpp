@@ -237,6 +237,20 @@ protected:
         return *f.DBGrid7;
     }
 
+    // The crop start window's batch grid on the crop Crop's batch Number,
+    // which starts in the axis slot Start (the period that lists it).
+    DbGrid &StartGridOn(const char *Crop, int Number, int Start)
+    {
+        Menu("Kulturstart1");
+        Activate(*StartForm);
+        DbGrid &grid = *StartForm->DBGrid3;
+        grid.setFocus();
+        EXPECT_TRUE(StartForm->TbStartTid.Locate(QStringLiteral("TmSW"), At(Start)));
+        EXPECT_TRUE(StartForm->TbStartOmg.Locate(QStringLiteral("IDK;OmgNr"),
+                                                 {QString::fromLatin1(Crop), Number}));
+        return grid;
+    }
+
     QString plan_;
 };
 
@@ -429,24 +443,29 @@ TEST_F(BatchWritesTest, APlanAtItsLimitRefusesANewBatchBeforeAskingAnything)
 }
 
 // A quantity outside a batch's range, 0 to 2 147 483,647 thousand plants,
-// is refused wherever it is written: where the grower types it, naming the
-// field, and by the plan's database for a command, naming the batch and
-// the field. Nothing is changed then; a quantity in range is stored, and
-// the plan model reads it.
+// is refused wherever it is written, naming the batch and the field: where
+// the grower types it (in each window that takes a batch's quantity) and,
+// for a command, by the plan's database. Nothing is changed then; a
+// quantity in range is stored, and the plan model reads it.
 TEST_F(BatchWritesTest, AQuantityIsHeldToItsRangeWhereverItIsWritten)
 {
+    const QString rosOne = MakeOmgID(At(11), At(20));
+    const QString typedOut =
+        QString::fromUtf8("Omgång ROS %1: Antal måste vara ett tal från 0 till 2 147 483,647.")
+            .arg(rosOne);
     const struct {
         const char *way;
+        bool lanes;
         std::function<void()> write;
         QString told;
         double stored;
     } cases[] = {
-        {"typed into the sales window",
+        {"typed into the sales window", false,
          [this] {
              TypeIntoCell(SalesGridOn("ROS", 1), QStringLiteral("3000000"), Qt::Key_Return);
          },
-         QString::fromUtf8("Antal måste vara ett tal från 0 till 2 147 483,647."), 2},
-        {"typed into the crop window's batch grid",
+         typedOut, 2},
+        {"typed into the crop window's batch grid", false,
          [this] {
              CropWindowOn("ROS", 1);
              DbGrid &grid = *KultForm->DBGrid3;
@@ -454,8 +473,16 @@ TEST_F(BatchWritesTest, AQuantityIsHeldToItsRangeWhereverItIsWritten)
              grid.SetSelectedIndex(grid.ColumnOf(QStringLiteral("Antal")));
              TypeIntoCell(grid, QStringLiteral("-1"), Qt::Key_Return);
          },
-         QString::fromUtf8("Antal måste vara ett tal från 0 till 2 147 483,647."), 2},
-        {"the sold quantity accepted for every batch",
+         typedOut, 2},
+        {"typed into the crop start window's batch grid", false,
+         [this] {
+             TypeIntoCell(StartGridOn("ROS", 1, 11), QStringLiteral("3000000"), Qt::Key_Down);
+         },
+         typedOut, 2},
+        {"typed into the lane window's planning grid", true,
+         [this] { TypeIntoCell(LaneGridOn("ROS", 1), QStringLiteral("-3,0"), Qt::Key_Down); },
+         typedOut, 2},
+        {"the sold quantity accepted for every batch", false,
          [this] {
              Db().execute(QStringLiteral("UPDATE Omg SET ResR4 = 2500000 WHERE IDK = 'LIL'"));
              SalesGridOn("ROS", 1);
@@ -465,7 +492,7 @@ TEST_F(BatchWritesTest, AQuantityIsHeldToItsRangeWhereverItIsWritten)
                         "inte 2500000.")
              .arg(MakeOmgID(At(4), At(24))),
          2},
-        {"typed into the sales window, in range",
+        {"typed into the sales window, in range", false,
          [this] {
              TypeIntoCell(SalesGridOn("ROS", 1), QStringLiteral("7"), Qt::Key_Down);
          },
@@ -473,7 +500,7 @@ TEST_F(BatchWritesTest, AQuantityIsHeldToItsRangeWhereverItIsWritten)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.way);
-        StartFrom(QStringLiteral("0"), false);
+        StartFrom(c.lanes ? QStringLiteral("1") : QStringLiteral("0"), c.lanes);
         try {
             c.write();
         } catch (const DbError &e) {
@@ -481,6 +508,10 @@ TEST_F(BatchWritesTest, AQuantityIsHeldToItsRangeWhereverItIsWritten)
         }
         EXPECT_EQ(messages_->Count() == 0 ? QString() : messages_->Last().text, c.told)
             << Boxes();
+        for (Dataset *view : {&MastData->TbOmg, InData ? &InData->TbOmgSold : nullptr,
+                              StartForm.Made() ? &StartForm->TbStartOmg : nullptr})
+            if (view && view->Editing())
+                view->Cancel();
         EXPECT_EQ(Db().queryValue(QStringLiteral("SELECT Antal FROM Omg WHERE IDK = 'ROS' AND "
                                                  "OmgNr = 1"))
                       .toDouble(),
@@ -536,17 +567,7 @@ TEST_F(BatchWritesTest, AnEmptiedQuantityIsRefusedWhereverItIsEmptied)
         {"the sales window", false, [this] { EmptyCell(SalesGridOn("ROS", 1), Qt::Key_Down); },
          named.arg(rosOne, QStringLiteral("Antal"))},
         {"the crop start window's batch grid", false,
-         [this] {
-             Menu("Kulturstart1");
-             Activate(*StartForm);
-             DbGrid &grid = *StartForm->DBGrid3;
-             grid.setFocus();
-             // The period ROS's batch 1 starts in lists it.
-             ASSERT_TRUE(StartForm->TbStartTid.Locate(QStringLiteral("TmSW"), At(11)));
-             ASSERT_TRUE(StartForm->TbStartOmg.Locate(QStringLiteral("IDK;OmgNr"),
-                                                      {QStringLiteral("ROS"), 1}));
-             EmptyCell(grid, Qt::Key_Down);
-         },
+         [this] { EmptyCell(StartGridOn("ROS", 1, 11), Qt::Key_Down); },
          named.arg(rosOne, QStringLiteral("Antal"))},
         {"the lane window's planning grid", true,
          [this] { EmptyCell(LaneGridOn("ROS", 1), Qt::Key_Down); },

@@ -309,6 +309,12 @@ TEST_F(HusGruppFormTest, CurrentGroupChoiceIsWrittenAndRemembered)
 {
     plan_.AddHouseGroup("2");
     plan_.AddGroupMember("2", 2, 1);
+    // The group "0" of all houses a plan is made with is offered once.
+    Form().ComboBox1Enter();
+    QStringList offered;
+    for (int i = 0; i < Form().ComboBox1->count(); ++i)
+        offered << Form().ComboBox1->itemText(i);
+    EXPECT_EQ(offered, (QStringList{"0 - alla ytor", "1", "2"}));
     Choose("1");
     EXPECT_EQ(Gnd.AktHusGrupp.str(), "1");
     EXPECT_EQ(ReadPlanHeaderFile(PlanFile).AktHusGrupp.str(), "1");

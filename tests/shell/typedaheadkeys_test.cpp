@@ -301,7 +301,8 @@ std::vector<KeysCase> TypedAheadKeysTest::Cases()
                         },
                         nullptr,
                         {ModalResult::Ok},
-                        {"Antal måste vara ett tal från 0 till 39 768 215 brickor."},
+                        {"Omgång LIL B4: Antal måste vara ett tal från 0 till 39 768 215 "
+                         "brickor."},
                         !stays,
                         laneGridShown,
                         "4 Antal",
@@ -782,8 +783,8 @@ std::vector<KeysCase> TypedAheadKeysTest::Cases()
              g.Key(Qt::Key_Return);
          },
          {ModalResult::Ok},
-         {"Antal måste vara ett tal från 0 till 39 768 215 brickor.",
-          "Antal måste vara ett tal från 0 till 39 768 215 brickor."},
+         {"Omgång ROS B2: Antal måste vara ett tal från 0 till 39 768 215 brickor.",
+          "Omgång ROS B2: Antal måste vara ett tal från 0 till 39 768 215 brickor."},
          false,
          laneGridShown,
          "2 Antal",
