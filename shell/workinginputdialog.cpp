@@ -8,7 +8,6 @@
 #include "platform/ui/maskedit.h"
 
 #include <QGridLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,10 +27,8 @@ TArbInpForm::TArbInpForm(QWidget *parent) : Dialog(parent)
         e->SetEditMask(QStringLiteral("0000\\-000;1;_"));
     HoursEdit = new QLineEdit(this);
     HoursEdit->setObjectName(QStringLiteral("HoursEdit"));
-    // The validator takes 0..999 alone: a typed or pasted text that is no
-    // such number is refused whole (a length limit would cut a pasted
-    // "1200" to "120").
-    HoursEdit->setValidator(new QIntValidator(0, 999, HoursEdit));
+    // The hours are read as every typed number is, at OK: a key the field
+    // dropped silently would make "37,5" hours 375.
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     auto *cancel = new QPushButton(this);
     cancel->setText(GlobSettings.EngelskText ? QStringLiteral("Cancel") : QStringLiteral("Avbryt"));
@@ -83,13 +80,20 @@ bool TArbInpForm::FormCloseQuery()
         return true;
     const WorkingTimeRangeRefusal refusal =
         CheckWorkingTimeRange(FromEdit->Value(), ToEdit->Value());
-    if (refusal.Text.isEmpty())
-        return true;
-    ShowWarning(refusal.Text);
-    MaskEdit *field = refusal.AtFrom ? FromEdit : ToEdit;
-    field->setFocus();
-    field->selectAll();
-    return false;
+    if (!refusal.Text.isEmpty()) {
+        ShowWarning(refusal.Text);
+        MaskEdit *field = refusal.AtFrom ? FromEdit : ToEdit;
+        field->setFocus();
+        field->selectAll();
+        return false;
+    }
+    if (const QString problem = WorkingHoursProblem(HoursEdit->text()); !problem.isEmpty()) {
+        ShowWarning(problem);
+        HoursEdit->setFocus();
+        HoursEdit->selectAll();
+        return false;
+    }
+    return true;
 }
 
 } // namespace brumeo

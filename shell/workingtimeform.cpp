@@ -7,6 +7,7 @@
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "platform/db/silentabort.h"
+#include "platform/text/numformat.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
@@ -81,6 +82,10 @@ TWorkForm::TWorkForm(QWidget *parent) : Form(parent)
         if (readOnly) {
             c.Color = QColor(Qt::lightGray);
             c.Width = 130; // room for the titles
+        } else {
+            // Hours typed into a row are held to the rule the range dialog
+            // holds them to.
+            c.Check = WorkingHoursProblem;
         }
         return c;
     };
@@ -183,7 +188,7 @@ void TWorkForm::SetRange(WorkingTimeColumn Column)
         tid.FieldByName(own ? QStringLiteral("EgetArbete") : QStringLiteral("FastArbete"));
     const std::optional<WorkingTimeChoice> choice = ArbInpForm->Choose(
         caption, PeriodCodeToText(here), next ? PeriodCodeToText(next) : QString(),
-        hours.IsNull() ? QString() : QString::number(hours.AsInteger()));
+        hours.IsNull() ? QString() : FloatToStr(hours.AsFloat()));
     if (!choice
         || !SetWorkingTime(MastData->ADOConn, Column, choice->From, choice->To, choice->Hours))
         return;

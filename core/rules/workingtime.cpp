@@ -24,6 +24,36 @@ WorkingTimeRangeRefusal CheckWorkingTimeRange(const QString &From, const QString
     return {};
 }
 
+namespace {
+
+constexpr double kMostHoursAWeek = 999;
+
+// The hours of a typed working time; false when it is none.
+bool ReadWorkingHours(const QString &Hours, double &Value)
+{
+    const QString typed = Hours.trimmed();
+    Value = 0;
+    return typed.isEmpty()
+           || (ReadTypedNumber(typed, Value) && Value >= 0 && Value <= kMostHoursAWeek);
+}
+
+} // namespace
+
+QString WorkingHoursProblem(const QString &Hours)
+{
+    double hours = 0;
+    if (ReadWorkingHours(Hours, hours))
+        return {};
+    const QString caption = TextInLanguage("Arbetstid", "Working time");
+    if (const QString problem =
+            TypedNumberProblem(Hours.trimmed(), caption, TypedNumberKind::Decimal);
+        !problem.isEmpty())
+        return problem + QLatin1Char('.');
+    return TextInLanguage("%1 måste vara från 0 till 999 timmar per vecka.",
+                          "%1 must be from 0 to 999 hours a week.")
+        .arg(caption);
+}
+
 bool SetWorkingTime(Connection &Conn, WorkingTimeColumn Column, const QString &From,
                     const QString &To, const QString &Hours)
 {
@@ -31,9 +61,8 @@ bool SetWorkingTime(Connection &Conn, WorkingTimeColumn Column, const QString &F
     const int to = PeriodTextToCode(To.trimmed());
     if (from <= 0 || to <= 0)
         return false;
-    const QString typed = Hours.trimmed();
-    int hours = 0;
-    if ((!typed.isEmpty() && !ReadTypedWhole(typed, hours)) || hours < 0 || hours > 999)
+    double hours = 0;
+    if (!ReadWorkingHours(Hours, hours))
         return false;
     const QString column = Column == WorkingTimeColumn::Own ? QStringLiteral("EgetArbete")
                                                             : QStringLiteral("FastArbete");

@@ -20,10 +20,15 @@ struct WorkingTimeRangeRefusal {
 };
 WorkingTimeRangeRefusal CheckWorkingTimeRange(const QString &From, const QString &To);
 
+// Why Hours, as typed, is no working time per week: a typed number (either
+// decimal sign in Swedish) from 0 to 999, an empty text meaning 0. Empty
+// when it is one.
+QString WorkingHoursProblem(const QString &Hours);
+
 // Sets the working time of the periods From..To (period texts of the time
 // axis) to Hours, an empty text meaning 0, in one transaction. Returns false,
-// writing nothing, when a period is not on the axis or Hours is not a whole
-// number from 0 to 999.
+// writing nothing, when a period is not on the axis or Hours is no working
+// time (WorkingHoursProblem).
 bool SetWorkingTime(Connection &Conn, WorkingTimeColumn Column, const QString &From,
                     const QString &To, const QString &Hours);
 

@@ -10,6 +10,7 @@
 #include "tests/core/axis_fixture.h"
 #include "tests/support/fixtureplan.h"
 #include "tests/support/scriptedmessages.h"
+#include "tests/support/swedishformat.h"
 
 #include <gtest/gtest.h>
 
@@ -178,14 +179,23 @@ TEST_F(MasterDataTest, WorkingTimeIsSetOverARangeOfAxisPeriods)
     EXPECT_EQ(Count(eget, {37}), 10);
     EXPECT_EQ(Count(eget, {0}), 1);
 
-    // Refused, nothing written: a period off the axis, hours that are not a
-    // whole number of 0..999.
+    // Hours are a typed number: either decimal sign in Swedish.
+    {
+        test::SwedishFormatGuard swedish;
+        ASSERT_TRUE(SetWorkingTime(conn(), WorkingTimeColumn::Own, QStringLiteral("2011-015"),
+                                   QStringLiteral("2011-016"), QStringLiteral("37,5")));
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM TidAxel WHERE EgetArbete = 37.5")), 2);
+    }
+
+    // Refused, nothing written: a period off the axis, hours that are no
+    // number of 0..999.
     const struct {
         const char *from, *to, *hours;
     } refused[] = {{"2011-010", "2099-001", "35"},
                    {"2011-54", "2011-020", "35"},
                    {"2011-010", "2011-020", "3'5"},
-                   {"2011-010", "2011-020", "1000"}};
+                   {"2011-010", "2011-020", "1000"},
+                   {"2011-010", "2011-020", "-1"}};
     for (const auto &r : refused) {
         EXPECT_FALSE(SetWorkingTime(conn(), WorkingTimeColumn::Employees,
                                     QString::fromLatin1(r.from), QString::fromLatin1(r.to),

@@ -2,6 +2,7 @@
 #include "core/planfile/planheader.h"
 #include "core/rules/workingtime.h"
 #include "core/time/timeaxis.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/openedits.h"
@@ -14,6 +15,7 @@
 #include "tests/support/inputahead.h"
 #include "tests/support/modalscript.h"
 #include "tests/support/scriptedmessages.h"
+#include "tests/support/swedishformat.h"
 #include "tests/support/windowvisit.h"
 
 #include <QApplication>
@@ -147,6 +149,82 @@ TEST_F(MasterDataWindowsTest, TheWorkingTimeWindowKeepsWhatIsTypedAndWhereItIs)
     tid.Cancel();
     ArbInpForm = nullptr;
     SetOpenEditsSettler(previous);
+}
+
+// Working hours are read as every typed number is, in the range dialog and
+// in the grid alike: "37,5" is 37.5 hours (the dialog's field dropped the
+// comma and set 375), a stored 37.5 is offered as it stands, and hours below
+// 0 or above 999 a week are refused where typed, storing nothing.
+TEST_F(MasterDataWindowsTest, WorkingHoursAreReadAsTypedAndHeldToOneRangeInDialogAndGrid)
+{
+    test::SwedishFormatGuard swedish;
+    TArbInpForm input;
+    ArbInpForm = &input;
+    TWorkForm form;
+    form.show();
+    form.activateWindow();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    Dataset &tid = plan.Mast().TbTid;
+    const QString range = QStringLiteral("Arbetstid måste vara från 0 till 999 timmar per vecka.");
+    const auto hoursAt = [this](int Slot) {
+        return conn()
+            .queryValue(QStringLiteral("SELECT EgetArbete FROM TidAxel WHERE W = %1")
+                            .arg(TimeAxis[Slot].W))
+            .toDouble();
+    };
+
+    // The dialog: refused hours keep it open on the field; then 37,5.
+    ASSERT_TRUE(tid.Locate(QStringLiteral("W"), TimeAxis[10].W));
+    dialogs.Then([&](Dialog &d) {
+        auto &f = static_cast<TArbInpForm &>(d);
+        f.ToEdit->SetValue(QStringLiteral("2011-012"));
+        for (const char *refused : {"-5", "1000", "37;5"}) {
+            SCOPED_TRACE(refused);
+            messages.Clear();
+            f.HoursEdit->setText(QString::fromLatin1(refused));
+            f.PressButton(ModalResult::Ok);
+            ASSERT_EQ(messages.Count(), 1);
+            EXPECT_EQ(f.GetModalResult(), ModalResult::None);
+        }
+        EXPECT_EQ(messages.Last().text,
+                  QStringLiteral("Arbetstid måste vara ett tal; decimaltecknet är komma."));
+        f.HoursEdit->setText(QStringLiteral("37,5"));
+        f.PressButton(ModalResult::Ok);
+    });
+    form.SetRange(WorkingTimeColumn::Own);
+    for (int slot : {10, 11, 12})
+        EXPECT_DOUBLE_EQ(hoursAt(slot), 37.5);
+    dialogs.Then([](Dialog &d) {
+        EXPECT_EQ(static_cast<TArbInpForm &>(d).HoursEdit->text(), QStringLiteral("37,5"));
+        d.PressButton(ModalResult::Cancel);
+    });
+    form.SetRange(WorkingTimeColumn::Own);
+
+    // The grid: the same range, refused on leaving the cell.
+    ASSERT_TRUE(tid.Locate(QStringLiteral("W"), TimeAxis[20].W));
+    DbGrid &grid = *form.DBGrid1;
+    grid.setFocus();
+    grid.SetSelectedIndex(1); // EgetArbete
+    const auto typeIntoCell = [&grid](const QString &Text) {
+        QTest::keyClicks(&grid, Text.left(1));
+        QWidget *editor = QApplication::focusWidget();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, Text.mid(1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    };
+    messages.Clear();
+    typeIntoCell(QStringLiteral("-5"));
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_EQ(messages.Last().text, range);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    tid.CheckBrowseMode();
+    EXPECT_DOUBLE_EQ(hoursAt(20), 0);
+    grid.SetSelectedIndex(1);
+    typeIntoCell(QStringLiteral("8,5"));
+    tid.CheckBrowseMode();
+    EXPECT_DOUBLE_EQ(hoursAt(20), 8.5);
+    ArbInpForm = nullptr;
 }
 
 TEST_F(MasterDataWindowsTest, FirstAndLastGoToThePlanBeforeTheAxis)
