@@ -8,8 +8,9 @@ namespace brumeo {
 
 QString ModeText(const QString &word, DatasetState state)
 {
-    return QStringLiteral("[") + word + QStringLiteral(": ") + StateName(state)
-           + QStringLiteral("]");
+    // A window of one table names no table: "[Visar]", not "[: Visar]".
+    const QString prefix = word.isEmpty() ? QString() : word + QStringLiteral(": ");
+    return QStringLiteral("[") + prefix + StateName(state) + QStringLiteral("]");
 }
 
 void ShowMode(QLabel &label, const QString &word, DatasetState state)

@@ -393,6 +393,8 @@ TEST(ModeIndicator, TextAndColourFollowTheState)
     EXPECT_TRUE(label.autoFillBackground());
     EXPECT_LT(label.palette().color(QPalette::Window).lightness(), 64);
     EXPECT_EQ(ModeText("Hus", DatasetState::Insert), "[Hus: Ny rad]");
+    // A window of one table names none.
+    EXPECT_EQ(ModeText(QString(), DatasetState::Browse), "[Visar]");
     // In English the states keep their own names.
     SetEnglishTextsFlag([] { return true; });
     EXPECT_EQ(ModeText("Hus", DatasetState::Insert), "[Hus: Inserting]");
