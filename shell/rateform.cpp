@@ -151,6 +151,13 @@ bool TRateForm::FormCloseQuery()
 {
     if (Rates.State() != DatasetState::Edit && Rates.State() != DatasetState::Insert)
         return true;
+    // A new row nothing was typed into (a copy of the row it was made on, or
+    // the first period with no rates) is dropped: the close stores only
+    // what the grower typed.
+    if (Rates.State() == DatasetState::Insert && !Rates.NewRowTyped()) {
+        Rates.Cancel();
+        return true;
+    }
     try {
         Rates.Post();
     } catch (const SilentAbort &) {

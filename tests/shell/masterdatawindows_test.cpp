@@ -245,16 +245,27 @@ TEST_F(MasterDataWindowsTest, FirstAndLastGoToThePlanBeforeTheAxis)
     }
 }
 
-TEST_F(MasterDataWindowsTest, ClosingARateWindowPostsAValidRowAndKeepsARefusedOne)
+// A new rate row nothing was typed into (a copy of the row it was made on)
+// goes with the close without a word, where the close stored it, or refused
+// it as a second row of its period. A row typed into is asked about: Yes
+// stores it, and a row its period refuses keeps the window open on it.
+TEST_F(MasterDataWindowsTest, ClosingARateWindowStoresOnlyWhatWasTypedAndKeepsARefusedRow)
 {
     plan.AddEAPris(QStringLiteral("2011-010"), 2.5);
     TRateForm form(RateTable::LabourEnergy);
     form.show();
-    form.Rates.Insert(); // a copy of 2011-010: refused on close, kept
+    form.Rates.Insert(); // a copy of 2011-010, nothing typed
+    EXPECT_TRUE(form.CloseForm());
+    EXPECT_EQ(messages.Count(), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM EAPris")), 1);
+
+    form.show();
+    form.Rates.Insert();
+    form.Rates.FieldByName(QStringLiteral("El")).SetValue(1.25); // its period left as copied
+    messages.Answer(ModalResult::Yes);
     EXPECT_FALSE(form.CloseForm());
     EXPECT_EQ(messages.Last().text, QStringLiteral("Prisrad för denna vecka finns redan!"));
     EXPECT_EQ(form.Rates.State(), DatasetState::Insert);
-    // Typed into, the row is asked about: Yes stores it.
     form.Rates.FieldByName(QStringLiteral("TmSPeriod")).SetValue(QStringLiteral("2011-012"));
     messages.Answer(ModalResult::Yes);
     EXPECT_TRUE(form.CloseForm());
