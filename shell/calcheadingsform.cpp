@@ -7,7 +7,9 @@
 #include "core/rules/calcheadingrules.h"
 #include "platform/text/language.h"
 #include "platform/ui/application.h"
+#include "platform/ui/messagebox.h"
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -106,6 +108,28 @@ bool TRubForm::FormKeyDown(QKeyEvent &event)
         return false;
     const QWidget *focus = QApplication::focusWidget();
     return focus && (focus == StringGrid1 || StringGrid1->isAncestorOf(focus));
+}
+
+bool TRubForm::FormCloseQuery()
+{
+    // A cell still being typed in gives its text to the grid first.
+    if (QWidget *editor = QApplication::focusWidget();
+        editor && editor != StringGrid1 && StringGrid1->isAncestorOf(editor))
+        StringGrid1->itemDelegate()->setModelData(editor, StringGrid1->model(),
+                                                  StringGrid1->currentIndex());
+    if (!edited_)
+        return true;
+    switch (MessageDlg(WindowCloseQuestion(), MsgDlgType::Confirmation,
+                       {ModalResult::Yes, ModalResult::No, ModalResult::Cancel})) {
+    case ModalResult::Yes:
+        SaveClick();
+        return !edited_; // a heading the header cannot hold keeps the window open
+    case ModalResult::No:
+        edited_ = false; // the next showing fills the grid from the header
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TRubForm::FormActivate()

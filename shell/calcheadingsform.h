@@ -4,7 +4,7 @@
 // from the plan header when the window is shown and on every activation
 // while the grid holds no unsaved edit, and written back, with the plan
 // header saved, by "Spara". Unsaved edits stay through a visit to another
-// window and are dropped when the window is closed.
+// window; closing the window over them asks whether they are saved.
 
 #include "platform/ui/form.h"
 #include "platform/ui/forminstance.h"
@@ -31,6 +31,7 @@ protected:
     void FormShow() override;
     void FormActivate() override;
     bool FormKeyDown(QKeyEvent &event) override;
+    bool FormCloseQuery() override;
 
 private:
     void SetLanguage();

@@ -236,6 +236,14 @@ bool Form::RecordChanged(Dataset &Record)
     return Record.State() == DatasetState::Insert ? Record.NewRowTyped() : Record.Modified();
 }
 
+QString WindowCloseQuestion()
+{
+    return TextInLanguage("Det finns ändringar som inte är sparade. Ska de sparas innan fönstret "
+                          "stängs?",
+                          "There are changes that are not saved. Save them before the window "
+                          "closes?");
+}
+
 bool Form::SettleRecordsInHand()
 {
     // A modal dialog is given up by its Cancel, its window's close box
@@ -258,11 +266,7 @@ bool Form::SettleRecordsInHand()
     OpenEdits held(records, {this});
     bool settled = false;
     RunReported([&] {
-        settled = held.Settle(
-            TextInLanguage("Det finns ändringar som inte är sparade. Ska de sparas innan fönstret "
-                           "stängs?",
-                           "There are changes that are not saved. Save them before the window "
-                           "closes?"));
+        settled = held.Settle(WindowCloseQuestion());
     });
     return settled;
 }

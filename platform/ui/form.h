@@ -8,6 +8,11 @@ namespace brumeo {
 
 class Dataset;
 
+// The question a window closed over what the grower typed and did not
+// store asks (Yes stores it, No drops it, Cancel keeps the window), in the
+// program's language.
+QString WindowCloseQuestion();
+
 // A top-level window of the program. It is created once and then shown and
 // hidden; Qt's show, hide, activate and close events reach the FormShow,
 // FormHide, FormActivate, FormCloseQuery and FormClose handlers that the

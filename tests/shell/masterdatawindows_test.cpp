@@ -317,7 +317,8 @@ TEST_F(MasterDataWindowsTest, AHeadingsAccountChangedMarksTheBudgetDue)
 }
 
 // A heading typed and not yet saved stays when the grower comes back to the
-// window from another one; closing the window drops it.
+// window from another one; closing the window over it asks: Cancel keeps
+// the window, No drops the heading, Yes saves it.
 TEST_F(MasterDataWindowsTest, AHeadingTypedStaysThroughAVisitToAnotherWindow)
 {
     TRubForm form;
@@ -332,10 +333,24 @@ TEST_F(MasterDataWindowsTest, AHeadingTypedStaysThroughAVisitToAnotherWindow)
     comeBack();
     EXPECT_EQ(form.StringGrid1->item(2, 4)->text(), QStringLiteral("Frö"));
 
+    messages.Answer(ModalResult::Cancel);
     form.close();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(messages.Last().text.startsWith(
+        QStringLiteral("Det finns ändringar som inte är sparade.")));
+    messages.Answer(ModalResult::No);
+    form.close();
+    EXPECT_FALSE(form.isVisible());
     form.show();
     comeBack();
     EXPECT_EQ(form.StringGrid1->item(2, 4)->text(), stored);
+
+    form.StringGrid1->item(2, 4)->setText(QStringLiteral("Torv"));
+    messages.Answer(ModalResult::Yes);
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(Gnd.KalkRubDel1[3].str().trimmed(), QStringLiteral("Torv"));
+    form.show();
 
     // Once saved, a heading changed elsewhere shows on the next visit.
     form.SaveClick();
