@@ -32,6 +32,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -410,6 +411,22 @@ void TSettingsForm::FormShow()
 
 void TSettingsForm::FormHide()
 {}
+
+bool TSettingsForm::FormKeyDown(QKeyEvent &Event)
+{
+    // Escape gives up what is typed and not yet taken: the fields show the
+    // header again, and the close that a second Escape makes stores
+    // nothing of it.
+    if (Event.key() != Qt::Key_Escape || (Event.modifiers() & ~Qt::KeypadModifier)
+        || !typed_->AnyTyped())
+        return false;
+    QWidget *focus = focusWidget();
+    typed_->AllTaken();
+    LoadControls();
+    if (focus)
+        FocusField(focus);
+    return true;
+}
 
 void TSettingsForm::FormActivate()
 {

@@ -101,6 +101,7 @@ protected:
     void FormHide() override;
     void FormActivate() override;
     bool FormCloseQuery() override;
+    bool FormKeyDown(QKeyEvent &Event) override;
 
 private:
     void FormCreate();

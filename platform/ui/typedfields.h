@@ -30,6 +30,8 @@ public:
     // Every entry shows what is stored (the window has just filled them).
     void AllTaken();
     bool Typed(QWidget *Control) const;
+    // Whether any entry is typed and not taken.
+    bool AnyTyped() const { return !typed_.isEmpty(); }
 
     // Runs Fill, which sets the watched controls from what is stored, and
     // puts back what was typed into them and not taken; those stay typed.

@@ -360,6 +360,36 @@ TEST_F(SettingsFormTest, RefusedFieldKeepsTheFocus)
     form_->hide();
 }
 
+// Escape gives up what is typed and not yet left: the field shows the
+// header again and the window stays; a second Escape closes it storing
+// nothing of it (the close stored the typed firm name without a word). A
+// field left with Tab was stored as it was left and stays.
+TEST_F(SettingsFormTest, EscapeGivesUpTheFieldInHandThenClosesStoringNothingOfIt)
+{
+    form_->show();
+    form_->activateWindow();
+    QApplication::setActiveWindow(form_.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    form_->Edit10->setFocus();
+    QTest::keyClicks(form_->Edit10, QStringLiteral("Firma"));
+    QTest::keyClick(form_->Edit10, Qt::Key_Tab);
+    EXPECT_EQ(Written().Foretagsnamn.str().trimmed(), QStringLiteral("Firma"));
+
+    form_->Edit10->setFocus();
+    form_->Edit10->selectAll();
+    QTest::keyClicks(form_->Edit10, QStringLiteral("Rosengård"));
+    QTest::keyClick(form_->Edit10, Qt::Key_Escape);
+    EXPECT_TRUE(form_->isVisible());
+    EXPECT_EQ(form_->Edit10->text().trimmed(), QStringLiteral("Firma"));
+    EXPECT_TRUE(form_->Edit10->hasFocus());
+
+    QTest::keyClick(form_->Edit10, Qt::Key_Escape);
+    EXPECT_FALSE(form_->isVisible());
+    EXPECT_EQ(messages_->Count(), 0);
+    EXPECT_EQ(Written().Foretagsnamn.str().trimmed(), QStringLiteral("Firma"));
+    EXPECT_EQ(Gnd.Foretagsnamn.str().trimmed(), QStringLiteral("Firma"));
+}
+
 TEST_F(SettingsFormTest, EnglishCaptions)
 {
     const bool saved = GlobSettings.EngelskText;
