@@ -7,6 +7,7 @@
 #include "platform/text/language.h"
 #include "platform/ui/application.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/validateonexit.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -105,7 +106,7 @@ bool TOmgDelOldForm::FormCloseQuery()
     return GetModalResult() != ModalResult::Ok || confirmed_;
 }
 
-bool ConfirmListedPeriod(const QComboBox &Box, const QString &Question)
+bool ConfirmListedPeriod(QComboBox &Box, const QString &Question)
 {
     const QString period = Box.currentText().trimmed();
     if (Box.findText(period) < 0) {
@@ -117,6 +118,12 @@ bool ConfirmListedPeriod(const QComboBox &Box, const QString &Question)
                                      "Choose a period from %1 to %2.")
                           .arg(Box.itemText(0), Box.itemText(Box.count() - 1));
         SystemMessageBox(text, QStringLiteral("Ogiltig tidsangivelse"));
+        // The correction typed next goes into the period, never to the OK
+        // that the refused Return pressed.
+        if (QLineEdit *edit = Box.lineEdit())
+            KeepRefusedControl(*edit);
+        else
+            KeepRefusedControl(Box);
         return false;
     }
     return AskYes(Question + period);

@@ -49,8 +49,9 @@ extern FormInstance<TOmgDelOldForm> OmgDelOldForm;
 
 // The confirmation of a deletion up to the period typed or chosen in Box:
 // a text that is not one of the list's periods is refused with a message
-// (a mistyped text could sort after every period); otherwise true when the
-// user answers Yes to Question followed by the period.
-bool ConfirmListedPeriod(const QComboBox &Box, const QString &Question);
+// (a mistyped text could sort after every period), and Box keeps the focus
+// with its text selected, to be typed anew; otherwise true when the user
+// answers Yes to Question followed by the period.
+bool ConfirmListedPeriod(QComboBox &Box, const QString &Question);
 
 } // namespace brumeo

@@ -281,6 +281,30 @@ TEST_F(OldDataDeletionTest, EnterInThePeriodFieldAsksAsOkDoes)
     }
 }
 
+// A period refused at Return leaves the field with its text selected: the
+// correction typed on replaces it (it was added after the refused text) and
+// the next Return asks.
+TEST_F(OldDataDeletionTest, ACorrectionTypedAfterARefusedPeriodReplacesIt)
+{
+    messages.Answer(ModalResult::Ok);
+    messages.Answer(ModalResult::Yes);
+    test::ModalScript script;
+    script.Then([](Dialog &d) {
+        QApplication::setActiveWindow(&d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2011-999"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2011-005"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    EraseOldBatches1(conn);
+    ASSERT_EQ(messages.Count(), 2);
+    EXPECT_EQ(messages.Shown()[0].caption, QStringLiteral("Ogiltig tidsangivelse"));
+    EXPECT_TRUE(messages.Last().text.endsWith(QStringLiteral("2011-005")))
+        << messages.Last().text.toStdString();
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Omg")), 2);
+}
+
 // The rows may be shown by open windows holding typed values not yet
 // stored: those are settled first, and Cancel there deletes nothing and
 // shows no dialog.
