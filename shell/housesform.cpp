@@ -280,6 +280,23 @@ void StoreSetting(QLineEdit &Edit, bool Whole, const std::function<void(const QS
     KeepRefusedControl(Edit);
 }
 
+// The text a setting's field was given from the header. A field that still
+// shows it, and was not typed into, holds the stored number rounded to the
+// decimals shown: leaving the field stores nothing.
+constexpr char kShownSetting[] = "shownSetting";
+
+void ShowSetting(QLineEdit *Edit, const QString &Text)
+{
+    Edit->setText(Text);
+    Edit->setProperty(kShownSetting, Text);
+}
+
+bool ShowsStoredSetting(const QLineEdit &Edit)
+{
+    const QVariant shown = Edit.property(kShownSetting);
+    return shown.isValid() && shown.toString() == Edit.text() && !Edit.isModified();
+}
+
 DbEdit *BoundEdit(QWidget *Parent, const char *Field)
 {
     auto *edit = new DbEdit(Parent);
@@ -541,6 +558,8 @@ QWidget *TYtor::BuildHeatingTab()
     // read raises the conversion error and the setting keeps its value.
     auto storeReal = [this](QLineEdit *e, double *target) {
         connect(e, &QLineEdit::editingFinished, this, Reported([e, target] {
+                    if (ShowsStoredSetting(*e))
+                        return;
                     const QByteArray before = EncodePlanHeader(Gnd);
                     StoreSetting(*e, false, [&](const QString &text) {
                         double value = 0;
@@ -836,22 +855,22 @@ void TYtor::FillHeatingFields()
 {
     EditBransletyp->setText(Gnd.Bransletyp.str().trimmed());
     EditBransleenhet->setText(Gnd.Bransleenhet.str().trimmed());
-    EditEnergiinnehall->setText(FixedText(Gnd.Energiinnehall, 2));
-    EditVerkningsgrad->setText(FixedText(Gnd.Verkningsgrad, 0));
+    ShowSetting(EditEnergiinnehall, FixedText(Gnd.Energiinnehall, 2));
+    ShowSetting(EditVerkningsgrad, FixedText(Gnd.Verkningsgrad, 0));
     EditVarmeandel->setText(QString::number(Gnd.VarmeandelBelysning));
     EditCO2Kalla->setText(Gnd.CO2Kalla.str().trimmed());
     EditCO2Enhet->setText(Gnd.CO2Enhet.str().trimmed());
-    EditCO2Innehall->setText(FixedText(Gnd.CO2Innehall, 2));
-    EditCO2Energi->setText(FixedText(Gnd.CO2Energiinnehall, 2));
+    ShowSetting(EditCO2Innehall, FixedText(Gnd.CO2Innehall, 2));
+    ShowSetting(EditCO2Energi, FixedText(Gnd.CO2Energiinnehall, 2));
     EditBelysning->setText(QString::number(Gnd.Belysningseffekt));
-    EditCO2Upptag->setText(FixedText(Gnd.CO2Upptag, 1));
-    EditLuftbyten->setText(FixedText(Gnd.Luftbyten, 1));
-    EditLuftvolym->setText(FixedText(Gnd.Luftvolym, 1));
-    EditVarmefaktor->setText(FixedText(Gnd.MedelVarmefaktor, 1));
-    EditVavbesparing->setText(FixedText(Gnd.Vavbesparing, 0));
-    EditBruttoNetto->setText(FixedText(Gnd.BruttoNettoKvot, 2));
-    EditMantelBotten->setText(FixedText(Gnd.MantelBotten, 2));
-    EditKorrigering->setText(FixedText(Gnd.Korrigeringsfaktor, 2));
+    ShowSetting(EditCO2Upptag, FixedText(Gnd.CO2Upptag, 1));
+    ShowSetting(EditLuftbyten, FixedText(Gnd.Luftbyten, 1));
+    ShowSetting(EditLuftvolym, FixedText(Gnd.Luftvolym, 1));
+    ShowSetting(EditVarmefaktor, FixedText(Gnd.MedelVarmefaktor, 1));
+    ShowSetting(EditVavbesparing, FixedText(Gnd.Vavbesparing, 0));
+    ShowSetting(EditBruttoNetto, FixedText(Gnd.BruttoNettoKvot, 2));
+    ShowSetting(EditMantelBotten, FixedText(Gnd.MantelBotten, 2));
+    ShowSetting(EditKorrigering, FixedText(Gnd.Korrigeringsfaktor, 2));
 }
 
 void TYtor::PostHouse()

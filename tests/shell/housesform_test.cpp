@@ -344,6 +344,38 @@ TEST_F(HousesWindowTest, HeatingSettingsAreStoredOnLeavingAndMeansTransferred)
     ytor.hide();
 }
 
+// A heating setting typed with more decimals than its field shows is shown
+// rounded the next time the window opens: leaving the field, or Return in
+// it, with nothing typed keeps the stored number, where it stored the
+// number as shown; the number shown typed anew is stored as typed.
+TEST_F(HousesWindowTest, ASettingLeftAsShownKeepsTheNumberStored)
+{
+    {
+        TYtor typed;
+        typed.show();
+        typed.EditVarmefaktor->setText(QStringLiteral("5,26"));
+        typed.EditVarmefaktor->setModified(true);
+        emit typed.EditVarmefaktor->editingFinished();
+        ASSERT_DOUBLE_EQ(Gnd.MedelVarmefaktor, 5.26);
+        typed.hide();
+    }
+    TYtor ytor;
+    ytor.show();
+    ytor.activateWindow();
+    QApplication::setActiveWindow(&ytor);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ytor, 2000));
+    EXPECT_EQ(ytor.EditVarmefaktor->text(), QStringLiteral("5,3"));
+    emit ytor.EditVarmefaktor->editingFinished();
+    EXPECT_DOUBLE_EQ(Gnd.MedelVarmefaktor, 5.26);
+    EXPECT_DOUBLE_EQ(ReadPlanHeaderFile(plan.HeaderPath()).MedelVarmefaktor, 5.26);
+
+    ytor.EditVarmefaktor->setText(QStringLiteral("5,3"));
+    ytor.EditVarmefaktor->setModified(true); // typed as it is shown
+    emit ytor.EditVarmefaktor->editingFinished();
+    EXPECT_DOUBLE_EQ(Gnd.MedelVarmefaktor, 5.3);
+    ytor.hide();
+}
+
 TEST_F(HousesWindowTest, FieldVegetablesShowOnlyTheOverviewAndNotes)
 {
     AddGeometryHouse();
