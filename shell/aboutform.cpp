@@ -44,6 +44,8 @@ TAboutForm::TAboutForm(QWidget *parent) : Form(parent)
 
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
+    // Enter presses OK, as in every window with one.
+    OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, Reported([this] { CloseForm(); }));
 
     auto *layout = new QVBoxLayout(this);

@@ -14,6 +14,7 @@
 #include "shell/windowlist.h"
 #include "tests/shell/shellfixture.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -252,6 +253,20 @@ TEST_F(WindowListTest, AboutBoxIsNotListed)
     forms_[0]->show();
     MainForm->HelpAbout();
     EXPECT_EQ(WindowMenu(), (QStringList{"&Stäng alla", "&0 Hus"}));
+}
+
+// Enter in the about box presses its OK, as in every window with one.
+TEST_F(MainFormTest, EnterClosesTheAboutBox)
+{
+    TAboutForm about;
+    about.show();
+    about.activateWindow();
+    QApplication::setActiveWindow(&about);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&about));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
+                                                : static_cast<QWidget *>(&about),
+                    Qt::Key_Return);
+    EXPECT_TRUE(about.isHidden());
 }
 
 // ---- Recent plans ------------------------------------------------------------
