@@ -201,27 +201,32 @@ TEST_F(MasterDataWindowsTest, WorkingHoursAreReadAsTypedAndHeldToOneRangeInDialo
     });
     form.SetRange(WorkingTimeColumn::Own);
 
-    // The grid: the same range, refused on leaving the cell.
+    // The grid: the same range, refused on leaving the cell; Escape gives
+    // the refused text up.
     ASSERT_TRUE(tid.Locate(QStringLiteral("W"), TimeAxis[20].W));
+    const double stored = hoursAt(20);
     DbGrid &grid = *form.DBGrid1;
+    form.activateWindow();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     grid.setFocus();
     grid.SetSelectedIndex(1); // EgetArbete
-    const auto typeIntoCell = [&grid](const QString &Text) {
-        QTest::keyClicks(&grid, Text.left(1));
-        QWidget *editor = QApplication::focusWidget();
-        ASSERT_NE(editor, nullptr);
-        QTest::keyClicks(editor, Text.mid(1));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    };
     messages.Clear();
-    typeIntoCell(QStringLiteral("-5"));
+    test::InputAhead refused;
+    refused.Type(QStringLiteral("-5")).Key(Qt::Key_Tab);
+    ASSERT_TRUE(refused.Run());
     ASSERT_EQ(messages.Count(), 1);
     EXPECT_EQ(messages.Last().text, range);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    test::InputAhead escape;
+    escape.Pause(50).Key(Qt::Key_Escape);
+    ASSERT_TRUE(escape.Run());
     tid.CheckBrowseMode();
-    EXPECT_DOUBLE_EQ(hoursAt(20), 0);
+    EXPECT_DOUBLE_EQ(hoursAt(20), stored);
+
     grid.SetSelectedIndex(1);
-    typeIntoCell(QStringLiteral("8,5"));
+    test::InputAhead taken;
+    taken.Type(QStringLiteral("8,5")).Key(Qt::Key_Tab);
+    ASSERT_TRUE(taken.Run());
     tid.CheckBrowseMode();
     EXPECT_DOUBLE_EQ(hoursAt(20), 8.5);
     ArbInpForm = nullptr;

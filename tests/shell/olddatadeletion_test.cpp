@@ -16,6 +16,7 @@
 #include "shell/timeaxisform.h"
 #include "tests/core/axis_fixture.h"
 #include "tests/support/fixtureplan.h"
+#include "tests/support/inputahead.h"
 #include "tests/support/modalscript.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/tempdir.h"
@@ -286,16 +287,19 @@ TEST_F(OldDataDeletionTest, EnterInThePeriodFieldAsksAsOkDoes)
 // the next Return asks.
 TEST_F(OldDataDeletionTest, ACorrectionTypedAfterARefusedPeriodReplacesIt)
 {
-    messages.Answer(ModalResult::Ok);
     messages.Answer(ModalResult::Yes);
     test::ModalScript script;
     script.Then([](Dialog &d) {
         QApplication::setActiveWindow(&d);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2011-999"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2011-005"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        // The grower reads the box before typing the correction.
+        test::InputAhead grower;
+        grower.Type(QStringLiteral("2011-999"))
+            .Key(Qt::Key_Return)
+            .Pause(50)
+            .Type(QStringLiteral("2011-005"))
+            .Key(Qt::Key_Return);
+        ASSERT_TRUE(grower.Run());
     });
     EraseOldBatches1(conn);
     ASSERT_EQ(messages.Count(), 2);
