@@ -351,6 +351,7 @@ void TSettingsForm::FormCreate()
 
 void TSettingsForm::SetEnglishCaptions()
 {
+    setWindowTitle(QStringLiteral("Settings for the current plan"));
     const QStringList types = {"Mixed crops",     "Potplants",       "Greenhouse vegetables",
                                "Cutflowers",      "Field crops",     "Woody potplants",
                                "Woody bare root", "Cuttings from mp"};
@@ -847,8 +848,13 @@ bool TSettingsForm::BudBerPeriod()
     }
     const int i = PeriodCodeToIndex(Gnd.PlanStart);
     const int last = LastPlanSlot(i, Gnd.PlanLength);
-    Label9->setText(PlanStartsInsideMonth() ? QStringLiteral("Bruten Startmånad!") : QString());
-    Label10->setText(PlanEndsInsideMonth() ? QStringLiteral("Bruten Slutmånad!") : QString());
+    Label9->setText(PlanStartsInsideMonth()
+                        ? (english_ ? QStringLiteral("Broken start month!")
+                                    : QStringLiteral("Bruten Startmånad!"))
+                        : QString());
+    Label10->setText(PlanEndsInsideMonth() ? (english_ ? QStringLiteral("Broken end month!")
+                                                       : QStringLiteral("Bruten Slutmånad!"))
+                                           : QString());
     auto P = [](int code) { return PeriodCodeToText(code); };
     auto m = [](int code) {
         const int slot = PeriodCodeToIndex(code);

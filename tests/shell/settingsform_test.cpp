@@ -402,6 +402,12 @@ TEST_F(SettingsFormTest, EnglishCaptions)
     EXPECT_EQ(english.ComboBox3->itemText(7), "Cuttings from mp");
     EXPECT_EQ(english.CheckBox1->text(), "Line production");
     EXPECT_EQ(english.Label29->text(), "Weekly planning");
+    EXPECT_EQ(english.windowTitle(), "Settings for the current plan");
+    // The marks of a plan that starts and ends inside a month.
+    english.ComboBox1->setEditText("2024-011");
+    ASSERT_TRUE(english.ComboBox1Exit());
+    EXPECT_EQ(english.Label9->text(), "Broken start month!");
+    EXPECT_EQ(english.Label10->text(), "Broken end month!");
     EXPECT_TRUE(english.Label7->text().startsWith("Budget calculation from week "));
     const auto labels = english.TabPlan->findChildren<QLabel *>();
     EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
