@@ -18,6 +18,7 @@
 #include "crops/rules/batchorder.h"
 #include "crops/rules/batchpostrules.h"
 #include "crops/rules/batchrowchecks.h"
+#include "crops/rules/batchrowrules.h"
 #include "crops/rules/batchstate.h"
 #include "crops/rules/cropruleevents.h"
 #include "crops/rules/croprules.h"
@@ -422,18 +423,8 @@ void TKultForm::ConnectHandlers()
             Dataset &rows = m.TbOmgR;
             if (!rows.Active() || rows.IsEmpty())
                 return;
-            if (Editing(rows))
-                rows.Post();
             Dataset &omg = m.TbOmg;
-            const int first = 0, last = rows.RecordCount() - 1;
-            const Field &time = rows.FieldByName(QStringLiteral("TmSTPkt"));
-            const QString from = rows.RowValue(first, time).toString().trimmed();
-            const QString to = rows.RowValue(last, time).toString().trimmed();
-            if (from != FieldText(omg, "TmSUtv0") || to != FieldText(omg, "TmSUtv9")) {
-                SetField(omg, "TmSUtv0", from);
-                SetField(omg, "TmSUtv9", to);
-                omg.Post();
-            }
+            TakeRowTimesIntoBatch(omg, rows);
             SkrivVeckoRad();
             FollowPhases(OmgHouses, MovePointsOfBatch(omg), GlobSettings.EngelskText);
             // The rows in order and within the longest span; a faulty row

@@ -39,9 +39,7 @@ void AttachBatchRules(TMastData &Mast)
     ShowBatchQuantityUnits(Mast.TbAllaOmg);
     for (Dataset *ds : {&Mast.TbOmgR, &Mast.TbAllaOmgR}) {
         ds->BeforeInsert = TbOmgRBeforeInsert;
-        ds->BeforePost =
-            MarkingAhead(CropDataChange::Post, [mast](Dataset &d) { TbOmgRBeforePost(*mast, d); });
-        ds->AfterPost = [](Dataset &) { MarkCropDataChanged(); };
+        AttachBatchRowPostRules(Mast, *ds);
         ds->BeforeScroll = TbOmgRBeforeScroll;
         ds->AfterScroll = [mast](Dataset &d) { TbOmgRAfterScroll(*mast, d); };
         ds->OnCalcFields = [mast](Dataset &d) { TbOmgRCalcFields(*mast, d); };
