@@ -980,13 +980,7 @@ void TKultForm::FormShow()
     Pages->SetPageVisible(TabSheet7, Gnd.Produktionstyp != 4);
     SetWorkRows(m);
     ShowCostUnits();
-    if (Gnd.PeriodsPerYear > 100) {
-        setWindowTitle(windowTitle().section(QStringLiteral(" - "), 0, 0) + QStringLiteral(" - ")
-                       + Gnd.Foretagsnamn.str().trimmed()
-                       + (Gnd.Linjeproduktion ? QStringLiteral("   Bana - ")
-                                              : QStringLiteral("   Husgrupp - "))
-                       + g);
-    }
+    setWindowTitle(CaptionText());
     // The length columns (VecN, after FrmN and TomN) count days in a day
     // plan. The form outlives the plan, so a week plan gets its titles back.
     for (int i = 1; i <= 13; ++i)
@@ -1043,6 +1037,19 @@ void TKultForm::FollowCropPrices()
                                  "WHERE HGrupp = ? AND IDK = ?) OR ProduktKod = ?"),
                   {group, crop, product.isEmpty() ? QVariant() : QVariant(product)});
     prices.Open();
+}
+
+QString TKultForm::CaptionText() const
+{
+    // A day plan names its firm and house group (or lane); the form
+    // outlives the plan, so another plan's caption never stays.
+    const QString title = ProgramText("Kulturer", "Crops");
+    if (Gnd.PeriodsPerYear <= 100)
+        return title;
+    return title + QStringLiteral(" - ") + Gnd.Foretagsnamn.str().trimmed()
+           + (Gnd.Linjeproduktion ? ProgramText("   Bana - ", "   Lane - ")
+                                  : ProgramText("   Husgrupp - ", "   House group - "))
+           + Gnd.AktHusGrupp.str().trimmed();
 }
 
 void TKultForm::FormActivate()
