@@ -376,6 +376,12 @@ TEST_F(CropFormTest, ABatchFromTheTemplateIsTimedByItAndShiftedWholeOnce)
     KultForm->DBEdit19->setFocus();
     EXPECT_EQ(messages_->Count(), 1) << Boxes();
     EXPECT_EQ(batch(), moved);
+    // Ctrl+Delete in the row grid deletes none of the batch's rows and asks
+    // nothing: they go with the batch or with the crop's work row.
+    KultForm->DBGrid4->setFocus();
+    QTest::keyClick(KultForm->DBGrid4, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(messages_->Count(), 1) << Boxes();
+    EXPECT_EQ(batch(), moved);
 
     // Closed and opened again: the batch is kept.
     EXPECT_TRUE(KultForm->close());
