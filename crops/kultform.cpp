@@ -645,6 +645,7 @@ QWidget *TKultForm::BuildBatchPage()
     DBGrid4 = new DbGrid(page);
     DBGrid4->setObjectName(QStringLiteral("DBGrid4"));
     DBGrid4->SetDataSource(&OmgRSrc);
+    DBGrid4->ConfirmDelete = false; // deletes no row (the batch-row rules)
     auto bild = Col("Bild", u"", 160);
     bild.EditButton = true;
     DBGrid4->SetColumns({Col("RadNr", u"Rad", 30, true), Col("Mom", u"Moment", 110, true),

@@ -255,6 +255,8 @@ protected:
     bool event(QEvent *Event) override;
 
 private:
+    // The window's caption for the open plan.
+    QString CaptionText() const;
     void BuildCropPanel(QWidget *panel);
     QWidget *BuildPlanningPage();
     QWidget *BuildWorkRowPage();

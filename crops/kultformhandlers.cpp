@@ -18,6 +18,7 @@
 #include "crops/rules/batchorder.h"
 #include "crops/rules/batchpostrules.h"
 #include "crops/rules/batchrowchecks.h"
+#include "crops/rules/batchrowrules.h"
 #include "crops/rules/batchstate.h"
 #include "crops/rules/cropruleevents.h"
 #include "crops/rules/croprules.h"
@@ -422,18 +423,8 @@ void TKultForm::ConnectHandlers()
             Dataset &rows = m.TbOmgR;
             if (!rows.Active() || rows.IsEmpty())
                 return;
-            if (Editing(rows))
-                rows.Post();
             Dataset &omg = m.TbOmg;
-            const int first = 0, last = rows.RecordCount() - 1;
-            const Field &time = rows.FieldByName(QStringLiteral("TmSTPkt"));
-            const QString from = rows.RowValue(first, time).toString().trimmed();
-            const QString to = rows.RowValue(last, time).toString().trimmed();
-            if (from != FieldText(omg, "TmSUtv0") || to != FieldText(omg, "TmSUtv9")) {
-                SetField(omg, "TmSUtv0", from);
-                SetField(omg, "TmSUtv9", to);
-                omg.Post();
-            }
+            TakeRowTimesIntoBatch(omg, rows);
             SkrivVeckoRad();
             FollowPhases(OmgHouses, MovePointsOfBatch(omg), GlobSettings.EngelskText);
             // The rows in order and within the longest span; a faulty row
@@ -989,13 +980,7 @@ void TKultForm::FormShow()
     Pages->SetPageVisible(TabSheet7, Gnd.Produktionstyp != 4);
     SetWorkRows(m);
     ShowCostUnits();
-    if (Gnd.PeriodsPerYear > 100) {
-        setWindowTitle(windowTitle().section(QStringLiteral(" - "), 0, 0) + QStringLiteral(" - ")
-                       + Gnd.Foretagsnamn.str().trimmed()
-                       + (Gnd.Linjeproduktion ? QStringLiteral("   Bana - ")
-                                              : QStringLiteral("   Husgrupp - "))
-                       + g);
-    }
+    setWindowTitle(CaptionText());
     // The length columns (VecN, after FrmN and TomN) count days in a day
     // plan. The form outlives the plan, so a week plan gets its titles back.
     for (int i = 1; i <= 13; ++i)
@@ -1052,6 +1037,19 @@ void TKultForm::FollowCropPrices()
                                  "WHERE HGrupp = ? AND IDK = ?) OR ProduktKod = ?"),
                   {group, crop, product.isEmpty() ? QVariant() : QVariant(product)});
     prices.Open();
+}
+
+QString TKultForm::CaptionText() const
+{
+    // A day plan names its firm and house group (or lane); the form
+    // outlives the plan, so another plan's caption never stays.
+    const QString title = ProgramText("Kulturer", "Crops");
+    if (Gnd.PeriodsPerYear <= 100)
+        return title;
+    return title + QStringLiteral(" - ") + Gnd.Foretagsnamn.str().trimmed()
+           + (Gnd.Linjeproduktion ? ProgramText("   Bana - ", "   Lane - ")
+                                  : ProgramText("   Husgrupp - ", "   House group - "))
+           + Gnd.AktHusGrupp.str().trimmed();
 }
 
 void TKultForm::FormActivate()

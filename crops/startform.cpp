@@ -12,6 +12,7 @@
 #include "crops/kultpris.h"
 #include "crops/rules/batchfields.h"
 #include "crops/rules/batchpostrules.h"
+#include "crops/rules/batchrowrules.h"
 #include "crops/rules/batchrulesupport.h"
 #include "crops/rules/batchstate.h"
 #include "crops/rules/cropformrules.h"
@@ -362,6 +363,9 @@ void TStartForm::AttachEvents()
     TbStartOmg.AfterPost = [](Dataset &ds) { TbOmgAfterPost(*MastData, ds); };
     TbStartOmg.OnCalcFields = [this](Dataset &ds) { CalcBatch(ds); };
     TbStartOmgR.OnCalcFields = [this](Dataset &ds) { CalcRow(ds); };
+    // A row's time point is held to the rules of the crop window's rows,
+    // and the batch follows its first and last rows when the grid is left.
+    AttachBatchRowPostRules(*MastData, TbStartOmgR);
 
     // The batch grid keeps the cursor in "Antal", the row grid in the
     // time point or the outcome.
@@ -378,6 +382,7 @@ void TStartForm::AttachEvents()
                                   : QString());
         grid.SetSelectedIndex(kPointColumn);
     };
+    DBGrid4->OnExit = [this](DbGrid &) { TakeRowTimesIntoBatch(TbStartOmg, TbStartOmgR); };
     DBGrid4->OnColEnter = [](DbGrid &grid) {
         const int c = grid.SelectedIndex();
         if (c < kPointColumn)

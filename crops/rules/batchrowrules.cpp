@@ -8,6 +8,7 @@
 #include "crops/rules/batchstate.h"
 #include "crops/rules/cropformquestions.h"
 #include "crops/rules/cropruleevents.h"
+#include "crops/rules/plandatamarks.h"
 #include "platform/db/silentabort.h"
 
 namespace brumeo {
@@ -122,6 +123,32 @@ void TbOmgRBeforePost(TMastData &Mast, Dataset &DataSet)
         DataSet.Cancel();
         throw SilentAbort{};
     }
+}
+
+void AttachBatchRowPostRules(TMastData &Mast, Dataset &Rows)
+{
+    TMastData *mast = &Mast;
+    Rows.BeforePost =
+        MarkingAhead(CropDataChange::Post, [mast](Dataset &d) { TbOmgRBeforePost(*mast, d); });
+    Rows.AfterPost = [](Dataset &) { MarkCropDataChanged(); };
+}
+
+void TakeRowTimesIntoBatch(Dataset &Batch, Dataset &Rows)
+{
+    if (!Rows.Active() || Rows.IsEmpty() || !Batch.Active() || Batch.IsEmpty())
+        return;
+    if (Rows.Editing())
+        Rows.Post();
+    const Field &time = Rows.FieldByName(QStringLiteral("TmSTPkt"));
+    const QString first = Rows.RowValue(0, time).toString().trimmed();
+    const QString last = Rows.RowValue(Rows.RecordCount() - 1, time).toString().trimmed();
+    if (first == TrimmedText(Batch, "TmSUtv0") && last == TrimmedText(Batch, "TmSUtv9"))
+        return;
+    if (!Batch.Editing())
+        Batch.Edit();
+    Batch.FieldByName(QStringLiteral("TmSUtv0")).SetAsString(first);
+    Batch.FieldByName(QStringLiteral("TmSUtv9")).SetAsString(last);
+    Batch.Post();
 }
 
 void TbOmgRCalcFields(TMastData &Mast, Dataset &DataSet)

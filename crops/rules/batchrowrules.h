@@ -31,4 +31,18 @@ void TbOmgRCalcFields(TMastData &Mast, Dataset &DataSet);
 // of the same batch, or when either is empty or off the time axis.
 bool RowTimeInOrder(Connection &Conn, const Dataset &Rows);
 
+// The post rules of a dataset of batch rows that a window edits (the crop
+// window's rows, the crop start window's): a time point off the axis or
+// before the previous row's is refused before it is stored, and a row
+// stored marks the crop data changed (the area planning is to be done
+// again).
+void AttachBatchRowPostRules(TMastData &Mast, Dataset &Rows);
+
+// A window's grid of one batch's rows is left: the row in hand is stored,
+// and the batch's development window (TmSUtv0, TmSUtv9) is set to the time
+// points of its first and last rows, the batch stored when that changes it
+// (its post rules widen the window to its start and end). Rows: the
+// batch's rows in RadNr order.
+void TakeRowTimesIntoBatch(Dataset &Batch, Dataset &Rows);
+
 } // namespace brumeo

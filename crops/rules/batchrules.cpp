@@ -7,6 +7,7 @@
 #include "crops/rules/batchpostrules.h"
 #include "crops/rules/batchrowrules.h"
 #include "crops/rules/plandatamarks.h"
+#include "platform/db/silentabort.h"
 
 namespace brumeo {
 
@@ -39,9 +40,10 @@ void AttachBatchRules(TMastData &Mast)
     ShowBatchQuantityUnits(Mast.TbAllaOmg);
     for (Dataset *ds : {&Mast.TbOmgR, &Mast.TbAllaOmgR}) {
         ds->BeforeInsert = TbOmgRBeforeInsert;
-        ds->BeforePost =
-            MarkingAhead(CropDataChange::Post, [mast](Dataset &d) { TbOmgRBeforePost(*mast, d); });
-        ds->AfterPost = [](Dataset &) { MarkCropDataChanged(); };
+        // A batch has a row for each work row of its crop: its rows go with
+        // the batch and with the work row, never one by one in a grid.
+        ds->BeforeDelete = [](Dataset &) { throw SilentAbort{}; };
+        AttachBatchRowPostRules(Mast, *ds);
         ds->BeforeScroll = TbOmgRBeforeScroll;
         ds->AfterScroll = [mast](Dataset &d) { TbOmgRAfterScroll(*mast, d); };
         ds->OnCalcFields = [mast](Dataset &d) { TbOmgRCalcFields(*mast, d); };

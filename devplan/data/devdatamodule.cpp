@@ -10,6 +10,7 @@
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "crops/rules/batchfields.h"
+#include "crops/rules/batchrowrules.h"
 #include "crops/rules/batchstate.h"
 #include "devplan/data/devtimeformulas.h"
 #include "platform/calendar/calendar.h"
@@ -199,8 +200,12 @@ void TDevData::setUpDatasets()
     }
     TbOmgR.OnCalcFields = [this](Dataset &rows) { OmgRowCalcFields(rows, TbOmg); };
     TbHusOmgR.OnCalcFields = [this](Dataset &rows) { OmgRowCalcFields(rows, TBHusOmg); };
-    for (Dataset *rows : {&TbOmgR, &TbHusOmgR})
+    for (Dataset *rows : {&TbOmgR, &TbHusOmgR}) {
+        // A typed time point is held as in the crop window: on the axis and
+        // not before the previous row's.
+        rows->BeforePost = [this](Dataset &row) { TbOmgRBeforePost(mast_, row); };
         rows->AfterPost = [this](Dataset &posted) { ShowPostedInOtherView(posted); };
+    }
     TbOmgPris.AddCalculatedField(QStringLiteral("OmgRSkord"), FieldType::Float);
     TbOmgPris.AddCalculatedField(QStringLiteral("Sell"), FieldType::String, 1);
     TbOmgPris.OnCalcFields = [this](Dataset &prices) {

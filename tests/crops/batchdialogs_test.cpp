@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -542,6 +543,29 @@ TEST_F(BatchDialogTest, OrderListShowsEachBatchsTimeClassSymbol)
     });
     TOmgSeqForm dialog;
     dialog.Ask(OrderMode::Insert, 1);
+}
+
+// The order lists the batches of every crop: a pot plant's thousands of
+// plants beside a field crop's hectares, each named in its crop's unit.
+TEST_F(BatchDialogTest, OrderListShowsEachQuantityInItsCropsUnit)
+{
+    plan.AddCrop({.IDK = QStringLiteral("FAL"), .KulturTyp = 4});
+    AddBatch(QStringLiteral("2024-020"), QStringLiteral("2024-030"), 1.5);
+    plan.AddBatch({.IDK = QStringLiteral("FAL"),
+                   .TmSStart = QStringLiteral("2024-020"),
+                   .TmSSlut = QStringLiteral("2024-030"),
+                   .Antal = 0.012});
+    QStringList shown;
+    ModalScript script;
+    ThenLook<TOmgSeqForm>(script, [&](TOmgSeqForm &d) {
+        const Field &antal = d.TbOmg.FieldByName(QStringLiteral("Antal"));
+        for (int row = 0; row < d.TbOmg.RecordCount(); ++row)
+            shown << d.TbOmg.RowDisplayText(row, antal);
+        d.PressButton(ModalResult::Cancel);
+    });
+    TOmgSeqForm dialog;
+    dialog.Ask(OrderMode::Insert, 1);
+    EXPECT_EQ(shown, QStringList({QStringLiteral("1 500 st"), QStringLiteral("0,012 ha")}));
 }
 
 TEST_F(BatchDialogTest, OrderDialogHandsBackThePlaceOfEachWayOfEndingIt)

@@ -863,7 +863,7 @@ INSTANTIATE_TEST_SUITE_P(WeeksMonthsDays, BatchRowYearTurnTest,
                                            YearTurnCase{12, 10, "2026-012", "2026-013"},
                                            YearTurnCase{366, 362, "2026-365", "2026-366"}));
 
-TEST_F(BatchRowRulesTest, RowsAreNotInsertedByHand)
+TEST_F(BatchRowRulesTest, RowsAreNeitherInsertedNorDeletedByHand)
 {
     OpenRows({QStringLiteral("2011-010")}, 1);
     bool focused = false;
@@ -873,6 +873,8 @@ TEST_F(BatchRowRulesTest, RowsAreNotInsertedByHand)
     EXPECT_THROW(R().Insert(), SilentAbort);
     EXPECT_TRUE(focused);
     EXPECT_EQ(R().RecordCount(), 1);
+    EXPECT_THROW(R().Delete(), SilentAbort);
+    EXPECT_EQ(Rows(batch).size(), 1) << "a batch keeps a row for each work row";
 }
 
 TEST_F(BatchRowRulesTest, PlannedHarvestOfARow)

@@ -17,6 +17,7 @@
 #include "tests/support/dbrows.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/fixtureplan.h"
+#include "tests/support/rowtimes.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/tempdir.h"
 
@@ -588,6 +589,29 @@ TEST_F(StartFormTest, TheRowGridShowsTheRowsPictureInAVisibleViewerWhichClosesWi
 
     EXPECT_TRUE(form.close());
     EXPECT_FALSE(viewer.isVisible());
+}
+
+// A row's time point typed in the row grid is held as in the crop window:
+// off the axis or before the previous row's it is refused and nothing is
+// stored; a time taken moves the batch's development window with its first
+// row when the grid is left.
+TEST_F(StartFormTest, ARowTimePointIsHeldToTheAxisAndTheOrderOfTheRows)
+{
+    ASSERT_TRUE(Omg().Locate(QStringLiteral("Recnum"), moving));
+    PostRowTimes(
+        form.TbStartOmgR, messages,
+        {{2, QStringLiteral("2011-099"), "Denna tidpunkt är ej definierad!"},
+         {3, QStringLiteral("2011-011"), "Veckonummer måste vara större än på föreg. rad! "},
+         {1, QStringLiteral("2011-009")}});
+    EXPECT_EQ(StoredRowTimes(plan.Conn(), moving), QStringLiteral("2011-009 2011-012 2011-014"));
+
+    form.Pages->SetActivePage(form.TabOmgangar);
+    form.DBGrid4->setFocus();
+    QApplication::processEvents();
+    form.DBGrid3->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(Stored(moving, "TmSUtv0"), QStringLiteral("2011-009"));
+    EXPECT_EQ(Stored(moving, "TmSUtv9"), QStringLiteral("2011-020"));
 }
 
 // Every batch and row of the house group is read for the window: closed,

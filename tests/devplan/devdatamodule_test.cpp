@@ -2,6 +2,7 @@
 
 #include "core/db/batchtimeguard.h"
 #include "crops/rules/batchstate.h"
+#include "tests/support/rowtimes.h"
 
 #include <QSignalSpy>
 
@@ -147,6 +148,22 @@ TEST_F(BatchFieldsTest, BatchRowsShowSalesRowsAndPlannedHarvest)
     EXPECT_EQ(Text(rows, "Sell"), QStringLiteral("s"));
     EXPECT_DOUBLE_EQ(rows.FieldByName(QStringLiteral("PlanSkord")).AsFloat(),
                      50 * 2 * 3 * 80 / 10000.0);
+}
+
+// A time point typed into a batch's rows in the planning windows is held as
+// in the crop window: off the axis or before the previous row's it is
+// refused and nothing is stored (the lane view's rows here; the crop view's
+// rows take the same rule).
+TEST_F(BatchFieldsTest, ARowTimePointIsHeldToTheAxisAndTheOrderOfTheRows)
+{
+    const int b = AddBatch(10, 80, 3);
+    const auto data = Open<TMarvoData>();
+    PostRowTimes(data->TbHusOmgR, messages,
+                 {{3, Day(5), "Veckonummer måste vara större än på föreg. rad! "},
+                  {2, QStringLiteral("2099-001"), "Denna tidpunkt är ej definierad!"},
+                  {3, Day(20)}});
+    EXPECT_EQ(StoredRowTimes(plan.Conn(), b),
+              QStringLiteral("2011-010 2011-010 2011-020 2011-080"));
 }
 
 using CropScrollTest = LanePlanTest;

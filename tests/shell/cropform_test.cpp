@@ -376,6 +376,12 @@ TEST_F(CropFormTest, ABatchFromTheTemplateIsTimedByItAndShiftedWholeOnce)
     KultForm->DBEdit19->setFocus();
     EXPECT_EQ(messages_->Count(), 1) << Boxes();
     EXPECT_EQ(batch(), moved);
+    // Ctrl+Delete in the row grid deletes none of the batch's rows and asks
+    // nothing: they go with the batch or with the crop's work row.
+    KultForm->DBGrid4->setFocus();
+    QTest::keyClick(KultForm->DBGrid4, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(messages_->Count(), 1) << Boxes();
+    EXPECT_EQ(batch(), moved);
 
     // Closed and opened again: the batch is kept.
     EXPECT_TRUE(KultForm->close());
@@ -710,6 +716,16 @@ TEST_F(CropFormTest, ADayPlansTemplateLengthsAreDays)
         EXPECT_EQ(grid.Column(grid.ColumnOf(QStringLiteral("Frm%1").arg(i))).Title,
                   QStringLiteral("Frm%1").arg(i));
     }
+    // A day plan's window names its firm and house group; the window outlives
+    // the plan, and a week plan opened next shows no trace of the day plan.
+    EXPECT_EQ(KultForm->windowTitle(),
+              QStringLiteral("Kulturer - %1   Husgrupp - 0").arg(Gnd.Foretagsnamn.str().trimmed()));
+    KultForm->hide();
+    GlobSettings.PeriodsPerYear = 53;
+    MenuNewPlan(QStringLiteral("Vecka.teu"));
+    Menu("Kulturdata1");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(KultForm, 2000));
+    EXPECT_EQ(KultForm->windowTitle(), QStringLiteral("Kulturer"));
 }
 
 // The form in English, chosen in the settings file before the program
@@ -756,6 +772,13 @@ TEST_F(CropFormTest, EnglishTextsAfterALanguageChange)
     Menu("Kulturdata1");
     EXPECT_EQ(legend(2), QStringLiteral("2 - Sowing"));
     EXPECT_EQ(legend(7), QStringLiteral("7 - Weed spraying"));
+    // A day plan's caption names the lane in the program's language.
+    KultForm->hide();
+    Gnd.PeriodsPerYear = 366;
+    Gnd.Linjeproduktion = true;
+    Gnd.Foretagsnamn = QStringLiteral("Dayfarm");
+    Menu("Kulturdata1");
+    EXPECT_EQ(KultForm->windowTitle(), QStringLiteral("Crops - Dayfarm   Lane - 0"));
 }
 
 } // namespace
