@@ -9,6 +9,7 @@
 #include "economy/budform.h"
 #include "economy/budsetform.h"
 #include "economy/calc/budgetstore.h"
+#include "platform/db/silentabort.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
 #include "tests/support/fixtureplan.h"
@@ -109,6 +110,59 @@ TEST_F(BudgetFormsTest, EditsOfTheMonthRowsMarkTheBudgetOutOfDate)
     EXPECT_TRUE(IsCalcFlag(kBudgetMatrixDue));
     form.DBGrid2->SetSelectedIndex(0);
     EXPECT_EQ(form.DBGrid2->SelectedIndex(), 1);
+}
+
+// A payment month that is no month would never be paid: it is refused
+// naming what was typed, the row kept in edit with its amount; a month, or
+// no month at all (the interest of the axis's last months), is stored.
+TEST_F(BudgetFormsTest, APaymentMonthThatIsNoMonthIsRefusedWithTheRowKept)
+{
+    form.show();
+    ASSERT_TRUE(form.TbKpl.Locate(QStringLiteral("Konto"), QStringLiteral("3010")));
+    struct Case {
+        const char *typed;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"2012-13", false}, {"2012-013", false},  {"2012-000", false}, {"maj", false},
+        {"2012-005", true}, {"2012-012", true}, {"", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages.Clear();
+        form.TbBudRad.Edit();
+        form.TbBudRad.FieldByName(QStringLiteral("Fakt")).SetValue(700);
+        form.TbBudRad.FieldByName(QStringLiteral("BetManad"))
+            .SetValue(QString::fromLatin1(c.typed));
+        if (c.stored) {
+            form.TbBudRad.Post();
+            EXPECT_EQ(messages.Count(), 0);
+            continue;
+        }
+        EXPECT_THROW(form.TbBudRad.Post(), SilentAbort);
+        ASSERT_EQ(messages.Count(), 1);
+        EXPECT_EQ(messages.Last().text,
+                  QStringLiteral("Betalningsmånad %1 är ingen månad. Skriv år och månad: 2026-008.")
+                      .arg(QString::fromLatin1(c.typed)));
+        EXPECT_EQ(form.TbBudRad.State(), DatasetState::Edit);
+        EXPECT_EQ(form.TbBudRad.FieldByName(QStringLiteral("Fakt")).AsFloat(), 700);
+        form.TbBudRad.Cancel();
+    }
+    EXPECT_EQ(plan.Conn()
+                  .queryValue(QStringLiteral("SELECT COUNT(*) FROM LikvBud WHERE BetManad IN "
+                                             "('2012-13', '2012-013', '2012-000', 'maj')"))
+                  .toInt(),
+              0);
+
+    GlobSettings.EngelskText = true;
+    form.TbBudRad.Edit();
+    form.TbBudRad.FieldByName(QStringLiteral("BetManad")).SetValue(QStringLiteral("2012-13"));
+    EXPECT_THROW(form.TbBudRad.Post(), SilentAbort);
+    GlobSettings.EngelskText = false;
+    form.TbBudRad.Cancel();
+    EXPECT_EQ(messages.Last().text,
+              QStringLiteral("Payment month 2012-13 is no month. Write the year and the month: "
+                             "2026-008."));
 }
 
 TEST_F(BudgetFormsTest, InsertMakesTheMissingRowsOfTheAccountNeverABlankRow)
