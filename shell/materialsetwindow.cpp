@@ -7,6 +7,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/modeindicator.h"
+#include "platform/ui/newrecordfocus.h"
 #include "platform/ui/uppercasecode.h"
 #include "shell/materialsetpicker.h"
 
@@ -109,6 +110,13 @@ TMatSatsForm::TMatSatsForm(QWidget *parent) : Form(parent)
     guidance_->setWordWrap(true);
     outer->addWidget(guidance_);
 
+    // A new set is typed from its code: the keys after the "+" go there,
+    // not into the field that had the focus before.
+    DBNavigator1->OnClick = [this](DbNavigator &, NavigateBtn button) {
+        if (button == NavigateBtn::Insert && !rowsActive_
+            && MastData->TbMatSats.State() == DatasetState::Insert && NewRecordTakesFocus())
+            DBEdit1->setFocus(Qt::OtherFocusReason);
+    };
     DBGrid1->OnEnter = [this](DbGrid &) { DBGrid1Enter(); };
     DBGrid1->OnExit = [this](DbGrid &) { DBGrid1Exit(); };
     DBGrid1->OnColEnter = [this](DbGrid &) { DBGrid1ColEnter(); };

@@ -2,14 +2,17 @@
 #include "core/rules/materialrules.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/dbnavigator.h"
 #include "shell/materialsetpicker.h"
 #include "shell/materialsetwindow.h"
 #include "tests/support/dbrows.h"
 #include "tests/support/fixtureplan.h"
 #include "tests/support/scriptedmessages.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace brumeo {
@@ -52,6 +55,19 @@ protected:
     test::ScriptedMessages messages;
     TMatSatsForm form;
 };
+
+// "+" with the focus in the set's name starts the new set in its code field.
+TEST_F(MaterialSetWindowTest, ANewSetIsTypedFromItsCode)
+{
+    form.DBEdit2->setFocus();
+    QTest::mouseClick(form.DBNavigator1->Button(NavigateBtn::Insert), Qt::LeftButton);
+    ASSERT_EQ(sats().State(), DatasetState::Insert);
+    EXPECT_TRUE(form.DBEdit1->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ny"));
+    EXPECT_EQ(form.DBEdit1->text(), QStringLiteral("NY"));
+    EXPECT_TRUE(form.DBEdit2->text().isEmpty());
+    sats().Cancel();
+}
 
 TEST_F(MaterialSetWindowTest, ASetWithRowsIsStoredAndAnUnpostedRowIsAskedAboutAtTheClose)
 {

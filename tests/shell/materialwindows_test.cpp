@@ -4,6 +4,7 @@
 #include "core/time/periodmessages.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/dbnavigator.h"
 #include "print/choicedialogs.h"
 #include "shell/materialwindow.h"
 #include "tests/support/fixtureplan.h"
@@ -14,6 +15,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace brumeo {
@@ -94,7 +96,8 @@ TEST_F(MaterialWindowTest, PrintChecksTheStocktakingAndOffersAllHouses)
     EXPECT_EQ(script.PendingSteps(), 0);
     // (The reload of this short plan also says its axis is too short.)
     ASSERT_GE(messages.Count(), 1);
-    EXPECT_TRUE(messages.Shown().front().text.startsWith(QStringLiteral("Bana måste sättas till 0")));
+    EXPECT_TRUE(
+        messages.Shown().front().text.startsWith(QStringLiteral("Bana måste sättas till 0")));
     EXPECT_EQ(Gnd.AktHusGrupp.str().trimmed(), QStringLiteral("0"));
     EXPECT_EQ(Gnd.LastHusGrupp.str().trimmed(), QStringLiteral("1"));
 }
@@ -117,6 +120,37 @@ TEST_F(MaterialWindowTest, PageKeysInTheCodeFieldMoveBetweenArticles)
     QTest::keyClicks(form.CodeEdit, QStringLiteral("bricka-m8-galvan"));
     EXPECT_EQ(form.CodeEdit->text(), QStringLiteral("BRICKA-M8-GALVAN"));
     EXPECT_EQ(art().State(), DatasetState::Edit);
+}
+
+// Tab goes down the article's fields in the order they stand and then into
+// the purchases; "+" with the focus anywhere in the fields starts the new
+// article in its code field.
+TEST_F(MaterialWindowTest, TabFollowsTheFieldsAndANewArticleIsTypedFromItsCode)
+{
+    QWidget *const order[] = {form.CodeEdit,      form.NameEdit,         form.SupplierEdit,
+                              form.UnitEdit,      form.CommentMemo,      form.ReorderEdit,
+                              form.DeliveryEdit,  form.WasteEdit,        form.GroupCombo,
+                              form.StockDayCombo, form.OpeningStockEdit, form.PurchaseGrid};
+    const auto holds = [](QWidget *control) {
+        QWidget *focus = QApplication::focusWidget();
+        return focus == control || control->isAncestorOf(focus);
+    };
+    form.CodeEdit->setFocus();
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_TRUE(holds(order[i])) << "Tab number " << i << " reached "
+                                     << QApplication::focusWidget()->objectName().toStdString();
+    }
+    EXPECT_EQ(art().State(), DatasetState::Browse);
+
+    form.NameEdit->setFocus();
+    QTest::mouseClick(form.DBNavigator1->Button(NavigateBtn::Insert), Qt::LeftButton);
+    ASSERT_EQ(art().State(), DatasetState::Insert);
+    EXPECT_TRUE(form.CodeEdit->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("spik"));
+    EXPECT_EQ(form.CodeEdit->text(), QStringLiteral("SPIK"));
+    EXPECT_TRUE(form.NameEdit->text().isEmpty());
+    art().Cancel();
 }
 
 TEST_F(MaterialWindowTest, ARenamedCodeIsPostedOnLeavingAndItsPurchasesFollow)
