@@ -82,7 +82,8 @@ namespace {
 QPushButton *buttonForEnter(const QWidget &window)
 {
     const auto usable = [&window](QPushButton *button) {
-        return button && button->window() == &window && button->isVisible() && button->isEnabled();
+        return button && button->window() == &window && button->isVisible()
+               && button->isEnabled();
     };
     QPushButton *byDefault = nullptr;
     for (QPushButton *button : window.findChildren<QPushButton *>())
@@ -191,22 +192,12 @@ void Form::keyPressEvent(QKeyEvent *event)
 // the record as it is stored. With nothing typed left to give up, Escape
 // closes the window as its close button does (a record only put into edit
 // goes back to browsing first). Escape never stores.
-namespace {
-
-// A detail's record goes before its master's: the master given up first
-// would have the detail follow it with the row still pending.
-std::vector<Dataset *> DetailsFirst(std::vector<Dataset *> Records)
-{
-    std::stable_partition(Records.begin(), Records.end(),
-                          [](Dataset *ds) { return ds->MasterSource(); });
-    return Records;
-}
-
-} // namespace
-
 void Form::closeByEscape()
 {
-    const std::vector<Dataset *> records = DetailsFirst(RecordsInHand());
+    std::vector<Dataset *> records = RecordsInHand();
+    // A detail's record goes before its master's: the master given up
+    // first would have the detail follow it with the row still pending.
+    std::stable_partition(records.begin(), records.end(), [](Dataset *ds) { return ds->MasterSource(); });
     bool gaveUp = false;
     for (Dataset *ds : records)
         if (editing(*ds) && (ds->EditingNewRow() || RecordChanged(*ds))) {
@@ -262,15 +253,8 @@ bool Form::SettleRecordsInHand()
         const QList<DbGrid *> grids = findChildren<DbGrid *>();
         changed = std::ranges::any_of(grids, [](DbGrid *grid) { return grid->HasOpenCell(); });
     }
-    if (!changed) {
-        // A new row nothing was given to goes with the window, as Escape
-        // leaves it: a close handler that stores the rows in hand would
-        // otherwise post it empty and be refused.
-        for (Dataset *record : DetailsFirst(records))
-            if (record->State() == DatasetState::Insert)
-                RunReported([record] { record->Cancel(); });
+    if (!changed)
         return true;
-    }
     OpenEdits held(records, {this});
     bool settled = false;
     RunReported([&] {

@@ -252,20 +252,6 @@ TEST_F(FormEscape, EscapeLeavesAnUntouchedNewRowOnly)
     EXPECT_EQ(ds.RecordCount(), rows);
 }
 
-// Closing over a new row nothing was typed into drops it without a
-// question, whatever the window's close handler stores.
-TEST_F(FormEscape, ClosingOverAnUntouchedNewRowDropsIt)
-{
-    const int rows = ds.RecordCount();
-    test::ScriptedMessages boxes;
-    name->setFocus();
-    ds.Append();
-    EXPECT_TRUE(form.close());
-    EXPECT_EQ(boxes.Count(), 0);
-    EXPECT_EQ(ds.State(), DatasetState::Browse);
-    EXPECT_EQ(ds.RecordCount(), rows);
-}
-
 // A new row the grower has typed into is given up by Escape, stored or
 // refused, and the window stays open: Escape never closes a window over a
 // new record. It is given up as the navigator's cancel over it gives it up
