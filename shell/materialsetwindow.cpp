@@ -159,8 +159,11 @@ void TMatSatsForm::FillArticleCodes()
 
 bool TMatSatsForm::FormCloseQuery()
 {
-    // What was typed is stored: the row first, then the set.
+    // What was typed is stored: the row first, then the set. A new row or
+    // set nothing was typed into goes with the window.
     for (Dataset *ds : {&MastData->TbMatRad, &MastData->TbMatSats}) {
+        if (ds->State() == DatasetState::Insert && !ds->NewRowTyped())
+            ds->Cancel();
         if (ds->Editing())
             ds->Post();
     }

@@ -56,6 +56,24 @@ protected:
     TMatSatsForm form;
 };
 
+// A new row or set nothing was typed into (Down past the last row, "+")
+// goes as the window closes, which closes at once, asking nothing.
+TEST_F(MaterialSetWindowTest, ClosingOverAnUntouchedNewRowOrSetDropsIt)
+{
+    for (Dataset *ds : {&rad(), &sats()}) {
+        SCOPED_TRACE(ds->Name.toStdString());
+        form.show();
+        ds->Append();
+        messages.Clear();
+        EXPECT_TRUE(form.close());
+        EXPECT_EQ(messages.Count(), 0);
+        EXPECT_EQ(ds->State(), DatasetState::Browse);
+    }
+    EXPECT_EQ(Rows(), QStringList{QStringLiteral("BAS:BULT:4.0")});
+    EXPECT_EQ(plan.Conn().queryValue(QStringLiteral("SELECT COUNT(*) FROM MaterialSats")).toInt(),
+              1);
+}
+
 // "+" with the focus in the set's name starts the new set in its code field.
 TEST_F(MaterialSetWindowTest, ANewSetIsTypedFromItsCode)
 {

@@ -6,6 +6,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
 #include "print/choicedialogs.h"
+#include "shell/materialgroupform.h"
 #include "shell/materialwindow.h"
 #include "tests/support/fixtureplan.h"
 #include "tests/support/modalscript.h"
@@ -151,6 +152,25 @@ TEST_F(MaterialWindowTest, TabFollowsTheFieldsAndANewArticleIsTypedFromItsCode)
     EXPECT_EQ(form.CodeEdit->text(), QStringLiteral("SPIK"));
     EXPECT_TRUE(form.NameEdit->text().isEmpty());
     art().Cancel();
+}
+
+// The material groups window closes over a new row nothing was typed into
+// (Down past the last row), dropping it; it posted the row and was refused
+// by the database, staying open.
+TEST_F(MaterialWindowTest, TheGroupsWindowClosesOverAnUntouchedNewRow)
+{
+    plan.Insert(QStringLiteral("MaterialGrupp"), {{"GruppKod", QStringLiteral("G")}});
+    TMatGruppForm groups;
+    groups.show();
+    Dataset &rows = plan.Mast().TbMatGr;
+    rows.Last();
+    rows.Append();
+    messages.Clear();
+    EXPECT_TRUE(groups.close());
+    EXPECT_EQ(messages.Count(), 0);
+    EXPECT_EQ(rows.State(), DatasetState::Browse);
+    EXPECT_EQ(plan.Conn().queryValue(QStringLiteral("SELECT COUNT(*) FROM MaterialGrupp")).toInt(),
+              1);
 }
 
 TEST_F(MaterialWindowTest, ARenamedCodeIsPostedOnLeavingAndItsPurchasesFollow)
