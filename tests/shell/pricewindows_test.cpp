@@ -546,6 +546,25 @@ TEST_F(PriceWindowsTest, APeriodOffTheAxisIsRefusedWithTheReasonAndKeptForCorrec
     EXPECT_TRUE(window.close());
 }
 
+// Closed over a new line or product nothing was typed into (Down past the
+// last line, "+"), the window drops it and closes at once, asking nothing.
+TEST_F(PriceWindowsTest, ClosingOverAnUntouchedNewLineOrProductDropsIt)
+{
+    for (Dataset *ds : {&plan.Mast().TbPris, &plan.Mast().TbProd}) {
+        SCOPED_TRACE(ds->Name.toStdString());
+        TPrisForm window;
+        window.show();
+        const int before = Lines();
+        ds->Last();
+        ds->Append();
+        messages.Clear();
+        EXPECT_TRUE(window.close());
+        EXPECT_EQ(messages.Count(), 0) << messages.Last().text.toStdString();
+        EXPECT_EQ(ds->State(), DatasetState::Browse);
+        EXPECT_EQ(Lines(), before);
+    }
+}
+
 TEST_F(PriceWindowsTest, ButtonsStopAtAPendingLineTheRulesRefuse)
 {
     TPrisForm prices;
