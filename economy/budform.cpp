@@ -78,7 +78,15 @@ TBudForm::TBudForm(QWidget *parent)
     BudRadSrc.SetDataSet(&TbBudRad);
 
     TbKpl.AfterScroll = [this](Dataset &) { ToPlanStartMonth(); };
-    TbBudRad.BeforePost = [this](Dataset &) {
+    TbBudRad.BeforePost = [this](Dataset &Rad) {
+        // A payment month typed that is no month is refused with the row
+        // kept for correction: the amount would never be paid.
+        if (const QString problem =
+                PaymentMonthProblem(Rad.FieldByName(QStringLiteral("BetManad")).AsString());
+            !problem.isEmpty()) {
+            ShowInfoText(problem);
+            throw SilentAbort{};
+        }
         // The header says the budget is out of date before the row changes:
         // never a changed row under a budget said to be computed.
         if (!IsCalcFlag(kBudgetMatrixDue)) {

@@ -19,12 +19,14 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 
 namespace brumeo {
 
@@ -198,6 +200,47 @@ void TBudSetForm::FillFields()
     // whether they must be timed again.
     rememberedInterval_ = Gnd.RanteManader;
     rememberedMonth_ = Gnd.RanteManad;
+    filled_ = Shown();
+}
+
+std::array<QLineEdit *, 8> TBudSetForm::NumberEdits() const
+{
+    return {Edit12, Edit13, Edit14, Edit15, Edit16, Edit17, Edit18, Edit19};
+}
+
+QStringList TBudSetForm::Shown() const
+{
+    QStringList shown;
+    for (const QLineEdit *edit : NumberEdits())
+        shown << edit->text();
+    for (const QCheckBox *check : {CheckBox1, CheckBox2, CheckBox3})
+        shown << (check->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    return shown;
+}
+
+bool TBudSetForm::FormKeyDown(QKeyEvent &event)
+{
+    if (event.key() != Qt::Key_Escape || (event.modifiers() & ~Qt::KeypadModifier))
+        return false;
+    // What was typed is given up: the fields show the header again and the
+    // window stays. With nothing typed the window closes, storing nothing
+    // (its close button and "OK" store).
+    if (Shown() != filled_) {
+        FillFields();
+        return true;
+    }
+    givingUp_ = true;
+    CloseForm();
+    givingUp_ = false;
+    return true;
+}
+
+bool TBudSetForm::AsFilled(const QLineEdit *Edit) const
+{
+    const auto edits = NumberEdits();
+    const auto at = std::find(edits.begin(), edits.end(), Edit);
+    const auto index = static_cast<qsizetype>(at - edits.begin());
+    return at != edits.end() && index < filled_.size() && Edit->text() == filled_[index];
 }
 
 void TBudSetForm::ShowBudgetPeriodAndAccounts()
@@ -241,7 +284,8 @@ bool TBudSetForm::KollaRtaPer()
         && (months == 1 || months == 2 || months == 3 || months == 4 || months == 6
             || months == 12))
         return true;
-    Refuse(Edit17, QStringLiteral("Månader mellan betalnig måste vara 1,2,3,4,6 eller 12"));
+    Refuse(Edit17, ProgramText("Månader mellan betalnig måste vara 1,2,3,4,6 eller 12",
+                               "Months between payments must be 1, 2, 3, 4, 6 or 12"));
     return false;
 }
 
@@ -251,8 +295,10 @@ bool TBudSetForm::KollaBetManad()
     const bool number = ReadTypedWhole(Edit18->text(), month);
     if (number && month >= 1 && month <= 12)
         return true;
-    Refuse(Edit18, number ? QStringLiteral("Månader måste anges mellan 1 och 12")
-                          : QStringLiteral("Månader måste anges mella 1 och 12"));
+    Refuse(Edit18, number ? ProgramText("Månader måste anges mellan 1 och 12",
+                                        "The month must be given between 1 and 12")
+                          : ProgramText("Månader måste anges mella 1 och 12",
+                                        "The month must be given between 1 and 12"));
     return false;
 }
 
@@ -276,7 +322,7 @@ bool TBudSetForm::DecimalOk(QLineEdit *Edit, double &Value)
     return true;
 }
 
-bool TBudSetForm::WholeOk(QLineEdit *Edit, int &Value)
+bool TBudSetForm::WholeOk(QLineEdit *Edit, std::int64_t &Value)
 {
     if (ReadTypedWhole(Edit->text(), Value))
         return true;
@@ -288,20 +334,28 @@ bool TBudSetForm::WholeOk(QLineEdit *Edit, int &Value)
 
 bool TBudSetForm::FormCloseQuery()
 {
+    if (givingUp_)
+        return true;
     // Every field is checked, in this order, before any is stored: the
     // first failure keeps the window open on its field and the header as
     // it was.
     if (!KollaRtaPer() || !KollaBetManad())
         return false;
-    int momsPeriod = 0;
+    std::int64_t momsPeriod = 0;
     if (!WholeOk(Edit14, momsPeriod))
         return false;
+    // The VAT period is kept in a field of the header that holds no more.
+    if (const QString problem = HeaderNumberProblem(static_cast<double>(momsPeriod), 0, 65535);
+        !problem.isEmpty()) {
+        Refuse(Edit14, problem);
+        return false;
+    }
     double rates[4] = {};
     QLineEdit *rateEdits[] = {Edit12, Edit13, Edit15, Edit16};
     for (int i = 0; i < 4; ++i)
         if (!DecimalOk(rateEdits[i], rates[i]))
             return false;
-    int funds = 0;
+    std::int64_t funds = 0;
     if (!WholeOk(Edit19, funds))
         return false;
     int months = 0, month = 0;
@@ -309,12 +363,17 @@ bool TBudSetForm::FormCloseQuery()
     ReadTypedWhole(Edit18->text(), month);
     Gnd.RanteManader = static_cast<std::uint8_t>(months);
     Gnd.RanteManad = static_cast<std::uint8_t>(month);
-    Gnd.MomsPeriod = static_cast<std::uint16_t>(std::clamp(momsPeriod, 0, 65535));
-    Gnd.ASkattesats = rates[0];
-    Gnd.SocialaKostnader = rates[1];
-    Gnd.RantaSkulder = rates[2];
-    Gnd.RantaLikvida = rates[3];
-    Gnd.IngLikvida = funds;
+    Gnd.MomsPeriod = static_cast<std::uint16_t>(momsPeriod);
+    // The window shows the rates to two decimals and the funds whole; a
+    // field left as it was shown keeps what the header holds (a plan may
+    // hold more decimals), so closing never rounds what nobody typed.
+    double *const rateFields[] = {&Gnd.ASkattesats, &Gnd.SocialaKostnader, &Gnd.RantaSkulder,
+                                  &Gnd.RantaLikvida};
+    for (int i = 0; i < 4; ++i)
+        if (!AsFilled(rateEdits[i]))
+            *rateFields[i] = rates[i];
+    if (!AsFilled(Edit19))
+        Gnd.IngLikvida = static_cast<double>(funds);
     Gnd.BudAckumulerad = CheckBox1->isChecked();
     Gnd.ResBudOanvanda = CheckBox2->isChecked();
     Gnd.LikvBudOanvanda = CheckBox3->isChecked();

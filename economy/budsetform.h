@@ -8,11 +8,17 @@
 // left and come back to. Each field is checked as it is left; closing (its
 // close button or "OK") checks them all, stores them in the header and,
 // when the interest schedule differs from the one the window opened with,
-// re-times the interest rows.
+// re-times the interest rows; a field left as it was filled keeps the
+// header's value, unrounded. Escape gives up what was typed, the fields
+// showing the header again; with nothing typed it closes the window,
+// storing nothing.
 
 #include "platform/ui/form.h"
 #include "platform/ui/forminstance.h"
 
+#include <QStringList>
+
+#include <array>
 #include <cstdint>
 
 class QCheckBox;
@@ -51,16 +57,26 @@ public:
 protected:
     void FormActivate() override;
     bool FormCloseQuery() override;
+    bool FormKeyDown(QKeyEvent &event) override;
 
 private:
     void SetLanguage();
     void FillFields();
     void ShowBudgetPeriodAndAccounts();
     bool DecimalOk(QLineEdit *Edit, double &Value);
-    bool WholeOk(QLineEdit *Edit, int &Value);
+    bool WholeOk(QLineEdit *Edit, std::int64_t &Value);
     void Refuse(QLineEdit *Edit, const QString &Message);
 
+    // The number fields, in the order Shown lists them.
+    std::array<QLineEdit *, 8> NumberEdits() const;
+    // What the fields show: the number fields' texts, then the check boxes.
+    QStringList Shown() const;
+    // Whether Edit still shows what it was filled with from the header.
+    bool AsFilled(const QLineEdit *Edit) const;
+
     std::uint8_t rememberedInterval_ = 0, rememberedMonth_ = 0;
+    QStringList filled_;
+    bool givingUp_ = false;
 };
 
 extern FormInstance<TBudSetForm> BudSetForm;

@@ -69,7 +69,11 @@ void TMatGruppForm::FormActivate()
 
 bool TMatGruppForm::FormCloseQuery()
 {
+    // A new row nothing was typed into (Down past the last row) goes with
+    // the window; a row typed into was asked about before and is stored.
     Dataset &groups = MastData->TbMatGr;
+    if (groups.Active() && groups.State() == DatasetState::Insert && !groups.NewRowTyped())
+        groups.Cancel();
     if (groups.Active()
         && (groups.State() == DatasetState::Edit || groups.State() == DatasetState::Insert))
         groups.Post();

@@ -7,6 +7,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/modeindicator.h"
+#include "platform/ui/newrecordfocus.h"
 #include "platform/ui/uppercasecode.h"
 #include "shell/materialsetpicker.h"
 
@@ -109,6 +110,13 @@ TMatSatsForm::TMatSatsForm(QWidget *parent) : Form(parent)
     guidance_->setWordWrap(true);
     outer->addWidget(guidance_);
 
+    // A new set is typed from its code: the keys after the "+" go there,
+    // not into the field that had the focus before.
+    DBNavigator1->OnClick = [this](DbNavigator &, NavigateBtn button) {
+        if (button == NavigateBtn::Insert && !rowsActive_
+            && MastData->TbMatSats.State() == DatasetState::Insert && NewRecordTakesFocus())
+            DBEdit1->setFocus(Qt::OtherFocusReason);
+    };
     DBGrid1->OnEnter = [this](DbGrid &) { DBGrid1Enter(); };
     DBGrid1->OnExit = [this](DbGrid &) { DBGrid1Exit(); };
     DBGrid1->OnColEnter = [this](DbGrid &) { DBGrid1ColEnter(); };
@@ -151,8 +159,11 @@ void TMatSatsForm::FillArticleCodes()
 
 bool TMatSatsForm::FormCloseQuery()
 {
-    // What was typed is stored: the row first, then the set.
+    // What was typed is stored: the row first, then the set. A new row or
+    // set nothing was typed into goes with the window.
     for (Dataset *ds : {&MastData->TbMatRad, &MastData->TbMatSats}) {
+        if (ds->State() == DatasetState::Insert && !ds->NewRowTyped())
+            ds->Cancel();
         if (ds->Editing())
             ds->Post();
     }

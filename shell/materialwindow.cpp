@@ -13,6 +13,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/modeindicator.h"
+#include "platform/ui/newrecordfocus.h"
 #include "platform/ui/typeahead.h"
 #include "platform/ui/uppercasecode.h"
 #include "shell/mainform.h"
@@ -123,6 +124,11 @@ TMatForm::TMatForm(QWidget *parent) : Form(parent)
     }
     fields->addWidget(codeNote_, 0, 2);
     outer->addLayout(fields);
+    // Tab goes down the fields in the order they stand, then into the
+    // purchases: a comment, group or stocktaking day typed after Tab lands
+    // in its own field, not in the numbers below it.
+    for (std::size_t i = 1; i < std::size(rows); ++i)
+        setTabOrder(rows[i - 1].second, rows[i].second);
 
     PurchaseGrid = new DbGrid(this);
     PurchaseGrid->setObjectName(QStringLiteral("PurchaseGrid"));
@@ -134,6 +140,7 @@ TMatForm::TMatForm(QWidget *parent) : Form(parent)
         columns.push_back(c);
     }
     outer->addWidget(PurchaseGrid, 1);
+    setTabOrder(OpeningStockEdit, PurchaseGrid);
     explanation_ = new QLabel(this);
     explanation_->setWordWrap(true);
     outer->addWidget(explanation_);
@@ -167,6 +174,13 @@ TMatForm::TMatForm(QWidget *parent) : Form(parent)
         // place.
         if (grid.SelectedIndex() == 0)
             grid.SetSelectedIndex(kPointColumn);
+    };
+    // A new article is typed from its code: the keys after the "+" go
+    // there, not into the field that had the focus before.
+    DBNavigator1->OnClick = [this](DbNavigator &, NavigateBtn button) {
+        if (button == NavigateBtn::Insert && !purchasesActive_
+            && MastData->TbMatArt.State() == DatasetState::Insert && NewRecordTakesFocus())
+            CodeEdit->setFocus(Qt::OtherFocusReason);
     };
     CodeEdit->OnExit = [this] {
         CodeExit();

@@ -61,12 +61,9 @@ int ProduktPrisRader(Connection &Conn, const QString &IDP)
     return made;
 }
 
-PriceCopyOutcome CopyPriceRows(Connection &Conn, const QString &Product, const QString &From,
-                               const QString &To, const QString &Target, int *Copied)
+PriceCopyOutcome CheckPriceCopy(Connection &Conn, const QString &Product, const QString &From,
+                                const QString &To, const QString &Target)
 {
-    if (Copied)
-        *Copied = 0;
-    const QString product = Product.trimmed();
     const int from = PeriodTextToIndex(From.trimmed());
     const int to = PeriodTextToIndex(To.trimmed());
     const int target = PeriodTextToIndex(Target.trimmed());
@@ -75,8 +72,21 @@ PriceCopyOutcome CopyPriceRows(Connection &Conn, const QString &Product, const Q
     const int diff = target - from;
     if (to + diff > TimeAxisCount())
         return PriceCopyOutcome::PastAxisEnd;
-    if (!PeriodsOf(Conn, product, AxisText(target), AxisText(to + diff)).empty())
+    if (!PeriodsOf(Conn, Product.trimmed(), AxisText(target), AxisText(to + diff)).empty())
         return PriceCopyOutcome::TargetOccupied;
+    return PriceCopyOutcome::Copied;
+}
+
+PriceCopyOutcome CopyPriceRows(Connection &Conn, const QString &Product, const QString &From,
+                               const QString &To, const QString &Target, int *Copied)
+{
+    if (Copied)
+        *Copied = 0;
+    const PriceCopyOutcome check = CheckPriceCopy(Conn, Product, From, To, Target);
+    if (check != PriceCopyOutcome::Copied)
+        return check;
+    const QString product = Product.trimmed();
+    const int diff = PeriodTextToIndex(Target.trimmed()) - PeriodTextToIndex(From.trimmed());
 
     struct Line {
         QString period;

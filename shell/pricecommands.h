@@ -24,6 +24,12 @@ enum class PriceCopyOutcome {
     TargetOccupied, // the product has a line in the target range
 };
 
+// Whether the lines of Product dated From..To can be copied to the periods
+// starting at Target: Copied when they can, else why not. Nothing is
+// written.
+PriceCopyOutcome CheckPriceCopy(Connection &Conn, const QString &Product, const QString &From,
+                                const QString &To, const QString &Target);
+
 // Copies the lines of Product dated From..To to the periods starting at
 // Target, axis step by axis step, keeping the plan side (prices, planned
 // quantities, discard share, limits) and clearing the outcome side.

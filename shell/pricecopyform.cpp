@@ -1,5 +1,7 @@
 #include "shell/pricecopyform.h"
 
+#include "core/messages.h"
+#include "core/planfile/globsettings.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "platform/db/connection.h"
@@ -7,6 +9,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace brumeo {
@@ -73,10 +76,59 @@ std::optional<PriceCopyChoice> TPrisCopyForm::Choose(Connection &Conn, const QSt
     else
         TargetBox->setEditText(NextAxisPeriodText(own.last()));
     FromBox->setFocus();
-    if (ShowModal() != ModalResult::Ok)
+    conn_ = &Conn;
+    product_ = Product.trimmed();
+    const ModalResult result = ShowModal();
+    conn_ = nullptr;
+    if (result != ModalResult::Ok)
         return std::nullopt;
     return PriceCopyChoice{FromBox->currentText().trimmed(), ToBox->currentText().trimmed(),
                            TargetBox->currentText().trimmed()};
+}
+
+bool TPrisCopyForm::FormCloseQuery()
+{
+    // Only OK is checked; Cancel and the close box always go.
+    if (GetModalResult() != ModalResult::Ok || !conn_)
+        return true;
+    const QString from = FromBox->currentText().trimmed(), to = ToBox->currentText().trimmed(),
+                  target = TargetBox->currentText().trimmed();
+    const PriceCopyOutcome outcome = CheckPriceCopy(*conn_, product_, from, to, target);
+    if (outcome == PriceCopyOutcome::Copied)
+        return true;
+    ShowWarning(PriceCopyRefusal(outcome));
+    // The box to mend: the first period off the axis, else the target.
+    QComboBox *where = TargetBox;
+    if (outcome == PriceCopyOutcome::NotOnAxis) {
+        if (PeriodTextToIndex(from) < 1)
+            where = FromBox;
+        else if (PeriodTextToIndex(to) < 1 || PeriodTextToIndex(from) > PeriodTextToIndex(to))
+            where = ToBox;
+    }
+    where->setFocus();
+    where->lineEdit()->selectAll();
+    return false;
+}
+
+QString PriceCopyRefusal(PriceCopyOutcome Outcome)
+{
+    switch (Outcome) {
+    case PriceCopyOutcome::NotOnAxis:
+        return ProgramText("Välj perioder på tidsaxeln, den första inte efter den sista.",
+                           "Choose periods of the time axis, the first not after the last.");
+    case PriceCopyOutcome::PastAxisEnd:
+        return ProgramText("Kopian skulle nå förbi tidsaxelns slut. Inget har kopierats.",
+                           "The copy would reach past the end of the time axis. Nothing was "
+                           "copied.");
+    case PriceCopyOutcome::TargetOccupied:
+        return ProgramText("Priser finns i den period som du försöker kopiera till. "
+                           "Kopieringen kan därför inte genomföras!",
+                           "There are prices in the period you are copying to. The copy cannot "
+                           "be made!");
+    case PriceCopyOutcome::Copied:
+        break;
+    }
+    return QString();
 }
 
 } // namespace brumeo

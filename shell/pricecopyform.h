@@ -5,6 +5,7 @@
 
 #include "platform/ui/dialog.h"
 #include "platform/ui/forminstance.h"
+#include "shell/pricecommands.h"
 
 #include <QString>
 
@@ -36,9 +37,22 @@ public:
     // the axis period after it, and the axis period after the product's
     // last line (the axis's first when it has none). The periods chosen (or
     // typed), or nothing when cancelled.
+    // OK is refused, naming why and keeping the periods typed, when the
+    // copy could not be made.
     std::optional<PriceCopyChoice> Choose(Connection &Conn, const QString &Product,
                                           const QString &CurrentPeriod);
+
+protected:
+    bool FormCloseQuery() override;
+
+private:
+    Connection *conn_ = nullptr;
+    QString product_;
 };
+
+// Why a copy of price lines cannot be made, in the program's language;
+// empty for Copied.
+QString PriceCopyRefusal(PriceCopyOutcome Outcome);
 
 extern FormInstance<TPrisCopyForm> PrisCopyForm;
 

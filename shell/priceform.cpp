@@ -190,30 +190,14 @@ void TPrisForm::CopyClick()
         PrisCopyForm->Choose(MastData->ADOConn, product, CurrentPricePeriod());
     if (!choice)
         return;
-    const bool english = GlobSettings.EngelskText;
+    // The dialog refused what cannot be copied; the product's lines may
+    // still have changed meanwhile.
     int copied = 0;
-    switch (CopyPriceRows(MastData->ADOConn, product, choice->From, choice->To, choice->Target,
-                          &copied)) {
-    case PriceCopyOutcome::NotOnAxis:
-        ShowWarning(
-            english
-                ? QStringLiteral("Choose periods of the time axis, the first not after the last.")
-                : QStringLiteral("Välj perioder på tidsaxeln, den första inte efter den sista."));
+    const PriceCopyOutcome outcome = CopyPriceRows(MastData->ADOConn, product, choice->From,
+                                                   choice->To, choice->Target, &copied);
+    if (outcome != PriceCopyOutcome::Copied) {
+        ShowWarning(PriceCopyRefusal(outcome));
         return;
-    case PriceCopyOutcome::PastAxisEnd:
-        ShowWarning(english ? QStringLiteral(
-                        "The copy would reach past the end of the time axis. Nothing was copied.")
-                            : QStringLiteral(
-                                "Kopian skulle nå förbi tidsaxelns slut. Inget har kopierats."));
-        return;
-    case PriceCopyOutcome::TargetOccupied:
-        ShowWarning(english ? QStringLiteral("There are prices in the period you are copying to. "
-                                             "The copy cannot be made!")
-                            : QStringLiteral("Priser finns i den period som du försöker kopiera "
-                                             "till. Kopieringen kan därför inte genomföras!"));
-        return;
-    case PriceCopyOutcome::Copied:
-        break;
     }
     if (copied == 0) {
         ShowInfo(0, ProgramText("Produkten %1 har inga prisrader från %2 till %3: inget har "

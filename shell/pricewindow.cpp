@@ -188,7 +188,12 @@ bool PriceWindow::FormKeyDown(QKeyEvent &event)
 
 void PriceWindow::PostPending()
 {
+    // A new line or product nothing was typed into goes, as a line does
+    // when the focus leaves the grid: posted, its rules refused it without
+    // a word and the close or command that posted it did nothing.
     for (Dataset *ds : {&MastData->TbPris, &MastData->TbProd}) {
+        if (ds->Active() && ds->State() == DatasetState::Insert && !ds->NewRowTyped())
+            ds->Cancel();
         if (ds->Active()
             && (ds->State() == DatasetState::Edit || ds->State() == DatasetState::Insert))
             ds->Post();

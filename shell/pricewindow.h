@@ -77,7 +77,8 @@ protected:
     void FormActivate() override;
     bool FormKeyDown(QKeyEvent &event) override;
 
-    // Posts what is being edited: a price line first, then the product.
+    // Posts what is being edited: a price line first, then the product; a
+    // new line or product nothing was typed into is dropped instead.
     void PostPending();
     void SetStatus(const QString &text);
     // The current product's code, empty when there is none.

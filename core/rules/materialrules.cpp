@@ -3,6 +3,7 @@
 #include "core/db/maindatamodule.h"
 #include "core/messages.h"
 #include "core/model/housechoice.h"
+#include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
 #include "platform/db/silentabort.h"
@@ -109,11 +110,45 @@ void SetRowBeforeInsert(TMastData &Mast, Dataset &Rad)
     MaterialRules.SetCodeForNewRow.truncate(kSetCodeLength);
 }
 
+// The register's own form of an article code typed in any case, Swedish
+// letters included ("gödsel" names GÖDSEL); empty when the register has no
+// such article.
+QString RegisterCode(TMastData &Mast, const QString &Typed)
+{
+    Statement q = Mast.ADOConn.prepare(QStringLiteral("SELECT Kod FROM MaterialArt"));
+    QString found;
+    while (q.step()) {
+        const QString code = q.columnText(0).trimmed();
+        if (code == Typed)
+            return code;
+        if (found.isEmpty() && code.compare(Typed, Qt::CaseInsensitive) == 0)
+            found = code;
+    }
+    return found;
+}
+
 void SetRowBeforePost(TMastData &Mast, Dataset &Rad)
 {
     if (F(Rad, "ArtAntal").IsNull() || F(Rad, "ArtAntal").AsFloat() == 0) {
         Rad.Cancel();
         throw SilentAbort{};
+    }
+    // The row names the article as the register writes its code: the
+    // material costs find a set's articles by their exact codes, and the
+    // database links them only where the case of plain letters differs. A
+    // code the register does not hold is refused naming it; the row stays
+    // for correction.
+    const QString typed = TextOf(Rad, "ArtKod");
+    if (!typed.isEmpty()) {
+        const QString code = RegisterCode(Mast, typed);
+        if (code.isEmpty()) {
+            ShowInfoText(ProgramText("Materialkoden %1 finns inte i materialregistret.",
+                                     "The material code %1 is not in the material register.")
+                             .arg(typed));
+            throw SilentAbort{};
+        }
+        if (code != F(Rad, "ArtKod").AsString())
+            F(Rad, "ArtKod").SetValue(code);
     }
     if (!MatRadExists(Mast.Query1, TextOf(Rad, "ArtKod"), TextOf(Rad, "SatsKod")))
         return;

@@ -14,7 +14,9 @@
 //   cursor was on (the first row of an article from the plan start, price
 //   and quantity 0).
 // - A set names an article at most once, with a quantity other than zero;
-//   a row breaking either is cancelled.
+//   a row breaking either is cancelled. It names the article by the
+//   register's code as the register writes it, whatever case it was typed
+//   in; a code the register does not hold is refused, the row kept open.
 // - A renamed article's purchase rows follow it at once (the database moves
 //   them with the code).
 

@@ -1,5 +1,6 @@
 #include "economy/calc/budgetpayments.h"
 
+#include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periodorder.h"
 #include "core/time/periods.h"
@@ -11,6 +12,17 @@
 #include <vector>
 
 namespace brumeo {
+
+QString PaymentMonthProblem(QStringView Text)
+{
+    const QStringView text = Text.trimmed();
+    const int month = text.mid(5, 3).toInt();
+    if (text.isEmpty() || (ParsePeriodText(text) != 0 && month >= 1 && month <= 12))
+        return QString();
+    return ProgramText("Betalningsmånad %1 är ingen månad. Skriv år och månad: 2026-008.",
+                       "Payment month %1 is no month. Write the year and the month: 2026-008.")
+        .arg(text);
+}
 
 QString RanteBetManad(QStringView T)
 {

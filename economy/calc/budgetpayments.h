@@ -20,6 +20,14 @@ class Connection;
 // Empty when the time axis ends first.
 QString RanteBetManad(QStringView T);
 
+// Empty when Text names a month as a budget row writes it (year, "-" and
+// the month's number in three digits, as 2026-008) or is empty (the
+// interest of the axis's last months has no payment month); otherwise why
+// not, in the program's language, naming the text. A payment month that is
+// no month is never paid, and its amount would leave the cash flow budget
+// without a word.
+QString PaymentMonthProblem(QStringView Text);
+
 // Every budget row of the interest account (Gnd.KontoRanta) gets the
 // payment month of its interest; the budget is marked out of date.
 void MomsRanteManad(Connection &Conn);

@@ -191,6 +191,61 @@ TEST_F(MaterialRulesTest, ASetNamesAnArticleOnceWithAQuantity)
               2);
 }
 
+// A set row names its article as the register writes the code, whatever
+// case it was typed in (a Swedish letter too, which the database's own
+// comparison of cases leaves apart): the material costs look the articles
+// up by their exact codes. A code the register does not hold is refused
+// naming it, the row kept for correction.
+TEST_F(MaterialRulesTest, ASetRowNamesItsArticleAsTheRegisterWritesIt)
+{
+    plan.Insert(QStringLiteral("MaterialArt"), {{"Kod", QStringLiteral("GÖDSEL")}});
+    art().Requery();
+    ASSERT_TRUE(sats().Locate(QStringLiteral("Kod"), QStringLiteral("SATS1234")));
+    struct Case {
+        QString typed, stored; // stored empty: refused
+    };
+    const Case cases[] = {
+        {QStringLiteral("o'key"), QStringLiteral("O'KEY")},
+        {QStringLiteral("gödsel"), QStringLiteral("GÖDSEL")},
+        {QStringLiteral("GöDSEL"), QString()}, // the set holds it by now
+        {QStringLiteral("spik"), QString()},
+    };
+    for (const Case &c : cases) {
+        messages.Clear();
+        rad().Append();
+        rad().FieldByName(QStringLiteral("ArtKod")).SetValue(c.typed);
+        rad().FieldByName(QStringLiteral("ArtAntal")).SetValue(2);
+        if (c.stored.isEmpty()) {
+            EXPECT_THROW(rad().Post(), SilentAbort) << c.typed.toStdString();
+            ASSERT_EQ(messages.Count(), 1) << c.typed.toStdString();
+            if (rad().State() == DatasetState::Insert)
+                rad().Cancel();
+            continue;
+        }
+        rad().Post();
+        EXPECT_EQ(messages.Count(), 0) << c.typed.toStdString();
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM MaterialRad WHERE SatsKod = "
+                                       "'SATS1234' AND ArtKod = ?"),
+                        c.stored),
+                  1)
+            << c.typed.toStdString();
+    }
+    EXPECT_EQ(messages.Last().text,
+              QStringLiteral("Materialkoden spik finns inte i materialregistret."));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM MaterialRad WHERE SatsKod = ?"),
+                    QStringLiteral("SATS1234")),
+              2);
+
+    // Refused, the row stays with its quantity for the code to be mended.
+    rad().Append();
+    rad().FieldByName(QStringLiteral("ArtKod")).SetValue(QStringLiteral("spik"));
+    rad().FieldByName(QStringLiteral("ArtAntal")).SetValue(3);
+    EXPECT_THROW(rad().Post(), SilentAbort);
+    EXPECT_EQ(rad().State(), DatasetState::Insert);
+    EXPECT_EQ(Number(rad(), "ArtAntal"), 3.0);
+    rad().Cancel();
+}
+
 TEST_F(MaterialRulesTest, CodesAreStoredInUpperCase)
 {
     struct Case {

@@ -9,6 +9,7 @@
 #include "economy/budform.h"
 #include "economy/budsetform.h"
 #include "economy/calc/budgetstore.h"
+#include "platform/db/silentabort.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
 #include "tests/support/fixtureplan.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -111,6 +113,59 @@ TEST_F(BudgetFormsTest, EditsOfTheMonthRowsMarkTheBudgetOutOfDate)
     EXPECT_EQ(form.DBGrid2->SelectedIndex(), 1);
 }
 
+// A payment month that is no month would never be paid: it is refused
+// naming what was typed, the row kept in edit with its amount; a month, or
+// no month at all (the interest of the axis's last months), is stored.
+TEST_F(BudgetFormsTest, APaymentMonthThatIsNoMonthIsRefusedWithTheRowKept)
+{
+    form.show();
+    ASSERT_TRUE(form.TbKpl.Locate(QStringLiteral("Konto"), QStringLiteral("3010")));
+    struct Case {
+        const char *typed;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"2012-13", false}, {"2012-013", false},  {"2012-000", false}, {"maj", false},
+        {"2012-005", true}, {"2012-012", true}, {"", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages.Clear();
+        form.TbBudRad.Edit();
+        form.TbBudRad.FieldByName(QStringLiteral("Fakt")).SetValue(700);
+        form.TbBudRad.FieldByName(QStringLiteral("BetManad"))
+            .SetValue(QString::fromLatin1(c.typed));
+        if (c.stored) {
+            form.TbBudRad.Post();
+            EXPECT_EQ(messages.Count(), 0);
+            continue;
+        }
+        EXPECT_THROW(form.TbBudRad.Post(), SilentAbort);
+        ASSERT_EQ(messages.Count(), 1);
+        EXPECT_EQ(messages.Last().text,
+                  QStringLiteral("Betalningsmånad %1 är ingen månad. Skriv år och månad: 2026-008.")
+                      .arg(QString::fromLatin1(c.typed)));
+        EXPECT_EQ(form.TbBudRad.State(), DatasetState::Edit);
+        EXPECT_EQ(form.TbBudRad.FieldByName(QStringLiteral("Fakt")).AsFloat(), 700);
+        form.TbBudRad.Cancel();
+    }
+    EXPECT_EQ(plan.Conn()
+                  .queryValue(QStringLiteral("SELECT COUNT(*) FROM LikvBud WHERE BetManad IN "
+                                             "('2012-13', '2012-013', '2012-000', 'maj')"))
+                  .toInt(),
+              0);
+
+    GlobSettings.EngelskText = true;
+    form.TbBudRad.Edit();
+    form.TbBudRad.FieldByName(QStringLiteral("BetManad")).SetValue(QStringLiteral("2012-13"));
+    EXPECT_THROW(form.TbBudRad.Post(), SilentAbort);
+    GlobSettings.EngelskText = false;
+    form.TbBudRad.Cancel();
+    EXPECT_EQ(messages.Last().text,
+              QStringLiteral("Payment month 2012-13 is no month. Write the year and the month: "
+                             "2026-008."));
+}
+
 TEST_F(BudgetFormsTest, InsertMakesTheMissingRowsOfTheAccountNeverABlankRow)
 {
     plan.Conn().execute(
@@ -151,6 +206,15 @@ TEST_F(BudgetFormsTest, SettingsCheckTheScheduleAndReTimeTheInterestRowsWhenItCh
     settings.Edit18->setText(QStringLiteral("13"));
     EXPECT_FALSE(settings.CloseForm());
     EXPECT_EQ(messages.Last().text, QStringLiteral("Månader måste anges mellan 1 och 12"));
+    GlobSettings.EngelskText = true;
+    EXPECT_FALSE(settings.CloseForm());
+    EXPECT_EQ(messages.Last().text, QStringLiteral("The month must be given between 1 and 12"));
+    settings.Edit17->setText(QStringLiteral("5"));
+    EXPECT_FALSE(settings.CloseForm());
+    GlobSettings.EngelskText = false;
+    EXPECT_EQ(messages.Last().text,
+              QStringLiteral("Months between payments must be 1, 2, 3, 4, 6 or 12"));
+    settings.Edit17->setText(QStringLiteral("3"));
     settings.Edit18->setText(QStringLiteral("1"));
     settings.Edit12->setText(QStringLiteral("x"));
     EXPECT_FALSE(settings.CloseForm());
@@ -170,6 +234,78 @@ TEST_F(BudgetFormsTest, SettingsCheckTheScheduleAndReTimeTheInterestRowsWhenItCh
     EXPECT_EQ(stored.RanteManader, 3);
     EXPECT_DOUBLE_EQ(stored.ASkattesats, 3.5);
     EXPECT_TRUE(stored.CalcFlags.contains(kBudgetMatrixDue));
+}
+
+// Escape gives up what was typed in the settings, the fields showing the
+// header again and the window open; a second Escape closes it. Nothing
+// typed reaches the plan header.
+TEST_F(BudgetFormsTest, EscapeInTheSettingsStoresNothing)
+{
+    Gnd.ASkattesats = 30;
+    plan.WriteHeader();
+    TBudSetForm settings;
+    settings.show();
+    Activate(settings);
+    settings.Edit12->setFocus();
+    settings.Edit12->selectAll();
+    QTest::keyClicks(settings.Edit12, QStringLiteral("12,5"));
+    settings.Edit17->setText(QStringLiteral("3"));
+    settings.Edit19->setText(QStringLiteral("100000"));
+    QTest::keyClick(settings.Edit12, Qt::Key_Escape);
+    EXPECT_TRUE(settings.isVisible());
+    EXPECT_EQ(settings.Edit12->text(), QStringLiteral("30,00"));
+    EXPECT_EQ(settings.Edit17->text(), QStringLiteral("12"));
+    EXPECT_EQ(settings.Edit19->text(), QStringLiteral("0"));
+
+    settings.Edit19->setText(QStringLiteral("5000"));
+    QTest::keyClick(settings.Edit12, Qt::Key_Escape);
+    QTest::keyClick(settings.Edit12, Qt::Key_Escape);
+    EXPECT_FALSE(settings.isVisible());
+    EXPECT_EQ(messages.Count(), 0);
+    EXPECT_DOUBLE_EQ(Gnd.ASkattesats, 30);
+    EXPECT_EQ(Gnd.IngLikvida, 0);
+    const GndType stored = ReadPlanHeaderFile(plan.HeaderPath());
+    EXPECT_DOUBLE_EQ(stored.ASkattesats, 30);
+    EXPECT_EQ(stored.RanteManader, 12);
+    EXPECT_EQ(stored.IngLikvida, 0);
+}
+
+// The settings show rates to two decimals and the funds whole: closing
+// stores what was typed and leaves every other field's stored value as it
+// was, never rounded; a VAT period the header cannot hold is refused.
+TEST_F(BudgetFormsTest, ClosingTheSettingsStoresWhatWasTypedAndRoundsNothingElse)
+{
+    Gnd.ASkattesats = 30.125;
+    Gnd.RantaLikvida = 1.375;
+    Gnd.IngLikvida = 2500.5;
+    plan.WriteHeader();
+    TBudSetForm settings;
+    settings.show();
+    Activate(settings);
+    ASSERT_EQ(settings.Edit12->text(), QStringLiteral("30,13"));
+    settings.Edit13->setText(QStringLiteral("31,425"));
+    for (const char *bad : {"70000", "-1"}) {
+        messages.Clear();
+        settings.Edit14->setText(QString::fromLatin1(bad));
+        EXPECT_FALSE(settings.CloseForm()) << bad;
+        EXPECT_EQ(messages.Last().text, QStringLiteral("Talet måste vara mellan 0 och 65535."));
+    }
+    EXPECT_EQ(ReadPlanHeaderFile(plan.HeaderPath()).MomsPeriod, 0);
+    settings.Edit14->setText(QStringLiteral("65535"));
+    EXPECT_TRUE(settings.CloseForm());
+    const GndType stored = ReadPlanHeaderFile(plan.HeaderPath());
+    EXPECT_EQ(stored.MomsPeriod, 65535);
+    EXPECT_DOUBLE_EQ(stored.SocialaKostnader, 31.425);
+    EXPECT_DOUBLE_EQ(stored.ASkattesats, 30.125);
+    EXPECT_DOUBLE_EQ(stored.RantaLikvida, 1.375);
+    EXPECT_DOUBLE_EQ(stored.IngLikvida, 2500.5);
+
+    // A field typed over is stored as typed, whatever it showed before.
+    settings.show();
+    Activate(settings);
+    settings.Edit19->setText(QStringLiteral("2600"));
+    EXPECT_TRUE(settings.CloseForm());
+    EXPECT_DOUBLE_EQ(ReadPlanHeaderFile(plan.HeaderPath()).IngLikvida, 2600);
 }
 
 // "Beräkna" computes the months of the budget period: amounts the grower

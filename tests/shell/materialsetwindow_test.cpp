@@ -2,14 +2,17 @@
 #include "core/rules/materialrules.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/dbnavigator.h"
 #include "shell/materialsetpicker.h"
 #include "shell/materialsetwindow.h"
 #include "tests/support/dbrows.h"
 #include "tests/support/fixtureplan.h"
 #include "tests/support/scriptedmessages.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace brumeo {
@@ -52,6 +55,37 @@ protected:
     test::ScriptedMessages messages;
     TMatSatsForm form;
 };
+
+// A new row or set nothing was typed into (Down past the last row, "+")
+// goes as the window closes, which closes at once, asking nothing.
+TEST_F(MaterialSetWindowTest, ClosingOverAnUntouchedNewRowOrSetDropsIt)
+{
+    for (Dataset *ds : {&rad(), &sats()}) {
+        SCOPED_TRACE(ds->Name.toStdString());
+        form.show();
+        ds->Append();
+        messages.Clear();
+        EXPECT_TRUE(form.close());
+        EXPECT_EQ(messages.Count(), 0);
+        EXPECT_EQ(ds->State(), DatasetState::Browse);
+    }
+    EXPECT_EQ(Rows(), QStringList{QStringLiteral("BAS:BULT:4.0")});
+    EXPECT_EQ(plan.Conn().queryValue(QStringLiteral("SELECT COUNT(*) FROM MaterialSats")).toInt(),
+              1);
+}
+
+// "+" with the focus in the set's name starts the new set in its code field.
+TEST_F(MaterialSetWindowTest, ANewSetIsTypedFromItsCode)
+{
+    form.DBEdit2->setFocus();
+    QTest::mouseClick(form.DBNavigator1->Button(NavigateBtn::Insert), Qt::LeftButton);
+    ASSERT_EQ(sats().State(), DatasetState::Insert);
+    EXPECT_TRUE(form.DBEdit1->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ny"));
+    EXPECT_EQ(form.DBEdit1->text(), QStringLiteral("NY"));
+    EXPECT_TRUE(form.DBEdit2->text().isEmpty());
+    sats().Cancel();
+}
 
 TEST_F(MaterialSetWindowTest, ASetWithRowsIsStoredAndAnUnpostedRowIsAskedAboutAtTheClose)
 {

@@ -4,7 +4,9 @@
 #include "core/time/periodmessages.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/dbnavigator.h"
 #include "print/choicedialogs.h"
+#include "shell/materialgroupform.h"
 #include "shell/materialwindow.h"
 #include "tests/support/fixtureplan.h"
 #include "tests/support/modalscript.h"
@@ -14,6 +16,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace brumeo {
@@ -94,7 +97,8 @@ TEST_F(MaterialWindowTest, PrintChecksTheStocktakingAndOffersAllHouses)
     EXPECT_EQ(script.PendingSteps(), 0);
     // (The reload of this short plan also says its axis is too short.)
     ASSERT_GE(messages.Count(), 1);
-    EXPECT_TRUE(messages.Shown().front().text.startsWith(QStringLiteral("Bana måste sättas till 0")));
+    EXPECT_TRUE(
+        messages.Shown().front().text.startsWith(QStringLiteral("Bana måste sättas till 0")));
     EXPECT_EQ(Gnd.AktHusGrupp.str().trimmed(), QStringLiteral("0"));
     EXPECT_EQ(Gnd.LastHusGrupp.str().trimmed(), QStringLiteral("1"));
 }
@@ -117,6 +121,56 @@ TEST_F(MaterialWindowTest, PageKeysInTheCodeFieldMoveBetweenArticles)
     QTest::keyClicks(form.CodeEdit, QStringLiteral("bricka-m8-galvan"));
     EXPECT_EQ(form.CodeEdit->text(), QStringLiteral("BRICKA-M8-GALVAN"));
     EXPECT_EQ(art().State(), DatasetState::Edit);
+}
+
+// Tab goes down the article's fields in the order they stand and then into
+// the purchases; "+" with the focus anywhere in the fields starts the new
+// article in its code field.
+TEST_F(MaterialWindowTest, TabFollowsTheFieldsAndANewArticleIsTypedFromItsCode)
+{
+    QWidget *const order[] = {form.CodeEdit,      form.NameEdit,         form.SupplierEdit,
+                              form.UnitEdit,      form.CommentMemo,      form.ReorderEdit,
+                              form.DeliveryEdit,  form.WasteEdit,        form.GroupCombo,
+                              form.StockDayCombo, form.OpeningStockEdit, form.PurchaseGrid};
+    const auto holds = [](QWidget *control) {
+        QWidget *focus = QApplication::focusWidget();
+        return focus == control || control->isAncestorOf(focus);
+    };
+    form.CodeEdit->setFocus();
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_TRUE(holds(order[i])) << "Tab number " << i << " reached "
+                                     << QApplication::focusWidget()->objectName().toStdString();
+    }
+    EXPECT_EQ(art().State(), DatasetState::Browse);
+
+    form.NameEdit->setFocus();
+    QTest::mouseClick(form.DBNavigator1->Button(NavigateBtn::Insert), Qt::LeftButton);
+    ASSERT_EQ(art().State(), DatasetState::Insert);
+    EXPECT_TRUE(form.CodeEdit->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("spik"));
+    EXPECT_EQ(form.CodeEdit->text(), QStringLiteral("SPIK"));
+    EXPECT_TRUE(form.NameEdit->text().isEmpty());
+    art().Cancel();
+}
+
+// The material groups window closes over a new row nothing was typed into
+// (Down past the last row), dropping it; it posted the row and was refused
+// by the database, staying open.
+TEST_F(MaterialWindowTest, TheGroupsWindowClosesOverAnUntouchedNewRow)
+{
+    plan.Insert(QStringLiteral("MaterialGrupp"), {{"GruppKod", QStringLiteral("G")}});
+    TMatGruppForm groups;
+    groups.show();
+    Dataset &rows = plan.Mast().TbMatGr;
+    rows.Last();
+    rows.Append();
+    messages.Clear();
+    EXPECT_TRUE(groups.close());
+    EXPECT_EQ(messages.Count(), 0);
+    EXPECT_EQ(rows.State(), DatasetState::Browse);
+    EXPECT_EQ(plan.Conn().queryValue(QStringLiteral("SELECT COUNT(*) FROM MaterialGrupp")).toInt(),
+              1);
 }
 
 TEST_F(MaterialWindowTest, ARenamedCodeIsPostedOnLeavingAndItsPurchasesFollow)

@@ -206,9 +206,8 @@ TEST_F(PriceWindowsTest, ALineTypedIntoTheGridIsStored)
         PriceWindow *window;
         Line lines[2];
     };
-    const Case cases[] = {
-        {&prices, {{"2011030", "12.5", 12.5}, {"2011-032", "14", 14.0}}},
-        {&limitsWindow, {{"2011031", "8", 8.0}, {"2011-033", "9", 9.0}}}};
+    const Case cases[] = {{&prices, {{"2011030", "12.5", 12.5}, {"2011-032", "14", 14.0}}},
+                          {&limitsWindow, {{"2011031", "8", 8.0}, {"2011-033", "9", 9.0}}}};
     for (const Case &c : cases) {
         PriceWindow &window = *c.window;
         SCOPED_TRACE(window.objectName().toStdString());
@@ -366,17 +365,50 @@ TEST_F(PriceWindowsTest, CtrlBAddsAFastLineAndTheCopyRefusalIsShown)
     pris.Post();
     EXPECT_EQ(Lines(), 6);
 
-    dialogs.Then([](Dialog &d) {
+    // The copy dialog refuses at OK what cannot be copied, naming why: it
+    // stays with the periods typed, on the box to mend, and nothing is
+    // written until a copy that can be made is asked for.
+    struct Refusal {
+        const char *from, *to, *target;
+        const char *starts;
+        int box; // 0 "Fr.o.m", 1 "T.o.m", 2 "Kopiera till"
+    };
+    const Refusal refusals[] = {
+        {"2011-010", "2011-012", "2011-018", "Priser finns i den period", 2},
+        {"2011-054", "2011-012", "2011-030", "Välj perioder på tidsaxeln", 0},
+        {"2011-012", "2011-010", "2011-030", "Välj perioder på tidsaxeln", 1},
+        {"2011-010", "2011-012", "2013-015", "Kopian skulle nå förbi", 2},
+    };
+    dialogs.Then([&](Dialog &d) {
         auto &f = static_cast<TPrisCopyForm &>(d);
+        QComboBox *const boxes[] = {f.FromBox, f.ToBox, f.TargetBox};
+        for (const Refusal &r : refusals) {
+            SCOPED_TRACE(r.starts);
+            messages.Clear();
+            f.FromBox->setEditText(QString::fromLatin1(r.from));
+            f.ToBox->setEditText(QString::fromLatin1(r.to));
+            f.TargetBox->setEditText(QString::fromLatin1(r.target));
+            f.PressButton(ModalResult::Ok);
+            ASSERT_EQ(messages.Count(), 1);
+            EXPECT_TRUE(messages.Last().text.startsWith(QString::fromUtf8(r.starts)))
+                << messages.Last().text.toStdString();
+            EXPECT_EQ(f.GetModalResult(), ModalResult::None);
+            QWidget *const focus = f.focusWidget();
+            EXPECT_TRUE(focus == boxes[r.box] || boxes[r.box]->isAncestorOf(focus));
+            EXPECT_EQ(f.TargetBox->currentText(), QString::fromLatin1(r.target));
+            EXPECT_EQ(Lines(), 6);
+        }
+        messages.Clear();
         f.FromBox->setEditText(QStringLiteral("2011-010"));
         f.ToBox->setEditText(QStringLiteral("2011-012"));
-        f.TargetBox->setEditText(QStringLiteral("2011-018"));
+        f.TargetBox->setEditText(QStringLiteral("2011-030"));
         f.PressButton(ModalResult::Ok);
     });
     form.CopyClick();
-    ASSERT_EQ(messages.Count(), 1);
-    EXPECT_TRUE(messages.Last().text.startsWith(QStringLiteral("Priser finns i den period")));
-    EXPECT_EQ(Lines(), 6);
+    EXPECT_EQ(messages.Count(), 0);
+    EXPECT_EQ(Lines(), 9);
+    EXPECT_EQ(pris.FieldByName(QStringLiteral("TmSPeriod")).AsString().trimmed(),
+              QStringLiteral("2011-030"));
 }
 
 TEST_F(PriceWindowsTest, ANewProductIsTypedInUpperCaseAndGetsItsFirstLineByKeyboard)
@@ -512,6 +544,25 @@ TEST_F(PriceWindowsTest, APeriodOffTheAxisIsRefusedWithTheReasonAndKeptForCorrec
                   .toDouble(),
               12.0);
     EXPECT_TRUE(window.close());
+}
+
+// Closed over a new line or product nothing was typed into (Down past the
+// last line, "+"), the window drops it and closes at once, asking nothing.
+TEST_F(PriceWindowsTest, ClosingOverAnUntouchedNewLineOrProductDropsIt)
+{
+    for (Dataset *ds : {&plan.Mast().TbPris, &plan.Mast().TbProd}) {
+        SCOPED_TRACE(ds->Name.toStdString());
+        TPrisForm window;
+        window.show();
+        const int before = Lines();
+        ds->Last();
+        ds->Append();
+        messages.Clear();
+        EXPECT_TRUE(window.close());
+        EXPECT_EQ(messages.Count(), 0) << messages.Last().text.toStdString();
+        EXPECT_EQ(ds->State(), DatasetState::Browse);
+        EXPECT_EQ(Lines(), before);
+    }
 }
 
 TEST_F(PriceWindowsTest, ButtonsStopAtAPendingLineTheRulesRefuse)
