@@ -239,6 +239,11 @@ TEST_F(LaneDialogTest, TheBatchCopyDialogRefusesARangeWithNothingToCopyAndNamesT
          "Kulturen TOMAT-1S har ingen omgång som slutar från 2011-013 till 2011-019: inget "
          "kopieras."},
         {"2011-020", "2011-020", false, "Ingen bana är markerad: inget kopieras."},
+        // An end that is no period of the plan is named, whether as a text
+        // it would sort after the other end or before it (the range up to
+        // "2011-99" held the batch ending 2011-020, which was copied).
+        {"2011-99", "2011-020", true, "Fr.o.m: \"2011-99\" är ingen vecka i planen."},
+        {"2011-013", "2011-99", true, "T.o.m: \"2011-99\" är ingen vecka i planen."},
     };
     test::ModalScript script;
     script.Then([&](Dialog &) {
@@ -253,7 +258,9 @@ TEST_F(LaneDialogTest, TheBatchCopyDialogRefusesARangeWithNothingToCopyAndNamesT
             form.Button1Click();
             EXPECT_EQ(form.GetModalResult(), ModalResult::None);
             ASSERT_EQ(messages.Count(), 1);
-            EXPECT_EQ(messages.Last().text, QString::fromUtf8(r.said));
+            // The first line: a period refused names the axis on a second.
+            EXPECT_EQ(messages.Last().text.section(QLatin1Char('\n'), 0, 0),
+                      QString::fromUtf8(r.said));
             EXPECT_EQ(Everything(), before);
         }
         form.FromOmg->setEditText(Period(20));
