@@ -313,14 +313,20 @@ void TDevKultForm::ConnectModule()
             if (Button == NavigateBtn::Insert)
                 Data.NavigatorInsert = true;
         };
-    // ↻ on a batch navigator (or the crops') reads the batches again: the
-    // batch page shows the phases and houses of its batch as stored.
+    // ↻ on a batch navigator (or the crops') reads the crops and the
+    // batches again: a crop another window made (the crop window, a copy)
+    // is listed, the current crop staying current, and the batch page shows
+    // the phases and houses of its batch as stored. A crop being typed
+    // keeps the list as it is.
     for (DbNavigator *nav : {DBNavigator1, DBNavigator8, DBNavigator2,
                              findChild<DbNavigator *>(QStringLiteral("DBNavigator5"))})
         if (nav)
             nav->OnClick = [this](DbNavigator &, NavigateBtn Button) {
-                if (Button == NavigateBtn::Refresh)
-                    ShowStoredBatches();
+                if (Button != NavigateBtn::Refresh)
+                    return;
+                if (Data.TbKlt.Active() && Data.TbKlt.State() == DatasetState::Browse)
+                    Data.TbKlt.Refresh();
+                ShowStoredBatches();
             };
     DBGrid7->OnColEnter = [this](DbGrid &) { DBGrid7ColEnter(); };
     DBGrid7->OnKeyDown = [this](DbGrid &, QKeyEvent &Key) { return DBGrid7KeyDown(Key); };

@@ -100,12 +100,14 @@ void TKltCopyLpForm::FormActivate(const KltCopyLpRequest &Request)
     request_ = Request;
     const bool line = Gnd.Linjeproduktion;
     Areas->SetVisible(line);
+    // The copy's house choice starts from the current crop's template; in
+    // a lane without crops from no house at all, never from the crop the
+    // dialog was opened on before.
+    kopiaHVal_ = Request.HasCrop && line ? Request.TemplateHVal : ValWeekNY{};
     if (Request.HasCrop) {
-        if (line) {
+        if (line)
             Areas->SetTexts({Request.TemplateRows[0].trimmed(), Request.TemplateRows[1].trimmed(),
                              Request.TemplateRows[2].trimmed()});
-            kopiaHVal_ = Request.TemplateHVal;
-        }
         Edit1->setText(Request.Crop.IDK.trimmed());
         Edit2->setText(Request.Namn.trimmed());
     }
@@ -166,7 +168,9 @@ void TKltCopyLpForm::Button1Click()
 {
     if (!TextWidthKept(*Edit1) || !TextWidthKept(*Edit2))
         return;
-    const bool laneHouses = Gnd.Linjeproduktion && request_.HasCrop;
+    // In line production the rows typed are the houses of the copy, with a
+    // current crop or without one.
+    const bool laneHouses = Gnd.Linjeproduktion;
     if (laneHouses && !Areas->HousesKnown())
         return;
     // What would refuse the copy is told while the dialog is open, the

@@ -47,7 +47,7 @@ struct KltCopyLpAnswer {
     bool CopyBatches = false;
     QString Shift; // the shift field's text; the caller checks it is whole
     std::array<QString, 3> Rows{};
-    ValWeekNY HVal{}; // KopiaHVal: line production, with a current crop
+    ValWeekNY HVal{}; // KopiaHVal: line production, the houses of the rows typed
 };
 
 class TKltCopyLpForm : public Dialog {

@@ -11,12 +11,15 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace brumeo {
 
@@ -180,13 +183,57 @@ bool TLPinst::EditExit(int Index)
     double value = 0;
     if (!CheckRange(edit->text().trimmed(), 0, kMaxPenalty, value))
         return false;
+    TakePenalty(Index, value);
+    return true;
+}
+
+void TLPinst::TakePenalty(int Index, double Value)
+{
+    QLineEdit *edit = Edit[static_cast<std::size_t>(Index)];
     // Stored as it is taken: a command that reads the header meanwhile (a
     // window of the time axis, the LP export) finds the price shown here. A
     // header that cannot be written says why and keeps the price typed.
-    StoreHeaderSetting([&] { Gnd.Straffpris[Index] = value; });
-    edit->setText(PenaltyText(value));
+    StoreHeaderSetting([&] { Gnd.Straffpris[Index] = Value; });
+    edit->setText(PenaltyText(Value));
     typed_->Taken(edit);
     filledFrom_ = EncodePlanHeader(Gnd);
+}
+
+bool TLPinst::FormCloseQuery()
+{
+    // A price typed and not yet taken (the window closed by its close box
+    // while the edit had the focus) is taken as leaving the edit takes it;
+    // one the range refuses is told, and the grower mends it or closes the
+    // window without it.
+    for (int t = 0; t < 6; ++t) {
+        QLineEdit *edit = Edit[static_cast<std::size_t>(t)];
+        if (!typed_->Typed(edit))
+            continue;
+        double value = 0;
+        if (const auto refusal = brumeo::CheckRange(edit->text().trimmed(), 0, kMaxPenalty, value);
+            !refusal)
+            TakePenalty(t, value);
+        else if (!CloseWithoutRefusedField(refusal->Text, refusal->Caption)) {
+            edit->setFocus(Qt::OtherFocusReason);
+            edit->selectAll();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TLPinst::FormKeyDown(QKeyEvent &Key)
+{
+    // Escape gives up the prices typed and not yet taken, and stores
+    // nothing: the edits show the prices stored. With nothing typed it
+    // closes the window.
+    if (Key.key() != Qt::Key_Escape || (Key.modifiers() & ~Qt::KeypadModifier))
+        return false;
+    const bool typed = std::ranges::any_of(Edit, [this](QLineEdit *e) { return typed_->Typed(e); });
+    if (!typed)
+        return false;
+    typed_->AllTaken();
+    FillFromHeader();
     return true;
 }
 

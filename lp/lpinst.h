@@ -8,8 +8,10 @@
 // the window and the header never disagree, whatever reads the header
 // meanwhile; closing the window writes the header once more. Coming back to
 // the window shows the options as the header holds them, but a price typed
-// and not yet taken stays in its edit. Its texts are Swedish in both
-// languages.
+// and not yet taken stays in its edit. Closing the window takes a price
+// typed and not yet taken as leaving its edit would; Escape gives it up
+// (the edits show the prices stored), and a second Escape closes the
+// window. Its texts are Swedish in both languages.
 
 #include "platform/ui/form.h"
 #include "platform/ui/forminstance.h"
@@ -43,11 +45,15 @@ public:
 
 protected:
     void FormActivate() override;
+    bool FormCloseQuery() override;
     void FormClose() override;
+    bool FormKeyDown(QKeyEvent &Key) override;
 
 private:
     void FillFromHeader();
     bool EditExit(int Index);
+    // Stores Value as the penalty price of area type Index, shown in its edit.
+    void TakePenalty(int Index, double Value);
     void CheckBoxClick(int Index);
     bool &Option(int Index);
 

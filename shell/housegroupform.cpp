@@ -432,7 +432,12 @@ void THusGruppForm::SwitchToMembers(bool members)
 
 void THusGruppForm::FormActivate()
 {
-    CloseGroupWindows();
+    // The window given back by a box (a lane window's question whether its
+    // changes are stored, answered Cancel) asks nothing again: the grower
+    // chose to keep that window open, and each Cancel brought the question
+    // back.
+    if (!BackFromModal())
+        CloseGroupWindows();
     // A group put in force elsewhere meanwhile (a printout that needs all
     // houses) is shown, unless the grower has chosen one not yet taken:
     // the window's close and hide set the group shown.

@@ -1003,15 +1003,7 @@ bool TSettingsForm::FormCloseQuery()
     if (refusedOnClose_)
         if (const QString field = ShowField(refusedOnClose_); !lines.contains(field))
             lines << field;
-    lines << QString()
-          << TextInLanguage("Rätta fältet och stäng fönstret igen, eller välj Avbryt för att "
-                            "stänga det utan det som står i fältet.",
-                            "Mend the field and close the window again, or choose Cancel to "
-                            "close it without what the field holds.");
-    const ModalResult answer = SystemMessageBox(lines.join(QLatin1Char('\n')),
-                                                refusals.front().caption,
-                                                {ModalResult::Ok, ModalResult::Cancel});
-    if (answer == ModalResult::Cancel)
+    if (CloseWithoutRefusedField(lines.join(QLatin1Char('\n')), refusals.front().caption))
         return true; // the next showing fills the fields from Gnd again
     if (refusedOnClose_)
         FocusField(refusedOnClose_);

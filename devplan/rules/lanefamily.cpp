@@ -1,5 +1,7 @@
 #include "devplan/rules/lanefamily.h"
 
+#include "core/time/day.h"
+#include "core/time/periodentry.h"
 #include "core/time/periodmessages.h"
 #include "platform/db/connection.h"
 #include "platform/text/language.h"
@@ -105,6 +107,28 @@ QString LaneCopyRefusal(Connection &Conn, LaneCommand Command, const LaneCopyReq
 {
     const bool weeks = Command == LaneCommand::DevRowsToLanes;
     const QString nothing = TextInLanguage("inget kopieras.", "nothing would be copied.");
+    // The range is compared as text: an end that is no week or period of the
+    // plan ("2026-99") would otherwise be taken as a text lying somewhere
+    // among them, and the range told wrongly or copied from where no period
+    // is.
+    const struct {
+        const QString &text;
+        QString field;
+    } ends[] = {{Request.From, TextInLanguage("Fr.o.m", "From")},
+                {Request.To, TextInLanguage("T.o.m", "To")}};
+    for (const auto &end : ends) {
+        const QString text = end.text.trimmed();
+        if (text.isEmpty())
+            continue;
+        if (!weeks) {
+            if (const TypedPeriod typed = ReadTypedPeriod(text, end.field); typed.Refused())
+                return typed.Problem;
+        } else if (!IsoWeek::FromText(text).IsValid()) {
+            return TextInLanguage("%1: \"%2\" är ingen vecka (skriv ÅÅÅÅ-VV, t.ex 2027-05).",
+                                  "%1: \"%2\" is no week (type YYYY-WW, e.g. 2027-05).")
+                .arg(end.field, text);
+        }
+    }
     if (QString problem = RangeOrderProblem(Request.From, Request.To, weeks, nothing);
         !problem.isEmpty())
         return problem;

@@ -40,8 +40,9 @@ struct LaneCopyRequest {
     std::vector<CropKey> Targets;
 };
 
-// Why the command cannot run on Request, or an empty text: a range whose
-// last time point lies before its first, a range in which the crop has no
+// Why the command cannot run on Request, or an empty text: an end of the
+// range that is no period of the plan (no week, for the development-time
+// rows), naming it, a range whose last time point lies before its first, a range in which the crop has no
 // row to copy (no batch starting, or ending, in it; no development-time
 // row of its weeks), or no lane checked. Each says that nothing would be
 // copied; the plan is not touched, and the dialog stays open for another

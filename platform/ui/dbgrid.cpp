@@ -1430,6 +1430,13 @@ void DbGrid::keyPressEvent(QKeyEvent *event)
     // before the editor had the focus) takes the editor's text as Enter in
     // it would.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // A grid that only shows rows (a list in a dialog, a picker) has no
+        // cell to confirm: Enter goes to its window, whose OK it presses,
+        // as Escape does.
+        if (plain && !canModify() && !isEditing(ds)) {
+            event->ignore();
+            return;
+        }
         if (QApplication::focusWidget() == this)
             takeOpenCell();
         event->accept();

@@ -142,6 +142,18 @@ ModalResult SystemMessageBox(const QString &text, const QString &caption,
     return handler ? handler(request) : ShowMessageOnScreen(request);
 }
 
+bool CloseWithoutRefusedField(const QString &Text, const QString &Caption)
+{
+    const QString text =
+        Text + QStringLiteral("\n\n")
+        + TextInLanguage("Rätta fältet och stäng fönstret igen, eller välj Avbryt för att "
+                         "stänga det utan det som står i fältet.",
+                         "Mend the field and close the window again, or choose Cancel to "
+                         "close it without what the field holds.");
+    return SystemMessageBox(text, Caption, {ModalResult::Ok, ModalResult::Cancel})
+           == ModalResult::Cancel;
+}
+
 int MessageBoxesAsked()
 {
     return boxesAsked;

@@ -45,6 +45,12 @@ ModalResult SystemMessageBox(const QString &text, const QString &caption,
                              std::vector<ModalResult> buttons = {ModalResult::Ok},
                              MsgDlgType type = MsgDlgType::None);
 
+// A field that closing its window cannot take: Text says why and which
+// field, and the box lets the grower mend it (OK: the window stays open) or
+// close the window without what the field holds (Avbryt). True when the
+// window may close.
+bool CloseWithoutRefusedField(const QString &Text, const QString &Caption);
+
 // How many boxes have been asked so far, by whatever handler answered
 // them: a step compares the count before and after to know whether a box
 // said something while it ran.

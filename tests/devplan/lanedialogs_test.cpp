@@ -21,7 +21,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include <array>
 #include <functional>
+#include <set>
 
 namespace brumeo {
 namespace {
@@ -127,6 +129,57 @@ TEST_F(LaneDialogTest, TheCopyDialogProposesTheLanesCopyWhenTheSourceIsLeft)
     GlobSettings.EngelskText = false;
 }
 
+// The copy's houses are the houses typed in its rows, also in a lane that
+// has no crop yet: the house choice of the copy (and of its template and
+// batches) follows the rows, never the houses of the crop the dialog was
+// opened on before.
+TEST_F(LaneDialogTest, TheCopysHouseChoiceIsTheHousesTypedWithOrWithoutACurrentCrop)
+{
+    using test::HouseSpec;
+    const int nursery = plan.AddHouse(HouseSpec{.ID = QStringLiteral("2B"), .BrickorIBK = 300});
+    const int gutters = plan.AddHouse(HouseSpec{.ID = QStringLiteral("2R"), .RannAnt = 20});
+    plan.Mast().Loader().LoadHus();
+    ValWeekNY lane1Houses{};
+    lane1Houses[0] = lane1Houses[2] = lane1Houses[4] = 1;
+    test::ScriptedMessages messages;
+    TKltCopyLpForm form; // one dialog, opened again as the program does
+    const struct Case {
+        const char *step;
+        bool hasCrop;
+        std::array<QString, 3> rows;
+        std::set<int> booked;
+    } cases[] = {
+        {"no crop in the lane", false, {"2B", "2B", "2R"}, {nursery, gutters}},
+        {"the lane's crop current", true, {"2B", "2B", "2R"}, {nursery, gutters}},
+        {"no crop again, other rows", false, {"2B", "2B", "2B"}, {nursery}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.step);
+        test::ModalScript script;
+        script.Then([&](Dialog &) {
+            form.CopyFrom->setCurrentIndex(form.CopyFrom->findText(QStringLiteral("TOMAT-1S")));
+            form.Edit1->setText(QStringLiteral("BASILIKA"));
+            form.Areas->SetTexts(c.rows);
+            form.PressButton(ModalResult::Ok);
+        });
+        const KltCopyLpAnswer answer =
+            form.Ask({.LineProductionForm = true,
+                      .HasCrop = c.hasCrop,
+                      .Crop = tomat1,
+                      .Namn = QStringLiteral("T1"),
+                      .TemplateRows = {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")},
+                      .TemplateHVal = lane1Houses});
+        ASSERT_TRUE(answer.ok);
+        std::set<int> booked;
+        for (const int house : answer.HVal)
+            if (house != 0)
+                booked.insert(house);
+        EXPECT_EQ(booked, c.booked);
+        EXPECT_EQ(answer.Rows[2], c.rows[2]);
+        EXPECT_EQ(messages.Count(), 0);
+    }
+}
+
 TEST_F(LaneDialogTest, TheBatchCopyDialogRunsOnWhatItShowsAndStaysOpenWhenTheDatabaseRefuses)
 {
     TKopieraTillForm form;
@@ -186,6 +239,11 @@ TEST_F(LaneDialogTest, TheBatchCopyDialogRefusesARangeWithNothingToCopyAndNamesT
          "Kulturen TOMAT-1S har ingen omgång som slutar från 2011-013 till 2011-019: inget "
          "kopieras."},
         {"2011-020", "2011-020", false, "Ingen bana är markerad: inget kopieras."},
+        // An end that is no period of the plan is named, whether as a text
+        // it would sort after the other end or before it (the range up to
+        // "2011-99" held the batch ending 2011-020, which was copied).
+        {"2011-99", "2011-020", true, "Fr.o.m: \"2011-99\" är ingen vecka i planen."},
+        {"2011-013", "2011-99", true, "T.o.m: \"2011-99\" är ingen vecka i planen."},
     };
     test::ModalScript script;
     script.Then([&](Dialog &) {
@@ -200,7 +258,9 @@ TEST_F(LaneDialogTest, TheBatchCopyDialogRefusesARangeWithNothingToCopyAndNamesT
             form.Button1Click();
             EXPECT_EQ(form.GetModalResult(), ModalResult::None);
             ASSERT_EQ(messages.Count(), 1);
-            EXPECT_EQ(messages.Last().text, QString::fromUtf8(r.said));
+            // The first line: a period refused names the axis on a second.
+            EXPECT_EQ(messages.Last().text.section(QLatin1Char('\n'), 0, 0),
+                      QString::fromUtf8(r.said));
             EXPECT_EQ(Everything(), before);
         }
         form.FromOmg->setEditText(Period(20));

@@ -159,6 +159,23 @@ TEST_F(LaneBatchDialogTest, ProposesTheDayAfterTheHarvestAndTakesADayTypedAtOnce
     EXPECT_TRUE(typed.ok);
     EXPECT_EQ(typed.TmS, QStringLiteral("2011-210"));
     EXPECT_DOUBLE_EQ(typed.Antal, 2.5);
+
+    // Tab from the day goes on to the number below it, as the fields stand
+    // (before, it went past the number into the template list, where the
+    // number typed was lost and Return took the proposal).
+    ThenLook<TOmgInsLPForm>(script, [&](TOmgInsLPForm &d) {
+        QApplication::setActiveWindow(&d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2011-220"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), d.Edit2);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0,3"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    const NewBatchAnswer tabbed = dialog.Ask(*data, data->TBHusOmg);
+    EXPECT_TRUE(tabbed.ok);
+    EXPECT_EQ(tabbed.TmS, QStringLiteral("2011-220"));
+    EXPECT_DOUBLE_EQ(tabbed.Antal, 0.3);
     EXPECT_TRUE(messages.Shown().empty());
 }
 

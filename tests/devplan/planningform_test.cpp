@@ -2998,6 +2998,16 @@ TEST_F(LaneFormTest, TheBatchPageShowsWhatAnotherWindowStoredOnComingBackAndOnRe
     plan.Conn().execute(QStringLiteral("UPDATE Omg SET HVal = '3 0 0 0 4 0 0 0 0 0 0 0 0 0 0 0'"));
     form->DBNavigator2->Button(NavigateBtn::Refresh)->click();
     EXPECT_EQ(shown(), QStringLiteral("11001 2B|11010 3R| "));
+    // A crop another window made is listed after ↻, the current crop
+    // staying current (before, the window knew only the crops it opened
+    // with).
+    Dataset &crops = form->Data.TbKlt;
+    ASSERT_EQ(crops.RecordCount(), 1);
+    AddCrop(QStringLiteral("BAS"), QStringLiteral("02"));
+    form->DBNavigator8->Button(NavigateBtn::Refresh)->click();
+    EXPECT_EQ(crops.RecordCount(), 2);
+    EXPECT_EQ(crops.FieldByName(QStringLiteral("IDK")).AsString().trimmed(), "ROS");
+    EXPECT_EQ(shown(), QStringLiteral("11001 2B|11010 3R| "));
 }
 
 // A move day typed and not yet left when the grower goes to another window,

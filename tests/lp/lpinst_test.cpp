@@ -102,10 +102,67 @@ TEST_F(LpSettingsWindow, APriceTypedStaysWhenTheWindowBecomesActiveAgain)
     EXPECT_EQ(typed->text(), QStringLiteral("7,00"));
     EXPECT_DOUBLE_EQ(Gnd.Straffpris[3], 7);
 
+    messages.Answer(ModalResult::Cancel); // closed without the refused price
     EXPECT_TRUE(window.CloseForm());
+    EXPECT_EQ(messages.Count(), 2);
     window.show();
     ComeBack();
     EXPECT_EQ(window.Edit[1]->text(), QStringLiteral("0,00"));
+}
+
+// Closing the window takes a price typed and not yet taken, as leaving its
+// edit does; a price the range refuses is told, and the grower mends it
+// (OK: the window stays, on the edit) or closes without it (Avbryt).
+// Escape gives the typed price up and stores nothing; a second Escape
+// closes the window.
+TEST_F(LpSettingsWindow, ClosingTakesATypedPriceAndEscapeGivesItUp)
+{
+    const struct Case {
+        const char *typed;
+        bool escape; // else the window's close box
+        ModalResult answer;
+        bool closes;
+        double stored;
+        const char *shown;
+    } cases[] = {
+        {"7", false, ModalResult::None, true, 7, "7,00"},
+        {"100", false, ModalResult::Ok, false, 1.5, "100"},
+        {"100", false, ModalResult::Cancel, true, 1.5, "100"},
+        {"7", true, ModalResult::None, false, 1.5, "1,50"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.escape ? " Escape" : " close box"));
+        Gnd.Straffpris[0] = 1.5;
+        WritePlanHeader();
+        window.show();
+        ComeBack();
+        messages.Clear();
+        QLineEdit *edit = window.Edit[0];
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromUtf8(c.typed));
+        if (c.answer != ModalResult::None)
+            messages.Answer(c.answer);
+        if (c.escape)
+            QTest::keyClick(edit, Qt::Key_Escape);
+        else
+            window.CloseForm();
+        EXPECT_EQ(window.isVisible(), !c.closes);
+        EXPECT_EQ(messages.Count(), c.answer == ModalResult::None ? 0 : 1);
+        EXPECT_EQ(edit->text(), QString::fromUtf8(c.shown));
+        EXPECT_DOUBLE_EQ(Gnd.Straffpris[0], c.stored);
+        if (c.closes)
+            EXPECT_DOUBLE_EQ(ReadPlanHeaderFile(plan.HeaderPath()).Straffpris[0], c.stored);
+        else if (c.escape) {
+            QTest::keyClick(edit, Qt::Key_Escape);
+            EXPECT_FALSE(window.isVisible());
+            EXPECT_DOUBLE_EQ(ReadPlanHeaderFile(plan.HeaderPath()).Straffpris[0], c.stored);
+        } else {
+            EXPECT_EQ(window.focusWidget(), edit); // the refused price to mend
+            edit->setText(QStringLiteral("1,5"));
+            EXPECT_TRUE(window.CloseForm());
+        }
+    }
 }
 
 TEST_F(LpSettingsWindow, BoxesSetTheirOptionAndClosingWritesTheHeader)

@@ -20,6 +20,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -452,6 +453,42 @@ TEST_F(HusGruppFormTest, ActivationClosesTheCropWindows)
     THusGruppForm::FormsClosedOnActivate().push_back([] { return nullptr; });
     Form();
     EXPECT_FALSE(crops.isVisible());
+    THusGruppForm::FormsClosedOnActivate().clear();
+}
+
+// A lane window that stays open when asked to close (its changes kept by
+// Cancel) is asked once: the lanes window, given back by the question's
+// box, does not ask again (each Cancel brought the question back, so that
+// only Yes or No ended it). Coming back to the lanes window from elsewhere
+// asks again.
+TEST_F(HusGruppFormTest, ALaneWindowKeptOpenIsAskedOnceAndNotAgainWhenTheBoxGivesTheWindowBack)
+{
+    struct KeptOpen : brumeo::Form {
+        int asked = 0;
+        bool FormCloseQuery() override
+        {
+            ++asked;
+            return false;
+        }
+    } planning;
+    planning.show();
+    THusGruppForm::FormsClosedOnActivate().push_back([&planning] { return &planning; });
+    THusGruppForm &f = Form();
+    EXPECT_EQ(planning.asked, 1);
+    QEvent leave(QEvent::WindowDeactivate), back(QEvent::WindowActivate);
+    {
+        QDialog box; // the question's box, modal while it is answered
+        box.setModal(true);
+        box.show();
+        ASSERT_NE(QApplication::activeModalWidget(), nullptr);
+        QApplication::sendEvent(&f, &leave);
+    }
+    QApplication::sendEvent(&f, &back);
+    EXPECT_EQ(planning.asked, 1) << "asked again when the box gave the window back";
+    EXPECT_TRUE(planning.isVisible());
+    QApplication::sendEvent(&f, &leave);
+    QApplication::sendEvent(&f, &back);
+    EXPECT_EQ(planning.asked, 2) << "coming back from another window";
     THusGruppForm::FormsClosedOnActivate().clear();
 }
 

@@ -666,6 +666,45 @@ TEST(Dialog, EnterInAnyFieldPressesOk)
     }
 }
 
+// A grid that only shows rows (the template list of the new-batch dialog,
+// a picker's list) leaves Enter to its dialog, which takes OK; in a grid the
+// rows are typed in Enter only confirms the cell and the dialog stays open.
+using DialogGrid = test::DbFixture;
+TEST_F(DialogGrid, EnterInAListPressesOkAndInATypedGridStaysOnTheCell)
+{
+    struct GridDialog : Dialog {
+        DbGrid *grid = new DbGrid(this);
+        QPushButton *ok = new QPushButton("OK", this);
+        QPushButton *cancel = new QPushButton("Avbryt", this);
+        GridDialog()
+        {
+            auto *layout = new QVBoxLayout(this);
+            for (QWidget *w : std::initializer_list<QWidget *>{grid, ok, cancel})
+                layout->addWidget(w);
+            SetButtonResult(cancel, ModalResult::Cancel);
+            SetButtonResult(ok, ModalResult::Ok);
+        }
+    };
+    for (const bool list : {true, false}) {
+        SCOPED_TRACE(list ? "a list" : "a grid typed in");
+        GridDialog dialog;
+        DbGridColumn antal;
+        antal.FieldName = "Antal";
+        dialog.grid->SetColumns({antal});
+        dialog.grid->SetReadOnly(list);
+        dialog.grid->SetDataSource(&src);
+        test::ModalScript script;
+        script.Then([&](Dialog &d) {
+            QApplication::setActiveWindow(&d);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            dialog.grid->setFocus();
+            QTest::keyClick(dialog.grid, Qt::Key_Return);
+            EXPECT_EQ(d.GetModalResult(), list ? ModalResult::Ok : ModalResult::None);
+        });
+        EXPECT_EQ(dialog.ShowModal(), list ? ModalResult::Ok : ModalResult::Cancel);
+    }
+}
+
 TEST(Dialog, DriverThatPressesNothingGivesCancel)
 {
     NameDialog dialog;
