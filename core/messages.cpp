@@ -143,6 +143,12 @@ QString AreaNotCheckedQuestion()
                           "The area is not checked. Print anyway?");
 }
 
+QString AreaPlanningFirstText()
+{
+    return TextInLanguage("Definiera hus och antal först!",
+                          "Define the houses and quantities first!");
+}
+
 QString BatchTooLongText(const QString &Batch)
 {
     return TextInLanguage("Kulturomgångens längd överskrider den övre gränsen ",

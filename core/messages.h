@@ -63,6 +63,9 @@ QString BatchTooLongText(const QString &Batch);
 // The question a printout asks when the plan's areas are not checked (the
 // area planning is not done), in the program's language.
 QString AreaNotCheckedQuestion();
+// The refusal of a printout or a budget that needs the area planning done
+// (a plan of several batches), in the program's language.
+QString AreaPlanningFirstText();
 
 // The message of a command whose work is not part of the program yet,
 // naming it by its caption (without its "&" mnemonic).

@@ -47,7 +47,7 @@ BatchPrintResult RunBatchPrint(TUtskrifter &form, TUtskrValForm &periods)
         call.Mode = 1;
         call.PrSetup = start->takesSetupFlag ? printerDialog : true;
         if (start->periodTitle) {
-            const PeriodChoice choice = periods.Choose(QString::fromUtf16(start->periodTitle));
+            const PeriodChoice choice = periods.Choose(PeriodTitleOf(*start));
             if (!choice.ok) {
                 result.cancelled = true;
                 break;

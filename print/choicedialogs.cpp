@@ -155,6 +155,12 @@ RangeDialog::RangeDialog(QWidget *parent, RangeTexts Texts) : Dialog(parent), te
     Button4 = new QPushButton(this);
     Button3->setObjectName(QStringLiteral("Button3"));
     Button4->setObjectName(QStringLiteral("Button4"));
+    // The step buttons are for the mouse: Tab goes from From to To and on to
+    // the dialog's next field, so that a text typed on after Tab lands there
+    // and Enter presses OK, where a step button with the focus took a space
+    // or Enter as its click and silently exchanged a period.
+    Button3->setFocusPolicy(Qt::NoFocus);
+    Button4->setFocusPolicy(Qt::NoFocus);
     connect(Button3, &QPushButton::clicked, this,
             Reported([this] { Exchange(ComboBox1, Button3); }));
     connect(Button4, &QPushButton::clicked, this,

@@ -40,6 +40,7 @@ enum class RangeTexts { Periods, Weeks };
 // Base of the dialogs with a From and a To box and step buttons beside
 // them: a step button carries a text as its caption, and a click exchanges
 // it with the box's text, so a second click brings the earlier one back.
+// The step buttons take no focus: Tab and Enter pass them by.
 // OK is refused while a box holds no period of the time axis (no week)
 // or To lies before From (ChosenTextProblem, RangeOrderProblem, naming
 // the texts), the dialog left open with the box's text selected.

@@ -261,51 +261,61 @@ void StartHouseProducts(TUtskrifter &form, const PrintoutCall &call)
 // In settings-row order. The key-figure printout reloads the plan and
 // recomputes the budget itself before it writes.
 PrintoutStart kStarts[] = {
-    {Printout::Contents, false, nullptr, true, false, StartContents},
-    {Printout::AreaPlan, false, nullptr, true, false, StartAreaPlan},
-    {Printout::FreeAreas, false, nullptr, true, false, StartFreeAreas},
-    {Printout::GrossMarginPer1000, false, nullptr, true, false, StartGrossMarginPer1000},
-    {Printout::GrossMarginPerBatch, false, nullptr, true, false, StartGrossMarginPerBatch},
-    {Printout::PriceAnalysis, false, nullptr, false, false, StartPriceAnalysis},
-    {Printout::KeyFigures, false, nullptr, false, false, StartKeyFigures},
-    {Printout::LabourChart, false, nullptr, false, false, StartLabourChart},
-    {Printout::OperatingBudget, true, nullptr, false, false, StartOperatingBudget},
-    {Printout::CashFlowBudget, true, nullptr, false, false, StartCashFlowBudget},
-    {Printout::WeeklyWorkList, true, u"Veckoarbetslista", false, true, StartWeeklyWorkList},
-    {Printout::InventoryList, true, u"Inventeringslista", false, false, StartInventoryList},
-    {Printout::PlantingPerCrop, true, u"Plantering per kultur", false, false,
+    {Printout::Contents, false, nullptr, nullptr, true, false, StartContents},
+    {Printout::AreaPlan, false, nullptr, nullptr, true, false, StartAreaPlan},
+    {Printout::FreeAreas, false, nullptr, nullptr, true, false, StartFreeAreas},
+    {Printout::GrossMarginPer1000, false, nullptr, nullptr, true, false, StartGrossMarginPer1000},
+    {Printout::GrossMarginPerBatch, false, nullptr, nullptr, true, false, StartGrossMarginPerBatch},
+    {Printout::PriceAnalysis, false, nullptr, nullptr, false, false, StartPriceAnalysis},
+    {Printout::KeyFigures, false, nullptr, nullptr, false, false, StartKeyFigures},
+    {Printout::LabourChart, false, nullptr, nullptr, false, false, StartLabourChart},
+    {Printout::OperatingBudget, true, nullptr, nullptr, false, false, StartOperatingBudget},
+    {Printout::CashFlowBudget, true, nullptr, nullptr, false, false, StartCashFlowBudget},
+    {Printout::WeeklyWorkList, true, "Veckoarbetslista", "Labor each week", false, true,
+     StartWeeklyWorkList},
+    {Printout::InventoryList, true, "Inventeringslista", "Inventory list", false, false,
+     StartInventoryList},
+    {Printout::PlantingPerCrop, true, "Plantering per kultur", "Planting per crop", false, false,
      StartPlantingFollowUp},
-    {Printout::CropChart, true, nullptr, false, false, StartCropChart},
-    {Printout::SalesForecastWeek, true, u"Säljprognos per kultur", false, false,
-     StartSalesForecastWeek},
-    {Printout::SalesForecast4Weeks, true, u"Säljprognos per fyraveckorsperiod", false, false,
-     StartSalesForecast4Weeks},
-    {Printout::PlantingList, true, u"Planteringslista", false, false, StartPlantingList},
-    {Printout::SalesPerCrop, true, u"Försäljning per kultur", false, false, StartSalesFollowUp},
+    {Printout::CropChart, true, nullptr, nullptr, false, false, StartCropChart},
+    {Printout::SalesForecastWeek, true, "Säljprognos per kultur", "Sales forecast per crop", false,
+     false, StartSalesForecastWeek},
+    {Printout::SalesForecast4Weeks, true, "Säljprognos per fyraveckorsperiod",
+     "Sales forecast per four-week period", false, false, StartSalesForecast4Weeks},
+    {Printout::PlantingList, true, "Planteringslista", "Planting list", false, false,
+     StartPlantingList},
+    {Printout::SalesPerCrop, true, "Försäljning per kultur", "Sales per crop", false, false,
+     StartSalesFollowUp},
     // Started from its menu only.
-    {Printout::FuelChart, false, nullptr, false, false, StartFuelChart},
+    {Printout::FuelChart, false, nullptr, nullptr, false, false, StartFuelChart},
     // Line production.
-    {Printout::SowingListPerCrop, false, nullptr, false, false, StartSowingListPerCrop},
-    {Printout::SowingOverviewPerProduct, false, nullptr, false, false,
+    {Printout::SowingListPerCrop, false, nullptr, nullptr, false, false, StartSowingListPerCrop},
+    {Printout::SowingOverviewPerProduct, false, nullptr, nullptr, false, false,
      StartSowingOverviewPerProduct},
-    {Printout::SowingOverviewPerLane, false, nullptr, false, false, StartSowingOverviewPerLane},
-    {Printout::HarvestOverviewPerLane, false, nullptr, false, false, StartHarvestOverviewPerLane},
-    {Printout::ProductHarvestOverview, false, nullptr, false, false, StartProductHarvestOverview},
-    {Printout::LaneUtilisation, false, nullptr, false, false, StartLaneUtilisation},
-    {Printout::SowingAndPlanting, false, u"Planteringslista", false, true, StartSowingPlan},
-    {Printout::WeekSheet, false, nullptr, false, true, StartWeekSheet},
-    {Printout::LanePlanStatus, false, nullptr, false, false, StartLanePlanStatus},
-    {Printout::CropOverview, false, nullptr, false, false, StartCropOverview},
-    {Printout::ProductOverview, false, nullptr, false, false, StartProductOverview},
-    {Printout::ProductionForecastWeek, false, nullptr, false, false, StartProductionForecastWeek},
-    {Printout::ProductionForecastList, false, nullptr, false, false, StartProductionForecastList},
-    {Printout::LpCropInput, false, nullptr, false, false, StartLpCropInput},
+    {Printout::SowingOverviewPerLane, false, nullptr, nullptr, false, false,
+     StartSowingOverviewPerLane},
+    {Printout::HarvestOverviewPerLane, false, nullptr, nullptr, false, false,
+     StartHarvestOverviewPerLane},
+    {Printout::ProductHarvestOverview, false, nullptr, nullptr, false, false,
+     StartProductHarvestOverview},
+    {Printout::LaneUtilisation, false, nullptr, nullptr, false, false, StartLaneUtilisation},
+    {Printout::SowingAndPlanting, false, "Planteringslista", "Planting list", false, true,
+     StartSowingPlan},
+    {Printout::WeekSheet, false, nullptr, nullptr, false, true, StartWeekSheet},
+    {Printout::LanePlanStatus, false, nullptr, nullptr, false, false, StartLanePlanStatus},
+    {Printout::CropOverview, false, nullptr, nullptr, false, false, StartCropOverview},
+    {Printout::ProductOverview, false, nullptr, nullptr, false, false, StartProductOverview},
+    {Printout::ProductionForecastWeek, false, nullptr, nullptr, false, false,
+     StartProductionForecastWeek},
+    {Printout::ProductionForecastList, false, nullptr, nullptr, false, false,
+     StartProductionForecastList},
+    {Printout::LpCropInput, false, nullptr, nullptr, false, false, StartLpCropInput},
     // The current lane's texts, started by the line-production planning window.
-    {Printout::LaneTexts, false, nullptr, false, false, StartLaneTexts},
-    {Printout::SprayAndWaterBook, false, nullptr, false, false, StartSprayAndWaterBook},
+    {Printout::LaneTexts, false, nullptr, nullptr, false, false, StartLaneTexts},
+    {Printout::SprayAndWaterBook, false, nullptr, nullptr, false, false, StartSprayAndWaterBook},
     // The house printouts, after the house dialog.
-    {Printout::HouseBatches, false, nullptr, false, true, StartHouseBatches},
-    {Printout::HouseProducts, false, nullptr, false, true, StartHouseProducts},
+    {Printout::HouseBatches, false, nullptr, nullptr, false, true, StartHouseBatches},
+    {Printout::HouseProducts, false, nullptr, nullptr, false, true, StartHouseProducts},
 };
 
 } // namespace
@@ -353,9 +363,9 @@ bool GuardedStartAllowed()
     return Gnd.GN[kGNBatches].N < 2 || IsCalcFlag(3);
 }
 
-QString AreaPlanningFirstText()
+QString PeriodTitleOf(const PrintoutStart &start)
 {
-    return QStringLiteral("Definiera hus och antal först!");
+    return start.periodTitle ? ProgramText(start.periodTitle, start.periodTitleEnglish) : QString();
 }
 
 QString PrintoutLine(Printout printout)

@@ -46,8 +46,10 @@ struct PrintoutStart {
     // Started only when the plan has at most one batch or its area planning
     // is done.
     bool guarded = false;
-    // Title of the period dialog asked first; null: none.
-    const char16_t *periodTitle = nullptr;
+    // Title of the period dialog asked first, in Swedish and English;
+    // null: none.
+    const char *periodTitle = nullptr;
+    const char *periodTitleEnglish = nullptr;
     // The batch print passes its printer-dialog flag (true until one of
     // these printouts has been started); the others always offer the dialog.
     bool takesSetupFlag = false;
@@ -109,8 +111,9 @@ PrintoutStart &StartOf(Printout printout);
 // True when a guarded printout may start: at most one batch, or area
 // planning done (status bit 3).
 bool GuardedStartAllowed();
-// The refusal of a guarded printout.
-QString AreaPlanningFirstText();
+
+// The title of a printout's period dialog in the program's language.
+QString PeriodTitleOf(const PrintoutStart &start);
 
 // "Nr - name" of a printout, as the closing message of a run names it.
 QString PrintoutLine(Printout printout);

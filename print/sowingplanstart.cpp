@@ -5,6 +5,7 @@
 #include "print/choicedialogs.h"
 #include "print/core/utskrifter.h"
 #include "print/lists/sowingplans.h"
+#include "print/printoutentries.h"
 
 namespace brumeo {
 
@@ -13,7 +14,8 @@ void StartSowingPlanPerDay(bool WholePlan)
     if (!SettleOpenEdits())
         return;
     Gnd.UtskriftFlags.clear();
-    const PeriodChoice choice = UtskrValForm->Choose(QStringLiteral("Planteringslista"));
+    const PeriodChoice choice =
+        UtskrValForm->Choose(PeriodTitleOf(StartOf(Printout::SowingAndPlanting)));
     if (!choice.ok)
         return;
     const QString VBeg = choice.From.left(8);

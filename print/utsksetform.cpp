@@ -94,6 +94,7 @@ TUtskSetForm::TUtskSetForm(TUtskrifter &print, QWidget *parent) : Form(parent), 
         g.SetSelectedIndex(g.ColumnOf(QStringLiteral("Namn")));
     };
     OvcDbTable1->OnExit = [](DbGrid &g) { PostEdit(&g); };
+    OvcDbTable1->ConfirmDelete = false; // deletes no row (TUtskrifter's datasets)
     first->addWidget(OvcDbTable1, 1);
     Button1 = new QPushButton(ProgramText("&Skriv ut", "&Print"), TabUtskriftsval);
     Button1->setObjectName(QStringLiteral("Button1"));
@@ -120,6 +121,7 @@ TUtskSetForm::TUtskSetForm(TUtskrifter &print, QWidget *parent) : Form(parent), 
                              Col("Vald", ProgramText("Vald", "Chosen"), true, false, true, 50),
                              Col("Namn", ProgramText("Namn", "Name"), false, true, true, 180)});
     KeepInChoiceColumn(OvcDbTable2);
+    OvcDbTable2->ConfirmDelete = false;
     OvcDbTable2->OnExit = [](DbGrid &g) { PostEdit(&g); };
     cropsLayout->addWidget(OvcDbTable2);
     auto *products = new QGroupBox(ProgramText("Produkter", "Products"));
@@ -132,6 +134,7 @@ TUtskSetForm::TUtskSetForm(TUtskrifter &print, QWidget *parent) : Form(parent), 
          Col("Vald", ProgramText("Vald", "Chosen"), true, false, true, 50),
          Col("ProduktNamn", ProgramText("Namn", "Name"), false, true, true, 200)});
     KeepInChoiceColumn(OvcDbTable3);
+    OvcDbTable3->ConfirmDelete = false;
     OvcDbTable3->OnExit = [](DbGrid &g) { PostEdit(&g); };
     productsLayout->addWidget(OvcDbTable3);
     tables->addWidget(crops);

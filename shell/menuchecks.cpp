@@ -3,6 +3,7 @@
 #include "core/db/maindatamodule.h"
 #include "core/messages.h"
 #include "core/planfile/planheader.h"
+#include "platform/text/language.h"
 #include "print/printoutentries.h"
 
 namespace brumeo {
@@ -21,7 +22,7 @@ bool PlanCheck()
 {
     if (MastData && MastData->ADOConn.isOpen())
         return true;
-    ShowInfo(0, QStringLiteral("Ingen plan är vald!"));
+    ShowInfo(0, TextInLanguage("Ingen plan är vald!", "No plan is chosen!"));
     return false;
 }
 
@@ -29,7 +30,8 @@ bool BatchCheck()
 {
     if (Gnd.GN[kGNBatches].N != 0)
         return true;
-    ShowInfo(0, QStringLiteral("Inga omgångar är upplagda i denna plan!"));
+    ShowInfo(0, TextInLanguage("Inga omgångar är upplagda i denna plan!",
+                               "No batches are set up in this plan!"));
     return false;
 }
 
@@ -50,7 +52,7 @@ bool LaneCheck()
 {
     if (Gnd.AktHusGrupp.str().trimmed() != QLatin1String("0"))
         return true;
-    ShowInfo(0, QStringLiteral("Bana får ej vara satt till 0 !"));
+    ShowInfo(0, TextInLanguage("Bana får ej vara satt till 0 !", "The lane must not be 0!"));
     return false;
 }
 

@@ -43,38 +43,33 @@ struct PrintMenuItem {
     Printout printout;
     bool reset; // Gnd.UtskriftFlags emptied (in memory)
     AreaCheck area;
-    const char16_t *periodTitle; // title of the period dialog; null: none
-    int nr;                      // the printout's number; -1: its settings row
+    int nr; // the printout's number; -1: its settings row
 };
 
 // The numbered main printouts, the inventory list and the fuel chart. Reloading the plan
-// and refreshing the budget are left to the printouts that need them.
+// and refreshing the budget are left to the printouts that need them. A printout whose
+// start has a period-dialog title asks for the periods first.
 const PrintMenuItem kPrintMenuItems[] = {
-    {"N0Frstasida1", Printout::Contents, true, AreaCheck::Requirement, nullptr, 0},
-    {"Arealplan1", Printout::AreaPlan, true, AreaCheck::None, nullptr, 1},
-    {"N2Kulturdiagram1", Printout::CropChart, true, AreaCheck::Requirement, nullptr, 2},
-    {"Ledigaytor1", Printout::FreeAreas, true, AreaCheck::Requirement, nullptr, -1},
-    {"Nyckeltal1", Printout::KeyFigures, false, AreaCheck::None, nullptr, -1},
-    {"Bidrkalk10001", Printout::GrossMarginPer1000, false, AreaCheck::None, nullptr, -1},
-    {"Bidrkalkomg1", Printout::GrossMarginPerBatch, true, AreaCheck::None, nullptr, -1},
-    {"Prisanalys2", Printout::PriceAnalysis, true, AreaCheck::Question, nullptr, -1},
-    {"N7Arbetsversikt1", Printout::LabourChart, true, AreaCheck::None, nullptr, -1},
-    {"N8Veckoarbetslista1", Printout::WeeklyWorkList, true, AreaCheck::Question,
-     u"Veckoarbetslista", 11},
-    {"N9Planteringslista1", Printout::PlantingList, true, AreaCheck::Question, u"Planteringslista",
-     10},
-    {"N10Odlingsuppfljning1", Printout::PlantingPerCrop, true, AreaCheck::Requirement,
-     u"Plantering per kultur", 11},
-    {"Frsljningpervecka1", Printout::SalesForecastWeek, true, AreaCheck::Requirement,
-     u"Säljprognos per kultur", -1},
+    {"N0Frstasida1", Printout::Contents, true, AreaCheck::Requirement, 0},
+    {"Arealplan1", Printout::AreaPlan, true, AreaCheck::None, 1},
+    {"N2Kulturdiagram1", Printout::CropChart, true, AreaCheck::Requirement, 2},
+    {"Ledigaytor1", Printout::FreeAreas, true, AreaCheck::Requirement, -1},
+    {"Nyckeltal1", Printout::KeyFigures, false, AreaCheck::None, -1},
+    {"Bidrkalk10001", Printout::GrossMarginPer1000, false, AreaCheck::None, -1},
+    {"Bidrkalkomg1", Printout::GrossMarginPerBatch, true, AreaCheck::None, -1},
+    {"Prisanalys2", Printout::PriceAnalysis, true, AreaCheck::Question, -1},
+    {"N7Arbetsversikt1", Printout::LabourChart, true, AreaCheck::None, -1},
+    {"N8Veckoarbetslista1", Printout::WeeklyWorkList, true, AreaCheck::Question, 11},
+    {"N9Planteringslista1", Printout::PlantingList, true, AreaCheck::Question, 10},
+    {"N10Odlingsuppfljning1", Printout::PlantingPerCrop, true, AreaCheck::Requirement, 11},
+    {"Frsljningpervecka1", Printout::SalesForecastWeek, true, AreaCheck::Requirement, -1},
     {"Frsljningperfyraveckorsperiod1", Printout::SalesForecast4Weeks, true, AreaCheck::Requirement,
-     u"Säljprognos per fyraveckorsperiod", 13},
-    {"N141", Printout::SalesPerCrop, true, AreaCheck::Requirement, u"Försäljning per kultur", 18},
-    {"Likviditetsbudget", Printout::CashFlowBudget, true, AreaCheck::Requirement, nullptr, -1},
-    {"Resultatbudget1", Printout::OperatingBudget, true, AreaCheck::Requirement, nullptr, -1},
-    {"N1Inventeringslista1", Printout::InventoryList, true, AreaCheck::Requirement,
-     u"Inventeringslista", 12},
-    {"N2Brnsletgng1", Printout::FuelChart, true, AreaCheck::None, nullptr, -1},
+     13},
+    {"N141", Printout::SalesPerCrop, true, AreaCheck::Requirement, 18},
+    {"Likviditetsbudget", Printout::CashFlowBudget, true, AreaCheck::Requirement, -1},
+    {"Resultatbudget1", Printout::OperatingBudget, true, AreaCheck::Requirement, -1},
+    {"N1Inventeringslista1", Printout::InventoryList, true, AreaCheck::Requirement, 12},
+    {"N2Brnsletgng1", Printout::FuelChart, true, AreaCheck::None, -1},
 };
 
 void StartFromMenu(TMainForm &main, const PrintMenuItem &item)
@@ -92,8 +87,8 @@ void StartFromMenu(TMainForm &main, const PrintMenuItem &item)
     call.nr = item.nr >= 0 ? item.nr : SettingsRowOf(item.printout);
     call.Mode = 0;
     call.PrSetup = true;
-    if (item.periodTitle) {
-        const PeriodChoice choice = UtskrValForm->Choose(QString::fromUtf16(item.periodTitle));
+    if (start.periodTitle) {
+        const PeriodChoice choice = UtskrValForm->Choose(PeriodTitleOf(start));
         if (!choice.ok)
             return;
         call.VBeg = choice.From.left(8);
@@ -172,7 +167,7 @@ void PrintSpecialWorkList(TMainForm &main)
     if (!AreaQuestion())
         return;
     const TSpecArbValForm::Result choice =
-        SpecArbValForm->Choose(QStringLiteral("Specialarbetslista"));
+        SpecArbValForm->Choose(ProgramText("Specialarbetslista", "Special work list"));
     if (!choice.ok)
         return;
     main.repaint();

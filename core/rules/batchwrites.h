@@ -152,7 +152,8 @@ void FollowBatchCount(Connection &Conn);
 // ---- Views that change values only --------------------------------------
 
 // A view of batches, or of their rows, that changes some of their values
-// and makes or deletes none (the sales import's, the crop start form's):
+// and makes or deletes none (the sales import's, the crop start form's;
+// the printout settings' views of printouts, crops and products likewise):
 // an insert or a delete through it (a grid's Insert, Down on its last row,
 // Ctrl+Delete) is refused silently.
 void RefuseNewAndDeletedRows(Dataset &View);

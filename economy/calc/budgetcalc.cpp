@@ -108,7 +108,7 @@ bool BudgetCalc::BudBer()
 {
     refused_ = false;
     if (!AllowedByAreaPlanning()) {
-        ShowInfo(0, QStringLiteral("Definiera hus och antal först!"));
+        ShowInfo(0, AreaPlanningFirstText());
         Status(QString());
         refused_ = true;
         return false;

@@ -191,7 +191,9 @@ void BranslePlot(TUtskrifter &form, int Mode, bool PrSetup, bool SkrivTillFil)
         ShowWarning(error.message());
         return;
     }
-    ShowInfo(0, QStringLiteral("Bränsleberäkningen har skrivits till filen ") + path);
+    ShowInfo(0, ProgramText("Bränsleberäkningen har skrivits till filen ",
+                            "The fuel calculation has been written to the file ")
+                    + path);
 }
 
 void RefreshFuelAxis()

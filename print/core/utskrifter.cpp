@@ -6,6 +6,7 @@
 #include "core/model/planloader.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/rules/batchwrites.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "platform/db/silentabort.h"
@@ -40,6 +41,12 @@ TUtskrifter::TUtskrifter(Connection &Conn, std::shared_ptr<PrintBackend> backend
     UtskSrc.SetDataSet(&TbUtsk);
     KltUtskSrc.SetDataSet(&TbKltUtsk);
     ProdUtskSrc.SetDataSet(&TbProdUtsk);
+    // The settings window marks the rows of these tables: a printout's
+    // settings row, a crop or a product is neither made nor deleted through
+    // them (a crop deleted here took its batches along, and a printout's
+    // row, once gone, could not be made again).
+    for (Dataset *d : {&TbUtsk, &TbKltUtsk, &TbProdUtsk})
+        RefuseNewAndDeletedRows(*d);
 }
 
 TUtskrifter::~TUtskrifter() = default;

@@ -252,6 +252,7 @@ QString PeriodNumber(const Dataset &d, const char *field)
 
 void WriteCropBatchList(CropCells &c, const Dataset &Crop, Dataset &Batches)
 {
+    const int KulturTyp = static_cast<int>(Num(Crop, "KulturTyp"));
     SectionHeading(c, QStringLiteral("Omgångar av ") + Text(Crop, "Namn").trimmed()
                           + QStringLiteral("           (kod: ") + Text(Crop, "IDK").trimmed()
                           + QStringLiteral(" )"));
@@ -266,9 +267,12 @@ void WriteCropBatchList(CropCells &c, const Dataset &Crop, Dataset &Batches)
     c.Left();
     c.Cell(30, QStringLiteral("  "));
     c.Cell(250, QStringLiteral("ID"));
-    c.Cell(250, QStringLiteral("Produkt"));
+    // The quantity with its unit ("5 000   st", "0,080   ha"; a bare number
+    // in thousands read as plants here and as hectares for a field crop)
+    // takes room from the product code (eight characters at most).
+    c.Cell(220, QStringLiteral("Produkt"));
     c.Right();
-    c.Cell(180, QStringLiteral("Antal"));
+    c.Cell(210, QStringLiteral("Antal"));
     c.Left();
     c.Cell(30, QStringLiteral("  "));
     for (const char *h : {"Start", "Ytor 1", "Flytt", "Ytor 2", "Flytt", "Ytor 3", "Slut"})
@@ -283,9 +287,9 @@ void WriteCropBatchList(CropCells &c, const Dataset &Crop, Dataset &Batches)
         c.Left();
         c.Cell(30, QStringLiteral("  "));
         c.Cell(250, Text(Batches, "ID"));
-        c.Cell(250, Text(Batches, "IDP"));
+        c.Cell(220, Text(Batches, "IDP"));
         c.Right();
-        c.Cell(180, NumberText(Num(Batches, "Antal"), 3));
+        c.Cell(210, QuantityCountText(Num(Batches, "Antal"), KulturTyp));
         c.Left();
         c.Cell(30, QStringLiteral("  "));
         c.Cell(90, PeriodNumber(Batches, "TmSStart"));

@@ -4,6 +4,7 @@
 
 #include "tests/print/printfixture.h"
 
+#include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "print/batchprint.h"
 #include "print/choicedialogs.h"
@@ -195,6 +196,49 @@ TEST(BatchPrint, GuardRefusesRowsNineToEighteenUntilAreaPlanningIsDone)
     EXPECT_EQ(inventory.nr, 12);
     EXPECT_EQ(inventory.VBeg, QStringLiteral("2011-020"));
     EXPECT_EQ(inventory.VEnd, QStringLiteral("2011-030"));
+}
+
+// The guard's refusal and the period dialog's title of a guarded printout
+// are in the program's language.
+TEST(BatchPrint, TheGuardAndThePeriodDialogSpeakTheProgramsLanguage)
+{
+    const struct {
+        bool english;
+        const char *guard;
+        const char *title;
+    } cases[] = {
+        {false, "Definiera hus och antal först!", "Veckoarbetslista"},
+        {true, "Define the houses and quantities first!", "Labor each week"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.english);
+        PrintFixture f;
+        f.AddSettingsRows({11});
+        Gnd.GN[kGNBatches].N = 2; // two batches, the area planning not done
+        ClearCalcFlag(3);
+        StandInPrintouts standIn{Printout::WeeklyWorkList};
+        GlobSettings.EngelskText = c.english;
+        struct Swedish {
+            ~Swedish() { GlobSettings.EngelskText = false; }
+        } swedishAfter;
+        TUtskrValForm periods;
+        {
+            test::ScriptedMessages boxes;
+            RunBatchPrint(*f.form, periods);
+            ASSERT_EQ(boxes.Count(), 1);
+            EXPECT_EQ(boxes.Last().text, QString::fromUtf8(c.guard));
+        }
+        SetCalcFlag(3);
+        QString title;
+        test::ModalScript script;
+        script.Then([&](Dialog &d) {
+            title = dynamic_cast<TUtskrValForm &>(d).Label3->text();
+            d.PressButton(ModalResult::Cancel);
+        });
+        RunBatchPrint(*f.form, periods);
+        EXPECT_EQ(title, QString::fromUtf8(c.title));
+        EXPECT_TRUE(standIn.calls.empty());
+    }
 }
 
 TEST(BatchPrint, PrintoutsNotYetBuiltAreNamedInOneClosingMessage)

@@ -171,6 +171,68 @@ TEST(RangeDialogs, ToBeforeFromIsRefusedNamingBoth)
     GlobSettings.EngelskText = false;
 }
 
+// Typed at a grower's pace: From, Tab, To, Tab, and on. The keys after the
+// second Tab reach the dialog's next field, never a step button (whose
+// click a space or Enter would be, exchanging From unseen), and Enter
+// takes the periods as typed.
+TEST(RangeDialogs, KeysTypedOnAfterToReachTheNextFieldAndEnterTakesThePeriods)
+{
+    PrintFixture f;
+    f.plan.AddHouse({.ID = QStringLiteral("A")}); // for the house dialog
+    test::FixedClockGuard clock(QDate(2011, 3, 16));
+    test::ScriptedMessages messages;
+    struct Chosen {
+        bool ok = false;
+        QString from, to, taskTypes;
+    };
+    const struct {
+        const char *dialog;
+        const char *typedAfterTo;
+        std::function<Chosen()> choose;
+    } cases[] = {
+        {"period", "",
+         [] {
+             const PeriodChoice c = TUtskrValForm().Choose(QStringLiteral("Veckoarbetslista"));
+             return Chosen{c.ok, c.From, c.To, {}};
+         }},
+        {"house", "",
+         [] {
+             const auto c = THSkrValForm().Choose(QStringLiteral("Omgångar i hus"), true, false);
+             return Chosen{c.ok, c.From, c.To, {}};
+         }},
+        {"special work list", "1, 9",
+         [] {
+             const auto c = TSpecArbValForm().Choose(QStringLiteral("Specialarbetslista"));
+             return Chosen{c.ok, c.From, c.To, c.TaskTypes};
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.dialog);
+        test::ModalScript script;
+        script.Then([&](Dialog &d) {
+            auto &range = dynamic_cast<RangeDialog &>(d);
+            range.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&range, 2000));
+            range.ComboBox1->setFocus();
+            const auto type = [](const QString &text) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(QApplication::focusWidget(), text);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            };
+            type(QStringLiteral("2011-012"));
+            type(QStringLiteral("2011-020"));
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typedAfterTo));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        const Chosen chosen = c.choose();
+        EXPECT_TRUE(chosen.ok) << "Enter pressed OK";
+        EXPECT_EQ(chosen.from, QStringLiteral("2011-012"));
+        EXPECT_EQ(chosen.to, QStringLiteral("2011-020"));
+        EXPECT_EQ(chosen.taskTypes, QString::fromLatin1(c.typedAfterTo));
+        EXPECT_EQ(messages.Count(), 0);
+    }
+}
+
 // The calendar shows days; the box gets the plan's period of the day
 // chosen, so that a plan of weeks or months is not given a day number it
 // would read as its own period.
@@ -179,7 +241,7 @@ TEST(RangeDialogs, ToBeforeFromIsRefusedNamingBoth)
 // word: OK says why and the dialog stays open with the text selected.
 TEST(ChoiceDialogs, ATextNoPrintoutCanTakeIsRefusedNamingTheBoxAndTheText)
 {
-    PrintFixture f; // weeks 2011-001 .. 2014-044
+    PrintFixture f;                               // weeks 2011-001 .. 2014-044
     f.plan.AddHouse({.ID = QStringLiteral("A")}); // for the house dialog
     test::FixedClockGuard clock(QDate(2011, 3, 16));
     test::ScriptedMessages messages;
@@ -216,7 +278,11 @@ TEST(ChoiceDialogs, ATextNoPrintoutCanTakeIsRefusedNamingTheBoxAndTheText)
          [] { return TVeckoBanValForm().Choose(QStringLiteral("0")).ok; }, to},
         {"week sheet", "its period empty", QString(),
          QStringLiteral("Period: välj en vecka i listan."),
-         [] { return TDagbokValForm().Choose(QStringLiteral("Veckoblad"), QStringLiteral("2011-012")).ok; },
+         [] {
+             return TDagbokValForm()
+                 .Choose(QStringLiteral("Veckoblad"), QStringLiteral("2011-012"))
+                 .ok;
+         },
          [](Dialog &d) { return dynamic_cast<TDagbokValForm &>(d).ComboBox1; }},
         {"one week", "its week", QStringLiteral("v 12"),
          QStringLiteral("Vecka: \"v 12\" är ingen vecka (skriv ÅÅÅÅ-VV, t.ex 2027-05)."),

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QRegularExpression>
 
 #include <functional>
@@ -328,6 +330,32 @@ TEST_F(CropPrintout, FullCropOfAForestPlantHasNoWorkRowTableButItsTemplateRowsSh
     EXPECT_TRUE(rows.contains(QStringLiteral("Omgångar av Rosor           (kod: ROS )")));
     EXPECT_NE(f.recorder->FindText(QStringLiteral("Sida: 8:2")), nullptr);
     ExpectNothingCut();
+}
+
+// The batch list of the full crop printout writes each quantity with its
+// crop type's unit: a bare "0,500" read as plants in thousands for a pot
+// plant and as hectares for a field crop.
+TEST_F(CropPrintout, FullCropBatchListWritesEachQuantityWithItsUnit)
+{
+    AddTemplate(f, 1);
+    Batch("b1", 0.5);
+    const struct {
+        int type;
+        const char *quantity;
+    } cases[] = {{1, "500   st"}, {3, "500   m²"}, {4, "0,500   ha"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        f.plan.Conn().execute(QStringLiteral("UPDATE Klt SET KulturTyp = ?"), {c.type});
+        KltUtskrift(*f.form, Crop(), 1, false);
+        const QStringList rows = Rows(f.recorder->PageCount() - 1);
+        const auto line = std::find_if(rows.begin(), rows.end(), [](const QString &r) {
+            return r.startsWith(QStringLiteral("1 | 1 | b1"));
+        });
+        ASSERT_NE(line, rows.end()) << rows.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(line->section(QStringLiteral(" | "), 4, 4).trimmed().toStdString(), c.quantity)
+            << line->toStdString();
+        ExpectNothingCut();
+    }
 }
 
 TEST_F(CropPrintout, FortyFilledSeasonIntervalsTakeFiveLinesOfNineNineNineNineAndFour)

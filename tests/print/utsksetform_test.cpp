@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,43 @@ TEST(SettingsWindow, MarksArePostedWhenTheWindowClosesAfterTheQuestion)
                   .queryValue(QStringLiteral("SELECT SkrivUt FROM Utskrifter WHERE Nr = 4"))
                   .toInt(),
               1);
+}
+
+// The window marks printouts, crops and products: Ctrl+Delete, Insert and
+// Down on the last row of any of its tables make or delete no row (a crop
+// deleted here took its batches along; a printout's row could not be made
+// again), and ask nothing.
+TEST(SettingsWindow, NoKeyOfItsTablesMakesOrDeletesARow)
+{
+    PrintFixture f;
+    SettingsWindow w(f);
+    f.plan.AddBatch({.IDK = QStringLiteral("ROS"),
+                     .TmSStart = QStringLiteral("2011-012"),
+                     .TmSSlut = QStringLiteral("2011-020"),
+                     .RowTimes = {QStringLiteral("2011-012")}});
+    w.form.ShowSettings();
+    const auto counts = [&] {
+        return f.plan.Conn()
+            .queryValue(QStringLiteral(
+                "SELECT (SELECT count(*) FROM Utskrifter) || ' ' || (SELECT count(*) FROM Klt) "
+                "|| ' ' || (SELECT count(*) FROM Produkter) || ' ' || (SELECT count(*) FROM Omg)"))
+            .toString();
+    };
+    const QString before = counts();
+    ASSERT_EQ(before, QStringLiteral("18 1 1 1"));
+    test::ScriptedMessages boxes;
+    for (DbGrid *grid : {w.form.OvcDbTable1, w.form.OvcDbTable2, w.form.OvcDbTable3}) {
+        SCOPED_TRACE(grid->objectName().toStdString());
+        grid->DataSet()->Last();
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+        QTest::keyClick(grid, Qt::Key_Insert);
+        QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_Down);
+        EXPECT_EQ(grid->DataSet()->State(), DatasetState::Browse);
+        EXPECT_EQ(counts(), before);
+    }
+    EXPECT_EQ(boxes.Count(), 0);
 }
 
 TEST(SettingsWindow, AreaNeedButtonAsksWhichBatchesThenPrintsTheirAreaNeed)

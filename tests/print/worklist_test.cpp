@@ -524,6 +524,55 @@ TEST_F(NewYearWorkList, TheSpecialListPassesOverWeekFiftyThreeWithoutAChosenTask
         << AllRows().join(QLatin1Char('\n')).toStdString();
 }
 
+// The rose batch of the new year on a plan of months and on a plan of
+// days: the same hand count, each period named as the plan names it.
+// Planted 10 000 at 0,5 hours a thousand: 5,0; moved; harvested half a
+// period, 5 000 at 100 an hour, in each of the two periods after the new
+// year: 50,0 each, 100,0 in all.
+TEST(WorkListOfEveryPlanKind, TheNewYearRoseBatchIsCountedAsOnAWeekPlan)
+{
+    const struct {
+        test::PrintAxis axis;
+        const char *planted, *moved, *first, *second, *end;
+    } kinds[] = {
+        {{2026, 1, 60, 12, 10, 12}, "2026-011", "2026-012", "2027-001", "2027-002", "2027-003"},
+        {{2026, 1, 800, 366, 355, 20}, "2026-362", "2026-365", "2027-001", "2027-002",
+         "2027-003"},
+    };
+    for (const auto &k : kinds) {
+        SCOPED_TRACE(k.axis.perYear);
+        struct Plan : WorkListTest {
+            explicit Plan(const test::PrintAxis &axis) : WorkListTest(axis) {}
+            void TestBody() override {}
+            using WorkListTest::AllRows;
+            using WorkListTest::Batch;
+            using WorkListTest::Crop;
+            using WorkListTest::Print;
+        } plan(k.axis);
+        plan.Crop(QStringLiteral("ROS"), 1,
+                  {{"Plantering", 1, 0.5, 0, 0, 18},
+                   {"Skörd", 5, 0, 0.5, 100, 20},
+                   {"Slut", 2, 0, 0, 0, 20}});
+        plan.Batch(QStringLiteral("ROS"), QStringLiteral("R1"), 10,
+                   {QString::fromLatin1(k.planted), QString::fromLatin1(k.first),
+                    QString::fromLatin1(k.end)},
+                   QString::fromLatin1(k.moved));
+        plan.Print(k.planted, k.second);
+        const QString rows = plan.AllRows().join(QLatin1Char('\n'));
+        for (const QString &line :
+             {QStringLiteral("%1 | ROS | R1 | A1  | Plantering 10 000 st | 5,0 | ______")
+                  .arg(k.planted),
+              QStringLiteral("%1 | ROS | R1 | A1  | Flytta till hus  B2 ").arg(k.moved),
+              QStringLiteral("%1 | ROS | R1 | B2  | Skörd 5 000 st | 50,0 | ______").arg(k.first),
+              QStringLiteral("%1 | ROS | R1 | B2  | Försäljning 5 000 st | 50,0 | ______")
+                  .arg(k.second),
+              QStringLiteral("SUMMA för perioden  %1 - %2 |").arg(k.planted, k.second)})
+            EXPECT_TRUE(rows.contains(line)) << line.toStdString() << "\n" << rows.toStdString();
+        EXPECT_TRUE(rows.contains(QStringLiteral("| 5,0 | ______ | 100,0 | ______")))
+            << rows.toStdString();
+    }
+}
+
 TEST_F(RoseWorkList, RangeEndingBeforeItsStartHoldsHeadingAndZeroTotal)
 {
     Print("2011-016", "2011-012");
@@ -542,12 +591,12 @@ TEST_F(WorkListTest, PeriodWithOnlyTendingGetsItsOwnPeriodLine)
     Batch(QStringLiteral("ROS"), QStringLiteral("R1"), 10,
           {QStringLiteral("2011-006"), QStringLiteral("2011-012")});
     Print("2011-007", "2011-007");
-    EXPECT_EQ(AllRows().mid(2),
-              QStringList({QStringLiteral("2011-007"),
-                           QStringLiteral("Passning       | 5,0 | ______"),
-                           QStringLiteral("SUMMA          | 120,0 | 5,0 | ______ | 0,0 | ______"),
-                           QStringLiteral("SUMMA för perioden  2011-007 - 2011-007 | 120,0 | 5,0 | "
-                                          "______ | 0,0 | ______")}));
+    EXPECT_EQ(
+        AllRows().mid(2),
+        QStringList({QStringLiteral("2011-007"), QStringLiteral("Passning       | 5,0 | ______"),
+                     QStringLiteral("SUMMA          | 120,0 | 5,0 | ______ | 0,0 | ______"),
+                     QStringLiteral("SUMMA för perioden  2011-007 - 2011-007 | 120,0 | 5,0 | "
+                                    "______ | 0,0 | ______")}));
 }
 
 TEST_F(WorkListTest, FiftyOneLinesStartANewPageThatRepeatsThePeriod)
@@ -576,15 +625,15 @@ TEST_F(WorkListTest, ProductionTypeFiveListsTractorHoursWithoutTractorSums)
 {
     f.plan.Header().Produktionstyp = 5;
     f.plan.WriteHeader();
-    Crop(QStringLiteral("GRAN"), 5,
-         {{"Sådd", 1, 0.2, 0, 0, 0, 0, 0, 1.5}, {"Slut", 2}});
+    Crop(QStringLiteral("GRAN"), 5, {{"Sådd", 1, 0.2, 0, 0, 0, 0, 0, 1.5}, {"Slut", 2}});
     Batch(QStringLiteral("GRAN"), QStringLiteral("G1"), 4,
           {QStringLiteral("2011-012"), QStringLiteral("2011-020")});
     Print("2011-012", "2011-012");
     const QStringList rows = AllRows();
     EXPECT_EQ(rows[0], QStringLiteral("Vecka | Kultur | i hus | Moment | Tillgång | "
                                       "Kulturarbete | Skördearbete | Traktor"));
-    EXPECT_EQ(rows[1], QStringLiteral("fast+eget | beräknat   utfall | beräknat   utfall | timmar"));
+    EXPECT_EQ(rows[1],
+              QStringLiteral("fast+eget | beräknat   utfall | beräknat   utfall | timmar"));
     EXPECT_EQ(rows[2], QStringLiteral("2011-012 | GRAN | G1 | A1 B2 C3  | Sådd 4 000 lådor | "
                                       "0,8 | ______ | 6,0"));
     EXPECT_EQ(rows.last(), QStringLiteral("SUMMA för perioden  2011-012 - 2011-012 | 120,0 | 0,8 | "

@@ -1,6 +1,7 @@
 // Main-menu commands: the checks before a command runs, the batch
 // maintenance commands of the System menu and the lane buttons.
 #include "core/db/maindatamodule.h"
+#include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "devplan/data/devdatamodule.h"
 #include "devplan/prognosis/veckoprodform.h"
@@ -124,6 +125,65 @@ TEST_F(MainMenuCommandsTest, WorkListsAskAboutUncheckedAreasBeforeTheirDialog)
             EXPECT_TRUE(Gnd.UtskriftFlags.empty());
         }
     }
+}
+
+// The printouts of the menus that ask for their periods title the period
+// dialog in the program's language, and a guarded one refuses in it, as
+// the other checks before a command do.
+TEST_F(MainMenuCommandsTest, PrintoutDialogsAndTheirGuardSpeakTheProgramsLanguage)
+{
+    NewPlan(File(QStringLiteral("Utskrift.teu")));
+    struct Swedish {
+        ~Swedish() { GlobSettings.EngelskText = false; }
+    } swedishAfter;
+    const struct {
+        const char *item;
+        const char *swedish;
+        const char *english;
+    } cases[] = {
+        {"N8Veckoarbetslista1", "Veckoarbetslista", "Labor each week"},
+        {"N9Planteringslista1", "Planteringslista", "Planting list"},
+        {"N10Odlingsuppfljning1", "Plantering per kultur", "Planting per crop"},
+        {"Frsljningpervecka1", "Säljprognos per kultur", "Sales forecast per crop"},
+        {"Frsljningperfyraveckorsperiod1", "Säljprognos per fyraveckorsperiod",
+         "Sales forecast per four-week period"},
+        {"N141", "Försäljning per kultur", "Sales per crop"},
+        {"N1Inventeringslista1", "Inventeringslista", "Inventory list"},
+        {"Specialarbetslistor1", "Specialarbetslista", "Special work list"},
+    };
+    for (const bool english : {false, true}) {
+        GlobSettings.EngelskText = english;
+        Gnd.GN[kGNBatches].N = 0;
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.item) + (english ? " English" : " Swedish"));
+            QString title;
+            ModalScript script;
+            script.Then([&](Dialog &dialog) {
+                if (auto *periods = dynamic_cast<TUtskrValForm *>(&dialog))
+                    title = periods->Label3->text();
+                else if (auto *special = dynamic_cast<TSpecArbValForm *>(&dialog))
+                    title = special->Label3->text();
+                dialog.PressButton(ModalResult::Cancel);
+            });
+            Trigger(c.item);
+            EXPECT_EQ(title, QString::fromUtf8(english ? c.english : c.swedish));
+        }
+        Gnd.GN[kGNBatches].N = 5;
+        ClearCalcFlag(kAreaPlanDone);
+        messages_->Clear();
+        Trigger("N1Inventeringslista1");
+        ASSERT_EQ(messages_->Count(), 1);
+        EXPECT_EQ(messages_->Last().text,
+                  english ? QStringLiteral("Define the houses and quantities first!")
+                          : QStringLiteral("Definiera hus och antal först!"));
+    }
+    // The checks before the lane and batch commands, in English.
+    Gnd.GN[kGNBatches].N = 0;
+    EXPECT_FALSE(BatchCheck());
+    EXPECT_EQ(messages_->Last().text, QStringLiteral("No batches are set up in this plan!"));
+    Gnd.AktHusGrupp = QStringLiteral("0");
+    EXPECT_FALSE(LaneCheck());
+    EXPECT_EQ(messages_->Last().text, QStringLiteral("The lane must not be 0!"));
 }
 
 TEST_F(MainMenuCommandsTest, PlanBatchAndLaneChecksSayWhatIsMissing)

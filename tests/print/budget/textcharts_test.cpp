@@ -6,6 +6,7 @@
 #include "print/budget/labourchart.h"
 #include "print/budget/textchart.h"
 
+#include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
@@ -186,6 +187,20 @@ TEST_F(TextCharts, FuelChartBarsTellTemperatureAndEmptyArea)
                                          "11012;0,000;0,000;0,000;\r\n"));
     ASSERT_EQ(messages.Count(), 1);
     EXPECT_EQ(messages.Last().text, "Bränsleberäkningen har skrivits till filen " + path);
+}
+
+// The box after the fuel file is written speaks the program's language.
+TEST_F(TextCharts, FuelFileWrittenIsToldInEnglishToo)
+{
+    test::ScriptedMessages messages;
+    Gnd.Energiinnehall = 10;
+    Gnd.Verkningsgrad = 50;
+    GlobSettings.EngelskText = true;
+    BranslePlot(*f.form, 0, true, true);
+    GlobSettings.EngelskText = false;
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_EQ(messages.Last().text,
+              "The fuel calculation has been written to the file " + FuelCsvPath(PlanFile));
 }
 
 // A large firm's labour in hours, and fuel counted in kWh, pass ten

@@ -50,6 +50,7 @@
 // "Kulturdata1"), after File > Open. --keep FOLDER makes the program folder
 // and the plans there and leaves them (a run can then be profiled on its
 // own: bench_shell --windows-run FOLDER/Run1.teu ITEM, started in FOLDER).
+#include "core/messages.h"
 #include "core/planfile/planheader.h"
 #include "platform/printengine/previewwindow.h"
 #include "platform/ui/application.h"
