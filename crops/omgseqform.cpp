@@ -1,5 +1,6 @@
 #include "crops/omgseqform.h"
 
+#include "core/db/batchquantityunits.h"
 #include "core/db/maindatamodule.h"
 #include "core/planfile/globsettings.h"
 #include "core/time/timeclass.h"
@@ -31,6 +32,9 @@ TOmgSeqForm::TOmgSeqForm(QWidget *parent) : OrderDialog(parent)
     // The list only shows the order: nothing is ever written through it.
     TbOmg.BeforeInsert = [](Dataset &) { throw SilentAbort{}; };
     TbOmg.BeforePost = [](Dataset &) { throw SilentAbort{}; };
+    // The list holds the batches of every crop: plants beside square metres
+    // and hectares, each quantity in its crop type's unit, named.
+    ShowBatchQuantityUnits(TbOmg);
     OmgSrc.SetDataSet(&TbOmg);
     TbOmg.AfterScroll = [this](Dataset &) { ChooseBatch(); };
 
@@ -85,7 +89,6 @@ OrderAnswer TOmgSeqForm::Ask(OrderMode Mode, int Proposal)
         TbOmg.SetConnection(&MastData->ADOConn);
     TbOmg.Close();
     TbOmg.Open();
-    TbOmg.FieldByName(QStringLiteral("Antal")).DisplayFormat = QStringLiteral("#0.000");
     const bool found = TbOmg.Locate(QStringLiteral("Rnum"), Proposal);
     const bool pastLast = !found && !TbOmg.IsEmpty() && Proposal >= LastPlace();
     if (pastLast)

@@ -544,6 +544,28 @@ TEST_F(BatchDialogTest, OrderListShowsEachBatchsTimeClassSymbol)
     dialog.Ask(OrderMode::Insert, 1);
 }
 
+// The list holds the batches of every crop: a field crop's hectares stand
+// beside pot plants, each named by its unit.
+TEST_F(BatchDialogTest, OrderListShowsEachQuantityInItsCropsUnit)
+{
+    plan.AddCrop({.IDK = QStringLiteral("MOR"), .KulturTyp = 4});
+    AddBatch(Slot(20), Slot(30), 1.5);
+    plan.AddBatch({.IDK = QStringLiteral("MOR"),
+                   .TmSStart = Slot(20),
+                   .TmSSlut = Slot(30),
+                   .Antal = 0.012});
+    ModalScript script;
+    ThenLook<TOmgSeqForm>(script, [&](TOmgSeqForm &d) {
+        const Field &antal = d.TbOmg.FieldByName(QStringLiteral("Antal"));
+        ASSERT_EQ(d.TbOmg.RecordCount(), 2);
+        EXPECT_EQ(d.TbOmg.RowDisplayText(0, antal), QStringLiteral("1 500 st"));
+        EXPECT_EQ(d.TbOmg.RowDisplayText(1, antal), QStringLiteral("0,012 ha"));
+        d.PressButton(ModalResult::Cancel);
+    });
+    TOmgSeqForm dialog;
+    dialog.Ask(OrderMode::Insert, 1);
+}
+
 TEST_F(BatchDialogTest, OrderDialogHandsBackThePlaceOfEachWayOfEndingIt)
 {
     for (int i = 0; i < 4; ++i)
