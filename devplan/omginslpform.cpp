@@ -24,8 +24,6 @@ TOmgInsLPForm::TOmgInsLPForm(QWidget *parent) : TOmgInsForm(parent)
     Edit1->setToolTip(ProgramText("Dubbelklicka för att visa kalender",
                                   "Double-click to show the calendar"));
     OpenCalendarOnDoubleClick(Edit1);
-    // The number is typed first.
-    setTabOrder(Edit2, Edit1);
     // Another time point may have another normal quantity.
     ExitValidator::Attach(Edit1, [this] {
         ShowNormalQuantity();

@@ -159,6 +159,24 @@ TEST_F(LaneBatchDialogTest, ProposesTheDayAfterTheHarvestAndTakesADayTypedAtOnce
     EXPECT_TRUE(typed.ok);
     EXPECT_EQ(typed.TmS, QStringLiteral("2011-210"));
     EXPECT_DOUBLE_EQ(typed.Antal, 2.5);
+
+    // The day, Tab and the number typed at once: Tab leads from the day to
+    // the number (before, it led to the template list, which took the
+    // number and the Return without a word and left the dialog open).
+    ThenLook<TOmgInsLPForm>(script, [&](TOmgInsLPForm &d) {
+        QApplication::setActiveWindow(&d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2011-220"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), d.Edit2);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    const NewBatchAnswer both = dialog.Ask(*data, data->TBHusOmg);
+    EXPECT_TRUE(both.ok);
+    EXPECT_EQ(both.TmS, QStringLiteral("2011-220"));
+    EXPECT_DOUBLE_EQ(both.Antal, 0.216) << "4 trays of 54 plants";
+    EXPECT_EQ(script.PendingSteps(), 0);
     EXPECT_TRUE(messages.Shown().empty());
 }
 
