@@ -1547,6 +1547,22 @@ void DbGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hin
                          : nullptr;
         (view ? static_cast<QWidget *>(view) : this)->setFocus(Qt::OtherFocusReason);
     }
+    // Escape in a cell opened and not typed into (Tab opens the next cell of
+    // the row) has no typing of its own to undo: it is the grid's Escape,
+    // which gives up the row, as it would be with the cell closed. Escape
+    // in a cell typed into undoes that cell only.
+    if (hint == QAbstractItemDelegate::RevertModelCache) {
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        if (auto *combo = qobject_cast<QComboBox *>(editor); combo && combo->isEditable())
+            line = combo->lineEdit();
+        const bool untouched = line && !line->isModified();
+        QTableView::closeEditor(editor, hint);
+        if (untouched && isEditing(DataSet())) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            keyPressEvent(&escape);
+        }
+        return;
+    }
     // Tab out of the last cell closes the cell and leaves the grid.
     const bool tab = hint == QAbstractItemDelegate::EditNextItem
                      || hint == QAbstractItemDelegate::EditPreviousItem;

@@ -280,6 +280,31 @@ TEST_F(GridFixture, TitleClickDoubleClickAndCellColours)
               QColor(Qt::yellow));
 }
 
+// Tab opens the row's next cell: Escape there, with nothing typed into
+// it, gives up the row at once, as Escape does with the cell closed; with
+// something typed into it, Escape undoes that cell and the next the row.
+TEST_F(GridFixture, EscapeAfterTabGivesUpTheRow)
+{
+    for (const char *typedInNextCell : {"", "2"}) {
+        SCOPED_TRACE(typedInNextCell);
+        GoToCell(0, 1);
+        TypeIntoCell("7", Qt::Key_Tab);
+        ASSERT_EQ(ds.State(), DatasetState::Edit);
+        ASSERT_EQ(grid->currentIndex(), grid->model()->index(0, 2));
+        QWidget *cell = QApplication::focusWidget();
+        ASSERT_NE(cell, grid) << "the next cell is open";
+        if (*typedInNextCell) {
+            QTest::keyClicks(cell, QString::fromLatin1(typedInNextCell));
+            QTest::keyClick(cell, Qt::Key_Escape);
+            EXPECT_EQ(ds.State(), DatasetState::Edit) << "the cell is undone, not the row";
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_EQ(ds.State(), DatasetState::Browse);
+        EXPECT_EQ(grid->model()->index(0, 1).data().toString(), "1");
+        EXPECT_EQ(Stored("Antal", "A").toInt(), 1);
+    }
+}
+
 TEST_F(GridFixture, KeysInsertCancelAppendAndConfirmedDelete)
 {
     test::ScriptedMessages boxes;
