@@ -90,6 +90,7 @@ protected:
     void FormHide() override;
     void FormActivate() override;
     bool FormCloseQuery() override;
+    bool FormKeyDown(QKeyEvent &Event) override;
 
 private:
     // Binds the controls to the main data module once it exists.

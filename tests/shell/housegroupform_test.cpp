@@ -444,6 +444,41 @@ TEST_F(HusGruppFormTest, ActivationRefillsPeriodsChangedElsewhereButKeepsWhatIsT
     EXPECT_NE(f.MaskEdit1->Value(), length);
 }
 
+// Escape gives up a plan start and a length typed and not yet left: the
+// fields show the header again and the window stays; a second Escape closes
+// it, storing nothing of what was typed (the close took the fields as they
+// stood and wrote them to the plan).
+TEST_F(HusGruppFormTest, EscapeGivesUpThePeriodsTypedThenClosesStoringNothingOfThem)
+{
+    THusGruppForm &f = Form();
+    f.activateWindow();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    const auto start = ReadPlanHeaderFile(PlanFile).PlanStart;
+    const auto length = ReadPlanHeaderFile(PlanFile).PlanLength;
+    const QString startText = f.ComboBox2->currentText();
+
+    f.MaskEdit1->setFocus();
+    f.MaskEdit1->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("60"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.MaskEdit1->Value().trimmed(), QString::number(length));
+
+    f.ComboBox2->setFocus();
+    f.ComboBox2->lineEdit()->selectAll();
+    QTest::keyClicks(f.ComboBox2->lineEdit(), QStringLiteral("2011-030"));
+    QTest::keyClick(f.ComboBox2->lineEdit(), Qt::Key_Escape);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.ComboBox2->currentText(), startText);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(ReadPlanHeaderFile(PlanFile).PlanStart, start);
+    EXPECT_EQ(ReadPlanHeaderFile(PlanFile).PlanLength, length);
+    EXPECT_EQ(Gnd.PlanLength, length);
+}
+
 TEST_F(HusGruppFormTest, ActivationClosesTheCropWindows)
 {
     brumeo::Form crops;
