@@ -285,6 +285,11 @@ void TSettingsForm::FormCreate()
                    MaskEdit2, MaskEdit3, MaskEdit4, ComboBox6, Latitud,   Longitud,
                    Edit3,     Edit4,     Edit5,     Edit6,     Edit7,     Edit8,
                    Edit9,     Edit11,    Edit1,     ComboBox4, ComboBox5});
+    // A number field undoes its own entry on Escape, which would leave the
+    // window holding it as typed and take a third Escape to close: the
+    // window sees the key first and gives up every typed entry itself.
+    for (MaskEdit *edit : {MaskEdit1, MaskEdit2, MaskEdit3, MaskEdit4})
+        edit->installEventFilter(this);
     // A field left and stored is no longer typed, and what it stored is
     // written at once: every setting the window shows as taken is the one
     // the header holds, whatever reads the header meanwhile.

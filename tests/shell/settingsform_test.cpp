@@ -69,6 +69,31 @@ protected:
         return form_->ComboBox1Exit();
     }
     GndType Written() const { return ReadPlanHeaderFile(PlanFile); }
+    // Types Text over Field and presses Escape twice: the first gives the
+    // entry up, the field showing Shown (what is stored) with the window
+    // open, the second closes the window without a word.
+    void EscapeTwice(QLineEdit &Field, const QString &Text, const QString &Shown)
+    {
+        Field.setFocus();
+        Field.selectAll();
+        QTest::keyClicks(&Field, Text);
+        QTest::keyClick(&Field, Qt::Key_Escape);
+        EXPECT_TRUE(form_->isVisible());
+        EXPECT_EQ(Field.text().trimmed(), Shown);
+        EXPECT_TRUE(Field.hasFocus());
+
+        QTest::keyClick(&Field, Qt::Key_Escape);
+        EXPECT_FALSE(form_->isVisible());
+        EXPECT_EQ(messages_->Count(), 0);
+    }
+    // Shows the window as the active one, where keys reach it.
+    bool ShowActive()
+    {
+        form_->show();
+        form_->activateWindow();
+        QApplication::setActiveWindow(form_.get());
+        return QTest::qWaitForWindowActive(form_.get());
+    }
 
     test::GndGuard gnd_;
     test::SwedishFormatGuard swedish_;
@@ -366,28 +391,25 @@ TEST_F(SettingsFormTest, RefusedFieldKeepsTheFocus)
 // field left with Tab was stored as it was left and stays.
 TEST_F(SettingsFormTest, EscapeGivesUpTheFieldInHandThenClosesStoringNothingOfIt)
 {
-    form_->show();
-    form_->activateWindow();
-    QApplication::setActiveWindow(form_.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    ASSERT_TRUE(ShowActive());
     form_->Edit10->setFocus();
     QTest::keyClicks(form_->Edit10, QStringLiteral("Firma"));
     QTest::keyClick(form_->Edit10, Qt::Key_Tab);
     EXPECT_EQ(Written().Foretagsnamn.str().trimmed(), QStringLiteral("Firma"));
 
-    form_->Edit10->setFocus();
-    form_->Edit10->selectAll();
-    QTest::keyClicks(form_->Edit10, QStringLiteral("Rosengård"));
-    QTest::keyClick(form_->Edit10, Qt::Key_Escape);
-    EXPECT_TRUE(form_->isVisible());
-    EXPECT_EQ(form_->Edit10->text().trimmed(), QStringLiteral("Firma"));
-    EXPECT_TRUE(form_->Edit10->hasFocus());
-
-    QTest::keyClick(form_->Edit10, Qt::Key_Escape);
-    EXPECT_FALSE(form_->isVisible());
-    EXPECT_EQ(messages_->Count(), 0);
+    EscapeTwice(*form_->Edit10, QStringLiteral("Rosengård"), QStringLiteral("Firma"));
     EXPECT_EQ(Written().Foretagsnamn.str().trimmed(), QStringLiteral("Firma"));
     EXPECT_EQ(Gnd.Foretagsnamn.str().trimmed(), QStringLiteral("Firma"));
+}
+
+// A number field undoes its own entry on Escape; the window's Escape still
+// comes second, so the next Escape closes it (it took a third one, the
+// window holding the undone entry as typed).
+TEST_F(SettingsFormTest, EscapeInANumberFieldGivesUpThenTheNextClosesTheWindow)
+{
+    ASSERT_TRUE(ShowActive());
+    EscapeTwice(*form_->MaskEdit2, QStringLiteral("100"), QStringLiteral("405"));
+    EXPECT_EQ(Gnd.ScreenPeriods, 405);
 }
 
 TEST_F(SettingsFormTest, EnglishCaptions)
