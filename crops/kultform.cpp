@@ -693,6 +693,7 @@ QWidget *TKultForm::BuildTextPage()
     DBGrid7 = new DbGrid(page);
     DBGrid7->setObjectName(QStringLiteral("DBGrid7"));
     DBGrid7->SetDataSource(&OmgRSrc);
+    DBGrid7->ConfirmDelete = false; // deletes no row (the batch-row rules)
     auto bild = Col("Bild", u"", 160);
     bild.EditButton = true;
     DBGrid7->SetColumns({Col("RadNr", u"Rad", 30, true), Col("Mom", u"Moment", 110, true),

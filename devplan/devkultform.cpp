@@ -944,6 +944,7 @@ QWidget *TDevKultForm::BuildCommentPage()
     DBGrid8->SetColumns({PlanCol("RadNr", "Rad", 30, true), PlanCol("Mom", "Moment", 120, true),
                          PlanCol("TmSTPkt", "Tidpunkt", 80), PlanCol("Text", "", 200)});
     DBGrid8->SetDataSource(&Data.HusOmgRSrc);
+    DBGrid8->ConfirmDelete = false; // deletes no row (the data rules)
     grid->addWidget(DBGrid8, 3, 0, 1, 3);
     grid->addWidget(memo(&Data.HusOmgRSrc, "Kommentar", "DBMemo3"), 4, 0, 1, 3);
     return page;

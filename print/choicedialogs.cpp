@@ -711,6 +711,10 @@ TVeckoProdValForm::TVeckoProdValForm(QWidget *parent) : Form(parent)
                                     "vecka); ett nytt klick byter tillbaka.",
                                     "Swaps From with the week on the button (at first the plan's "
                                     "first week); a second click swaps back."));
+    // The step button is for the mouse, as in the period dialogs: Tab goes
+    // from From to the product, where a product typed on lands, never on the
+    // button that a space would click, exchanging From unseen.
+    Button3->setFocusPolicy(Qt::NoFocus);
     AddLabel(grid, ProgramText("&Fr.o.m", "&From"), 0, 0, ComboBox1);
     grid->addWidget(ComboBox1, 0, 1);
     grid->addWidget(Button3, 0, 2);

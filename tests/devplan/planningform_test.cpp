@@ -796,10 +796,11 @@ TEST_F(LaneFormTest, KeysTypedAfterAPageIsChosenGoToItsGridAndEscapeCancelsTheCe
     EXPECT_EQ(Column("SELECT IDK FROM Klt WHERE HGrupp='02'"), QStringList({"ROS"}));
 }
 
-// The work rows of the crop page and the rows of the lane's batch are
-// changed in their cells only: Down on the last row, Insert and Ctrl+Delete
-// in their grids neither begin a row (one without its number could never
-// be stored) nor delete one, and ask nothing.
+// The work rows of the crop page and the rows of the lane's batch (on its
+// page and on the comment page) are changed in their cells only: Down on
+// the last row, Insert and Ctrl+Delete in their grids neither begin a row
+// (one without its number could never be stored) nor delete one, and ask
+// nothing.
 TEST_F(LaneFormTest, TheWorkRowAndBatchRowGridsBeginAndDeleteNoRow)
 {
     RosInTheGuttersOf3R(2);
@@ -812,7 +813,8 @@ TEST_F(LaneFormTest, TheWorkRowAndBatchRowGridsBeginAndDeleteNoRow)
         DbGrid *grid;
         const char *table;
     } grids[] = {{"work rows", form->CropPage, form->DBGrid2, "ArbRad"},
-                 {"the lane batch's rows", form->BatchPage, form->DBGrid6, "OmgRad"}};
+                 {"the lane batch's rows", form->BatchPage, form->DBGrid6, "OmgRad"},
+                 {"the comment page's rows", form->CommentPage, form->DBGrid8, "OmgRad"}};
     for (const auto &g : grids) {
         SCOPED_TRACE(g.name);
         ASSERT_NE(g.grid, nullptr);

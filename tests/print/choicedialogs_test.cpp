@@ -494,9 +494,24 @@ TEST(WeekDialogs, LaneDialogListsEveryLaneOnceAtEachShowing)
     }
 }
 
+// The product dialog over a plan with the products P1 and P2; Seen is the
+// printout it started.
+struct ProductDialog {
+    PrintFixture f;
+    TVeckoProdValForm dialog;
+    ProductOverviewRequest seen;
+    ProductDialog()
+    {
+        f.plan.AddProduct(QStringLiteral("P1"));
+        f.plan.AddProduct(QStringLiteral("P2"));
+        dialog.StartPrintout = [this](const ProductOverviewRequest &r) { seen = r; };
+    }
+};
+
 TEST(WeekDialogs, ProductOverviewCoversFortyTwoOrTwentySixWeeksHeldToTheAxis)
 {
-    PrintFixture f;
+    ProductDialog p;
+    auto &[f, dialog, seen] = p;
     AddDayAxis(f);
     EXPECT_EQ(ProductOverviewEndWeek(QStringLiteral("2011-02"), false), QStringLiteral("2011-44"));
     EXPECT_EQ(ProductOverviewEndWeek(QStringLiteral("2011-02"), true), QStringLiteral("2011-28"));
@@ -504,11 +519,6 @@ TEST(WeekDialogs, ProductOverviewCoversFortyTwoOrTwentySixWeeksHeldToTheAxis)
     EXPECT_EQ(ProductOverviewEndWeek(QStringLiteral("2012-30"), false), lastWeek);
     EXPECT_EQ(ProductOverviewEndWeek(QStringLiteral("2013-10"), true), lastWeek);
 
-    f.plan.AddProduct(QStringLiteral("P1"));
-    f.plan.AddProduct(QStringLiteral("P2"));
-    TVeckoProdValForm dialog;
-    ProductOverviewRequest seen;
-    dialog.StartPrintout = [&](const ProductOverviewRequest &r) { seen = r; };
     dialog.Prepare();
     dialog.ComboBox1->setCurrentText(QStringLiteral("2011-02"));
     dialog.ComboBox3->setCurrentIndex(1);
@@ -518,6 +528,28 @@ TEST(WeekDialogs, ProductOverviewCoversFortyTwoOrTwentySixWeeksHeldToTheAxis)
     EXPECT_EQ(seen.VeckoEnd, QStringLiteral("2011-28"));
     EXPECT_EQ(seen.ProdKod, QStringLiteral("P2"));
     EXPECT_TRUE(seen.Landscape);
+}
+
+// Typed at a grower's pace: a week, Tab, a product. The product lands in
+// the product list, not on the step button beside From (whose click a
+// space would be), and the printout gets the week and product typed.
+TEST(WeekDialogs, AProductTypedOnAfterTheWeekReachesTheProductList)
+{
+    ProductDialog p;
+    auto &[f, dialog, seen] = p;
+    dialog.Prepare();
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.ComboBox1->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2011-30"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.ComboBox3);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("P2 "));
+    dialog.OkButton->click();
+    EXPECT_EQ(seen.VeckoBeg.toStdString(), "2011-30");
+    EXPECT_EQ(seen.ProdKod.toStdString(), "P2");
 }
 
 // The product dialog stays open for further printouts: a box its printout

@@ -376,12 +376,16 @@ TEST_F(CropFormTest, ABatchFromTheTemplateIsTimedByItAndShiftedWholeOnce)
     KultForm->DBEdit19->setFocus();
     EXPECT_EQ(messages_->Count(), 1) << Boxes();
     EXPECT_EQ(batch(), moved);
-    // Ctrl+Delete in the row grid deletes none of the batch's rows and asks
-    // nothing: they go with the batch or with the crop's work row.
-    KultForm->DBGrid4->setFocus();
-    QTest::keyClick(KultForm->DBGrid4, Qt::Key_Delete, Qt::ControlModifier);
-    EXPECT_EQ(messages_->Count(), 1) << Boxes();
-    EXPECT_EQ(batch(), moved);
+    // Ctrl+Delete in a row grid (the batch page's, the text page's) deletes
+    // none of the batch's rows and asks nothing: they go with the batch or
+    // with the crop's work row.
+    for (DbGrid *grid : {KultForm->DBGrid4, KultForm->DBGrid7}) {
+        SCOPED_TRACE(grid->objectName().toStdString());
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+        EXPECT_EQ(messages_->Count(), 1) << Boxes();
+        EXPECT_EQ(batch(), moved);
+    }
 
     // Closed and opened again: the batch is kept.
     EXPECT_TRUE(KultForm->close());
