@@ -559,7 +559,12 @@ void TKultForm::ConnectHandlers()
     // and not left yet is taken by the post its button makes: the batch is
     // marked changed for it. A batch only browsed through is not stored
     // (nor the area planning done among the batches undone).
-    DBNavigator3->BeforeAction = [this, &m](DbNavigator &, NavigateBtn) {
+    // Its post takes the row of the batch-row grid being edited first: the
+    // batch's start and end are checked against the rows' time points as
+    // stored, and a time point typed in the grid is one of them.
+    DBNavigator3->BeforeAction = [this, &m](DbNavigator &, NavigateBtn b) {
+        if (b == NavigateBtn::Post && m.TbOmgR.Active() && Editing(m.TbOmgR))
+            m.TbOmgR.CheckBrowseMode();
         Dataset &omg = m.TbOmg;
         if (!omg.Active() || omg.IsEmpty() || Editing(omg))
             return;

@@ -86,6 +86,10 @@ QWidget *TKultForm::PriceAndPictureButtons(QWidget *Page, int Index)
                     KultPris->hide();
                     return;
                 }
+                // Prices are stored by other windows while this one is
+                // hidden: it shows them as they stand.
+                if (Dataset &prices = MastData->TbOmgPris; prices.Active())
+                    prices.Refresh();
                 KultPris->show();
                 KultPris->raise();
             }));

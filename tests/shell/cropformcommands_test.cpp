@@ -165,6 +165,53 @@ TEST_F(CropFormCommandsTest, TheBatchPagesNavigatorStoresOnlyATypedMoveWeek)
               At(6));
 }
 
+// Batch 1 of crop ROS has a start row at its start and a sale row without a
+// time point. The grower types the sale row's week into the batch-row grid
+// and the quantity into the batch, and presses the page's post: the week
+// shown in the grid is the one the batch is checked against, and both are
+// stored.
+TEST_F(CropFormCommandsTest, TheBatchPagesPostTakesTheTimePointTypedInTheRowGrid)
+{
+    MenuNewPlan(QStringLiteral("NavRad.teu"));
+    Db().execute(QStringLiteral("INSERT INTO Klt (Rnum, HGrupp, IDK, Namn, Sista, KulturTyp) "
+                                "VALUES (1, '0', 'ROS', 'Rosor', 2, 1)"));
+    for (int r = 1; r <= 2; ++r)
+        Db().execute(QStringLiteral("INSERT INTO ArbRad (HGrupp, IDK, RadNr, Mom, MomTyp, Yta, "
+                                    "Skord) VALUES ('0', 'ROS', ?, 'Rad', ?, 50, ?)"),
+                     {r, r == 1 ? 1 : 9, r == 1 ? 0 : 100});
+    Db().execute(
+        QStringLiteral("INSERT INTO Omg (Rnum, HGrupp, IDK, ID, OmgNr, TmSStart, TmSSlut, "
+                       "TmSUtv0, TmSUtv9, Antal, Utfall, Changed) VALUES (1, '0', 'ROS', "
+                       "'B', 1, ?, ?, ?, ?, 1, 100, 0)"),
+        {At(4), At(10), At(4), At(10)});
+    const QVariant batch = Db().queryValue(QStringLiteral("SELECT Recnum FROM Omg"));
+    for (int r = 1; r <= 2; ++r)
+        Db().execute(QStringLiteral("INSERT INTO OmgRad (OmgRnum, HGrupp, IDK, OmgNr, RadNr, "
+                                    "RefRad, TmSTPkt) VALUES (?, '0', 'ROS', 1, ?, ?, ?)"),
+                     {batch, r, r, r == 1 ? QVariant(At(4)) : QVariant()});
+    WritePlanHeader();
+    ReopenPlan();
+    OpenCropForm(&TKultForm::TabSheet6);
+    Dataset &batches = MastData->TbOmg;
+    Dataset &rows = MastData->TbOmgR;
+    ASSERT_EQ(rows.RecordCount(), 2);
+    messages_->Clear();
+
+    batches.Edit();
+    batches.FieldByName(QStringLiteral("Antal")).SetValue(10);
+    ASSERT_TRUE(rows.Locate(QStringLiteral("RadNr"), 2));
+    rows.Edit();
+    rows.FieldByName(QStringLiteral("TmSTPkt")).SetAsString(At(8));
+    KultForm->DBNavigator3->BtnClick(NavigateBtn::Post);
+
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+    EXPECT_EQ(Db().queryValue(QStringLiteral("SELECT TmSTPkt FROM OmgRad WHERE RadNr=2"))
+                  .toString()
+                  .trimmed(),
+              At(8));
+    EXPECT_EQ(Db().queryValue(QStringLiteral("SELECT Antal FROM Omg")).toDouble(), 10);
+}
+
 // ---- Lighting weeks -------------------------------------------------------------
 
 // The grower types into the lighting grid of crop ROS: what no lighting row

@@ -100,14 +100,23 @@ TEST_F(CropFormPicturesTest, PriceButtonTogglesThePricesOfTheBatchsProductWhichC
         euro->click();
         EXPECT_FALSE(KultPris->isVisible());
     }
-    KultForm->PriceButtons[0]->click();
-    Dataset &prices = *KultPris->PrisSrc.DataSet();
-    QStringList shown;
-    for (prices.First(); !prices.Eof(); prices.Next())
-        shown << prices.FieldByName(QStringLiteral("ProduktKod")).AsString().trimmed() + u' '
-                     + QString::number(prices.FieldByName(QStringLiteral("Pris1")).AsFloat());
-    EXPECT_EQ(shown.join(u'|').toStdString(), "P1 11|P1 12")
-        << "the batch's product in period order";
+    const auto shown = [] {
+        KultForm->PriceButtons[0]->click();
+        Dataset &prices = *KultPris->PrisSrc.DataSet();
+        QStringList rows;
+        for (prices.First(); !prices.Eof(); prices.Next())
+            rows << prices.FieldByName(QStringLiteral("ProduktKod")).AsString().trimmed() + u' '
+                        + QString::number(prices.FieldByName(QStringLiteral("Pris1")).AsFloat());
+        return rows.join(u'|').toStdString();
+    };
+    EXPECT_EQ(shown(), "P1 11|P1 12") << "the batch's product in period order";
+    // A price stored meanwhile (as the sales-price window stores it) is
+    // shown the next time the window is.
+    KultPris->hide();
+    MastData->ADOConn.execute(
+        QStringLiteral("INSERT INTO Pris (ProduktKod, TmSPeriod, Pris1) VALUES ('P1', ?, 13)"),
+        {TimeAxis[PeriodTextToIndex(PeriodCodeToText(Gnd.PlanStart)) + 3].TmSW.trimmed()});
+    EXPECT_EQ(shown(), "P1 11|P1 12|P1 13");
 
     EXPECT_TRUE(KultForm->close());
     EXPECT_FALSE(KultPris->isVisible());
