@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -132,8 +133,15 @@ void LaneCopyDialog::Button1Click()
     Connection &conn = MastData->ADOConn;
     bool done = false;
     try {
-        if (const QString refusal = LaneCopyRefusal(conn, command_, request); !refusal.isEmpty()) {
-            ShowWarning(refusal);
+        if (const LaneCopyRefused refused = LaneCopyRefusal(conn, command_, request);
+            !refused.Text.isEmpty()) {
+            // The refused field takes the correction typed on, its text
+            // selected so that it replaces what was refused.
+            using Field = LaneCopyRefused::Field;
+            QWidget *field = refused.At == Field::Lanes ? static_cast<QWidget *>(CopyTo)
+                             : refused.At == Field::To ? TomOmg->lineEdit()
+                                                       : FromOmg->lineEdit();
+            RefuseInField(field, refused.Text);
             return;
         }
         if (const QString question = PassedOverQuestion(conn, request);

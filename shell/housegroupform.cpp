@@ -44,6 +44,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace brumeo {
 
@@ -436,7 +437,12 @@ void THusGruppForm::FormActivate()
     // changes are stored, answered Cancel) asks nothing again: the grower
     // chose to keep that window open, and each Cancel brought the question
     // back.
-    if (!BackFromModal())
+    // The show has asked them already: a window is shown before the window
+    // system activates it, and the question's box the show brought up puts
+    // that first activation off until it is answered, so that the
+    // activation does not come back from a box and would ask a second time.
+    const bool askedAtShow = std::exchange(askedAtShow_, false) && !ComingBack();
+    if (!BackFromModal() && !askedAtShow)
         CloseGroupWindows();
     // A group put in force elsewhere meanwhile (a printout that needs all
     // houses) is shown, unless the grower has chosen one not yet taken:
@@ -485,6 +491,7 @@ void THusGruppForm::FormShow()
     SetCaptions();
     SwitchToMembers(false);
     FormActivate();
+    askedAtShow_ = true;
 }
 
 // ---- The current group ---------------------------------------------------

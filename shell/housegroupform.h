@@ -145,6 +145,9 @@ private:
     TypedFields *typed_ = nullptr; // period fields typed and not yet taken
     bool membersActive_ = false;
     bool bound_ = false;
+    // The show ran the activation's work (the group's windows were asked to
+    // close) and the window system's first activation has not come yet.
+    bool askedAtShow_ = false;
 };
 
 extern FormInstance<THusGruppForm> HusGruppForm;

@@ -103,8 +103,10 @@ QStringList LaneRangePoints(Connection &Conn, const CropKey &Crop, LaneCommand C
     return points;
 }
 
-QString LaneCopyRefusal(Connection &Conn, LaneCommand Command, const LaneCopyRequest &Request)
+LaneCopyRefused LaneCopyRefusal(Connection &Conn, LaneCommand Command,
+                                const LaneCopyRequest &Request)
 {
+    using Field = LaneCopyRefused::Field;
     const bool weeks = Command == LaneCommand::DevRowsToLanes;
     const QString nothing = TextInLanguage("inget kopieras.", "nothing would be copied.");
     // The range is compared as text: an end that is no week or period of the
@@ -114,24 +116,26 @@ QString LaneCopyRefusal(Connection &Conn, LaneCommand Command, const LaneCopyReq
     const struct {
         const QString &text;
         QString field;
-    } ends[] = {{Request.From, TextInLanguage("Fr.o.m", "From")},
-                {Request.To, TextInLanguage("T.o.m", "To")}};
+        Field at;
+    } ends[] = {{Request.From, TextInLanguage("Fr.o.m", "From"), Field::From},
+                {Request.To, TextInLanguage("T.o.m", "To"), Field::To}};
     for (const auto &end : ends) {
         const QString text = end.text.trimmed();
         if (text.isEmpty())
             continue;
         if (!weeks) {
             if (const TypedPeriod typed = ReadTypedPeriod(text, end.field); typed.Refused())
-                return typed.Problem;
+                return {typed.Problem, end.at};
         } else if (!IsoWeek::FromText(text).IsValid()) {
-            return TextInLanguage("%1: \"%2\" är ingen vecka (skriv ÅÅÅÅ-VV, t.ex 2027-05).",
-                                  "%1: \"%2\" is no week (type YYYY-WW, e.g. 2027-05).")
-                .arg(end.field, text);
+            return {TextInLanguage("%1: \"%2\" är ingen vecka (skriv ÅÅÅÅ-VV, t.ex 2027-05).",
+                                   "%1: \"%2\" is no week (type YYYY-WW, e.g. 2027-05).")
+                        .arg(end.field, text),
+                    end.at};
         }
     }
     if (QString problem = RangeOrderProblem(Request.From, Request.To, weeks, nothing);
         !problem.isEmpty())
-        return problem;
+        return {problem, Field::To};
     const char *point = weeks ? "TmSTPkt"
                               : (Command == LaneCommand::SameQuantity ? "TmSStart" : "TmSSlut");
     Statement rows =
@@ -147,10 +151,12 @@ QString LaneCopyRefusal(Connection &Conn, LaneCommand Command, const LaneCopyReq
                                  "The crop %1 has no batch starting from %2 to %3: %4")
                 : TextInLanguage("Kulturen %1 har ingen omgång som slutar från %2 till %3: %4",
                                  "The crop %1 has no batch ending from %2 to %3: %4");
-        return text.arg(Request.Crop.IDK, Request.From.trimmed(), Request.To.trimmed(), nothing);
+        return {text.arg(Request.Crop.IDK, Request.From.trimmed(), Request.To.trimmed(), nothing),
+                Field::From};
     }
     if (Request.Targets.empty())
-        return TextInLanguage("Ingen bana är markerad: %1", "No lane is checked: %1").arg(nothing);
+        return {TextInLanguage("Ingen bana är markerad: %1", "No lane is checked: %1").arg(nothing),
+                Field::Lanes};
     return {};
 }
 

@@ -46,8 +46,15 @@ struct LaneCopyRequest {
 // row to copy (no batch starting, or ending, in it; no development-time
 // row of its weeks), or no lane checked. Each says that nothing would be
 // copied; the plan is not touched, and the dialog stays open for another
-// range.
-QString LaneCopyRefusal(Connection &Conn, LaneCommand Command, const LaneCopyRequest &Request);
+// range, the refused field (the end named, the last end of a reversed
+// range, the first of a range without rows, the lanes) given the focus.
+struct LaneCopyRefused {
+    enum class Field { From, To, Lanes };
+    QString Text;
+    Field At = Field::From;
+};
+LaneCopyRefused LaneCopyRefusal(Connection &Conn, LaneCommand Command,
+                                const LaneCopyRequest &Request);
 
 // Selects Columns of Table's rows of the request's crop whose Point
 // column lies in its range, by Order.

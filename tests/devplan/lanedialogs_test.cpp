@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 
 #include <array>
 #include <functional>
@@ -221,29 +222,33 @@ TEST_F(LaneDialogTest, TheBatchCopyDialogRunsOnWhatItShowsAndStaysOpenWhenTheDat
 // OK on a range that cannot be copied says why and leaves the dialog open
 // with the plan unchanged: the last end day before the first, a range in
 // which the crop has no batch (lane 02's batch ending on 14 stays), no lane
-// checked. A lane without batches is named before anything is written, and
+// checked. The refused field has the focus, an end's text selected, so that
+// a correction typed on replaces it. A lane without batches is named before anything is written, and
 // No leaves everything as it was.
 TEST_F(LaneDialogTest, TheBatchCopyDialogRefusesARangeWithNothingToCopyAndNamesTheLanesPassedOver)
 {
     AddLaneCrop(QStringLiteral("03"), QStringLiteral("TOMAT-3S"), 12.5);
     TKopieraTillForm form;
     const QStringList before = Everything();
+    enum Focus { From, To, Lanes };
     const struct {
         const char *from, *to;
         bool checked;
         const char *said;
+        Focus focus;
     } refused[] = {
         {"2011-024", "2011-020", true,
-         "Den sista perioden 2011-020 ligger före den första 2011-024: inget kopieras."},
+         "Den sista perioden 2011-020 ligger före den första 2011-024: inget kopieras.", To},
         {"2011-013", "2011-019", true,
          "Kulturen TOMAT-1S har ingen omgång som slutar från 2011-013 till 2011-019: inget "
-         "kopieras."},
-        {"2011-020", "2011-020", false, "Ingen bana är markerad: inget kopieras."},
+         "kopieras.",
+         From},
+        {"2011-020", "2011-020", false, "Ingen bana är markerad: inget kopieras.", Lanes},
         // An end that is no period of the plan is named, whether as a text
         // it would sort after the other end or before it (the range up to
         // "2011-99" held the batch ending 2011-020, which was copied).
-        {"2011-99", "2011-020", true, "Fr.o.m: \"2011-99\" är ingen vecka i planen."},
-        {"2011-013", "2011-99", true, "T.o.m: \"2011-99\" är ingen vecka i planen."},
+        {"2011-99", "2011-020", true, "Fr.o.m: \"2011-99\" är ingen vecka i planen.", From},
+        {"2011-013", "2011-99", true, "T.o.m: \"2011-99\" är ingen vecka i planen.", To},
     };
     test::ModalScript script;
     script.Then([&](Dialog &) {
@@ -255,6 +260,7 @@ TEST_F(LaneDialogTest, TheBatchCopyDialogRefusesARangeWithNothingToCopyAndNamesT
             for (int i = 0; i < form.CopyTo->count(); ++i)
                 form.CopyTo->item(i)->setCheckState(r.checked ? Qt::Checked : Qt::Unchecked);
             messages.Clear();
+            form.Button1->setFocus(); // OK clicked
             form.Button1Click();
             EXPECT_EQ(form.GetModalResult(), ModalResult::None);
             ASSERT_EQ(messages.Count(), 1);
@@ -262,6 +268,13 @@ TEST_F(LaneDialogTest, TheBatchCopyDialogRefusesARangeWithNothingToCopyAndNamesT
             EXPECT_EQ(messages.Last().text.section(QLatin1Char('\n'), 0, 0),
                       QString::fromUtf8(r.said));
             EXPECT_EQ(Everything(), before);
+            if (r.focus == Lanes) {
+                EXPECT_EQ(form.focusWidget(), form.CopyTo);
+            } else {
+                QComboBox *end = r.focus == From ? form.FromOmg : form.TomOmg;
+                EXPECT_EQ(form.focusWidget(), end);
+                EXPECT_EQ(end->lineEdit()->selectedText(), end->currentText());
+            }
         }
         form.FromOmg->setEditText(Period(20));
         form.TomOmg->setEditText(Period(20));

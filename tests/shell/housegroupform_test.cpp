@@ -494,8 +494,9 @@ TEST_F(HusGruppFormTest, ActivationClosesTheCropWindows)
 // A lane window that stays open when asked to close (its changes kept by
 // Cancel) is asked once: the lanes window, given back by the question's
 // box, does not ask again (each Cancel brought the question back, so that
-// only Yes or No ended it). Coming back to the lanes window from elsewhere
-// asks again.
+// only Yes or No ended it), nor when the window system first activates the
+// window just opened (its show asked, and the box put the activation off).
+// Coming back to the lanes window from elsewhere asks again.
 TEST_F(HusGruppFormTest, ALaneWindowKeptOpenIsAskedOnceAndNotAgainWhenTheBoxGivesTheWindowBack)
 {
     struct KeptOpen : brumeo::Form {
@@ -511,6 +512,8 @@ TEST_F(HusGruppFormTest, ALaneWindowKeptOpenIsAskedOnceAndNotAgainWhenTheBoxGive
     THusGruppForm &f = Form();
     EXPECT_EQ(planning.asked, 1);
     QEvent leave(QEvent::WindowDeactivate), back(QEvent::WindowActivate);
+    QApplication::sendEvent(&f, &back);
+    EXPECT_EQ(planning.asked, 1) << "asked again at the first activation after the show";
     {
         QDialog box; // the question's box, modal while it is answered
         box.setModal(true);
