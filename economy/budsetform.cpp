@@ -60,6 +60,8 @@ const LabelText kEditLabels[] = {
     {"Första budgetmånad", "First budget month"},
     {"Antal budgetperioder", "Number of budget periods"},
 };
+// The VAT period's label among them.
+constexpr int kVatPeriodLabel = 2;
 const LabelText kCheckLabels[] = {
     {"Ackumulerade värden i resultatbudget", "Accumulated values in the operating budget"},
     {"Skriv ut ej använda konton i resultatbudget",
@@ -344,10 +346,12 @@ bool TBudSetForm::FormCloseQuery()
     std::int64_t momsPeriod = 0;
     if (!WholeOk(Edit14, momsPeriod))
         return false;
-    // The VAT period is kept in a field of the header that holds no more.
-    if (const QString problem = HeaderNumberProblem(static_cast<double>(momsPeriod), 0, 65535);
-        !problem.isEmpty()) {
-        Refuse(Edit14, problem);
+    // The VAT period is kept in a field of the header that holds no more;
+    // the refusal names the field, as the window's other refusals do.
+    if (momsPeriod < 0 || momsPeriod > 65535) {
+        Refuse(Edit14, ProgramText("%1 måste vara mellan 0 och 65535.",
+                                   "%1 must be between 0 and 65535.")
+                           .arg(Label(kEditLabels[kVatPeriodLabel])));
         return false;
     }
     double rates[4] = {};

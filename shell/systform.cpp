@@ -329,7 +329,11 @@ bool TSysForm::TakeField(QWidget *control, GlobSettingField field, const QString
 bool TSysForm::TakeAllFields()
 {
     // Latitude and longitude are checked by the save itself, with its own
-    // messages.
+    // messages. The kind of plan is taken first: the start points are
+    // periods of the kind chosen.
+    if (!TextWidthKept(*PeriodsPerYear)
+        || !TakeField(PeriodsPerYear, GlobSettingField::PeriodsPerYear, PeriodsPerYear->text()))
+        return false;
     for (const auto &[edit, field] : edits_)
         if (!TextWidthKept(*edit)
             || (edit != Latitud && edit != Longitud && !TakeField(edit, field, edit->text())))

@@ -3,6 +3,8 @@
 #include "core/planfile/fileerror.h"
 #include "core/planfile/headerfieldrules.h"
 #include "core/planfile/settingstext.h"
+#include "core/time/climatefiles.h"
+#include "core/time/periods.h"
 #include "platform/files/wholefile.h"
 #include "platform/text/clock.h"
 #include "platform/text/codepage.h"
@@ -212,6 +214,36 @@ GlobSettingsType DefaultGlobSettings()
 
 namespace {
 
+constexpr int kAxisStartLine = 26;
+constexpr int kNewPlanStartLine = 28;
+
+// Whether Text names a period of a plan of PeriodsPerYear periods a year
+// (0 is the setting never made, a week plan): "YYYY-PPP" with PPP one of the
+// year's months, ISO weeks or days as the time axis makes them. File > New
+// starts its plan and its time axis at these texts.
+bool IsPeriodOfKind(const QString &Text, int PeriodsPerYear)
+{
+    const int code = ParsePeriodText(Text);
+    const int year = code >> 16;
+    const int number = code & 0xFFFF;
+    int last = 0;
+    switch (PeriodsPerYear) {
+    case 12:
+        last = 12;
+        break;
+    case 0:
+    case 53:
+        last = WeeksInWeekYear(year);
+        break;
+    case 366:
+        last = ClimateLeapYear(year) ? 366 : 365;
+        break;
+    default:
+        return code != 0;
+    }
+    return code != 0 && number >= 1 && number <= last;
+}
+
 // A setting that a new plan copies into its header must be one the header
 // holds, or the new plan could not be opened again: a value outside the
 // header's range falls back to its default, and its line is reported as
@@ -234,6 +266,13 @@ void TakeHeaderRanges(GlobSettingsType &s, std::vector<int> &badLines)
         refuse(kTemperaturfilLine, s.Temperaturfil, fallback.Temperaturfil);
     if (s.PeriodsPerYear != 0 && !IsPlanPeriodsPerYear(s.PeriodsPerYear))
         refuse(kPeriodsPerYearLine, s.PeriodsPerYear, fallback.PeriodsPerYear);
+    // An empty start is filled in by the window, as ever.
+    if (!s.AxisStart.str().trimmed().isEmpty()
+        && !IsPeriodOfKind(s.AxisStart.str(), s.PeriodsPerYear))
+        refuse(kAxisStartLine, s.AxisStart, fallback.AxisStart);
+    if (!s.NewPlanStart.str().trimmed().isEmpty()
+        && !IsPeriodOfKind(s.NewPlanStart.str(), s.PeriodsPerYear))
+        refuse(kNewPlanStartLine, s.NewPlanStart, fallback.NewPlanStart);
     std::sort(badLines.begin(), badLines.end());
 }
 
@@ -454,6 +493,27 @@ QString TextSettingCaption(GlobSettingField Field)
     }
 }
 
+// A start point is kept as far as its field reaches (8 characters) when that
+// is a period of the kind of plan the settings make; refused otherwise,
+// naming the field, so that File > New does not fail on it later.
+QString TakeStartPeriod(ShortString<8> &Stored, GlobSettingField Field, const QString &Typed,
+                        int PeriodsPerYear)
+{
+    ShortString<8> taken;
+    taken = Typed.trimmed();
+    if (!IsPeriodOfKind(taken.str(), PeriodsPerYear))
+        return Text(GlobSettings.EngelskText,
+                    "%1 \"%2\" är ingen period i en plan med %3 perioder per år: skriv året, "
+                    "\"-\" och periodens nummer med tre siffror, till exempel %4.",
+                    "%1 \"%2\" is no period of a plan of %3 periods a year: type the year, "
+                    "\"-\" and the number of the period in three digits, for example %4.")
+            .arg(TextSettingCaption(Field), Typed.trimmed())
+            .arg(PeriodsPerYear == 0 ? 53 : PeriodsPerYear)
+            .arg(DefaultGlobSettings().NewPlanStart.str());
+    Stored = taken;
+    return {};
+}
+
 // A folder or a place is kept as typed, in any letters (settingstext.h),
 // when its bytes fit the field; refused otherwise.
 template <int N>
@@ -481,13 +541,11 @@ QString TakeGlobSetting(GlobSettingsType &s, GlobSettingField Field, const QStri
             return problem;
     switch (Field) {
     case GlobSettingField::AxisStart:
-        s.AxisStart = Text.trimmed();
-        return {};
+        return TakeStartPeriod(s.AxisStart, Field, Text, s.PeriodsPerYear);
     case GlobSettingField::AxisLength:
         return TakeWholeNumber(s.AxisLength, Text);
     case GlobSettingField::NewPlanStart:
-        s.NewPlanStart = Text.trimmed();
-        return {};
+        return TakeStartPeriod(s.NewPlanStart, Field, Text, s.PeriodsPerYear);
     case GlobSettingField::NewPlanLength: {
         // File > New makes its plan this long.
         std::int32_t length = 0;

@@ -111,9 +111,9 @@ void FillEmptySettings(GlobSettingsType &Settings);
 
 // The settings the window edits as text.
 enum class GlobSettingField {
-    AxisStart,      // trimmed, 8 characters
+    AxisStart,      // trimmed, 8 characters, a period of the kind of plan
     AxisLength,     // whole number 0..65535
-    NewPlanStart,   // trimmed, 8 characters
+    NewPlanStart,   // trimmed, 8 characters, a period of the kind of plan
     NewPlanLength,  // whole number
     Valuta,         // 3 characters
     Temperaturfil,  // 64 characters

@@ -281,6 +281,8 @@ TEST_F(GlobSettingsFile, SettingsANewPlanCopiesTakeTheHeadersRanges)
         {32, "4", "4"},        {33, "LUND\x01", nullptr}, {33, "KIRUNA53", "KIRUNA53"},
         {45, "52", nullptr},   {45, "7", nullptr},        {45, "100", nullptr},
         {45, "366", "366"},    {45, "0", "53"}, // the setting never made: 53 without a word
+        // File > New starts its plan and its axis at these (a week plan).
+        {26, "2026-60", nullptr}, {28, "2027-053", nullptr}, {28, "2026-053", "2026-053"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.line << " " << c.text);
@@ -392,6 +394,7 @@ TEST_F(GlobSettingsFile, SettingsChangedInTheWindowAreWrittenByteExact)
 
 TEST_F(GlobSettingsFile, FieldsAreTakenAsTheWindowTakesThem)
 {
+    test::FixedClockGuard clock(QDate(2026, 12, 12));
     test::SwedishFormatGuard swedish;
     const struct {
         GlobSettingField field;
@@ -401,6 +404,8 @@ TEST_F(GlobSettingsFile, FieldsAreTakenAsTheWindowTakesThem)
     } cases[] = {
         {GlobSettingField::AxisStart, " 2020-001 och mer", "2020-001", false},
         {GlobSettingField::NewPlanStart, "2021-005", "2021-005", false},
+        {GlobSettingField::AxisStart, "2026-60", "2025-001", true},
+        {GlobSettingField::NewPlanStart, "2026-054", "2026-001", true},
         {GlobSettingField::AxisLength, " 750 ", "750", false},
         {GlobSettingField::AxisLength, "7x", "500", true},
         {GlobSettingField::AxisLength, "70000", "500", true}, // does not fit the setting
@@ -433,6 +438,25 @@ TEST_F(GlobSettingsFile, FieldsAreTakenAsTheWindowTakesThem)
             EXPECT_TRUE(error.contains(QString::fromUtf8(c.typed))) << error.toStdString();
         }
         EXPECT_EQ(GlobSettingText(s, c.field), QString::fromUtf8(c.shown));
+    }
+    // A start point is a period of the kind of plan the settings make.
+    const struct {
+        int periodsPerYear;
+        const char *typed;
+        bool refused;
+    } starts[] = {
+        {366, "2026-200", false}, {366, "2024-366", false}, {366, "2025-366", true},
+        {12, "2026-012", false},  {12, "2026-013", true},   {53, "2026-000", true},
+    };
+    for (const auto &c : starts) {
+        SCOPED_TRACE(testing::Message() << c.periodsPerYear << " " << c.typed);
+        GlobSettingsType s = DefaultGlobSettings();
+        s.PeriodsPerYear = c.periodsPerYear;
+        const QString error =
+            TakeGlobSetting(s, GlobSettingField::NewPlanStart, QString::fromUtf8(c.typed));
+        EXPECT_EQ(!error.isEmpty(), c.refused) << error.toStdString();
+        EXPECT_EQ(GlobSettingText(s, GlobSettingField::NewPlanStart),
+                  c.refused ? QStringLiteral("2026-001") : QString::fromUtf8(c.typed));
     }
     // A folder whose letters do not fit the field whole is refused, not cut.
     GlobSettingsType s = DefaultGlobSettings();

@@ -288,8 +288,14 @@ TEST_F(BudgetFormsTest, ClosingTheSettingsStoresWhatWasTypedAndRoundsNothingElse
         messages.Clear();
         settings.Edit14->setText(QString::fromLatin1(bad));
         EXPECT_FALSE(settings.CloseForm()) << bad;
-        EXPECT_EQ(messages.Last().text, QStringLiteral("Talet måste vara mellan 0 och 65535."));
+        EXPECT_EQ(messages.Last().text,
+                  QStringLiteral("Momsredovisningsperiodens längd måste vara mellan 0 och 65535."));
     }
+    GlobSettings.EngelskText = true;
+    EXPECT_FALSE(settings.CloseForm());
+    GlobSettings.EngelskText = false;
+    EXPECT_EQ(messages.Last().text,
+              QStringLiteral("Length of the VAT period must be between 0 and 65535."));
     EXPECT_EQ(ReadPlanHeaderFile(plan.HeaderPath()).MomsPeriod, 0);
     settings.Edit14->setText(QStringLiteral("65535"));
     EXPECT_TRUE(settings.CloseForm());

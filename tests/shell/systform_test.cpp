@@ -172,10 +172,17 @@ TEST_F(SystemSettingsWindowTest, SettingsNoPlanCanUseAreRefusedWhereTyped)
         {SysForm->PeriodsPerYear, "100", "100 planeringsperioder per år kan ingen plan ha"},
         {SysForm->Valuta, "k\tr", "Valutabeteckning har ett styrtecken (tabb)."},
         {SysForm->Ort, "Lund\nSöder", "Ort har ett styrtecken (radbrytning)."},
+        // File > New starts its plan and its axis at these: a period of a
+        // week plan, 2027 having 52 weeks.
+        {SysForm->AxisStart, "2026-60",
+         "Tidsaxelns startpunkt \"2026-60\" är ingen period i en plan med 53 perioder per år"},
+        {SysForm->NewPlanStart, "2027-053",
+         "Nya planers startpunkt \"2027-053\" är ingen period i en plan med 53 perioder per år"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         messages_->Clear();
+        const QString before = c.field->text();
         c.field->setFocus();
         c.field->setText(QString::fromUtf8(c.typed));
         SysForm->Latitud->setFocus();
@@ -183,9 +190,7 @@ TEST_F(SystemSettingsWindowTest, SettingsNoPlanCanUseAreRefusedWhereTyped)
         EXPECT_TRUE(messages_->Last().text.startsWith(QString::fromUtf8(c.message)))
             << messages_->Last().text.toStdString();
         EXPECT_EQ(QApplication::focusWidget(), c.field);
-        c.field->setText(c.field == SysForm->PeriodsPerYear ? QStringLiteral("53")
-                         : c.field == SysForm->Valuta       ? QStringLiteral("kr")
-                                                            : QStringLiteral("Lund"));
+        c.field->setText(before);
     }
     EXPECT_EQ(GlobSettings.PeriodsPerYear, 53);
     EXPECT_EQ(GlobSettings.Valuta.str(), QStringLiteral("kr"));
@@ -195,6 +200,35 @@ TEST_F(SystemSettingsWindowTest, SettingsNoPlanCanUseAreRefusedWhereTyped)
     messages_->Clear();
     const QString plan = NewPlan(File(QStringLiteral("ny.teu")));
     EXPECT_EQ(ReadPlanHeaderFile(plan).PeriodsPerYear, 53);
+}
+
+// The start points are periods of the kind of plan chosen in the same
+// window: a day taken on a day plan is refused at "Spara" once the kind is
+// weeks, naming the start point, and the file stays as it was.
+TEST_F(SystemSettingsWindowTest, StartPointsAreJudgedAtSparaByTheKindChosen)
+{
+    StartProgram();
+    Open();
+    const QByteArray atStart = FileBytes(GlobIniPath);
+    Enter(SysForm->PeriodsPerYear, QStringLiteral("366"), SysForm->Latitud);
+    Enter(SysForm->AxisStart, QStringLiteral("2026-200"), SysForm->Latitud);
+    ASSERT_EQ(GlobSettings.AxisStart.str(), QStringLiteral("2026-200"));
+    messages_->Clear();
+    SysForm->PeriodsPerYear->setFocus();
+    SysForm->PeriodsPerYear->setText(QStringLiteral("53"));
+    SysForm->SaveButton->click();
+    ASSERT_EQ(messages_->Count(), 1);
+    EXPECT_TRUE(messages_->Last().text.startsWith(QString::fromUtf8(
+        "Tidsaxelns startpunkt \"2026-200\" är ingen period i en plan med 53 perioder per år")))
+        << messages_->Last().text.toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), SysForm->AxisStart);
+    EXPECT_TRUE(SysForm->isVisible());
+    EXPECT_EQ(FileBytes(GlobIniPath), atStart);
+
+    SysForm->AxisStart->setText(QStringLiteral("2026-020"));
+    SysForm->SaveButton->click();
+    EXPECT_FALSE(SysForm->isVisible());
+    EXPECT_EQ(Lines(FileBytes(GlobIniPath))[25], "2026-020\r");
 }
 
 TEST_F(SystemSettingsWindowTest, CaptionsFollowTheLanguageOfTheSettingsAtStart)
