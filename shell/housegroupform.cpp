@@ -801,18 +801,15 @@ bool THusGruppForm::FormKeyDown(QKeyEvent &Event)
     // left: the fields show the header again, so that the close a second
     // Escape makes stores nothing of it (the close takes what the fields
     // hold). A field left was stored as it was left and stays.
-    if (Event.key() != Qt::Key_Escape || (Event.modifiers() & ~Qt::KeypadModifier)
-        || !typed_->AnyTyped())
-        return false;
-    QWidget *focus = focusWidget();
-    typed_->AllTaken();
-    ShowGroupChoice(CurrentGroupCode());
-    ComboBox2->setEditText(PeriodCodeToText(Gnd.PlanStart));
-    comboBox2EnterText_ = ComboBox2->currentText();
-    MaskEdit1->SetValue(QString::number(Gnd.PlanLength));
-    if (focus)
-        focus->setFocus();
-    return true;
+    return typed_->GiveUpOnEscape(
+        Event,
+        [this] {
+            ShowGroupChoice(CurrentGroupCode());
+            ComboBox2->setEditText(PeriodCodeToText(Gnd.PlanStart));
+            comboBox2EnterText_ = ComboBox2->currentText();
+            MaskEdit1->SetValue(QString::number(Gnd.PlanLength));
+        },
+        [](QWidget *focus) { focus->setFocus(); });
 }
 
 bool THusGruppForm::FormCloseQuery()

@@ -423,15 +423,8 @@ bool TSettingsForm::FormKeyDown(QKeyEvent &Event)
     // Escape gives up what is typed and not yet taken: the fields show the
     // header again, and the close that a second Escape makes stores
     // nothing of it.
-    if (Event.key() != Qt::Key_Escape || (Event.modifiers() & ~Qt::KeypadModifier)
-        || !typed_->AnyTyped())
-        return false;
-    QWidget *focus = focusWidget();
-    typed_->AllTaken();
-    LoadControls();
-    if (focus)
-        FocusField(focus);
-    return true;
+    return typed_->GiveUpOnEscape(
+        Event, [this] { LoadControls(); }, [this](QWidget *focus) { FocusField(focus); });
 }
 
 void TSettingsForm::FormActivate()

@@ -1,8 +1,10 @@
 #include "platform/ui/typedfields.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QVariant>
@@ -120,6 +122,20 @@ void ShowKeepingTypedEntry(QWidget &Window, const std::function<void()> &Show)
     edit->setText(text);
     edit->setCursorPosition(cursor);
     edit->setModified(true);
+}
+
+bool TypedFields::GiveUpOnEscape(const QKeyEvent &Event, const std::function<void()> &Show,
+                                 const std::function<void(QWidget *)> &Refocus)
+{
+    if (Event.key() != Qt::Key_Escape || (Event.modifiers() & ~Qt::KeypadModifier)
+        || !AnyTyped())
+        return false;
+    QWidget *focus = QApplication::focusWidget();
+    AllTaken();
+    Show();
+    if (focus)
+        Refocus(focus);
+    return true;
 }
 
 } // namespace brumeo

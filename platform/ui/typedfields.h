@@ -6,6 +6,7 @@
 #include <functional>
 #include <initializer_list>
 
+class QKeyEvent;
 class QWidget;
 
 namespace brumeo {
@@ -36,6 +37,15 @@ public:
     // Runs Fill, which sets the watched controls from what is stored, and
     // puts back what was typed into them and not taken; those stay typed.
     void Refill(const std::function<void()> &Fill);
+
+    // Escape (no modifier) while entries are typed and not taken gives them
+    // up: every entry counts as taken, Show fills the fields from what is
+    // stored, and Refocus gives the field that had the focus back its
+    // focus, so that the close a second Escape makes stores nothing of what
+    // was typed. False for any other key, or with nothing typed: the
+    // window's own Escape follows.
+    bool GiveUpOnEscape(const QKeyEvent &Event, const std::function<void()> &Show,
+                        const std::function<void(QWidget *)> &Refocus);
 
 private:
     void MarkTyped(QWidget *Control) { typed_.insert(Control); }

@@ -169,8 +169,8 @@ TEST_F(MasterDataWindowsTest, WorkingHoursAreReadAsTypedAndHeldToOneRangeInDialo
     const QString range = QStringLiteral("Arbetstid måste vara från 0 till 999 timmar per vecka.");
     const auto hoursAt = [this](int Slot) {
         return conn()
-            .queryValue(QStringLiteral("SELECT EgetArbete FROM TidAxel WHERE W = %1")
-                            .arg(TimeAxis[Slot].W))
+            .queryValue(QStringLiteral("SELECT EgetArbete FROM TidAxel WHERE W = ?"),
+                        {TimeAxis[Slot].W})
             .toDouble();
     };
 
