@@ -158,11 +158,17 @@ TDagbok::TDagbok(Connection &Conn, QWidget *parent) : Form(parent), book_(Conn)
         if (isActiveWindow())
             first->setFocus();
     };
-    // A new log row is begun at its day.
+    // A new log row is begun at its day, in its own grid: the navigators'
+    // buttons take no focus, so the keys typed after a click on a log's "+"
+    // would otherwise go to the control that had the focus before, the
+    // other log's row or the period list.
     for (auto [source, grid] : {std::pair{&SprutSrc, SprutGrid}, std::pair{&VattenSrc, VattenGrid}})
-        source->OnStateChange = [grid = grid](DataSource &src) {
-            if (src.DataSet()->State() == DatasetState::Insert)
-                grid->SetSelectedIndex(kDagColumn);
+        source->OnStateChange = [this, grid = grid](DataSource &src) {
+            if (src.DataSet()->State() != DatasetState::Insert)
+                return;
+            grid->SetSelectedIndex(kDagColumn);
+            if (isActiveWindow() && !grid->hasFocus())
+                grid->setFocus();
         };
     SprutGrid->OnDblClick = [this](DbGrid &) { SprutGridDblClick(); };
     DiarySrc.OnDataChange = [this](DataSource &, Field *field) {

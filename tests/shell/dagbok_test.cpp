@@ -12,6 +12,7 @@
 #include "tests/support/modalscript.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -129,6 +130,47 @@ TEST_F(DiaryWindowTest, ARowKeptWithoutItsDayKeepsTheDiaryOpenWhenAllWindowsClos
     EXPECT_EQ(
         ColumnTexts(MastData->ADOConn, QStringLiteral("SELECT TPkt || ':' || Motiv FROM Sprutbok")),
         QStringList{"2011-011:Trips"});
+}
+
+// A log's "+" takes the keys typed after it into its own new row, whichever
+// control held the focus: the other log's grid or the period list.
+TEST_F(DiaryWindowTest, KeysTypedAfterALogsInsertButtonGoIntoThatLogsNewRow)
+{
+    NewPlan(File(QStringLiteral("Dagbok.teu")));
+    Open();
+    Dagbok->CurrentButton->click();
+    // Typed as a grower types: the key goes to whatever has the focus now.
+    const auto type = [](const QString &text) {
+        for (const QChar c : text)
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    };
+    struct Case {
+        const char *from;
+        QWidget *focus;
+        DbNavigator *nav;
+        const char *table, *second;
+    };
+    const Case cases[] = {
+        {"the water log's + from the plant-protection grid", Dagbok->SprutGrid, Dagbok->VattenNav,
+         "Vattenbok", "Hus"},
+        {"the plant-protection log's + from the period list", Dagbok->PeriodList,
+         Dagbok->SprutNav, "Sprutbok", "Motiv"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.from);
+        c.focus->setFocus();
+        QTest::mouseClick(c.nav->Button(NavigateBtn::Insert), Qt::LeftButton);
+        type(QStringLiteral("110316"));
+        type(QStringLiteral("H1"));
+        ASSERT_TRUE(c.nav->BtnClick(NavigateBtn::Post));
+        EXPECT_EQ(ColumnTexts(MastData->ADOConn,
+                              QStringLiteral("SELECT TPkt || ':' || Datum || ':' || %1 FROM %2")
+                                  .arg(QString::fromLatin1(c.second), QString::fromLatin1(c.table))),
+                  QStringList{"2011-011:110316:H1"});
+        EXPECT_EQ(Dagbok->Book().Period(), QStringLiteral("2011-011"));
+    }
+    EXPECT_EQ(Entries(), QStringList{"2011-011:"});
 }
 
 // The plant-protection button asks for the period of its printout,
