@@ -361,11 +361,15 @@ public:
         grid_.setFocus(Qt::OtherFocusReason);
         return true;
     }
-    // A post takes what the open cell editor holds; a value the field
-    // cannot take stops the post, the editor staying open with it.
+    // A post takes what the open cell editor holds, and the editor closes
+    // as on leaving the cell: when the post's rules refuse the row (a box
+    // says why, a navigator's or a command's post), the cell shows what the
+    // row now holds and what is typed next is a new value, never typed on
+    // after the refused text. A value the field cannot take stops the post,
+    // the editor staying open with it.
     void UpdateData() override
     {
-        if (!grid_.commitOpenEditor(grid_.currentIndex()))
+        if (!grid_.TakeOpenCell())
             throw SilentAbort{};
     }
 
@@ -536,9 +540,14 @@ public:
     {
         const QString text = index.data(Qt::EditRole).toString();
         if (auto *combo = qobject_cast<QComboBox *>(editor)) {
-            if (combo->isEditable())
+            if (combo->isEditable()) {
+                // As in a typed cell, the text opened is selected: a key
+                // typed on the closed cell begins a new value (a code
+                // typed anew after a refused one), never typed on after
+                // the one shown.
                 combo->setEditText(text);
-            else
+                combo->lineEdit()->selectAll();
+            } else
                 combo->setCurrentIndex(combo->findText(text));
         } else if (auto *ellipsis = dynamic_cast<EllipsisEditor *>(editor)) {
             ellipsis->edit->setText(text);
