@@ -1459,7 +1459,8 @@ void DbGrid::keyPressEvent(QKeyEvent *event)
             event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
         const QModelIndex next = moveCursor(forward ? MoveNext : MovePrevious, Qt::NoModifier);
         if (!next.isValid()) {
-            event->ignore();
+            if (!forward || !tabAppends())
+                event->ignore();
             return;
         }
         setCurrentIndex(next);
@@ -1474,14 +1475,8 @@ void DbGrid::keyPressEvent(QKeyEvent *event)
             RunReported([&] { ds->Cancel(); });
         return;
     }
-    // A new row closes an open cell editor, whose focus would otherwise pass
-    // to the next control: the grid keeps it, so typing reaches the new row.
     const auto keepingFocus = [this](const std::function<void()> &newRow) {
-        const bool hadFocus = hasFocus() || isAncestorOf(QApplication::focusWidget());
-        takeOpenCell();
-        RunReported(newRow);
-        if (hadFocus)
-            setFocus(Qt::OtherFocusReason);
+        newRowKeepingFocus(newRow);
     };
     if (event->key() == Qt::Key_Insert && plain && canModify()) {
         keepingFocus([&] { ds->Insert(); });
@@ -1516,6 +1511,28 @@ void DbGrid::keyPressEvent(QKeyEvent *event)
     const QScopedValueRollback arrowing(arrowing_, IsArrowKey(event->key()));
     QTableView::keyPressEvent(event);
     selectCurrent();
+}
+
+void DbGrid::newRowKeepingFocus(const std::function<void()> &NewRow)
+{
+    // A new row closes an open cell editor, whose focus would otherwise pass
+    // to the next control: the grid keeps it, so typing reaches the new row.
+    const bool hadFocus = hasFocus() || isAncestorOf(QApplication::focusWidget());
+    takeOpenCell();
+    RunReported(NewRow);
+    if (hadFocus)
+        setFocus(Qt::OtherFocusReason);
+}
+
+bool DbGrid::tabAppends()
+{
+    Dataset *ds = DataSet();
+    if (!TabAppends || !canModify() || !ds || !ds->Active()
+        || ds->CurrentRow() != ds->RecordCount() - 1
+        || (ds->State() == DatasetState::Insert && !ds->NewRowTyped()))
+        return false;
+    newRowKeepingFocus([ds] { ds->Append(); });
+    return true;
 }
 
 QModelIndex DbGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
@@ -1578,7 +1595,8 @@ void DbGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hin
     const bool forward = hint == QAbstractItemDelegate::EditNextItem;
     if (tab && !moveCursor(forward ? MoveNext : MovePrevious, Qt::NoModifier).isValid()) {
         QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
-        QAbstractScrollArea::focusNextPrevChild(forward);
+        if (!forward || !tabAppends())
+            QAbstractScrollArea::focusNextPrevChild(forward);
         return;
     }
     QTableView::closeEditor(editor, hint);
