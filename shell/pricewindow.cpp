@@ -96,6 +96,10 @@ PriceWindow::PriceWindow(QWidget *parent, std::vector<DbGridColumn> valueColumns
     PricesSrc.SetDataSet(&m.TbPris);
     PriceGrid->SetDataSource(&PricesSrc);
     PriceGrid->SetMultiSelect(multiSelect);
+    // Price lines are typed period after period: Tab from the last line's
+    // last price goes on to a new line, as Down does, and what is typed next
+    // is its period.
+    PriceGrid->TabAppends = true;
     outer->addWidget(PriceGrid, 1);
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setSizeGripEnabled(false);

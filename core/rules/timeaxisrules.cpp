@@ -105,6 +105,18 @@ void TidAfterInsert(Dataset &Tid)
     ++AxisCount();
 }
 
+// Working time per week is a number of hours: a cell emptied in the grid
+// means none, as an empty value in the range dialog does, and is stored as
+// 0 (every reader of the time axis takes the hours as a number).
+void TidBeforePost(Dataset &Tid)
+{
+    for (const char *hours : {"EgetArbete", "FastArbete"}) {
+        Field &field = Tid.FieldByName(QString::fromLatin1(hours));
+        if (field.IsNull())
+            field.SetValue(0.0);
+    }
+}
+
 void TidBeforeDelete(Dataset &Tid)
 {
     const int row = Tid.RecNo();
@@ -160,6 +172,7 @@ void AttachTimeAxisRules(TMastData &Mast)
     Dataset &tid = Mast.TbTid;
     tid.BeforeInsert = TidBeforeInsert;
     tid.AfterInsert = TidAfterInsert;
+    tid.BeforePost = TidBeforePost;
     tid.AfterPost = [&Mast](Dataset &ds) { ShowRowCount(Mast, ds); };
     tid.BeforeDelete = TidBeforeDelete;
     tid.AfterDelete = [&Mast](Dataset &ds) { TidAfterDelete(Mast, ds); };

@@ -361,11 +361,15 @@ public:
         grid_.setFocus(Qt::OtherFocusReason);
         return true;
     }
-    // A post takes what the open cell editor holds; a value the field
-    // cannot take stops the post, the editor staying open with it.
+    // A post takes what the open cell editor holds, and the editor closes
+    // as on leaving the cell: when the post's rules refuse the row (a box
+    // says why, a navigator's or a command's post), the cell shows what the
+    // row now holds and what is typed next is a new value, never typed on
+    // after the refused text. A value the field cannot take stops the post,
+    // the editor staying open with it.
     void UpdateData() override
     {
-        if (!grid_.commitOpenEditor(grid_.currentIndex()))
+        if (!grid_.TakeOpenCell())
             throw SilentAbort{};
     }
 
@@ -536,9 +540,14 @@ public:
     {
         const QString text = index.data(Qt::EditRole).toString();
         if (auto *combo = qobject_cast<QComboBox *>(editor)) {
-            if (combo->isEditable())
+            if (combo->isEditable()) {
+                // As in a typed cell, the text opened is selected: a key
+                // typed on the closed cell begins a new value (a code
+                // typed anew after a refused one), never typed on after
+                // the one shown.
                 combo->setEditText(text);
-            else
+                combo->lineEdit()->selectAll();
+            } else
                 combo->setCurrentIndex(combo->findText(text));
         } else if (auto *ellipsis = dynamic_cast<EllipsisEditor *>(editor)) {
             ellipsis->edit->setText(text);
@@ -1450,7 +1459,8 @@ void DbGrid::keyPressEvent(QKeyEvent *event)
             event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
         const QModelIndex next = moveCursor(forward ? MoveNext : MovePrevious, Qt::NoModifier);
         if (!next.isValid()) {
-            event->ignore();
+            if (!forward || !tabAppends())
+                event->ignore();
             return;
         }
         setCurrentIndex(next);
@@ -1465,14 +1475,8 @@ void DbGrid::keyPressEvent(QKeyEvent *event)
             RunReported([&] { ds->Cancel(); });
         return;
     }
-    // A new row closes an open cell editor, whose focus would otherwise pass
-    // to the next control: the grid keeps it, so typing reaches the new row.
     const auto keepingFocus = [this](const std::function<void()> &newRow) {
-        const bool hadFocus = hasFocus() || isAncestorOf(QApplication::focusWidget());
-        takeOpenCell();
-        RunReported(newRow);
-        if (hadFocus)
-            setFocus(Qt::OtherFocusReason);
+        newRowKeepingFocus(newRow);
     };
     if (event->key() == Qt::Key_Insert && plain && canModify()) {
         keepingFocus([&] { ds->Insert(); });
@@ -1507,6 +1511,28 @@ void DbGrid::keyPressEvent(QKeyEvent *event)
     const QScopedValueRollback arrowing(arrowing_, IsArrowKey(event->key()));
     QTableView::keyPressEvent(event);
     selectCurrent();
+}
+
+void DbGrid::newRowKeepingFocus(const std::function<void()> &NewRow)
+{
+    // A new row closes an open cell editor, whose focus would otherwise pass
+    // to the next control: the grid keeps it, so typing reaches the new row.
+    const bool hadFocus = hasFocus() || isAncestorOf(QApplication::focusWidget());
+    takeOpenCell();
+    RunReported(NewRow);
+    if (hadFocus)
+        setFocus(Qt::OtherFocusReason);
+}
+
+bool DbGrid::tabAppends()
+{
+    Dataset *ds = DataSet();
+    if (!TabAppends || !canModify() || !ds || !ds->Active()
+        || ds->CurrentRow() != ds->RecordCount() - 1
+        || (ds->State() == DatasetState::Insert && !ds->NewRowTyped()))
+        return false;
+    newRowKeepingFocus([ds] { ds->Append(); });
+    return true;
 }
 
 QModelIndex DbGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
@@ -1569,7 +1595,8 @@ void DbGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hin
     const bool forward = hint == QAbstractItemDelegate::EditNextItem;
     if (tab && !moveCursor(forward ? MoveNext : MovePrevious, Qt::NoModifier).isValid()) {
         QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
-        QAbstractScrollArea::focusNextPrevChild(forward);
+        if (!forward || !tabAppends())
+            QAbstractScrollArea::focusNextPrevChild(forward);
         return;
     }
     QTableView::closeEditor(editor, hint);

@@ -111,6 +111,10 @@ public:
     bool ConfirmDelete = true;
     // Leaving the grid cancels a new record nothing was entered into.
     bool CancelOnExit = true;
+    // Tab from the last cell of the last row goes on to a new row, as Down
+    // does there, where rows are typed one after the other; otherwise it
+    // leaves the grid.
+    bool TabAppends = false;
 
     // The current cell's open editor, when it holds text its record has
     // not taken yet. TakeOpenCell puts the text into the record (false,
@@ -234,6 +238,14 @@ private:
     // cell on when it takes none, or (rowStart) from the row's start.
     void enterTypingCell(bool rowStart);
     void enterNewRow();
+    // Begins a new row (NewRow), the grid keeping the focus for the keys
+    // typed for it, when an open cell editor would hand it on.
+    void newRowKeepingFocus(const std::function<void()> &NewRow);
+    // Tab from the last cell of the last row where TabAppends: the row in
+    // hand goes (stored by the new row's start) and a new row begins, unless
+    // the row in hand is a new one nothing was typed into. False when Tab
+    // leaves the grid instead.
+    bool tabAppends();
     // Whether a shown column takes typing (an empty grid's rows can).
     bool hasTypingColumn() const;
     bool canModify() const;

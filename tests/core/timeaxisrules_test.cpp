@@ -145,6 +145,33 @@ TEST_F(TimeAxisRulesTest, InsertsOnlyAtTheEndsAndUpTo1500)
     tid().Cancel();
 }
 
+// Working time emptied in a row (the grid of the working-time window) is
+// no hours, stored as 0 as the range dialog stores an empty value; a number
+// typed is kept.
+TEST_F(TimeAxisRulesTest, AnEmptiedWorkingTimeIsStoredAsZero)
+{
+    tid().First();
+    const int w = tid().FieldByName(QStringLiteral("W")).AsInteger();
+    tid().Edit();
+    tid().FieldByName(QStringLiteral("EgetArbete")).SetValue(QVariant());
+    tid().FieldByName(QStringLiteral("FastArbete")).SetValue(37.5);
+    tid().Post();
+    EXPECT_EQ(plan.Conn()
+                  .queryValue(QStringLiteral("SELECT quote(EgetArbete) || ' ' || FastArbete"
+                                             " FROM TidAxel WHERE W = ?"),
+                              {w})
+                  .toString(),
+              QStringLiteral("0.0 37.5"));
+    tid().Edit();
+    tid().FieldByName(QStringLiteral("FastArbete")).SetValue(QVariant());
+    tid().Post();
+    EXPECT_EQ(
+        plan.Conn()
+            .queryValue(QStringLiteral("SELECT quote(FastArbete) FROM TidAxel WHERE W = ?"), {w})
+            .toString(),
+        QStringLiteral("0.0"));
+}
+
 TEST_F(TimeAxisRulesTest, DeletesOnlyAtTheEnds)
 {
     tid().First();

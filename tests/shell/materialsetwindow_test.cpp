@@ -132,6 +132,37 @@ TEST_F(MaterialSetWindowTest, ClosingStoresASetBeingTyped)
         (QStringList{"BAS", "NY"}));
 }
 
+// A code the register does not hold, refused as the row is stored from the
+// navigator: the cell then shows the refused code closed, and the code typed
+// next takes its place, where it was typed on after the refused text.
+TEST_F(MaterialSetWindowTest, ACodeTypedAfterARefusedOneTakesItsPlace)
+{
+    const auto typeIntoCell = [](const char *text) {
+        for (const char *c = text; *c; ++c)
+            QTest::keyClick(QApplication::focusWidget(), *c);
+    };
+    DbGrid &grid = *form.DBGrid1;
+    grid.setFocus();
+    ASSERT_EQ(form.ActiveSource.DataSet(), &rad());
+    QTest::keyClick(&grid, Qt::Key_Down); // a new row
+    ASSERT_EQ(rad().State(), DatasetState::Insert);
+    rad().FieldByName(QStringLiteral("ArtAntal")).SetValue(3);
+    grid.SetSelectedIndex(1);
+    typeIntoCell("XYZ");
+    ASSERT_TRUE(grid.HasOpenCell());
+    form.DBNavigator1->Button(NavigateBtn::Post)->click();
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_EQ(messages.Last().text,
+              QStringLiteral("Materialkoden XYZ finns inte i materialregistret."));
+    EXPECT_EQ(rad().State(), DatasetState::Insert) << "the row is kept for correction";
+    EXPECT_FALSE(grid.HasOpenCell());
+
+    typeIntoCell("SKRUV");
+    form.DBNavigator1->Button(NavigateBtn::Post)->click();
+    EXPECT_EQ(messages.Count(), 1) << messages.Last().text.toStdString();
+    EXPECT_EQ(Rows(), (QStringList{"BAS:BULT:4.0", "BAS:SKRUV:3.0"}));
+}
+
 TEST_F(MaterialSetWindowTest, TheSetListMakesTheClickedSetCurrentAndKeepsItsCode)
 {
     plan.Insert(QStringLiteral("MaterialSats"), {{"Kod", QStringLiteral("ZON")}});

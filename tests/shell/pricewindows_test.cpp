@@ -251,6 +251,53 @@ TEST_F(PriceWindowsTest, ALineTypedIntoTheGridIsStored)
     }
 }
 
+// Lines typed one after the other with Tab: from the last line's last price
+// Tab goes on to a new line (the line in hand stored), and what is typed next
+// is its period; a new line nothing was typed into is left by Tab.
+TEST_F(PriceWindowsTest, TabFromTheLastPriceGoesOnToANewLineTypedFromItsPeriod)
+{
+    TPrisForm prices;
+    prices.show();
+    QApplication::setActiveWindow(&prices);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&prices));
+    DbGrid &grid = *prices.PriceGrid;
+    Dataset &pris = plan.Mast().TbPris;
+    const auto tab = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); };
+    const auto price = [this](const char *period, const char *column) {
+        return conn()
+            .queryValue(QStringLiteral("SELECT %1 FROM Pris WHERE ProduktKod = 'ROS'"
+                                       " AND TmSPeriod = ?")
+                            .arg(QLatin1String(column)),
+                        {QString::fromLatin1(period)})
+            .toDouble();
+    };
+    grid.setFocus();
+    pris.Last();
+    grid.SetSelectedIndex(3);
+    TypeKeys(QStringLiteral("7")); // the open cell's Tab
+    tab();
+    TypeKeys(QStringLiteral("2011-021"));
+    tab();
+    TypeKeys(QStringLiteral("15"));
+    tab();
+    tab(); // the closed cell's Tab
+    ASSERT_EQ(messages.Count(), 0) << messages.Last().text.toStdString();
+    EXPECT_EQ(price("2011-020", "Pris2"), 7);
+    EXPECT_EQ(price("2011-021", "Pris1"), 15);
+    EXPECT_EQ(pris.State(), DatasetState::Insert);
+    EXPECT_EQ(grid.SelectedIndex(), 1) << "the new line's period";
+    EXPECT_TRUE(grid.isAncestorOf(QApplication::focusWidget())
+                || QApplication::focusWidget() == &grid);
+
+    grid.SetSelectedIndex(3);
+    tab();
+    EXPECT_FALSE(grid.isAncestorOf(QApplication::focusWidget())
+                 || QApplication::focusWidget() == &grid);
+    EXPECT_EQ(pris.State(), DatasetState::Browse);
+    EXPECT_EQ(Lines(), 6);
+    prices.close();
+}
+
 // A line typed into the grid and left there pending when the focus goes to
 // the product fields is still the navigator's: its post and cancel buttons
 // store or drop it there, and the navigator then acts on the product again.
