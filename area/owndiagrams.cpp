@@ -192,7 +192,9 @@ void TDiagram::drawXAxis(QPainter &p)
 
 // A tick per period, longer at every 5th and 10th period number, longest at
 // the first period and where the year changes; those carry the year, unless
-// it would run into the year label before it.
+// it would run into the year label before it. The screen may reach past the
+// end of the time axis: those places (code 0) are no periods and get neither
+// tick nor year.
 void TDiagram::drawXTicks(QPainter &p)
 {
     xLabels_.clear();
@@ -206,6 +208,8 @@ void TDiagram::drawXTicks(QPainter &p)
     for (int i = 0; i < n; ++i) {
         // The year and number of a period code are those of its period text.
         const int code = Categories[static_cast<size_t>(i)];
+        if (code == 0)
+            continue;
         const int year = code >> 16;
         const int number = code & 0xFFFF;
         const int x = FMarginLeft + rnd(HScale * i);

@@ -134,6 +134,17 @@ TEST(TDiagramTest, PeriodAxisMarksYearsAndDropsCrowdedLabels)
     d.SetCategoryCount(80);
     d.DrawIt();
     EXPECT_EQ(texts(d.XLabels()), QStringList{"2011"});
+
+    // A screen reaching past the end of the time axis: the places after it
+    // (code 0) are no periods, so no "0000" year and no tick stands there.
+    d.Categories.assign(80, 0);
+    for (int i = 0; i < 20; ++i)
+        d.Categories[static_cast<size_t>(i)] = code(2011, 34 + i);
+    d.SetCategoryCount(80);
+    d.Clear();
+    d.DrawIt();
+    EXPECT_EQ(texts(d.XLabels()), QStringList{"2011"});
+    EXPECT_NE(d.Canvas().pixelColor(30 + 26 * 5, y + 1), QColor(Qt::white)); // 10th place on
 }
 
 TEST(TDiagramTest, ValueLabelsStepFromTheCutFirstFigure)
