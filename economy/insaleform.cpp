@@ -13,6 +13,7 @@
 #include "platform/db/silentabort.h"
 #include "platform/text/boundedfile.h"
 #include "platform/text/clock.h"
+#include "platform/text/language.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/filedialogs.h"
@@ -450,19 +451,23 @@ void TInSaleForm::Button6Click()
         StatusBar1->setText(ProgramText("Planen har inga kulturer.", "The plan has no crops."));
         return;
     }
-    StatusBar1->setText(ProgramText("%1 omgångar fick försäljningsdata; %2 rader utan träff "
-                                    "(se Felrapporter).",
-                                    "%1 batches got sales data; %2 lines without a match (see "
-                                    "Error reports).")
-                            .arg(result.Updated)
-                            .arg(result.Unmatched)
-                        + (result.Overwritten > 0
-                               ? ProgramText(" %1 rader skrev över en tidigare rad för samma "
-                                             "omgång.",
-                                             " %1 lines overwrote an earlier line for the same "
-                                             "batch.")
-                                     .arg(result.Overwritten)
-                               : QString()));
+    StatusBar1->setText(
+        CountTexts{"%1 omgång fick försäljningsdata", "%1 batch got sales data",
+                   "%1 omgångar fick försäljningsdata", "%1 batches got sales data"}
+            .Of(result.Updated)
+        + QStringLiteral("; ")
+        + CountTexts{"%1 rad utan träff (se Felrapporter).",
+                     "%1 line without a match (see Error reports).",
+                     "%1 rader utan träff (se Felrapporter).",
+                     "%1 lines without a match (see Error reports)."}
+              .Of(result.Unmatched)
+        + (result.Overwritten > 0
+               ? CountTexts{" %1 rad skrev över en tidigare rad för samma omgång.",
+                            " %1 line overwrote an earlier line for the same batch.",
+                            " %1 rader skrev över en tidigare rad för samma omgång.",
+                            " %1 lines overwrote an earlier line for the same batch."}
+                     .Of(result.Overwritten)
+               : QString()));
     if (!result.SharedBatches.isEmpty())
         TellSharedBatches(result.SharedBatches);
     if (!result.OffAxis.isEmpty())

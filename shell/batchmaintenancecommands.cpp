@@ -8,6 +8,7 @@
 #include "core/db/maindatamodule.h"
 #include "core/messages.h"
 #include "core/rules/batchmaintenance.h"
+#include "platform/text/language.h"
 #include "platform/ui/waitcursor.h"
 
 namespace brumeo {
@@ -33,12 +34,21 @@ void TMainForm::Omrkningavomgngsdata1Click()
         if (result.Written > 0)
             MastData->BatchesWritten();
     }
-    QString text = QStringLiteral("Omgångarna har nu räknats om\n%1 omgångar fick nytt värde.")
-                       .arg(result.Written);
+    QString text = QStringLiteral("Omgångarna har nu räknats om\n")
+                   + CountTexts{"%1 omgång fick nytt värde.", "%1 batch got a new value.",
+                                "%1 omgångar fick nytt värde.", "%1 batches got a new value."}
+                         .Of(result.Written);
     if (result.PassedOver > 0)
-        text += QStringLiteral("\n%1 omgångar räknades inte om: deras bana och kultur finns inte"
-                               " bland kulturerna.")
-                    .arg(result.PassedOver);
+        text += u'\n'
+                + CountTexts{"%1 omgång räknades inte om: dess bana och kultur finns inte bland "
+                             "kulturerna.",
+                             "%1 batch was not recomputed: its lane and crop are not among the "
+                             "crops.",
+                             "%1 omgångar räknades inte om: deras bana och kultur finns inte "
+                             "bland kulturerna.",
+                             "%1 batches were not recomputed: their lane and crop are not among "
+                             "the crops."}
+                      .Of(result.PassedOver);
     ShowInfo(0, text);
 }
 

@@ -26,8 +26,12 @@ QString LanesText(const QStringList &Groups, bool English)
 
 QString CodeWithLane(const QString &HGrupp, const QString &IDK)
 {
-    return QStringLiteral("%1 (%2)").arg(IDK.trimmed(),
-                                         LanesText({HGrupp}, GlobSettings.EngelskText));
+    return CodeWithLane(HGrupp, IDK, GlobSettings.EngelskText);
+}
+
+QString CodeWithLane(const QString &HGrupp, const QString &IDK, bool English)
+{
+    return QStringLiteral("%1 (%2)").arg(IDK.trimmed(), LanesText({HGrupp}, English));
 }
 
 QStringList CropChoiceNames(const std::vector<std::pair<QString, QString>> &Crops)

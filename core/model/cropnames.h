@@ -22,6 +22,8 @@ QString LanesText(const QStringList &Groups, bool English);
 // "ROS (bana 02)": the code (or another text naming the crop, such as its
 // name) and its lane (LanesText in the program's language), both trimmed.
 QString CodeWithLane(const QString &HGrupp, const QString &IDK);
+// The same with the lane's word in the given language.
+QString CodeWithLane(const QString &HGrupp, const QString &IDK, bool English);
 
 // The names of crops (lane, code) in a list: the code alone, or with its
 // lane where another crop of the list has the same code (codes compared as

@@ -1,6 +1,7 @@
 #include "core/rules/batchtimes.h"
 
 #include "core/model/cropnames.h"
+#include "core/planfile/globsettings.h"
 #include "core/rules/batchphases.h"
 #include "core/time/periodentry.h"
 #include "core/time/periods.h"
@@ -130,7 +131,13 @@ QString BatchTimeBreachWords(const BatchTimeBreach &Breach)
 
 QString BatchNamed(const QString &HGrupp, const QString &IDK, const QString &ID, bool LaneShown)
 {
-    const QString crop = LaneShown ? CodeWithLane(HGrupp, IDK) : IDK.trimmed();
+    return BatchNamed(HGrupp, IDK, ID, LaneShown, GlobSettings.EngelskText);
+}
+
+QString BatchNamed(const QString &HGrupp, const QString &IDK, const QString &ID, bool LaneShown,
+                   bool English)
+{
+    const QString crop = LaneShown ? CodeWithLane(HGrupp, IDK, English) : IDK.trimmed();
     const QString id = ID.trimmed();
     return id.isEmpty() ? crop : crop + QLatin1Char(' ') + id;
 }
@@ -220,16 +227,18 @@ QString BatchNameOf(Connection &Conn, const Dataset &Batch)
                        FieldText(Batch, "ID"));
 }
 
+bool CropCodeShared(Connection &Conn, const QString &HGrupp, const QString &IDK)
+{
+    return Conn
+        .queryValue(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Klt WHERE TRIM(IDK) = ? "
+                                   "COLLATE NOCASE AND TRIM(HGrupp) <> ? COLLATE NOCASE)"),
+                    {IDK.trimmed(), HGrupp.trimmed()})
+        .toBool();
+}
+
 QString BatchNameIn(Connection &Conn, const QString &HGrupp, const QString &IDK, const QString &ID)
 {
-    const QString group = HGrupp.trimmed();
-    const QString crop = IDK.trimmed();
-    const bool shared =
-        Conn.queryValue(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Klt WHERE TRIM(IDK) = ? "
-                                       "COLLATE NOCASE AND TRIM(HGrupp) <> ? COLLATE NOCASE)"),
-                        {crop, group})
-            .toBool();
-    return BatchNamed(group, crop, ID, shared);
+    return BatchNamed(HGrupp.trimmed(), IDK.trimmed(), ID, CropCodeShared(Conn, HGrupp, IDK));
 }
 
 QString PostedBatchTimesProblem(Connection &Conn, const Dataset &Batch)

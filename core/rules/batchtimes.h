@@ -78,6 +78,9 @@ QString BatchTimeBreachWords(const BatchTimeBreach &Breach);
 // 11010·11020"), the code with its lane where another lane has a crop of
 // that code ("ROS (bana 02) 11010·11020").
 QString BatchNamed(const QString &HGrupp, const QString &IDK, const QString &ID, bool LaneShown);
+// The same with the lane's word in the given language.
+QString BatchNamed(const QString &HGrupp, const QString &IDK, const QString &ID, bool LaneShown,
+                   bool English);
 
 // The refusal of a write of the batch Batch (BatchNamed): "Omgång ROS
 // 11010·11020: Flytt 2 2011-014 ligger inte efter Flytt 1 2011-016."
@@ -129,6 +132,9 @@ QString BatchNameOf(Connection &Conn, const Dataset &Batch);
 
 // The batch ID of crop IDK in lane HGrupp named as BatchNameOf names it.
 QString BatchNameIn(Connection &Conn, const QString &HGrupp, const QString &IDK, const QString &ID);
+// Whether another lane than HGrupp has a crop of the code IDK: a batch of
+// the crop is then named with its lane.
+bool CropCodeShared(Connection &Conn, const QString &HGrupp, const QString &IDK);
 
 // Why the batch Batch is about to post cannot be stored: its time points,
 // new or changed (blanks around a text aside), break the rule

@@ -7,12 +7,15 @@ namespace brumeo {
 void NamedBatchList::Add(const QString &HGrupp, const QString &IDK, const QString &ID)
 {
     if (++count_ <= kNamed)
-        names_ << BatchNameIn(conn_, HGrupp, IDK, ID);
+        named_.append({HGrupp.trimmed(), IDK.trimmed(), ID, CropCodeShared(conn_, HGrupp, IDK)});
 }
 
 QString NamedBatchList::Text(bool English) const
 {
-    QString text = names_.join(QStringLiteral(", "));
+    QStringList names;
+    for (const Named &batch : named_)
+        names << BatchNamed(batch.HGrupp, batch.IDK, batch.ID, batch.LaneShown, English);
+    QString text = names.join(QStringLiteral(", "));
     if (count_ > kNamed)
         text += (English ? QStringLiteral(" and %1 more") : QStringLiteral(" och %1 till"))
                     .arg(count_ - kNamed);

@@ -25,12 +25,18 @@ public:
     int Count() const { return count_; }
     bool IsEmpty() const { return count_ == 0; }
     // "ROS 11010·11020, LIL 11012·11022 och 3 till" ("... and 3 more"),
-    // in Swedish or in English.
+    // in Swedish or in English, the lanes beside the codes included: the
+    // names are made here, so that a message is in one language whatever
+    // the program's was when the batches were collected.
     QString Text(bool English) const;
 
 private:
+    struct Named {
+        QString HGrupp, IDK, ID;
+        bool LaneShown;
+    };
     Connection &conn_;
-    QStringList names_;
+    QList<Named> named_;
     int count_ = 0;
 };
 

@@ -100,8 +100,9 @@ QString SeriesOutsidePlanText(const std::vector<NewBatchStart> &Batches)
     if (outside == 0)
         return {};
     if (outside > kNamed)
-        lines << TextInLanguage("... och %1 omgångar till.", "... and %1 more batches.")
-                     .arg(outside - kNamed);
+        lines << CountTexts{"... och %1 omgång till.", "... and %1 more batch.",
+                            "... och %1 omgångar till.", "... and %1 more batches."}
+                     .Of(outside - kNamed);
     return TextInLanguage("%1 av seriens %2 omgångar startar utanför planen:",
                           "%1 of the series' %2 batches start outside the plan:")
                .arg(outside)

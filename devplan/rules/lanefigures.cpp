@@ -3,6 +3,7 @@
 #include "core/planfile/globsettings.h"
 #include "devplan/data/devdatamodule.h"
 #include "platform/db/silentabort.h"
+#include "platform/text/language.h"
 #include "platform/text/numformat.h"
 #include "platform/text/rounding.h"
 
@@ -98,8 +99,8 @@ QString NewBatchMarketMinText(TDevData &Data, const QString &Prefix)
         return QString();
     const int low = *WholeNumberOf(Data.TbUtvTid, "SimLPLowBound");
     return Prefix + Format(QStringLiteral("%.3n"), {*min}) +
-           ProgramText(" plantor = ", " plants = ") + QString::number(low) +
-           ProgramText(" brätt)", " trays)");
+           ProgramText(" plantor = ", " plants = ") +
+           CountTexts{"%1 brätt)", "%1 tray)", "%1 brätt)", "%1 trays)"}.Of(low);
 }
 
 bool StoreNewBatchMarketMin(TDevData &Data)

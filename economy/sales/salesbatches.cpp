@@ -21,6 +21,8 @@
 #include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
 
+#include "platform/text/language.h"
+
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -112,29 +114,33 @@ bool LaneHasDevelopmentRow(Connection &Conn, const SalesCrop &Crop, const QStrin
 QString SalesBatchStatus(const SalesBatchResult &Result, const NewSalesBatches &Choice)
 {
     const QString report = QString::fromLatin1(kNewBatchesReport);
+    const CountTexts made = {"%1 omgång skapad", "%1 batch created", "%1 omgångar skapade",
+                             "%1 batches created"};
     if (Result.OffWeekday == 0)
-        return ProgramText("%1 omgångar skapade (se %2).", "%1 batches created (see %2).")
-            .arg(Result.Made)
-            .arg(report);
+        return made.Of(Result.Made) + ProgramText(" (se %1).", " (see %1).").arg(report);
     const QString days = Choice.Weekdays.trimmed().isEmpty()
                              ? ProgramText("inga valda", "none chosen")
                              : Choice.Weekdays.trimmed();
     if (Result.Made == 0)
-        return ProgramText("Inga omgångar skapade: de %1 som saknas slutar på andra veckodagar än "
-                           "de valda (%2) (se %3).",
-                           "No batch created: the %1 missing batches end on other weekdays than "
-                           "those chosen (%2) (see %3).")
-            .arg(Result.OffWeekday)
+        return CountTexts{"Ingen omgång skapad: den %1 som saknas slutar på en annan veckodag än "
+                          "de valda (%2) (se %3).",
+                          "No batch created: the %1 missing batch ends on another weekday than "
+                          "those chosen (%2) (see %3).",
+                          "Inga omgångar skapade: de %1 som saknas slutar på andra veckodagar än "
+                          "de valda (%2) (se %3).",
+                          "No batch created: the %1 missing batches end on other weekdays than "
+                          "those chosen (%2) (see %3)."}
+            .Of(Result.OffWeekday)
             .arg(days)
             .arg(report);
-    return ProgramText("%1 omgångar skapade; %2 slutar på andra veckodagar än de valda (%3) "
-                       "(se %4).",
-                       "%1 batches created; %2 end on other weekdays than those chosen (%3) "
-                       "(see %4).")
-        .arg(Result.Made)
-        .arg(Result.OffWeekday)
-        .arg(days)
-        .arg(report);
+    return made.Of(Result.Made) + QStringLiteral("; ")
+           + CountTexts{"%1 slutar på en annan veckodag än de valda (%2) (se %3).",
+                        "%1 ends on another weekday than those chosen (%2) (see %3).",
+                        "%1 slutar på andra veckodagar än de valda (%2) (se %3).",
+                        "%1 end on other weekdays than those chosen (%2) (see %3)."}
+                 .Of(Result.OffWeekday)
+                 .arg(days)
+                 .arg(report);
 }
 
 SalesBatchResult MakeMissingBatches(TMastData &Mast, TKData &K, const std::vector<SalesLine> &Lines,

@@ -16,6 +16,8 @@
 #include "platform/text/codepage.h"
 #include "platform/text/keytext.h"
 
+#include "platform/text/language.h"
+
 #include <QDir>
 #include <QHash>
 #include <QSet>
@@ -280,9 +282,11 @@ QString KeptStatus(const SalesUpdateCounts &Counts)
     if (Counts.Kept == 0)
         return {};
     return QLatin1Char(' ')
-           + ProgramText("%1 omgångar med status \"%2\" eller \"%3\" behöll sitt antal.",
-                         "%1 batches with the status \"%2\" or \"%3\" kept their number.")
-                 .arg(Counts.Kept)
+           + CountTexts{"%1 omgång med status \"%2\" eller \"%3\" behöll sitt antal.",
+                        "%1 batch with the status \"%2\" or \"%3\" kept its number.",
+                        "%1 omgångar med status \"%2\" eller \"%3\" behöll sitt antal.",
+                        "%1 batches with the status \"%2\" or \"%3\" kept their number."}
+                 .Of(Counts.Kept)
                  .arg(QLatin1String(kSharedBatchStatus), QString::fromUtf8(kYearUnsureStatus));
 }
 
@@ -373,36 +377,38 @@ QString SalesZeroQuestion(SalesPlanUpdate Update, const SalesUpdateCounts &Count
     if (Update == SalesPlanUpdate::AcceptAll || Update == SalesPlanUpdate::ClearImport
         || (Counts.Zeroed == 0 && Counts.Kept == 0))
         return {};
-    QString text = ProgramText("%1 omgångar som saknas i försäljningsfilen sätts till 0.",
-                               "%1 batches missing in the sales file are set to 0.")
-                       .arg(Counts.Zeroed);
+    QString text = CountTexts{"%1 omgång som saknas i försäljningsfilen sätts till 0.",
+                              "%1 batch missing in the sales file is set to 0.",
+                              "%1 omgångar som saknas i försäljningsfilen sätts till 0.",
+                              "%1 batches missing in the sales file are set to 0."}
+                       .Of(Counts.Zeroed);
     if (Counts.Kept > 0)
         text += QLatin1Char(' ')
-                + ProgramText("%1 omgångar med status \"%2\" eller \"%3\" behåller sitt antal.",
-                              "%1 batches with the status \"%2\" or \"%3\" keep their number.")
-                      .arg(Counts.Kept)
+                + CountTexts{"%1 omgång med status \"%2\" eller \"%3\" behåller sitt antal.",
+                             "%1 batch with the status \"%2\" or \"%3\" keeps its number.",
+                             "%1 omgångar med status \"%2\" eller \"%3\" behåller sitt antal.",
+                             "%1 batches with the status \"%2\" or \"%3\" keep their number."}
+                      .Of(Counts.Kept)
                       .arg(QLatin1String(kSharedBatchStatus), QString::fromUtf8(kYearUnsureStatus));
     return text + ProgramText(" Fortsätta?", " Continue?");
 }
 
 QString SalesUpdateStatus(SalesPlanUpdate Update, const SalesUpdateCounts &Counts)
 {
+    static const CountTexts taken = {"%1 omgång fick sålt antal", "%1 batch got the number sold",
+                                     "%1 omgångar fick sålt antal",
+                                     "%1 batches got the number sold"};
+    static const CountTexts zeroed = {"%1 omgång som saknas i försäljningsfilen sattes till 0",
+                                      "%1 batch missing in the sales file was set to 0",
+                                      "%1 omgångar som saknas i försäljningsfilen sattes till 0",
+                                      "%1 batches missing in the sales file were set to 0"};
     switch (Update) {
     case SalesPlanUpdate::AcceptAll:
-        return ProgramText("%1 omgångar fick sålt antal.", "%1 batches got the number sold.")
-            .arg(Counts.Taken);
+        return taken.Of(Counts.Taken) + u'.';
     case SalesPlanUpdate::ZeroMissing:
-        return ProgramText("%1 omgångar som saknas i försäljningsfilen sattes till 0.",
-                           "%1 batches missing in the sales file were set to 0.")
-                   .arg(Counts.Zeroed)
-               + KeptStatus(Counts);
+        return zeroed.Of(Counts.Zeroed) + u'.' + KeptStatus(Counts);
     case SalesPlanUpdate::Synchronise:
-        return ProgramText("%1 omgångar fick sålt antal; %2 omgångar som saknas i "
-                           "försäljningsfilen sattes till 0.",
-                           "%1 batches got the number sold; %2 batches missing in the sales "
-                           "file were set to 0.")
-                   .arg(Counts.Taken)
-                   .arg(Counts.Zeroed)
+        return taken.Of(Counts.Taken) + QStringLiteral("; ") + zeroed.Of(Counts.Zeroed) + u'.'
                + KeptStatus(Counts);
     case SalesPlanUpdate::ClearImport:
         break;

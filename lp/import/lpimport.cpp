@@ -15,6 +15,7 @@
 #include "platform/db/transaction.h"
 #include "platform/text/boundedfile.h"
 #include "platform/text/keytext.h"
+#include "platform/text/language.h"
 
 #include <QFileInfo>
 
@@ -422,52 +423,87 @@ LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
                              " som flyttats till OrgAntal ")
             : QStringLiteral("LP-lösning har lästs in och lagts i fältet LPantal ");
     // What is added to the closing text is Swedish as the closing itself,
-    // in both languages, but for what changed since the model was written.
-    if (result.OutsideGroup > 0)
-        closing += QStringLiteral("\n%1 variabler i LP-lösningen gäller omgångar utanför "
-                                  "aktuell husgrupp och lästes inte in.")
-                       .arg(result.OutsideGroup);
-    // What changed since the model was written is told in the program's
-    // language, as the batches are named.
+    // in both languages, but for what changed since the model was written,
+    // which is told in the program's language; the batches' names are in the
+    // language of their line.
+    const auto add = [&closing](const CountTexts &Text, long long Count) {
+        closing += u'\n' + Text.Of(Count, false);
+    };
+    const auto addNamed = [&closing](const CountTexts &Text, const NamedBatchList &Batches,
+                                     bool English) {
+        if (!Batches.IsEmpty())
+            closing += u'\n' + Text.Of(Batches.Count(), English).arg(Batches.Text(English));
+    };
     const bool english = GlobSettings.EngelskText;
-    if (!deletedSince.IsEmpty())
-        closing += u'\n'
-                   + ProgramText("%1 variabler i LP-lösningen gäller omgångar som tagits bort "
-                                 "sedan LP-modellen skrevs och lästes inte in: %2.",
-                                 "%1 variables of the LP solution concern batches deleted since "
-                                 "the LP model was written and were not read: %2.")
-                         .arg(deletedSince.Count())
-                         .arg(deletedSince.Text(english));
-    if (!madeSince.IsEmpty())
-        closing += u'\n'
-                   + (Request.SetOrgAntal
-                          ? ProgramText("%1 omgångar har lagts till sedan LP-modellen skrevs och "
-                                        "finns inte i LP-lösningen: de får inget LPAntal och "
-                                        "behåller sitt planerade antal: %2.",
-                                        "%1 batches were added since the LP model was written "
-                                        "and are not in the LP solution: they get no LPAntal and "
-                                        "keep their planned quantity: %2.")
-                          : ProgramText("%1 omgångar har lagts till sedan LP-modellen skrevs och "
-                                        "finns inte i LP-lösningen: de får inget LPAntal: %2.",
-                                        "%1 batches were added since the LP model was written "
-                                        "and are not in the LP solution: they get no LPAntal: "
-                                        "%2."))
-                         .arg(madeSince.Count())
-                         .arg(madeSince.Text(english));
+    if (result.OutsideGroup > 0)
+        add({"%1 variabel i LP-lösningen gäller en omgång utanför aktuell husgrupp och lästes "
+             "inte in.",
+             "%1 variable of the LP solution concerns a batch outside the current house group "
+             "and was not read.",
+             "%1 variabler i LP-lösningen gäller omgångar utanför aktuell husgrupp och lästes "
+             "inte in.",
+             "%1 variables of the LP solution concern batches outside the current house group "
+             "and were not read."},
+            result.OutsideGroup);
+    addNamed({"%1 variabel i LP-lösningen gäller en omgång som tagits bort sedan LP-modellen "
+              "skrevs och lästes inte in: %2.",
+              "%1 variable of the LP solution concerns a batch deleted since the LP model was "
+              "written and was not read: %2.",
+              "%1 variabler i LP-lösningen gäller omgångar som tagits bort sedan LP-modellen "
+              "skrevs och lästes inte in: %2.",
+              "%1 variables of the LP solution concern batches deleted since the LP model was "
+              "written and were not read: %2."},
+             deletedSince, english);
+    addNamed(Request.SetOrgAntal
+                 ? CountTexts{"%1 omgång har lagts till sedan LP-modellen skrevs och finns inte i "
+                              "LP-lösningen: den får inget LPAntal och behåller sitt planerade "
+                              "antal: %2.",
+                              "%1 batch was added since the LP model was written and is not in "
+                              "the LP solution: it gets no LPAntal and keeps its planned "
+                              "quantity: %2.",
+                              "%1 omgångar har lagts till sedan LP-modellen skrevs och finns inte "
+                              "i LP-lösningen: de får inget LPAntal och behåller sitt planerade "
+                              "antal: %2.",
+                              "%1 batches were added since the LP model was written and are not "
+                              "in the LP solution: they get no LPAntal and keep their planned "
+                              "quantity: %2."}
+                 : CountTexts{"%1 omgång har lagts till sedan LP-modellen skrevs och finns inte i "
+                              "LP-lösningen: den får inget LPAntal: %2.",
+                              "%1 batch was added since the LP model was written and is not in "
+                              "the LP solution: it gets no LPAntal: %2.",
+                              "%1 omgångar har lagts till sedan LP-modellen skrevs och finns inte "
+                              "i LP-lösningen: de får inget LPAntal: %2.",
+                              "%1 batches were added since the LP model was written and are not "
+                              "in the LP solution: they get no LPAntal: %2."},
+             madeSince, english);
     if (result.Emptied > 0)
-        closing += QStringLiteral("\n%1 omgångar finns inte i LP-lösningen: deras LPAntal "
-                                  "från en tidigare lösning har tömts.")
-                       .arg(result.Emptied);
-    if (!archiveRounded.IsEmpty())
-        closing += QStringLiteral("\n%1 omgångar hade inte ett helt antal brätt och har avrundats "
-                                  "till hela brätt i arkivet: %2.")
-                       .arg(archiveRounded.Count())
-                       .arg(archiveRounded.Text(false));
-    if (!archiveKept.IsEmpty())
-        closing += QStringLiteral("\n%1 omgångar kan inte räknas om till brätt (kulturen saknar "
-                                  "antal per brätt), och deras arkiv har lämnats som det var: %2.")
-                       .arg(archiveKept.Count())
-                       .arg(archiveKept.Text(false));
+        add({"%1 omgång finns inte i LP-lösningen: dess LPAntal från en tidigare lösning har "
+             "tömts.",
+             "%1 batch is not in the LP solution: its LPAntal from an earlier solution has been "
+             "emptied.",
+             "%1 omgångar finns inte i LP-lösningen: deras LPAntal från en tidigare lösning har "
+             "tömts.",
+             "%1 batches are not in the LP solution: their LPAntal from an earlier solution has "
+             "been emptied."},
+            result.Emptied);
+    addNamed({"%1 omgång hade inte ett helt antal brätt och har avrundats till hela brätt i "
+              "arkivet: %2.",
+              "%1 batch was not a whole number of trays and has been rounded to whole trays in "
+              "the archive: %2.",
+              "%1 omgångar hade inte ett helt antal brätt och har avrundats till hela brätt i "
+              "arkivet: %2.",
+              "%1 batches were not a whole number of trays and have been rounded to whole trays "
+              "in the archive: %2."},
+             archiveRounded, false);
+    addNamed({"%1 omgång kan inte räknas om till brätt (kulturen saknar antal per brätt), och "
+              "dess arkiv har lämnats som det var: %2.",
+              "%1 batch cannot be counted in trays (the crop has no plants per tray), and its "
+              "archive has been left as it was: %2.",
+              "%1 omgångar kan inte räknas om till brätt (kulturen saknar antal per brätt), och "
+              "deras arkiv har lämnats som det var: %2.",
+              "%1 batches cannot be counted in trays (the crop has no plants per tray), and "
+              "their archive has been left as it was: %2."},
+             archiveKept, false);
     ShowInfo(0, closing);
     return result;
 }

@@ -21,12 +21,6 @@ namespace brumeo {
 
 namespace {
 
-// A text in Swedish and in English.
-struct TwoLanguages {
-    const char *Swedish, *English;
-    QString In(bool InEnglish) const { return QString::fromUtf8(InEnglish ? English : Swedish); }
-};
-
 struct TransferTexts {
     const char *Source;
     const char *Target;
@@ -37,8 +31,8 @@ struct TransferTexts {
     // "%1" the number of batches, "%2" the batches named: batches without
     // a source value, passed over; into the current plan, batches whose
     // source value is 0, given 0.
-    TwoLanguages NoSource;
-    TwoLanguages Zero = {nullptr, nullptr};
+    CountTexts NoSource;
+    CountTexts Zero = {nullptr, nullptr, nullptr, nullptr};
 };
 
 TransferTexts TextsOf(PlanTransfer Kind)
@@ -46,7 +40,9 @@ TransferTexts TextsOf(PlanTransfer Kind)
     static const char *intoPlan = "Ska AKTUELL plan skrivas över?";
     static const char *intoArchive = "Ska ARKIVplanen skrivas över?";
     // A batch without an LP value: the LP model never held it.
-    static const TwoLanguages notInModel = {
+    static const CountTexts notInModel = {
+        "%1 omgång fanns inte i LP-modellen (den har inget LP-värde) och lämnas som den är: %2.",
+        "%1 batch was not in the LP model (it has no LP value) and is left as it is: %2.",
         "%1 omgångar fanns inte i LP-modellen (de har inget LP-värde) och lämnas som de är: %2.",
         "%1 batches were not in the LP model (they have no LP value) and are left as they are: "
         "%2."};
@@ -59,7 +55,9 @@ TransferTexts TextsOf(PlanTransfer Kind)
                 "Lägger in LP-Plan som Aktuell plan.....",
                 "LP-Plan har nu lagts in som Aktuell plan",
                 notInModel,
-                {"%1 omgångar har LP-värdet 0 och får antal 0: %2.",
+                {"%1 omgång har LP-värdet 0 och får antal 0: %2.",
+                 "%1 batch has the LP value 0 and gets the number 0: %2.",
+                 "%1 omgångar har LP-värdet 0 och får antal 0: %2.",
                  "%1 batches have the LP value 0 and get the number 0: %2."}};
     case PlanTransfer::MemToAntal:
         return {"OrgAntal",
@@ -68,9 +66,13 @@ TransferTexts TextsOf(PlanTransfer Kind)
                 intoPlan,
                 "Flyttar Arkivplan till Aktuell plan.....",
                 "Arkivplanen har nu lagts in som Aktuell plan",
-                {"%1 omgångar saknar arkivvärde och lämnas som de är: %2.",
+                {"%1 omgång saknar arkivvärde och lämnas som den är: %2.",
+                 "%1 batch has no archive value and is left as it is: %2.",
+                 "%1 omgångar saknar arkivvärde och lämnas som de är: %2.",
                  "%1 batches have no archive value and are left as they are: %2."},
-                {"%1 omgångar har arkivvärdet 0 och får antal 0: %2.",
+                {"%1 omgång har arkivvärdet 0 och får antal 0: %2.",
+                 "%1 batch has the archive value 0 and gets the number 0: %2.",
+                 "%1 omgångar har arkivvärdet 0 och får antal 0: %2.",
                  "%1 batches have the archive value 0 and get the number 0: %2."}};
     case PlanTransfer::SimToAntal:
         return {"SimAntal",
@@ -79,10 +81,14 @@ TransferTexts TextsOf(PlanTransfer Kind)
                 intoPlan,
                 "Lägger in LP-utgångsplan som Aktuell plan.....",
                 "LP-utgångsplanen har nu lagts in som Aktuell plan",
-                {"%1 omgångar saknar värde i LP-utgångsplanen och lämnas som de är: %2.",
+                {"%1 omgång saknar värde i LP-utgångsplanen och lämnas som den är: %2.",
+                 "%1 batch has no value in the LP starting plan and is left as it is: %2.",
+                 "%1 omgångar saknar värde i LP-utgångsplanen och lämnas som de är: %2.",
                  "%1 batches have no value in the LP starting plan and are left as they are: "
                  "%2."},
-                {"%1 omgångar har värdet 0 i LP-utgångsplanen och får antal 0: %2.",
+                {"%1 omgång har värdet 0 i LP-utgångsplanen och får antal 0: %2.",
+                 "%1 batch has the value 0 in the LP starting plan and gets the number 0: %2.",
+                 "%1 omgångar har värdet 0 i LP-utgångsplanen och får antal 0: %2.",
                  "%1 batches have the value 0 in the LP starting plan and get the number 0: "
                  "%2."}};
     case PlanTransfer::AntalToMem:
@@ -92,7 +98,9 @@ TransferTexts TextsOf(PlanTransfer Kind)
                 intoArchive,
                 "Lägger Aktuell plan i Arkiv .....",
                 "Aktuell plan har nu lagts in i Arkivet ",
-                {"%1 omgångar saknar antal och lämnas som de är: %2.",
+                {"%1 omgång saknar antal och lämnas som den är: %2.",
+                 "%1 batch has no number and is left as it is: %2.",
+                 "%1 omgångar saknar antal och lämnas som de är: %2.",
                  "%1 batches have no number and are left as they are: %2."}};
     case PlanTransfer::LPToMem:
         break;
@@ -212,23 +220,30 @@ struct TransferNotes {
     // One line each, in Swedish or English.
     QStringList Lines(const TransferTexts &Texts, bool English) const
     {
-        static const TwoLanguages noTrays = {
+        static const CountTexts noTrays = {
+            "%1 omgång kan inte räknas om till brätt (kulturen saknar antal per brätt) och "
+            "lämnas som den är: %2.",
+            "%1 batch cannot be counted in trays (the crop has no plants per tray) and is left "
+            "as it is: %2.",
             "%1 omgångar kan inte räknas om till brätt (kulturen saknar antal per brätt) och "
             "lämnas som de är: %2.",
             "%1 batches cannot be counted in trays (the crop has no plants per tray) and are "
             "left as they are: %2."};
-        static const TwoLanguages rounded = {
+        static const CountTexts rounded = {
+            "%1 omgång är inte ett helt antal brätt och avrundas till hela brätt i arkivet: %2.",
+            "%1 batch is not a whole number of trays and is rounded to whole trays in the "
+            "archive: %2.",
             "%1 omgångar är inte ett helt antal brätt och avrundas till hela brätt i arkivet: %2.",
             "%1 batches are not a whole number of trays and are rounded to whole trays in the "
             "archive: %2."};
-        const std::pair<const NamedBatchList &, TwoLanguages> notes[] = {{NoSource, Texts.NoSource},
+        const std::pair<const NamedBatchList &, CountTexts> notes[] = {{NoSource, Texts.NoSource},
                                                                          {NoTrays, noTrays},
                                                                          {Zeroed, Texts.Zero},
                                                                          {Rounded, rounded}};
         QStringList lines;
         for (const auto &[batches, text] : notes)
             if (!batches.IsEmpty())
-                lines << text.In(English).arg(batches.Count()).arg(batches.Text(English));
+                lines << text.Of(batches.Count(), English).arg(batches.Text(English));
         return lines;
     }
 };
@@ -333,10 +348,10 @@ bool RunPlanTransfer(Connection &Conn, PlanTransfer Kind, const LaneOverfillChec
     tx.commit();
     if (intoAntal && DataModule3)
         DataModule3->ReadAccessData();
-    // The closing text names what was left undone or changed as well, in
-    // the closing's own language (the transfers' texts are Swedish in both
-    // languages), so that one box never mixes the two.
-    QStringList closing = notes.Lines(texts, false);
+    // The closing text names what was left undone or changed as well, as
+    // the question before it did: in the program's language, the batches'
+    // names with it.
+    QStringList closing = notes.Lines(texts, EnglishTexts());
     closing.prepend(QString::fromUtf8(texts.Closing));
     ShowInfo(0, closing.join(QLatin1Char('\n')));
     return true;

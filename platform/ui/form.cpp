@@ -368,6 +368,13 @@ void Form::closeEvent(QCloseEvent *event)
 bool Form::event(QEvent *event)
 {
     const bool handled = QWidget::event(event);
+    // A window that takes its caption when it is shown or activated (in the
+    // language of the program) is widened for that caption, as for the one
+    // it had when it was shown.
+    if (event->type() == QEvent::WindowTitleChange && isWindow() && isVisible()) {
+        WidenForCaption(*this);
+        FitOnScreen(*this);
+    }
     if (event->type() == QEvent::WindowDeactivate)
         leftForModal_ = QApplication::activeModalWidget() != nullptr;
     if (event->type() == QEvent::WindowActivate) {

@@ -1657,15 +1657,15 @@ TEST_F(LaneFormTest, TheArchiveRoundTripKeepsACropWithoutTraySizeAndSaysSo)
                             .arg(QLatin1String(Column)),
                         {Recnum});
     };
-    const QString noTrays = QString::fromUtf8("1 omgångar kan inte räknas om till brätt (kulturen "
-                                              "saknar antal per brätt) och lämnas som de är: XYZ "
+    const QString noTrays = QString::fromUtf8("1 omgång kan inte räknas om till brätt (kulturen "
+                                              "saknar antal per brätt) och lämnas som den är: XYZ "
                                               "11100·11150.");
     messages.Clear();
     messages.Answer(ModalResult::Yes).Answer(ModalResult::Yes);
     form->findChild<QPushButton *>(QStringLiteral("Button19"))->click(); // "Plan --> Arkiv"
     ASSERT_EQ(messages.Count(), 3);
     const QString rounded =
-        QString::fromUtf8("1 omgångar är inte ett helt antal brätt och avrundas "
+        QString::fromUtf8("1 omgång är inte ett helt antal brätt och avrundas "
                           "till hela brätt i arkivet: ROS (bana 02) "
                           "11100·11150.");
     EXPECT_EQ(messages.Shown()[1].text,
@@ -1676,7 +1676,7 @@ TEST_F(LaneFormTest, TheArchiveRoundTripKeepsACropWithoutTraySizeAndSaysSo)
     EXPECT_TRUE(value(xyz, "OrgAntal").isNull());
 
     // No at the second question of the way back changes nothing.
-    const QString noArchive = QString::fromUtf8("1 omgångar saknar arkivvärde och lämnas som de "
+    const QString noArchive = QString::fromUtf8("1 omgång saknar arkivvärde och lämnas som den "
                                                 "är: XYZ 11100·11150.");
     messages.Clear();
     messages.Answer(ModalResult::Yes).Answer(ModalResult::No);
@@ -2080,10 +2080,10 @@ TEST_F(LaneFormTest, LpToPlanLeavesABatchMadeAfterTheSolutionAsItIs)
     messages.Answer(ModalResult::Yes);
     form->findChild<QPushButton *>(QStringLiteral("Button16"))->click(); // "LP --> Plan"
     const QString notInModel =
-        QString::fromUtf8("1 omgångar fanns inte i LP-modellen (de har inget LP-värde) och lämnas "
-                          "som de är: ROS (bana 02) %1.")
+        QString::fromUtf8("1 omgång fanns inte i LP-modellen (den har inget LP-värde) och lämnas "
+                          "som den är: ROS (bana 02) %1.")
             .arg(madeId);
-    const QString zero = QString::fromUtf8("1 omgångar har LP-värdet 0 och får antal 0: ROS "
+    const QString zero = QString::fromUtf8("1 omgång har LP-värdet 0 och får antal 0: ROS "
                                            "(bana 02) 11030·11070.");
     ASSERT_GE(messages.Count(), 3);
     EXPECT_EQ(messages.Shown()[1].text,
@@ -2134,8 +2134,8 @@ TEST_F(LaneFormTest, ASolutionReadAgainAfterCtrlIGoesToTheBatchesOfItsModel)
         });
     ASSERT_NE(closing, messages.Shown().end());
     EXPECT_TRUE(closing->text.endsWith(
-        QString::fromUtf8("\n1 omgångar har lagts till sedan LP-modellen skrevs och finns inte i "
-                          "LP-lösningen: de får inget LPAntal och behåller sitt planerade antal: "
+        QString::fromUtf8("\n1 omgång har lagts till sedan LP-modellen skrevs och finns inte i "
+                          "LP-lösningen: den får inget LPAntal och behåller sitt planerade antal: "
                           "ROS (bana 02) %1.")
             .arg(madeId)))
         << closing->text.toStdString();

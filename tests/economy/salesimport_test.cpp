@@ -569,7 +569,7 @@ TEST_F(SalesBatchesTest, LineProductionWeekdaysPickOnlyTheBatchesOfAPlanOfDays)
                                            QString::fromUtf8("ROS24045·24051") + offWeekday}));
     GlobSettings.EngelskText = true;
     EXPECT_EQ(SalesBatchStatus(mondays, {.Weekdays = QStringLiteral("0")}),
-              QStringLiteral("1 batches created; 1 end on other weekdays than those chosen (0) "
+              QStringLiteral("1 batch created; 1 ends on another weekday than those chosen (0) "
                              "(see Omg-Nya.txt)."));
     GlobSettings.EngelskText = false;
 }
@@ -663,7 +663,7 @@ TEST_F(SalesBatchesTest, MadeBatchesKeepTheFilesFiguresWhenThePlanIsSynchronised
     EXPECT_EQ(counts.Taken, 1); // O'HARA already had its 2.0
     EXPECT_EQ(counts.Zeroed, 2);
     EXPECT_EQ(SalesUpdateStatus(SalesPlanUpdate::Synchronise, counts),
-              QString::fromUtf8("1 omgångar fick sålt antal; 2 omgångar som saknas i "
+              QString::fromUtf8("1 omgång fick sålt antal; 2 omgångar som saknas i "
                                 "försäljningsfilen sattes till 0."));
     // Once more: nothing left to change.
     const SalesUpdateCounts again = RunSalesPlanUpdate(Conn(), SalesPlanUpdate::Synchronise);
@@ -914,8 +914,8 @@ TEST_F(SalesWindowTest, TheStatusLineCountsEveryLineWithoutAMatch)
         EXPECT_EQ(file.readAll().count("\r\n"), lines) << name;
     }
     EXPECT_EQ(form.StatusBar1->text(),
-              QString::fromUtf8("1 omgångar fick försäljningsdata; 5 rader utan träff "
-                                "(se Felrapporter). 1 rader skrev över en tidigare rad för "
+              QString::fromUtf8("1 omgång fick försäljningsdata; 5 rader utan träff "
+                                "(se Felrapporter). 1 rad skrev över en tidigare rad för "
                                 "samma omgång."));
     form.close();
 }

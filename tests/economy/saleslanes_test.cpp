@@ -270,11 +270,11 @@ TEST_F(SalesLanesTest, TheWindowTellsWhichLaneTookTheLine)
         form.Button9Click();
         EXPECT_EQ(messages.Last().text,
                   QString::fromUtf8("3 omgångar som saknas i försäljningsfilen sätts till 0. 1 "
-                                    "omgångar med status \"Delat ID\" eller \"Fel år?\" behåller "
+                                    "omgång med status \"Delat ID\" eller \"Fel år?\" behåller "
                                     "sitt antal. Fortsätta?"));
         EXPECT_EQ(form.StatusBar1->text(),
-                  QString::fromUtf8("1 omgångar fick sålt antal; 3 omgångar som saknas i "
-                                    "försäljningsfilen sattes till 0. 1 omgångar med status "
+                  QString::fromUtf8("1 omgång fick sålt antal; 3 omgångar som saknas i "
+                                    "försäljningsfilen sattes till 0. 1 omgång med status "
                                     "\"Delat ID\" eller \"Fel år?\" behöll sitt antal."));
         form.close();
     }

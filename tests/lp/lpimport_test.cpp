@@ -57,7 +57,7 @@ TEST_F(LpImport, StoresTheLpQuantityAndReducedCostOfTheGroupsBatchesOnly)
     EXPECT_EQ(result.OutsideGroup, 1);
     EXPECT_EQ(messages.Last().text,
               QStringLiteral("LP-lösning har lästs in och lagts i fältet LPantal \n"
-                             "1 variabler i LP-lösningen gäller omgångar utanför aktuell husgrupp "
+                             "1 variabel i LP-lösningen gäller en omgång utanför aktuell husgrupp "
                              "och lästes inte in."));
     EXPECT_EQ(progress, (std::vector<QString>{QStringLiteral("Läser LP-lösning från fil ....."),
                                               QString()}));
@@ -69,7 +69,7 @@ TEST_F(LpImport, StoresTheLpQuantityAndReducedCostOfTheGroupsBatchesOnly)
     EXPECT_TRUE(Value(b, "LPAntal").isNull());
     EXPECT_TRUE(messages.Last().text.startsWith(
         QStringLiteral("LP-lösningen har lästs in, men ingen omgång fick något värde ur den.\n"
-                       "1 variabler i LP-lösningen gäller omgångar utanför")))
+                       "1 variabel i LP-lösningen gäller en omgång utanför")))
         << messages.Last().text.toStdString();
 }
 
@@ -99,9 +99,9 @@ TEST_F(LpImport, BatchesTheSolutionLeavesOutKeepNoEarlierLpQuantity)
     EXPECT_EQ(Value(b, "LPAntal").toDouble(), 9);
     EXPECT_EQ(messages.Last().text,
               QStringLiteral("LP-lösning har lästs in och lagts i fältet LPantal \n"
-                             "1 variabler i LP-lösningen gäller omgångar utanför aktuell husgrupp "
+                             "1 variabel i LP-lösningen gäller en omgång utanför aktuell husgrupp "
                              "och lästes inte in.\n"
-                             "1 omgångar finns inte i LP-lösningen: deras LPAntal från en "
+                             "1 omgång finns inte i LP-lösningen: dess LPAntal från en "
                              "tidigare lösning har tömts."));
 
     // Read under "0", a solution for group A empties nothing of group B.
@@ -114,7 +114,8 @@ TEST_F(LpImport, BatchesTheSolutionLeavesOutKeepNoEarlierLpQuantity)
 // In line production the archive holds whole trays: the former quantity
 // goes there as "Plan --> Arkiv" puts it (1.0 thousand plants at 54 a tray
 // are 19 trays, rounded); a batch whose crop has no plants per tray keeps
-// its archive. The closing text names both.
+// its archive. The closing text names both, in Swedish as the closing
+// itself also in English, the lanes of the batches' names with it.
 TEST_F(LpImport, SetOrgAntalKeepsTheFormerQuantityInTraysInLineProduction)
 {
     plan.AddCrop({.HGrupp = QStringLiteral("A"), .IDK = QStringLiteral("XYZ")});
@@ -122,15 +123,17 @@ TEST_F(LpImport, SetOrgAntalKeepsTheFormerQuantityInTraysInLineProduction)
     Set(x, "OrgAntal", 7);
     SetGroup("A", true);
     WriteReport({{Omg(a), "3.0"}, {Omg(x), "4.0"}});
+    GlobSettings.EngelskText = true;
     Read(true);
+    GlobSettings.EngelskText = false;
     EXPECT_EQ(Value(a, "Antal").toDouble(), 3);
     EXPECT_EQ(Value(a, "OrgAntal").toDouble(), 19);
     EXPECT_EQ(Value(x, "Antal").toDouble(), 4);
     EXPECT_EQ(Value(x, "OrgAntal").toDouble(), 7);
     EXPECT_TRUE(messages.Last().text.endsWith(
-        QString::fromUtf8("\n1 omgångar hade inte ett helt antal brätt och har avrundats till "
-                          "hela brätt i arkivet: ROS (bana A) 11012·11020.\n1 omgångar kan inte "
-                          "räknas om till brätt (kulturen saknar antal per brätt), och deras arkiv "
+        QString::fromUtf8("\n1 omgång hade inte ett helt antal brätt och har avrundats till "
+                          "hela brätt i arkivet: ROS (bana A) 11012·11020.\n1 omgång kan inte "
+                          "räknas om till brätt (kulturen saknar antal per brätt), och dess arkiv "
                           "har lämnats som det var: XYZ 11012·11020.")))
         << messages.Last().text.toStdString();
 }

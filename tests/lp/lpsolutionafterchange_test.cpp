@@ -148,8 +148,8 @@ const ChangeCase kChanges[] = {
      {{"a1", 1.1}, {"a2", 1.2}, {"a3", 1.3}, {"n", none}, {"b1", none}, {"b2", none}},
      {{"a1", 1.1}, {"a2", 1.2}, {"a3", 1.3}, {"n", 0.1}, {"b1", 0.3}, {"b2", 0.2}},
      kReadSet
-         + QStringLiteral("\n1 batches were added since the LP model was written and are not "
-                          "in the LP solution: they get no LPAntal and keep their planned "
+         + QStringLiteral("\n1 batch was added since the LP model was written and is not "
+                          "in the LP solution: it gets no LPAntal and keeps its planned "
                           "quantity: K (lane 1) n.")},
     {"a batch inserted, read into the LP column",
      [](LpModelOfLaneOne &t) { t.InsertSecond(); },
@@ -158,8 +158,8 @@ const ChangeCase kChanges[] = {
      {{"a1", 1.1}, {"a2", 1.2}, {"a3", 1.3}, {"n", none}, {"b1", none}, {"b2", none}},
      {{"a1", 0.2}, {"a2", 0.2}, {"a3", 0.2}, {"n", 0.1}, {"b1", 0.3}, {"b2", 0.2}},
      kReadLp
-         + QString::fromUtf8("\n1 omgångar har lagts till sedan LP-modellen skrevs och finns "
-                             "inte i LP-lösningen: de får inget LPAntal: K (bana 1) n.")},
+         + QString::fromUtf8("\n1 omgång har lagts till sedan LP-modellen skrevs och finns "
+                             "inte i LP-lösningen: den får inget LPAntal: K (bana 1) n.")},
     {"the middle batch of lane 1 deleted",
      [](LpModelOfLaneOne &t) { t.DeleteSecond(); },
      true,
@@ -167,7 +167,7 @@ const ChangeCase kChanges[] = {
      {{"a1", 1.1}, {"a3", 1.3}, {"b1", none}, {"b2", none}},
      {{"a1", 1.1}, {"a3", 1.3}, {"b1", 0.3}, {"b2", 0.2}},
      kReadSet
-         + QString::fromUtf8("\n1 variabler i LP-lösningen gäller omgångar som tagits bort "
+         + QString::fromUtf8("\n1 variabel i LP-lösningen gäller en omgång som tagits bort "
                              "sedan LP-modellen skrevs och lästes inte in: K (bana 1) a2.")},
     {"the planning order changed: lane 2 first, lane 1 backwards",
      [](LpModelOfLaneOne &t) {

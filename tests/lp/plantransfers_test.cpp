@@ -138,8 +138,8 @@ TEST_F(PlanTransfers, LineProductionArchiveRoundTripKeepsTheQuantities)
         QString::fromUtf8("2 omgångar är inte ett helt antal brätt och avrundas "
                           "till hela brätt i arkivet: ROS (bana A) "
                           "11013·11020, ROS (bana A) 11015·11020.");
-    const QString noTrays = QString::fromUtf8("1 omgångar kan inte räknas om till brätt (kulturen "
-                                              "saknar antal per brätt) och lämnas som de är: XYZ "
+    const QString noTrays = QString::fromUtf8("1 omgång kan inte räknas om till brätt (kulturen "
+                                              "saknar antal per brätt) och lämnas som den är: XYZ "
                                               "11014·11020.");
     EXPECT_EQ(messages.Shown()[1].text, noTrays + u'\n' + rounded + QStringLiteral("\nFortsätta?"));
     EXPECT_EQ(messages.Last().text, QStringLiteral("Aktuell plan har nu lagts in i Arkivet \n")
@@ -166,6 +166,49 @@ TEST_F(PlanTransfers, LineProductionArchiveRoundTripKeepsTheQuantities)
     EXPECT_EQ(Value(thousand, "OrgAntal").toDouble(), 19) << "no LP value: its archive stays";
 }
 
+// The notes of "Plan --> Arkiv" in line production, in the question and
+// after the closing text, are in the program's language, the lanes beside
+// the batches' codes with them; one batch is counted in the singular.
+TEST_F(PlanTransfers, ArchiveNotesAndTheirBatchNamesAreInTheProgramsLanguage)
+{
+    const struct {
+        bool english;
+        const char *noTrays, *rounded, *goOn;
+    } cases[] = {
+        {false,
+         "1 omgång kan inte räknas om till brätt (kulturen saknar antal per brätt) och lämnas som "
+         "den är: XYZ 11014·11020.",
+         "2 omgångar är inte ett helt antal brätt och avrundas till hela brätt i arkivet: "
+         "ROS (bana A) 11013·11020, ROS (bana A) 11015·11020.",
+         "\nFortsätta?"},
+        {true,
+         "1 batch cannot be counted in trays (the crop has no plants per tray) and is left as it "
+         "is: XYZ 11014·11020.",
+         "2 batches are not a whole number of trays and are rounded to whole trays in the "
+         "archive: ROS (lane A) 11013·11020, ROS (lane A) 11015·11020.",
+         "\nContinue?"},
+    };
+    plan.AddCrop({.HGrupp = QStringLiteral("A"), .IDK = QStringLiteral("XYZ")});
+    SetGroup("A", true);
+    Batch("A", 13, 20, 1.0);
+    Batch("A", 14, 20, 1.0, "XYZ");
+    Batch("A", 15, 20, 0.5);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.english);
+        GlobSettings.EngelskText = c.english;
+        messages.Clear();
+        messages.Answer(ModalResult::Yes);
+        const bool done = Run(PlanTransfer::AntalToMem);
+        GlobSettings.EngelskText = false;
+        ASSERT_TRUE(done);
+        const QString notes = QString::fromUtf8(c.noTrays) + u'\n' + QString::fromUtf8(c.rounded);
+        ASSERT_EQ(messages.Count(), 3);
+        EXPECT_EQ(messages.Shown()[1].text, notes + QString::fromUtf8(c.goOn));
+        EXPECT_EQ(messages.Last().text,
+                  QStringLiteral("Aktuell plan har nu lagts in i Arkivet \n") + notes);
+    }
+}
+
 // A batch its source has no value for (for the LP optimum: one the LP model
 // never held) is passed over and left as it is, named in the question and
 // in the closing message, counted apart from a batch the source gives 0.
@@ -178,12 +221,12 @@ TEST_F(PlanTransfers, BatchesWithoutASourceValueAreLeftAsTheyAreAndNamed)
         const char *passedOver;
     } cases[] = {
         {PlanTransfer::LPtoAntal, "LPAntal", "Antal",
-         "fanns inte i LP-modellen (de har inget LP-värde) och lämnas som de är"},
-        {PlanTransfer::MemToAntal, "OrgAntal", "Antal", "saknar arkivvärde och lämnas som de är"},
+         "fanns inte i LP-modellen (den har inget LP-värde) och lämnas som den är"},
+        {PlanTransfer::MemToAntal, "OrgAntal", "Antal", "saknar arkivvärde och lämnas som den är"},
         {PlanTransfer::SimToAntal, "SimAntal", "Antal",
-         "saknar värde i LP-utgångsplanen och lämnas som de är"},
+         "saknar värde i LP-utgångsplanen och lämnas som den är"},
         {PlanTransfer::LPToMem, "LPAntal", "OrgAntal",
-         "fanns inte i LP-modellen (de har inget LP-värde) och lämnas som de är"},
+         "fanns inte i LP-modellen (den har inget LP-värde) och lämnas som den är"},
     };
     SetGroup("A");
     for (const auto &c : cases) {
@@ -193,7 +236,7 @@ TEST_F(PlanTransfers, BatchesWithoutASourceValueAreLeftAsTheyAreAndNamed)
         for (int b : {empty, kept})
             Set(b, c.target, 3);
         Set(kept, c.source, 7);
-        const QString named = QString::fromUtf8("1 omgångar %1: ROS (husgrupp A) 11012·11020.")
+        const QString named = QString::fromUtf8("1 omgång %1: ROS (husgrupp A) 11012·11020.")
                                   .arg(QString::fromUtf8(c.passedOver));
         messages.Answer(ModalResult::Yes);
         ASSERT_FALSE(Run(c.kind, ModalResult::No));
@@ -224,8 +267,8 @@ TEST_F(PlanTransfers, BatchesWithoutASourceValueAreLeftAsTheyAreAndNamed)
         notInModel << QString::fromUtf8("ROS (house group A) 110%1·11040").arg(20 + i);
     EXPECT_EQ(messages.Last().text,
               QString::fromUtf8("12 batches were not in the LP model (they have no LP value) and "
-                                "are left as they are: %1 and 2 more.\n1 batches have the LP value "
-                                "0 and get the number 0: ROS (house group A) 11012·11020.\n"
+                                "are left as they are: %1 and 2 more.\n1 batch has the LP value "
+                                "0 and gets the number 0: ROS (house group A) 11012·11020.\n"
                                 "Continue?")
                   .arg(notInModel.join(QStringLiteral(", "))));
     EXPECT_EQ(Value(givenUp, "Antal").toDouble(), 3);
@@ -253,7 +296,7 @@ TEST_F(PlanTransfers, BatchesTheLpGivesUpAreCountedAndAnEmptyWindowIsSaidSo)
     messages.Answer(ModalResult::Yes);
     EXPECT_FALSE(Run(PlanTransfer::LPtoAntal, ModalResult::No));
     EXPECT_EQ(messages.Last().text,
-              QString::fromUtf8("1 omgångar har LP-värdet 0 och får antal 0: ROS (husgrupp A) "
+              QString::fromUtf8("1 omgång har LP-värdet 0 och får antal 0: ROS (husgrupp A) "
                                 "11012·11020.\nFortsätta?"));
     EXPECT_EQ(Value(given, "Antal").toDouble(), 3);
 

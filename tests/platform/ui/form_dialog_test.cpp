@@ -458,6 +458,13 @@ TEST(Dialog, IsShownAtLeastAsWideAsItsCaption)
     QFont bold = dialog.font();
     bold.setBold(true);
     EXPECT_GT(dialog.width(), QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()));
+
+    // A caption given while it is shown (a window takes its caption in the
+    // program's language when it is activated) widens it the same way.
+    dialog.setWindowTitle(
+        QStringLiteral("Move all batches (back or) forth in time, a caption far longer than the "
+                       "first"));
+    EXPECT_GT(dialog.width(), QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()));
     dialog.hide();
 }
 
