@@ -300,9 +300,14 @@ THusGruppForm::THusGruppForm(QWidget *parent) : Form(parent)
     new FocusInWatcher(ComboBox2, [this] { ComboBox2Enter(); });
     new FocusInWatcher(HouseLookup, [this] { EnterMembers(); });
     ExitValidator::Attach(ComboBox1, [this] { return ComboBox1Exit(); });
+    ExitValidator::Attach(ComboBox2, [this] { return ComboBox2Exit(); });
     ExitValidator::Attach(MaskEdit1, [this] { return MaskEdit1Exit(); });
     typed_ = new TypedFields(this);
     typed_->Watch({ComboBox1, ComboBox2, MaskEdit1});
+    // The number field undoes its own entry on Escape, which would leave the
+    // window holding it as typed and take a third Escape to close: the
+    // window sees the key first and gives up every typed entry itself.
+    MaskEdit1->installEventFilter(this);
     ExitValidator::Attach(HouseLookup, [this] {
         // Its own drop-down list taking the focus is no leaving: the house
         // is being chosen there.
@@ -605,6 +610,33 @@ void THusGruppForm::Button4Click()
 void THusGruppForm::ComboBox2Enter()
 {
     comboBox2EnterText_ = ComboBox2->currentText();
+}
+
+bool THusGruppForm::ComboBox2Exit()
+{
+    // A start typed or chosen is taken as the field is left, through the
+    // checks the close runs, and written at once, as the length is: an
+    // Escape after it gives up only what is typed later, and a start that
+    // is no period, or that puts the plan's end past the time axis, is
+    // refused here, keeping the focus, rather than at the close.
+    if (!typed_->Typed(ComboBox2))
+        return true;
+    const std::int32_t saved = Gnd.PlanStart;
+    if (!CheckComboBox2())
+        return false;
+    if (!CalcSista()) {
+        Gnd.PlanStart = saved;
+        if (filled_)
+            filled_->start = saved;
+        return false;
+    }
+    BudBerPeriod();
+    typed_->Taken(ComboBox2);
+    comboBox2EnterText_ = ComboBox2->currentText();
+    Gnd.WholeMonths = PlanIsWholeMonths();
+    WriteHeaderOfOpenPlan();
+    ShowGroupCaption();
+    return true;
 }
 
 bool THusGruppForm::CheckComboBox2()

@@ -65,6 +65,7 @@ public:
     void Button3Click();
     void Button4Click();
     void ComboBox2Enter();
+    bool ComboBox2Exit();
     bool MaskEdit1Exit();
     void DBGrid1Enter();
     void DBGrid1Exit();

@@ -6,6 +6,7 @@
 #include "core/model/planmodel.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "platform/db/dberror.h"
 #include "platform/db/silentabort.h"
@@ -477,6 +478,80 @@ TEST_F(HusGruppFormTest, EscapeGivesUpThePeriodsTypedThenClosesStoringNothingOfT
     EXPECT_EQ(ReadPlanHeaderFile(PlanFile).PlanStart, start);
     EXPECT_EQ(ReadPlanHeaderFile(PlanFile).PlanLength, length);
     EXPECT_EQ(Gnd.PlanLength, length);
+}
+
+// A plan start is taken as its field is left, as the length is: Tab then
+// Escape keeps it and closes the window (the start was given up unasked,
+// the close alone took it).
+// A start that is no period, or whose plan would end past the time axis, is
+// refused where it is left, the focus kept in the field and the header as
+// it was.
+TEST_F(HusGruppFormTest, APlanStartIsTakenWhereItIsLeftOrRefusedThere)
+{
+    const std::int32_t stored = (2011 << 16) + 30;
+    // The plan's 52 periods from the axis's 100th would end past its 120th.
+    const QString late = PeriodCodeToText(TimeAxis[100].W);
+    const struct {
+        QString typed;
+        const char *refusal; // empty: taken
+        QString shown;       // what the field shows after Tab
+    } cases[] = {
+        {"2011-030", "", "2011-030"},
+        {"2011-99", "Ogiltig tidsangivelse", "2011-030"},
+        {late, "Ogiltig inmatning", late},
+        {"2011-030", "", "2011-030"},
+    };
+    THusGruppForm &f = Form();
+    f.activateWindow();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        const int boxes = messages_.Count();
+        f.ComboBox2->setFocus(Qt::TabFocusReason);
+        f.ComboBox2->lineEdit()->selectAll();
+        QTest::keyClicks(f.ComboBox2->lineEdit(), c.typed);
+        QTest::keyClick(f.ComboBox2->lineEdit(), Qt::Key_Tab);
+        EXPECT_EQ(f.ComboBox2->currentText(), c.shown);
+        EXPECT_EQ(ReadPlanHeaderFile(PlanFile).PlanStart, stored);
+        EXPECT_EQ(Gnd.PlanStart, stored);
+        if (*c.refusal) {
+            ASSERT_EQ(messages_.Count(), boxes + 1);
+            EXPECT_EQ(messages_.Last().caption, c.refusal);
+            EXPECT_TRUE(f.ComboBox2->hasFocus());
+        } else {
+            EXPECT_EQ(messages_.Count(), boxes);
+            EXPECT_FALSE(f.ComboBox2->hasFocus());
+        }
+    }
+    // Nothing is in hand once the start is taken: Escape closes the window,
+    // which keeps the start taken.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(messages_.Count(), 2);
+    EXPECT_EQ(ReadPlanHeaderFile(PlanFile).PlanStart, stored);
+}
+
+// The length field undoes its own entry on Escape; the window's Escape
+// comes first all the same, so the next Escape closes it (it took a third
+// one, the window holding the undone entry as typed).
+TEST_F(HusGruppFormTest, EscapeInTheLengthGivesUpThenTheNextClosesTheWindow)
+{
+    THusGruppForm &f = Form();
+    f.activateWindow();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.MaskEdit1->setFocus();
+    f.MaskEdit1->selectAll();
+    QTest::keyClicks(f.MaskEdit1, QStringLiteral("60"));
+    QTest::keyClick(f.MaskEdit1, Qt::Key_Escape);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.MaskEdit1->Value().trimmed(), "52");
+    EXPECT_TRUE(f.MaskEdit1->hasFocus());
+    QTest::keyClick(f.MaskEdit1, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(messages_.Count(), 0);
+    EXPECT_EQ(ReadPlanHeaderFile(PlanFile).PlanLength, 52);
 }
 
 TEST_F(HusGruppFormTest, ActivationClosesTheCropWindows)
