@@ -281,6 +281,9 @@ THusGruppForm::THusGruppForm(QWidget *parent) : Form(parent)
     Button1 = new QPushButton(QStringLiteral("OK"), this);
     StartLabel = new QLabel(this);
     LengthLabel = new QLabel(this);
+    // The captions name their fields in the fields' messages.
+    StartLabel->setBuddy(ComboBox2);
+    LengthLabel->setBuddy(MaskEdit1);
     plan->addWidget(StartLabel, 0, 0);
     plan->addWidget(ComboBox2, 0, 1);
     plan->addWidget(Button3, 0, 2);
