@@ -205,12 +205,31 @@ void THusGruppForm::CloseGroupWindows()
             form->CloseForm();
 }
 
-void THusGruppForm::SetGroup(const QString &Group)
+bool THusGruppForm::SetGroup(const QString &Group)
 {
-    const QString before = CurrentGroupCode();
-    Gnd.AktHusGrupp = Group;
-    if (CurrentGroupCode() != before)
+    const QString code = Group.trimmed().isEmpty() ? QStringLiteral("0") : Group.trimmed();
+    if (code != CurrentGroupCode()) {
+        // Closed while the group they show is still in force, so that what
+        // a window stores as it closes goes to that group.
         CloseGroupWindows();
+        for (const std::function<Form *()> &window : FormsClosedOnActivate())
+            if (Form *form = window(); form && form != this && form->isVisible()) {
+                ShowGroupChoice(CurrentGroupCode());
+                ShowInfo(0, (Gnd.Linjeproduktion
+                                 ? ProgramText("Banan kan inte bytas medan fönstret \"%1\" har "
+                                               "ändringar som inte är sparade.",
+                                               "The lane cannot be changed while the window "
+                                               "\"%1\" holds changes that are not saved.")
+                                 : ProgramText("Husgruppen kan inte bytas medan fönstret \"%1\" "
+                                               "har ändringar som inte är sparade.",
+                                               "The house group cannot be changed while the "
+                                               "window \"%1\" holds changes that are not saved."))
+                                .arg(form->windowTitle()));
+                return false;
+            }
+    }
+    Gnd.AktHusGrupp = Group;
+    return true;
 }
 
 QString THusGruppForm::GroupChoiceText(const QString &group)
@@ -541,10 +560,7 @@ void THusGruppForm::ShowGroupChoice(const QString &Group)
 bool THusGruppForm::SetGroupFromChoice()
 {
     const QString group = ChosenGroup();
-    if (!GroupHasHouses(group))
-        return false;
-    SetGroup(group);
-    return true;
+    return GroupHasHouses(group) && SetGroup(group);
 }
 
 bool THusGruppForm::ComboBox1Exit()
@@ -557,11 +573,13 @@ bool THusGruppForm::ComboBox1Exit()
         RefuseGroup(group);
         return false;
     }
-    if (CurrentGroupCode() != QStringLiteral("0")) {
-        KeepLastHouseGroup(CurrentGroupCode());
+    const QString before = CurrentGroupCode();
+    if (!SetGroupFromChoice())
+        return false;
+    if (before != QStringLiteral("0")) {
+        KeepLastHouseGroup(before);
         CaptionButton5();
     }
-    SetGroupFromChoice();
     typed_->Taken(ComboBox1);
     WriteHeaderOfOpenPlan();
     ShowGroupCaption();
@@ -570,12 +588,14 @@ bool THusGruppForm::ComboBox1Exit()
 
 void THusGruppForm::Button2Click()
 {
-    if (CurrentGroupCode() != QStringLiteral("0")) {
-        KeepLastHouseGroup(CurrentGroupCode());
+    const QString before = CurrentGroupCode();
+    if (!SetGroup(QStringLiteral("0")))
+        return;
+    if (before != QStringLiteral("0")) {
+        KeepLastHouseGroup(before);
         CaptionButton5();
     }
     ShowGroupChoice(QStringLiteral("0"));
-    SetGroup(QStringLiteral("0"));
     WriteHeaderOfOpenPlan();
 }
 
@@ -588,8 +608,9 @@ void THusGruppForm::Button5Click()
         RefuseGroup(last);
         return;
     }
+    if (!SetGroup(last))
+        return;
     ShowGroupChoice(last);
-    SetGroup(last);
     WriteHeaderOfOpenPlan();
 }
 
@@ -851,10 +872,12 @@ bool THusGruppForm::FormCloseQuery()
 {
     if (!PostPendingRows())
         return false;
-    if (!SetGroupFromChoice()) {
-        RefuseGroup(ChosenGroup());
+    if (const QString group = ChosenGroup(); !GroupHasHouses(group)) {
+        RefuseGroup(group);
         return false;
     }
+    if (!SetGroupFromChoice())
+        return false;
     bool ok = false;
     if (CheckComboBox2()) {
         typed_->Taken(ComboBox2);

@@ -636,6 +636,68 @@ TEST_F(HusGruppFormTest, ChangingTheLaneClosesItsPlanningWindow)
     THusGruppForm::FormsClosedOnActivate().clear();
 }
 
+// A lane's planning window kept open holding changes (its question whether
+// they are stored answered Cancel) would go on showing the lane that was:
+// the lane change is refused naming it, in either language, by the list, the
+// buttons and the close alike; the lane in force, the header and the choice
+// stay as they were.
+TEST_F(HusGruppFormTest, ALaneChangeIsRefusedWhileALaneWindowHoldsChanges)
+{
+    plan_.AddHouseGroup("2");
+    plan_.AddGroupMember("2", 2, 1);
+    Gnd.Linjeproduktion = true;
+    Gnd.AktHusGrupp = QStringLiteral("1");
+    Gnd.LastHusGrupp = QStringLiteral("2");
+    WritePlanHeader();
+    struct KeptOpen : brumeo::Form {
+        bool FormCloseQuery() override { return false; }
+    } planning;
+    planning.setWindowTitle(QStringLiteral("Bana 1"));
+    planning.show();
+    THusGruppForm::FormsClosedOnActivate().push_back([&planning] { return &planning; });
+    THusGruppForm &f = Form();
+    const struct {
+        const char *step;
+        bool english;
+        std::function<void()> change;
+        const char *refusal;
+    } steps[] = {
+        {"lane 2 chosen", false, [this] { Choose("2"); },
+         "Banan kan inte bytas medan fönstret \"Bana 1\" har ändringar som inte är sparade."},
+        {"Bana 0", true, [this] { Form().Button2Click(); },
+         "The lane cannot be changed while the window \"Bana 1\" holds changes that are not "
+         "saved."},
+        {"back to the last lane", false, [this] { Form().Button5Click(); }, nullptr},
+        {"lane 2 chosen, then the window closed", false,
+         [this] {
+             Form().ComboBox1->setCurrentIndex(Form().ComboBox1->findText("2"));
+             emit Form().ComboBox1->activated(Form().ComboBox1->currentIndex());
+             EXPECT_FALSE(Form().CloseForm());
+         },
+         nullptr},
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.step);
+        GlobSettings.EngelskText = s.english;
+        const int boxes = messages_.Count();
+        s.change();
+        ASSERT_EQ(messages_.Count(), boxes + 1);
+        if (s.refusal) {
+            EXPECT_EQ(messages_.Last().text, QString::fromUtf8(s.refusal));
+        }
+        EXPECT_EQ(Gnd.AktHusGrupp.str().trimmed(), "1");
+        EXPECT_EQ(ReadPlanHeaderFile(PlanFile).AktHusGrupp.str().trimmed(), "1");
+        EXPECT_EQ(f.ComboBox1->currentText(), "1");
+        EXPECT_TRUE(planning.isVisible());
+    }
+    GlobSettings.EngelskText = false;
+    // The window gone, the change is taken.
+    planning.hide();
+    Choose("2");
+    EXPECT_EQ(ReadPlanHeaderFile(PlanFile).AktHusGrupp.str().trimmed(), "2");
+    THusGruppForm::FormsClosedOnActivate().clear();
+}
+
 TEST_F(HusGruppFormTest, PlanningPeriodChecksAndTheAxisEnd)
 {
     THusGruppForm &f = Form();
