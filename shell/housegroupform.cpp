@@ -411,7 +411,9 @@ void THusGruppForm::BindData()
 void THusGruppForm::SetCaptions()
 {
     const bool lane = Gnd.Linjeproduktion;
-    setWindowTitle(lane ? QStringLiteral("Banor") : QStringLiteral("Husgrupper"));
+    // The title is the menu item's, in English too; the window's other
+    // captions are given in Swedish only.
+    setWindowTitle(lane ? QStringLiteral("Banor") : ProgramText("Husgrupper", "Area groups"));
     Label1->setText(lane ? QStringLiteral("Bana") : QStringLiteral("Husgrupp"));
     Label5->setText(lane ? QStringLiteral("Val av bana att arbeta med")
                          : QStringLiteral("Husgrupp att arbeta med"));

@@ -397,6 +397,29 @@ TEST_F(HusGruppFormTest, LaneCaptionsInLineProduction)
     EXPECT_EQ(f.ComboBox1->currentText(), "1");
 }
 
+// The window's title is its menu item's, in either language ("Banor" in
+// line production in both, as the menu item).
+TEST_F(HusGruppFormTest, TitleInBothLanguages)
+{
+    const struct {
+        bool lane, english;
+        const char *title;
+    } cases[] = {
+        {false, false, "Husgrupper"},
+        {false, true, "Area groups"},
+        {true, true, "Banor"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        Gnd.Linjeproduktion = c.lane;
+        GlobSettings.EngelskText = c.english;
+        Form().hide();
+        Form().show();
+        EXPECT_EQ(Form().windowTitle(), c.title);
+    }
+    GlobSettings.EngelskText = false;
+}
+
 // The planning start and length are named in the plan's own periods, in
 // both languages.
 TEST_F(HusGruppFormTest, PlanningPeriodCaptionsNameThePlansPeriods)
