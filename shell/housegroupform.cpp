@@ -205,12 +205,31 @@ void THusGruppForm::CloseGroupWindows()
             form->CloseForm();
 }
 
-void THusGruppForm::SetGroup(const QString &Group)
+bool THusGruppForm::SetGroup(const QString &Group)
 {
-    const QString before = CurrentGroupCode();
-    Gnd.AktHusGrupp = Group;
-    if (CurrentGroupCode() != before)
+    const QString code = Group.trimmed().isEmpty() ? QStringLiteral("0") : Group.trimmed();
+    if (code != CurrentGroupCode()) {
+        // Closed while the group they show is still in force, so that what
+        // a window stores as it closes goes to that group.
         CloseGroupWindows();
+        for (const std::function<Form *()> &window : FormsClosedOnActivate())
+            if (Form *form = window(); form && form != this && form->isVisible()) {
+                ShowGroupChoice(CurrentGroupCode());
+                ShowInfo(0, (Gnd.Linjeproduktion
+                                 ? ProgramText("Banan kan inte bytas medan fönstret \"%1\" har "
+                                               "ändringar som inte är sparade.",
+                                               "The lane cannot be changed while the window "
+                                               "\"%1\" holds changes that are not saved.")
+                                 : ProgramText("Husgruppen kan inte bytas medan fönstret \"%1\" "
+                                               "har ändringar som inte är sparade.",
+                                               "The house group cannot be changed while the "
+                                               "window \"%1\" holds changes that are not saved."))
+                                .arg(form->windowTitle()));
+                return false;
+            }
+    }
+    Gnd.AktHusGrupp = Group;
+    return true;
 }
 
 QString THusGruppForm::GroupChoiceText(const QString &group)
@@ -281,6 +300,9 @@ THusGruppForm::THusGruppForm(QWidget *parent) : Form(parent)
     Button1 = new QPushButton(QStringLiteral("OK"), this);
     StartLabel = new QLabel(this);
     LengthLabel = new QLabel(this);
+    // The captions name their fields in the fields' messages.
+    StartLabel->setBuddy(ComboBox2);
+    LengthLabel->setBuddy(MaskEdit1);
     plan->addWidget(StartLabel, 0, 0);
     plan->addWidget(ComboBox2, 0, 1);
     plan->addWidget(Button3, 0, 2);
@@ -300,9 +322,14 @@ THusGruppForm::THusGruppForm(QWidget *parent) : Form(parent)
     new FocusInWatcher(ComboBox2, [this] { ComboBox2Enter(); });
     new FocusInWatcher(HouseLookup, [this] { EnterMembers(); });
     ExitValidator::Attach(ComboBox1, [this] { return ComboBox1Exit(); });
+    ExitValidator::Attach(ComboBox2, [this] { return ComboBox2Exit(); });
     ExitValidator::Attach(MaskEdit1, [this] { return MaskEdit1Exit(); });
     typed_ = new TypedFields(this);
     typed_->Watch({ComboBox1, ComboBox2, MaskEdit1});
+    // The number field undoes its own entry on Escape, which would leave the
+    // window holding it as typed and take a third Escape to close: the
+    // window sees the key first and gives up every typed entry itself.
+    MaskEdit1->installEventFilter(this);
     ExitValidator::Attach(HouseLookup, [this] {
         // Its own drop-down list taking the focus is no leaving: the house
         // is being chosen there.
@@ -384,7 +411,9 @@ void THusGruppForm::BindData()
 void THusGruppForm::SetCaptions()
 {
     const bool lane = Gnd.Linjeproduktion;
-    setWindowTitle(lane ? QStringLiteral("Banor") : QStringLiteral("Husgrupper"));
+    // The title is the menu item's, in English too; the window's other
+    // captions are given in Swedish only.
+    setWindowTitle(lane ? QStringLiteral("Banor") : ProgramText("Husgrupper", "Area groups"));
     Label1->setText(lane ? QStringLiteral("Bana") : QStringLiteral("Husgrupp"));
     Label5->setText(lane ? QStringLiteral("Val av bana att arbeta med")
                          : QStringLiteral("Husgrupp att arbeta med"));
@@ -533,10 +562,7 @@ void THusGruppForm::ShowGroupChoice(const QString &Group)
 bool THusGruppForm::SetGroupFromChoice()
 {
     const QString group = ChosenGroup();
-    if (!GroupHasHouses(group))
-        return false;
-    SetGroup(group);
-    return true;
+    return GroupHasHouses(group) && SetGroup(group);
 }
 
 bool THusGruppForm::ComboBox1Exit()
@@ -549,11 +575,13 @@ bool THusGruppForm::ComboBox1Exit()
         RefuseGroup(group);
         return false;
     }
-    if (CurrentGroupCode() != QStringLiteral("0")) {
-        KeepLastHouseGroup(CurrentGroupCode());
+    const QString before = CurrentGroupCode();
+    if (!SetGroupFromChoice())
+        return false;
+    if (before != QStringLiteral("0")) {
+        KeepLastHouseGroup(before);
         CaptionButton5();
     }
-    SetGroupFromChoice();
     typed_->Taken(ComboBox1);
     WriteHeaderOfOpenPlan();
     ShowGroupCaption();
@@ -562,12 +590,14 @@ bool THusGruppForm::ComboBox1Exit()
 
 void THusGruppForm::Button2Click()
 {
-    if (CurrentGroupCode() != QStringLiteral("0")) {
-        KeepLastHouseGroup(CurrentGroupCode());
+    const QString before = CurrentGroupCode();
+    if (!SetGroup(QStringLiteral("0")))
+        return;
+    if (before != QStringLiteral("0")) {
+        KeepLastHouseGroup(before);
         CaptionButton5();
     }
     ShowGroupChoice(QStringLiteral("0"));
-    SetGroup(QStringLiteral("0"));
     WriteHeaderOfOpenPlan();
 }
 
@@ -580,8 +610,9 @@ void THusGruppForm::Button5Click()
         RefuseGroup(last);
         return;
     }
+    if (!SetGroup(last))
+        return;
     ShowGroupChoice(last);
-    SetGroup(last);
     WriteHeaderOfOpenPlan();
 }
 
@@ -605,6 +636,33 @@ void THusGruppForm::Button4Click()
 void THusGruppForm::ComboBox2Enter()
 {
     comboBox2EnterText_ = ComboBox2->currentText();
+}
+
+bool THusGruppForm::ComboBox2Exit()
+{
+    // A start typed or chosen is taken as the field is left, through the
+    // checks the close runs, and written at once, as the length is: an
+    // Escape after it gives up only what is typed later, and a start that
+    // is no period, or that puts the plan's end past the time axis, is
+    // refused here, keeping the focus, rather than at the close.
+    if (!typed_->Typed(ComboBox2))
+        return true;
+    const std::int32_t saved = Gnd.PlanStart;
+    if (!CheckComboBox2())
+        return false;
+    if (!CalcSista()) {
+        Gnd.PlanStart = saved;
+        if (filled_)
+            filled_->start = saved;
+        return false;
+    }
+    BudBerPeriod();
+    typed_->Taken(ComboBox2);
+    comboBox2EnterText_ = ComboBox2->currentText();
+    Gnd.WholeMonths = PlanIsWholeMonths();
+    WriteHeaderOfOpenPlan();
+    ShowGroupCaption();
+    return true;
 }
 
 bool THusGruppForm::CheckComboBox2()
@@ -816,10 +874,12 @@ bool THusGruppForm::FormCloseQuery()
 {
     if (!PostPendingRows())
         return false;
-    if (!SetGroupFromChoice()) {
-        RefuseGroup(ChosenGroup());
+    if (const QString group = ChosenGroup(); !GroupHasHouses(group)) {
+        RefuseGroup(group);
         return false;
     }
+    if (!SetGroupFromChoice())
+        return false;
     bool ok = false;
     if (CheckComboBox2()) {
         typed_->Taken(ComboBox2);

@@ -65,6 +65,7 @@ public:
     void Button3Click();
     void Button4Click();
     void ComboBox2Enter();
+    bool ComboBox2Exit();
     bool MaskEdit1Exit();
     void DBGrid1Enter();
     void DBGrid1Exit();
@@ -96,10 +97,15 @@ private:
     // Binds the controls to the main data module once it exists.
     void BindData();
     // The group chosen in ComboBox1 made the group in force; false, with
-    // nothing changed, when it has no houses.
+    // nothing changed, when it has no houses, and after SetGroup's message
+    // when a window of the group stays open.
     bool SetGroupFromChoice();
-    // Makes Group the group in force; a change closes the group's windows.
-    void SetGroup(const QString &Group);
+    // Makes Group the group in force; a change closes the group's windows
+    // first. False, the group in force and the choice shown left as they
+    // were, after a message naming it, when one of them stays open (asked
+    // whether its changes are stored, the grower answered Cancel, or a row
+    // of it was refused): it would go on showing the group that was.
+    bool SetGroup(const QString &Group);
     void CloseGroupWindows();
     // The group chosen in ComboBox1: its code, "0" for all houses.
     QString ChosenGroup() const;

@@ -1,9 +1,13 @@
 #include "platform/ui/maskedit.h"
 
+#include "platform/text/language.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/typeahead.h"
 #include "platform/ui/validateonexit.h"
 
 #include <QKeyEvent>
+
+#include <algorithm>
 
 namespace brumeo {
 
@@ -86,6 +90,7 @@ EditMask EditMask::Parse(const QString &mask)
         result.literalAt.push_back(true);
         result.requiredAt.push_back(false);
     };
+    bool digits = true;
     for (qsizetype i = 0; i < body.size(); ++i) {
         const QChar c = body[i];
         PositionKind kind{};
@@ -101,6 +106,7 @@ EditMask EditMask::Parse(const QString &mask)
         } else if (c == u'_') {
             addLiteral(u' ');
         } else if (inputPosition(c, kind)) {
+            digits = digits && (c == u'0' || c == u'9');
             result.qtMask += kind.qt;
             result.literalAt.push_back(false);
             result.requiredAt.push_back(kind.required);
@@ -110,6 +116,8 @@ EditMask EditMask::Parse(const QString &mask)
     }
     result.qtMask += u';';
     result.qtMask += result.blank;
+    result.digitsOnly = digits && !result.literalAt.empty()
+                        && std::ranges::none_of(result.literalAt, [](bool l) { return l; });
     return result;
 }
 
@@ -217,12 +225,32 @@ bool TypedMaskLiteral(QLineEdit &edit, const EditMask &mask, const QKeyEvent &ev
     return literalAt(pos - 1) && (pos >= shown.size() || shown[pos] == mask.blank);
 }
 
+bool MaskEdit::RefusedDecimalSign(const QKeyEvent &event)
+{
+    if (!mask_.digitsOnly
+        || (event.text() != QStringLiteral(",") && event.text() != QStringLiteral(".")))
+        return false;
+    QString caption = ControlCaption(*this).simplified();
+    if (caption.isEmpty())
+        caption = TextInLanguage("Fältet", "The field");
+    const TypedAhead::Step step;
+    MessageDlg(TextInLanguage("%1 tar bara heltal; decimaltecknet \"%2\" kan inte skrivas här.",
+                              "%1 takes whole numbers only; the decimal sign \"%2\" cannot be "
+                              "typed here.")
+                   .arg(caption, event.text()),
+               MsgDlgType::Error, {ModalResult::Ok});
+    step.End(false);
+    return true;
+}
+
 void MaskEdit::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && isModified()) {
         SetValue(valueOnEntry_);
         return;
     }
+    if (RefusedDecimalSign(*event))
+        return;
     if (TypedMaskLiteral(*this, mask_, *event))
         return;
     QLineEdit::keyPressEvent(event);

@@ -24,6 +24,8 @@ struct EditMask {
     std::vector<bool> requiredAt; // per shown position: must be filled?
     bool saveLiterals = true;
     QChar blank = u'_';
+    // Every position takes a digit and nothing else: a whole number.
+    bool digitsOnly = false;
 
     static EditMask Parse(const QString &mask);
     bool IsEmpty() const { return literalAt.empty(); }
@@ -45,9 +47,11 @@ struct EditMask {
 bool TypedMaskLiteral(QLineEdit &edit, const EditMask &mask, const QKeyEvent &event);
 
 // A line edit that takes input through an edit mask. Keys that do not fit
-// the mask are refused as they are typed; leaving a changed field whose
-// required positions are not all filled is refused with a message, and
-// Escape puts back the value the field had before the change.
+// the mask are refused as they are typed; a decimal sign typed into a field
+// of whole numbers is refused with a message naming it (dropped without a
+// word, "40,5" would be read 405); leaving a changed field whose required
+// positions are not all filled is refused with a message, and Escape puts
+// back the value the field had before the change.
 class MaskEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -74,6 +78,11 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
 
 private:
+    // A point or comma typed into a whole number: refused after a message
+    // naming the field and the sign, and what was typed on after it is
+    // used nowhere.
+    bool RefusedDecimalSign(const QKeyEvent &event);
+
     EditMask mask_;
     QString valueOnEntry_;
 };

@@ -13,6 +13,9 @@ namespace brumeo {
 
 namespace {
 
+// The text an editable combo box held when the window last took it.
+constexpr char kTakenText[] = "brumeoTakenText";
+
 // What a control shows: its text, or for a plain combo box its chosen
 // item, for a check box whether it is ticked.
 QVariant EntryOf(QWidget *control)
@@ -55,7 +58,14 @@ void TypedFields::Watch(std::initializer_list<QWidget *> Controls)
         if (auto *edit = qobject_cast<QLineEdit *>(control)) {
             connect(edit, &QLineEdit::textEdited, this, [this, control] { MarkTyped(control); });
         } else if (auto *combo = qobject_cast<QComboBox *>(control)) {
-            connect(combo, &QComboBox::activated, this, [this, control] { MarkTyped(control); });
+            // An editable combo box leaving with the text of one of its
+            // items chooses that item as it loses the focus: after the
+            // window took the text, that is no new entry.
+            connect(combo, &QComboBox::activated, this, [this, control, combo] {
+                if (!combo->isEditable()
+                    || combo->currentText() != combo->property(kTakenText).toString())
+                    MarkTyped(control);
+            });
             if (QLineEdit *line = combo->lineEdit())
                 connect(line, &QLineEdit::textEdited, this, [this, control] { MarkTyped(control); });
         } else if (auto *button = qobject_cast<QAbstractButton *>(control)) {
@@ -85,10 +95,12 @@ bool TypedFields::Typed(QWidget *Control) const
 void TypedFields::Taken(QWidget *Control)
 {
     typed_.remove(Control);
-    if (auto *edit = qobject_cast<QLineEdit *>(Control))
+    if (auto *edit = qobject_cast<QLineEdit *>(Control)) {
         edit->setModified(false);
-    else if (auto *combo = qobject_cast<QComboBox *>(Control); combo && combo->lineEdit())
+    } else if (auto *combo = qobject_cast<QComboBox *>(Control); combo && combo->lineEdit()) {
         combo->lineEdit()->setModified(false);
+        combo->setProperty(kTakenText, combo->currentText());
+    }
 }
 
 void TypedFields::AllTaken()

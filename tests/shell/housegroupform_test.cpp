@@ -6,6 +6,7 @@
 #include "core/model/planmodel.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "platform/db/dberror.h"
 #include "platform/db/silentabort.h"
@@ -396,6 +397,29 @@ TEST_F(HusGruppFormTest, LaneCaptionsInLineProduction)
     EXPECT_EQ(f.ComboBox1->currentText(), "1");
 }
 
+// The window's title is its menu item's, in either language ("Banor" in
+// line production in both, as the menu item).
+TEST_F(HusGruppFormTest, TitleInBothLanguages)
+{
+    const struct {
+        bool lane, english;
+        const char *title;
+    } cases[] = {
+        {false, false, "Husgrupper"},
+        {false, true, "Area groups"},
+        {true, true, "Banor"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        Gnd.Linjeproduktion = c.lane;
+        GlobSettings.EngelskText = c.english;
+        Form().hide();
+        Form().show();
+        EXPECT_EQ(Form().windowTitle(), c.title);
+    }
+    GlobSettings.EngelskText = false;
+}
+
 // The planning start and length are named in the plan's own periods, in
 // both languages.
 TEST_F(HusGruppFormTest, PlanningPeriodCaptionsNameThePlansPeriods)
@@ -479,6 +503,80 @@ TEST_F(HusGruppFormTest, EscapeGivesUpThePeriodsTypedThenClosesStoringNothingOfT
     EXPECT_EQ(Gnd.PlanLength, length);
 }
 
+// A plan start is taken as its field is left, as the length is: Tab then
+// Escape keeps it and closes the window (the start was given up unasked,
+// the close alone took it).
+// A start that is no period, or whose plan would end past the time axis, is
+// refused where it is left, the focus kept in the field and the header as
+// it was.
+TEST_F(HusGruppFormTest, APlanStartIsTakenWhereItIsLeftOrRefusedThere)
+{
+    const std::int32_t stored = (2011 << 16) + 30;
+    // The plan's 52 periods from the axis's 100th would end past its 120th.
+    const QString late = PeriodCodeToText(TimeAxis[100].W);
+    const struct {
+        QString typed;
+        const char *refusal; // empty: taken
+        QString shown;       // what the field shows after Tab
+    } cases[] = {
+        {"2011-030", "", "2011-030"},
+        {"2011-99", "Ogiltig tidsangivelse", "2011-030"},
+        {late, "Ogiltig inmatning", late},
+        {"2011-030", "", "2011-030"},
+    };
+    THusGruppForm &f = Form();
+    f.activateWindow();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        const int boxes = messages_.Count();
+        f.ComboBox2->setFocus(Qt::TabFocusReason);
+        f.ComboBox2->lineEdit()->selectAll();
+        QTest::keyClicks(f.ComboBox2->lineEdit(), c.typed);
+        QTest::keyClick(f.ComboBox2->lineEdit(), Qt::Key_Tab);
+        EXPECT_EQ(f.ComboBox2->currentText(), c.shown);
+        EXPECT_EQ(ReadPlanHeaderFile(PlanFile).PlanStart, stored);
+        EXPECT_EQ(Gnd.PlanStart, stored);
+        if (*c.refusal) {
+            ASSERT_EQ(messages_.Count(), boxes + 1);
+            EXPECT_EQ(messages_.Last().caption, c.refusal);
+            EXPECT_TRUE(f.ComboBox2->hasFocus());
+        } else {
+            EXPECT_EQ(messages_.Count(), boxes);
+            EXPECT_FALSE(f.ComboBox2->hasFocus());
+        }
+    }
+    // Nothing is in hand once the start is taken: Escape closes the window,
+    // which keeps the start taken.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(messages_.Count(), 2);
+    EXPECT_EQ(ReadPlanHeaderFile(PlanFile).PlanStart, stored);
+}
+
+// The length field undoes its own entry on Escape; the window's Escape
+// comes first all the same, so the next Escape closes it (it took a third
+// one, the window holding the undone entry as typed).
+TEST_F(HusGruppFormTest, EscapeInTheLengthGivesUpThenTheNextClosesTheWindow)
+{
+    THusGruppForm &f = Form();
+    f.activateWindow();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.MaskEdit1->setFocus();
+    f.MaskEdit1->selectAll();
+    QTest::keyClicks(f.MaskEdit1, QStringLiteral("60"));
+    QTest::keyClick(f.MaskEdit1, Qt::Key_Escape);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.MaskEdit1->Value().trimmed(), "52");
+    EXPECT_TRUE(f.MaskEdit1->hasFocus());
+    QTest::keyClick(f.MaskEdit1, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(messages_.Count(), 0);
+    EXPECT_EQ(ReadPlanHeaderFile(PlanFile).PlanLength, 52);
+}
+
 TEST_F(HusGruppFormTest, ActivationClosesTheCropWindows)
 {
     brumeo::Form crops;
@@ -558,6 +656,68 @@ TEST_F(HusGruppFormTest, ChangingTheLaneClosesItsPlanningWindow)
         s.change();
         EXPECT_EQ(planning.isVisible(), !s.closes);
     }
+    THusGruppForm::FormsClosedOnActivate().clear();
+}
+
+// A lane's planning window kept open holding changes (its question whether
+// they are stored answered Cancel) would go on showing the lane that was:
+// the lane change is refused naming it, in either language, by the list, the
+// buttons and the close alike; the lane in force, the header and the choice
+// stay as they were.
+TEST_F(HusGruppFormTest, ALaneChangeIsRefusedWhileALaneWindowHoldsChanges)
+{
+    plan_.AddHouseGroup("2");
+    plan_.AddGroupMember("2", 2, 1);
+    Gnd.Linjeproduktion = true;
+    Gnd.AktHusGrupp = QStringLiteral("1");
+    Gnd.LastHusGrupp = QStringLiteral("2");
+    WritePlanHeader();
+    struct KeptOpen : brumeo::Form {
+        bool FormCloseQuery() override { return false; }
+    } planning;
+    planning.setWindowTitle(QStringLiteral("Bana 1"));
+    planning.show();
+    THusGruppForm::FormsClosedOnActivate().push_back([&planning] { return &planning; });
+    THusGruppForm &f = Form();
+    const struct {
+        const char *step;
+        bool english;
+        std::function<void()> change;
+        const char *refusal;
+    } steps[] = {
+        {"lane 2 chosen", false, [this] { Choose("2"); },
+         "Banan kan inte bytas medan fönstret \"Bana 1\" har ändringar som inte är sparade."},
+        {"Bana 0", true, [this] { Form().Button2Click(); },
+         "The lane cannot be changed while the window \"Bana 1\" holds changes that are not "
+         "saved."},
+        {"back to the last lane", false, [this] { Form().Button5Click(); }, nullptr},
+        {"lane 2 chosen, then the window closed", false,
+         [this] {
+             Form().ComboBox1->setCurrentIndex(Form().ComboBox1->findText("2"));
+             emit Form().ComboBox1->activated(Form().ComboBox1->currentIndex());
+             EXPECT_FALSE(Form().CloseForm());
+         },
+         nullptr},
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.step);
+        GlobSettings.EngelskText = s.english;
+        const int boxes = messages_.Count();
+        s.change();
+        ASSERT_EQ(messages_.Count(), boxes + 1);
+        if (s.refusal) {
+            EXPECT_EQ(messages_.Last().text, QString::fromUtf8(s.refusal));
+        }
+        EXPECT_EQ(Gnd.AktHusGrupp.str().trimmed(), "1");
+        EXPECT_EQ(ReadPlanHeaderFile(PlanFile).AktHusGrupp.str().trimmed(), "1");
+        EXPECT_EQ(f.ComboBox1->currentText(), "1");
+        EXPECT_TRUE(planning.isVisible());
+    }
+    GlobSettings.EngelskText = false;
+    // The window gone, the change is taken.
+    planning.hide();
+    Choose("2");
+    EXPECT_EQ(ReadPlanHeaderFile(PlanFile).AktHusGrupp.str().trimmed(), "2");
     THusGruppForm::FormsClosedOnActivate().clear();
 }
 

@@ -1,7 +1,9 @@
 #include "platform/ui/maskedit.h"
+#include "platform/text/language.h"
 #include "tests/support/scriptedmessages.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -104,6 +106,56 @@ TEST(MaskEdit, LeavingAnIncompleteChangedFieldIsRefusedAndEscapeRestores)
     QTest::keyClick(&window, Qt::Key_Tab);
     EXPECT_TRUE(other->hasFocus());
     EXPECT_EQ(boxes.Count(), 1);
+}
+
+
+// A field of whole numbers refuses a decimal sign naming it and the field,
+// in the program's language, and keeps what was typed before it (the mask
+// dropped it without a word, so that "40,5" was read 405). A field whose mask has
+// other characters (a period) passes the key to its mask as before.
+TEST(MaskEdit, AWholeNumberRefusesADecimalSignNamingIt)
+{
+    static bool english = false;
+    SetEnglishTextsFlag([] { return english; });
+    const struct {
+        const char *mask;
+        bool english;
+        const char *typed;
+        const char *value;
+        const char *refusal; // empty: none
+    } cases[] = {
+        {"!999999;0; ", false, "40,", "40    ",
+         "Antal dagar i planen tar bara heltal; decimaltecknet \",\" kan inte skrivas här."},
+        {"!999999;0; ", false, "40.", "40    ",
+         "Antal dagar i planen tar bara heltal; decimaltecknet \".\" kan inte skrivas här."},
+        {"!999999;0; ", true, "40.", "40    ",
+         "Antal dagar i planen takes whole numbers only; the decimal sign \".\" cannot be typed "
+         "here."},
+        {"!999999;0; ", false, "405", "405   ", ""},
+        {"!0000-000;1;_", false, "2011,001", "2011-001", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mask << " typed " << c.typed);
+        english = c.english;
+        test::ScriptedMessages boxes;
+        QWidget window;
+        auto *label = new QLabel(QStringLiteral("Antal dagar\ni planen"), &window);
+        auto *edit = new MaskEdit(&window);
+        label->setBuddy(edit);
+        edit->SetEditMask(c.mask);
+        edit->SetValue("");
+        edit->setCursorPosition(0);
+        QTest::keyClicks(edit, c.typed);
+        EXPECT_EQ(edit->Value(), c.value);
+        if (*c.refusal) {
+            ASSERT_EQ(boxes.Count(), 1);
+            EXPECT_EQ(boxes.Last().text, QString::fromUtf8(c.refusal));
+        } else {
+            EXPECT_EQ(boxes.Count(), 0);
+        }
+    }
+    english = false;
+    SetEnglishTextsFlag(nullptr);
 }
 
 } // namespace
