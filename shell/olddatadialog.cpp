@@ -34,6 +34,10 @@ TOmgDelOldForm::TOmgDelOldForm(QWidget *parent) : Dialog(parent)
     // Return in the field must not add the typed text to the list: only a
     // period of the list is taken (ConfirmListedPeriod).
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    // No completion: Return on the proposed period, shown selected, would
+    // replace it by the completion of an empty prefix, the list's first
+    // period, and that completion would take the Return instead of OK.
+    ComboBox1->setCompleter(nullptr);
     ComboBox1->setMinimumContentsLength(10);
     ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     Button1 = new QPushButton(QStringLiteral("OK"), this);

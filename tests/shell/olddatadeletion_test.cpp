@@ -282,6 +282,45 @@ TEST_F(OldDataDeletionTest, EnterInThePeriodFieldAsksAsOkDoes)
     }
 }
 
+// Return on the proposed period, as the dialog comes up with it selected,
+// asks about that period in both dialogs, where it was replaced by the
+// list's first period and the Return pressed nothing.
+TEST_F(OldDataDeletionTest, ReturnOnTheProposedPeriodAsksAboutIt)
+{
+    Gnd.PlanStart = test::Code(2011, 3);
+    Gnd.PlanStartMonth = test::Code(2011, 3);
+    const struct Case {
+        const char *what;
+        std::function<void(Connection &)> command;
+        int proposal;
+    } cases[] = {
+        {"batches starting before", EraseOldBatches1, Gnd.PlanStart},
+        {"budget months before", EraseOldBudPer, Gnd.PlanStartMonth},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString proposal = PeriodCodeToText(c.proposal);
+        messages.Clear();
+        messages.Answer(ModalResult::No);
+        test::ModalScript script;
+        script.Then([&proposal](Dialog &d) {
+            auto &form = static_cast<TOmgDelOldForm &>(d);
+            QApplication::setActiveWindow(&d);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            ASSERT_EQ(form.ComboBox1->currentText(), proposal);
+            ASSERT_NE(form.ComboBox1->itemText(0), proposal);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            EXPECT_EQ(form.ComboBox1->currentText(), proposal);
+            d.PressButton(ModalResult::Cancel);
+        });
+        c.command(conn);
+        ASSERT_EQ(messages.Count(), 1);
+        EXPECT_TRUE(messages.Last().text.endsWith(proposal)) << messages.Last().text.toStdString();
+    }
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Omg")), 5);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM LikvBud")), 4);
+}
+
 // A period refused at Return leaves the field with its text selected: the
 // correction typed on replaces it (it was added after the refused text) and
 // the next Return asks.
