@@ -5,6 +5,7 @@
 #include "area/plotbatches.h"
 #include "area/valjplanomg.h"
 #include "core/messages.h"
+#include "core/model/quantitytext.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
@@ -517,7 +518,7 @@ std::optional<TAreaPlanning::RefusedBatch> TAreaPlanning::RefusedHere() const
     const PlanRefusal why = !planner_.Computed()        ? PlanRefusal::NotComputed
                             : last == PlanRefusal::None ? PlanRefusal::NoSpace
                                                         : last;
-    return RefusedBatch{b.Recnum, CurrentBatchName(), b.Antal, why};
+    return RefusedBatch{b.Recnum, CurrentBatchName(), b.Antal, CurrentCrop.KulturTyp, why};
 }
 
 void TAreaPlanning::TellLeft(const std::optional<RefusedBatch> &Left)
@@ -541,7 +542,9 @@ void TAreaPlanning::TellLeft(const std::optional<RefusedBatch> &Left)
                              "Batch %1 (batch size %2) was left without being booked: %3\n"
                              "It is stored so. The area planning is not done until the batch "
                              "fits.")
-                     .arg(Left->Name, FloatToStr(Left->Antal),
+                     .arg(Left->Name,
+                          BatchQuantityText(Left->Antal, Left->KulturTyp, QuantityScale::Units)
+                              .Text(),
                           RefusalText(Left->Why, Left->Name)));
 }
 

@@ -120,6 +120,7 @@ private:
         int Recnum = 0;
         QString Name;
         double Antal = 0;
+        int KulturTyp = 0; // the batch's crop type: the unit of Antal
         PlanRefusal Why = PlanRefusal::None;
     };
     std::optional<RefusedBatch> RefusedHere() const;

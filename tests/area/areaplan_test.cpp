@@ -350,7 +350,8 @@ TEST_F(AreaPlanningWindow, ABatchLeftRefusedIsToldAndLeavesThePlanUnchecked)
     EXPECT_EQ(w.Planner().PlanPos(), 1);
     EXPECT_EQ(Stored(plan.Conn(), QStringLiteral("Antal"), 2), QStringLiteral("0.4"));
     EXPECT_EQ(toldLeft(second), 1);
-    EXPECT_TRUE(messages.Last().text.contains(QStringLiteral("(antal 0,4)")))
+    // The quantity with its crop type's unit: 0.4 thousand m².
+    EXPECT_TRUE(messages.Last().text.contains(QStringLiteral("(antal 400 m²)")))
         << messages.Last().text.toStdString();
 
     // Page Down comes back to it, still refused; a booked batch is left
