@@ -370,10 +370,16 @@ bool Form::event(QEvent *event)
     const bool handled = QWidget::event(event);
     // A window that takes its caption when it is shown or activated (in the
     // language of the program) is widened for that caption, as for the one
-    // it had when it was shown.
+    // it had when it was shown. It grows on both sides, so that a window
+    // placed over another stays centred there; a caption that fits moves
+    // nothing.
     if (event->type() == QEvent::WindowTitleChange && isWindow() && isVisible()) {
+        const int before = width();
         WidenForCaption(*this);
-        FitOnScreen(*this);
+        if (const int grown = width() - before; grown > 0) {
+            move(pos().x() - grown / 2, pos().y());
+            FitOnScreen(*this);
+        }
     }
     if (event->type() == QEvent::WindowDeactivate)
         leftForModal_ = QApplication::activeModalWidget() != nullptr;

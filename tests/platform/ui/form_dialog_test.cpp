@@ -460,11 +460,22 @@ TEST(Dialog, IsShownAtLeastAsWideAsItsCaption)
     EXPECT_GT(dialog.width(), QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()));
 
     // A caption given while it is shown (a window takes its caption in the
-    // program's language when it is activated) widens it the same way.
+    // program's language when it is activated) widens it the same way, on
+    // both sides: a dialog centred where it was shown stays centred there.
+    const int centre = dialog.frameGeometry().center().x();
     dialog.setWindowTitle(
         QStringLiteral("Move all batches (back or) forth in time, a caption far longer than the "
                        "first"));
     EXPECT_GT(dialog.width(), QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()));
+    EXPECT_NEAR(dialog.frameGeometry().center().x(), centre, 1);
+
+    // A caption that fits leaves the window where the grower put it, even
+    // partly off the screen.
+    const QRect screen = dialog.screen()->availableGeometry();
+    dialog.move(screen.right() - dialog.width() / 2, screen.top() + 10);
+    const QPoint put = dialog.pos();
+    dialog.setWindowTitle(QStringLiteral("Kort"));
+    EXPECT_EQ(dialog.pos(), put);
     dialog.hide();
 }
 
