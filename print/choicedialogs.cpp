@@ -72,12 +72,15 @@ private:
     RangeTexts texts_;
 };
 
-// An editable drop-down of texts: a period can be typed or picked.
+// An editable drop-down of texts: a period can be typed or picked. What is
+// typed stands as typed: no completion from the list, which would read
+// "2027-1" as "2027-10" and take the first Enter for itself instead of OK.
 QComboBox *EditableBox(QWidget *parent)
 {
     auto *box = new QComboBox(parent);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCompleter(nullptr);
     return box;
 }
 

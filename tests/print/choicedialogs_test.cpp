@@ -233,6 +233,48 @@ TEST(RangeDialogs, KeysTypedOnAfterToReachTheNextFieldAndEnterTakesThePeriods)
     }
 }
 
+// A period typed short of a whole one (the start of a period in the list)
+// is read as typed: Enter presses OK, which refuses it naming the box, and
+// is not taken by the list to complete it into another period.
+TEST(ChoiceDialogs, APeriodTypedShortIsNotCompletedFromTheList)
+{
+    PrintFixture f; // a plan of weeks
+    test::FixedClockGuard clock(QDate(2011, 3, 16));
+    test::ScriptedMessages messages;
+    const struct {
+        const char *dialog;
+        const char *typed;
+        std::function<void()> choose;
+    } cases[] = {
+        {"period", "2011-01",
+         [] { TUtskrValForm().Choose(QStringLiteral("Veckoarbetslista")); }},
+        {"week", "2011-1", [] { TUtskrVeckoValEnForm().Choose(false); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.dialog);
+        messages.Clear();
+        QString shown;
+        test::ModalScript script;
+        script.Then([&](Dialog &d) {
+            d.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d, 2000));
+            auto *box = d.findChildren<QComboBox *>().value(0);
+            ASSERT_NE(box, nullptr);
+            box->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typed));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            shown = box->currentText();
+            d.PressButton(ModalResult::Cancel);
+        });
+        c.choose();
+        EXPECT_EQ(shown.toStdString(), c.typed);
+        ASSERT_EQ(messages.Count(), 1) << "Enter pressed OK";
+        EXPECT_TRUE(messages.Last().text.contains(QString::fromLatin1(c.typed)))
+            << messages.Last().text.toStdString();
+    }
+}
+
 // The calendar shows days; the box gets the plan's period of the day
 // chosen, so that a plan of weeks or months is not given a day number it
 // would read as its own period.
