@@ -10,6 +10,7 @@
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/modeindicator.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -26,6 +27,15 @@ TArbMomForm::TArbMomForm(QWidget *parent) : Form(parent)
     StepsSource.SetDataSet(&MastData->TbArbMom);
     StepsSource.OnStateChange = [this](DataSource &) {
         ShowMode(*ModeLabel, QString(), MastData->TbArbMom.State());
+        // The navigator's "+" takes no focus: a new task is typed into the
+        // grid's new row even when the type button had the focus, where the
+        // first keys went to the button.
+        QWidget *focus = QApplication::focusWidget();
+        if (MastData->TbArbMom.State() == DatasetState::Insert && isActiveWindow() &&
+            focus != DBGrid1 && !DBGrid1->isAncestorOf(focus)) {
+            DBGrid1->SetSelectedIndex(0);
+            DBGrid1->setFocus();
+        }
     };
     auto *outer = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
