@@ -78,6 +78,11 @@ QComboBox *EditableBox(QWidget *parent)
     auto *box = new QComboBox(parent);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
+    // No completion: Return on a text shown selected (the box entered by
+    // Tab) would replace it by the completion of an empty prefix, the
+    // list's first item, and that completion would take the Return instead
+    // of OK.
+    box->setCompleter(nullptr);
     return box;
 }
 
