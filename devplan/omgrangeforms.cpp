@@ -29,6 +29,19 @@ FormInstance<TOmgPrisForm> OmgPrisForm;
 FormInstance<TOmgPlantForm> OmgPlantForm;
 FormInstance<TOmgKultValForm> OmgKultValForm;
 
+namespace {
+
+// An editable drop-down without completion: Return on a text shown selected
+// (the box entered by Tab) would replace it by the completion of an empty
+// prefix, the list's first item, and that completion would take the Return
+// instead of OK.
+void DropCompletion(QComboBox &Box)
+{
+    Box.setCompleter(nullptr);
+}
+
+} // namespace
+
 // ------------------------------------------------------------ BatchRangeDialog
 
 BatchRangeDialog::BatchRangeDialog(QWidget *parent) : Dialog(parent)
@@ -185,6 +198,7 @@ TOmgPrisForm::TOmgPrisForm(QWidget *parent) : BatchRangeDialog(parent)
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    DropCompletion(*ComboBox1);
     priceLabel_ = new QLabel(this);
     priceLabel_->setBuddy(ComboBox1);
     grid_->addWidget(priceLabel_, 1, 0);
@@ -330,6 +344,7 @@ TOmgKultValForm::TOmgKultValForm(QWidget *parent) : BatchRangeDialog(parent)
     for (QComboBox *box : {FromOmg, TomOmg}) {
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
+        DropCompletion(*box);
     }
     PlaceRange(FromOmg, TomOmg);
     ComboBox1 = new QComboBox(this);

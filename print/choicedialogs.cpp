@@ -74,7 +74,8 @@ private:
 
 // An editable drop-down of texts: a period can be typed or picked. What is
 // typed stands as typed: no completion from the list, which would read
-// "2027-1" as "2027-10" and take the first Enter for itself instead of OK.
+// "2027-1" as "2027-10", or replace a proposal shown selected by the list's
+// first item, and take the first Enter for itself instead of OK.
 QComboBox *EditableBox(QWidget *parent)
 {
     auto *box = new QComboBox(parent);

@@ -56,6 +56,11 @@ QComboBox *PeriodCombo(QWidget *parent, int rows)
     auto *combo = new QComboBox(parent);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    // No completion: Return on a period shown selected (the field entered
+    // by Tab, or given back by Escape) would replace it by the completion of
+    // an empty prefix, the time axis's first period, which the window then
+    // took as the field was left or the window closed.
+    combo->setCompleter(nullptr);
     combo->setMaxVisibleItems(rows);
     return combo;
 }

@@ -145,6 +145,9 @@ bool TypedFields::GiveUpOnEscape(const QKeyEvent &Event, const std::function<voi
     QWidget *focus = QApplication::focusWidget();
     AllTaken();
     Show();
+    // What the fields show now is what the window holds: a drop-down's
+    // choice of the text given up is an entry again.
+    AllTaken();
     if (focus)
         Refocus(focus);
     return true;

@@ -228,6 +228,49 @@ TEST(RangeDialogTest, ARangeOrLimitNoBatchTakesIsRefusedWhereTyped)
     EXPECT_EQ(messages.Count(), 4);
 }
 
+// Return on the price group or the start a box proposes, entered by Tab and
+// so shown selected, presses OK with it, where the box's completion put the
+// list's first item in its place and took the Return.
+TEST(RangeDialogTest, ReturnOnAProposalEnteredByTabPressesOkWithIt)
+{
+    ScriptedMessages messages;
+    const auto returnAfterTab = [](QWidget *from, QComboBox *into) {
+        return [from, into](Dialog &d) {
+            d.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d, 2000));
+            from->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_TRUE(into->hasFocus());
+            ASSERT_TRUE(into->lineEdit()->hasSelectedText());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            if (d.GetModalResult() != ModalResult::Ok)
+                d.PressButton(ModalResult::Cancel);
+        };
+    };
+    {
+        TOmgPrisForm dialog;
+        ModalScript script;
+        script.Then(returnAfterTab(dialog.MaskEdit2, dialog.ComboBox1));
+        const PriceAnswer answer =
+            dialog.Ask(QStringLiteral("2011-010"), QStringLiteral("2011-020"),
+                       {QStringLiteral("P1"), QStringLiteral("P2")}, QStringLiteral("P2"));
+        EXPECT_TRUE(answer.ok) << "Return pressed OK";
+        EXPECT_EQ(answer.IDP, QStringLiteral("P2"));
+    }
+    {
+        TOmgKultValForm dialog;
+        ModalScript script;
+        script.Then(returnAfterTab(dialog.FromOmg, dialog.TomOmg));
+        const CropCodeAnswer answer =
+            dialog.Ask(QStringLiteral("Skifta"),
+                       {QStringLiteral("2011-010"), QStringLiteral("2011-020")},
+                       QStringLiteral("2011-020"), {});
+        EXPECT_TRUE(answer.ok) << "Return pressed OK";
+        EXPECT_EQ(answer.To, QStringLiteral("2011-020"));
+    }
+    EXPECT_EQ(messages.Count(), 0);
+}
+
 TEST_F(PlanningToolsTest, CopyProposesTheCropsWeeksAndTheGridStandsOnTheDestination)
 {
     ShowForm();

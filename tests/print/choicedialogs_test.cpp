@@ -233,6 +233,68 @@ TEST(RangeDialogs, KeysTypedOnAfterToReachTheNextFieldAndEnterTakesThePeriods)
     }
 }
 
+// Return on the period a box proposes, entered by Tab and so shown
+// selected, presses OK with that period, where the box's completion put the
+// list's first period in its place and took the Return.
+TEST(ChoiceDialogs, ReturnOnAProposalEnteredByTabPressesOkWithIt)
+{
+    PrintFixture f;
+    test::FixedClockGuard clock(QDate(2011, 3, 16));
+    test::ScriptedMessages messages;
+    struct Chosen {
+        bool ok = false;
+        QString from, to;
+    };
+    const struct {
+        const char *dialog;
+        std::function<Chosen()> choose;
+    } cases[] = {
+        {"period",
+         [] {
+             const PeriodChoice c = TUtskrValForm().Choose(QStringLiteral("Inventeringslista"));
+             return Chosen{c.ok, c.From, c.To};
+         }},
+        {"week",
+         [] {
+             const auto c = TUtskrVeckoValEnForm().Choose(false);
+             return Chosen{c.ok, c.Week, {}};
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.dialog);
+        QString from, to;
+        test::ModalScript script;
+        script.Then([&](Dialog &d) {
+            d.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d, 2000));
+            auto *range = dynamic_cast<RangeDialog *>(&d);
+            QComboBox *box = range ? range->ComboBox1
+                                   : dynamic_cast<TUtskrVeckoValEnForm &>(d).ComboBox1;
+            from = box->currentText();
+            if (range) {
+                to = range->ComboBox2->currentText();
+                box->setFocus();
+                QTest::keyClick(box->lineEdit(), Qt::Key_Tab);
+                box = range->ComboBox2;
+            } else {
+                // Shown selected, as the box entered by Tab shows it.
+                box->setFocus();
+                box->lineEdit()->selectAll();
+            }
+            ASSERT_TRUE(box->lineEdit()->hasSelectedText());
+            ASSERT_NE(box->itemText(0), box->currentText());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            if (d.GetModalResult() != ModalResult::Ok)
+                d.PressButton(ModalResult::Cancel);
+        });
+        const Chosen chosen = c.choose();
+        EXPECT_TRUE(chosen.ok) << "Return pressed OK";
+        EXPECT_EQ(chosen.from, from);
+        EXPECT_EQ(chosen.to, to);
+        EXPECT_EQ(messages.Count(), 0);
+    }
+}
+
 // A period typed short of a whole one (the start of a period in the list)
 // is read as typed: Enter presses OK, which refuses it naming the box, and
 // is not taken by the list to complete it into another period.

@@ -503,6 +503,36 @@ TEST_F(HusGruppFormTest, EscapeGivesUpThePeriodsTypedThenClosesStoringNothingOfT
     EXPECT_EQ(Gnd.PlanLength, length);
 }
 
+// A start given up by Escape and then chosen from the drop-down is an entry
+// of its own: the next Escape gives it up too, where the choice counted as
+// nothing typed, so that Escape closed the window and the close stored it.
+TEST_F(HusGruppFormTest, AStartChosenAfterItWasGivenUpIsGivenUpByTheNextEscape)
+{
+    THusGruppForm &f = Form();
+    f.activateWindow();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    const auto start = ReadPlanHeaderFile(PlanFile).PlanStart;
+    const QString startText = f.ComboBox2->currentText();
+    const QString other = PeriodCodeToText(TimeAxis[5].W);
+    ASSERT_NE(other, startText);
+
+    f.ComboBox2->setFocus();
+    f.ComboBox2->lineEdit()->selectAll();
+    QTest::keyClicks(f.ComboBox2->lineEdit(), other);
+    QTest::keyClick(f.ComboBox2->lineEdit(), Qt::Key_Escape);
+    ASSERT_EQ(f.ComboBox2->currentText(), startText);
+
+    const int item = f.ComboBox2->findText(other);
+    ASSERT_GE(item, 0);
+    f.ComboBox2->setCurrentIndex(item);
+    emit f.ComboBox2->activated(item);
+    QTest::keyClick(f.ComboBox2->lineEdit(), Qt::Key_Escape);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.ComboBox2->currentText(), startText);
+    EXPECT_EQ(ReadPlanHeaderFile(PlanFile).PlanStart, start);
+}
+
 // A plan start is taken as its field is left, as the length is: Tab then
 // Escape keeps it and closes the window (the start was given up unasked,
 // the close alone took it).

@@ -412,6 +412,26 @@ TEST_F(SettingsFormTest, EscapeInANumberFieldGivesUpThenTheNextClosesTheWindow)
     EXPECT_EQ(Gnd.ScreenPeriods, 405);
 }
 
+// Return on a period shown selected keeps it, where the field's completion
+// put the axis's first period in its place, which the next Escape's close
+// then stored as the plan start.
+TEST_F(SettingsFormTest, ReturnOnAPeriodShownSelectedKeepsIt)
+{
+    ASSERT_TRUE(ShowActive());
+    for (QComboBox *box : {form_->ComboBox1, form_->ComboBox2}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        const QString shown = box->currentText();
+        ASSERT_NE(box->itemText(0), shown);
+        box->setFocus();
+        box->lineEdit()->selectAll();
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(box->currentText(), shown);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(Written().PlanStart, Code(2024, 10));
+    EXPECT_EQ(Written().TomYtaFrom, Code(2024, 10));
+}
+
 TEST_F(SettingsFormTest, EnglishCaptions)
 {
     const bool saved = GlobSettings.EngelskText;
