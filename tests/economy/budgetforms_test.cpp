@@ -298,6 +298,32 @@ TEST_F(BudgetFormsTest, ClosingTheSettingsStoresWhatWasTypedAndRoundsNothingElse
               QStringLiteral("Length of the VAT period must be between 0 and 65535."));
     EXPECT_EQ(ReadPlanHeaderFile(plan.HeaderPath()).MomsPeriod, 0);
     settings.Edit14->setText(QStringLiteral("65535"));
+    // A rate beyond what the header holds is refused naming its field.
+    const struct {
+        QLineEdit *edit;
+        const char *swedish, *english;
+    } rates[] = {
+        {settings.Edit12, "A-skattesats", "Income tax rate"},
+        {settings.Edit16, "Ränta på likvida medel", "Interest on liquid funds"},
+    };
+    for (const auto &rate : rates) {
+        const QString before = rate.edit->text();
+        rate.edit->setText(QStringLiteral("2000000000000000"));
+        EXPECT_FALSE(settings.CloseForm());
+        EXPECT_EQ(messages.Last().text,
+                  QString::fromUtf8(rate.swedish)
+                      + QStringLiteral(" måste vara mellan -1000000000000000 och "
+                                       "1000000000000000."));
+        GlobSettings.EngelskText = true;
+        EXPECT_FALSE(settings.CloseForm());
+        GlobSettings.EngelskText = false;
+        EXPECT_EQ(messages.Last().text,
+                  QString::fromUtf8(rate.english)
+                      + QStringLiteral(" must be between -1000000000000000 and "
+                                       "1000000000000000."));
+        rate.edit->setText(before);
+    }
+    EXPECT_EQ(ReadPlanHeaderFile(plan.HeaderPath()).MomsPeriod, 0);
     EXPECT_TRUE(settings.CloseForm());
     const GndType stored = ReadPlanHeaderFile(plan.HeaderPath());
     EXPECT_EQ(stored.MomsPeriod, 65535);
