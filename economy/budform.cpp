@@ -12,6 +12,7 @@
 #include "economy/calc/budgetcalc.h"
 #include "economy/calc/budgetpayments.h"
 #include "economy/kplform.h"
+#include "platform/db/dberror.h"
 #include "platform/db/silentabort.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
@@ -75,6 +76,18 @@ TBudForm::TBudForm(QWidget *parent)
     TbBudRad.DefineField(QStringLiteral("Recnum")).ReadOnly = true;
     for (const char *amount : {"Fakt", "Bet"})
         TbBudRad.DefineField(QString::fromLatin1(amount)).DisplayFormat = QStringLiteral("#.00");
+    // A payment month is judged as it is typed, by the rule its row is
+    // stored under: a text of another length is no month either, and says
+    // so in the words of every other refused payment month.
+    Field &paymentMonth = TbBudRad.DefineField(QStringLiteral("BetManad"));
+    paymentMonth.EntryRule = [](const QString &text, const QString &) {
+        return PaymentMonthProblem(text);
+    };
+    paymentMonth.OnSetText = [](Field &f, const QString &text) {
+        if (const QString problem = PaymentMonthProblem(text); !problem.isEmpty())
+            throw DbError(problem);
+        f.SetValue(text.trimmed());
+    };
     BudRadSrc.SetDataSet(&TbBudRad);
 
     TbKpl.AfterScroll = [this](Dataset &) { ToPlanStartMonth(); };
