@@ -91,6 +91,11 @@ TBudForm::TBudForm(QWidget *parent)
     BudRadSrc.SetDataSet(&TbBudRad);
 
     TbKpl.AfterScroll = [this](Dataset &) { ToPlanStartMonth(); };
+    // The month rows are the budget period's, made with their account: the
+    // grid's Down on the last row and its Insert key begin no blank row,
+    // as the navigator's Insert makes none (a row without its month could
+    // never be stored).
+    TbBudRad.BeforeInsert = [](Dataset &) { throw SilentAbort{}; };
     TbBudRad.BeforePost = [this](Dataset &Rad) {
         // A payment month typed that is no month is refused with the row
         // kept for correction: the amount would never be paid.

@@ -213,6 +213,21 @@ TEST_F(BudgetFormsTest, InsertMakesTheMissingRowsOfTheAccountNeverABlankRow)
     EXPECT_EQ(Rows("3010"), 12);
     EXPECT_EQ(form.TbBudRad.FieldValue(QStringLiteral("TmSMonth")).toString(),
               QStringLiteral("2012-003"));
+
+    // Down on the last row, or the grid's Insert key, begins no blank row
+    // either: a row without its month could never be stored.
+    form.TbBudRad.Last();
+    form.DBGrid2->setFocus();
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Insert}) {
+        QTest::keyClick(form.DBGrid2, key);
+        EXPECT_EQ(form.TbBudRad.State(), DatasetState::Browse) << key;
+        EXPECT_EQ(form.TbBudRad.RecordCount(), 12) << key;
+        EXPECT_EQ(form.TbBudRad.FieldValue(QStringLiteral("TmSMonth")).toString(),
+                  QStringLiteral("2012-012"))
+            << key;
+    }
+    EXPECT_EQ(messages.Count(), 0);
+    EXPECT_EQ(Rows("3010"), 12);
 }
 
 TEST_F(BudgetFormsTest, SettingsCheckTheScheduleAndReTimeTheInterestRowsWhenItChanges)
