@@ -248,7 +248,8 @@ QString TBudSetForm::FieldLabel(const QLineEdit *Edit) const
     // The number edits are Edit12..Edit19, labelled in that order.
     const auto edits = NumberEdits();
     const auto at = std::find(edits.begin(), edits.end(), Edit);
-    return at == edits.end() ? QString() : Label(kEditLabels[at - edits.begin()]);
+    // Trimmed: a label may end in a blank, which a sentence would double.
+    return at == edits.end() ? QString() : Label(kEditLabels[at - edits.begin()]).trimmed();
 }
 
 bool TBudSetForm::AsFilled(const QLineEdit *Edit) const

@@ -353,6 +353,7 @@ TEST_F(BudgetFormsTest, ClosingTheSettingsStoresWhatWasTypedAndRoundsNothingElse
         const char *swedish, *english;
     } rates[] = {
         {settings.Edit12, "A-skattesats", "Income tax rate"},
+        {settings.Edit13, "Sociala kostnader inkl AMF", "Social costs incl. insurance"},
         {settings.Edit16, "Ränta på likvida medel", "Interest on liquid funds"},
     };
     for (const auto &rate : rates) {
