@@ -12,6 +12,7 @@
 #include "economy/calc/budgetcalc.h"
 #include "economy/calc/budgetpayments.h"
 #include "economy/kplform.h"
+#include "platform/db/dberror.h"
 #include "platform/db/silentabort.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
@@ -75,9 +76,26 @@ TBudForm::TBudForm(QWidget *parent)
     TbBudRad.DefineField(QStringLiteral("Recnum")).ReadOnly = true;
     for (const char *amount : {"Fakt", "Bet"})
         TbBudRad.DefineField(QString::fromLatin1(amount)).DisplayFormat = QStringLiteral("#.00");
+    // A payment month is judged as it is typed, by the rule its row is
+    // stored under: a text of another length is no month either, and says
+    // so in the words of every other refused payment month.
+    Field &paymentMonth = TbBudRad.DefineField(QStringLiteral("BetManad"));
+    paymentMonth.EntryRule = [](const QString &text, const QString &) {
+        return PaymentMonthProblem(text);
+    };
+    paymentMonth.OnSetText = [](Field &f, const QString &text) {
+        if (const QString problem = PaymentMonthProblem(text); !problem.isEmpty())
+            throw DbError(problem);
+        f.SetValue(text.trimmed());
+    };
     BudRadSrc.SetDataSet(&TbBudRad);
 
     TbKpl.AfterScroll = [this](Dataset &) { ToPlanStartMonth(); };
+    // The month rows are the budget period's, made with their account: the
+    // grid's Down on the last row and its Insert key begin no blank row,
+    // as the navigator's Insert makes none (a row without its month could
+    // never be stored).
+    TbBudRad.BeforeInsert = [](Dataset &) { throw SilentAbort{}; };
     TbBudRad.BeforePost = [this](Dataset &Rad) {
         // A payment month typed that is no month is refused with the row
         // kept for correction: the amount would never be paid.

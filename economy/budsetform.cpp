@@ -60,8 +60,6 @@ const LabelText kEditLabels[] = {
     {"Första budgetmånad", "First budget month"},
     {"Antal budgetperioder", "Number of budget periods"},
 };
-// The VAT period's label among them.
-constexpr int kVatPeriodLabel = 2;
 const LabelText kCheckLabels[] = {
     {"Ackumulerade värden i resultatbudget", "Accumulated values in the operating budget"},
     {"Skriv ut ej använda konton i resultatbudget",
@@ -81,6 +79,14 @@ const LabelText kAccountLabels[] = {
 QString Label(const LabelText &t)
 {
     return ProgramText(t.swedish, t.english);
+}
+
+// A number beyond what the header holds, refused naming its field as the
+// window's other refusals do.
+QString OutOfRange(const QString &Field, double Low, double High)
+{
+    return ProgramText("%1 måste vara mellan %2 och %3.", "%1 must be between %2 and %3.")
+        .arg(Field, QString::number(Low, 'f', 0), QString::number(High, 'f', 0));
 }
 
 } // namespace
@@ -237,6 +243,15 @@ bool TBudSetForm::FormKeyDown(QKeyEvent &event)
     return true;
 }
 
+QString TBudSetForm::FieldLabel(const QLineEdit *Edit) const
+{
+    // The number edits are Edit12..Edit19, labelled in that order.
+    const auto edits = NumberEdits();
+    const auto at = std::find(edits.begin(), edits.end(), Edit);
+    // Trimmed: a label may end in a blank, which a sentence would double.
+    return at == edits.end() ? QString() : Label(kEditLabels[at - edits.begin()]).trimmed();
+}
+
 bool TBudSetForm::AsFilled(const QLineEdit *Edit) const
 {
     const auto edits = NumberEdits();
@@ -315,9 +330,8 @@ bool TBudSetForm::DecimalOk(QLineEdit *Edit, double &Value)
         return false;
     }
     // The plan header holds no larger amount.
-    if (const QString problem = HeaderNumberProblem(v, -kLargestHeaderAmount, kLargestHeaderAmount);
-        !problem.isEmpty()) {
-        Refuse(Edit, problem);
+    if (v < -kLargestHeaderAmount || v > kLargestHeaderAmount) {
+        Refuse(Edit, OutOfRange(FieldLabel(Edit), -kLargestHeaderAmount, kLargestHeaderAmount));
         return false;
     }
     Value = v;
@@ -349,9 +363,7 @@ bool TBudSetForm::FormCloseQuery()
     // The VAT period is kept in a field of the header that holds no more;
     // the refusal names the field, as the window's other refusals do.
     if (momsPeriod < 0 || momsPeriod > 65535) {
-        Refuse(Edit14, ProgramText("%1 måste vara mellan 0 och 65535.",
-                                   "%1 must be between 0 and 65535.")
-                           .arg(Label(kEditLabels[kVatPeriodLabel])));
+        Refuse(Edit14, OutOfRange(FieldLabel(Edit14), 0, 65535));
         return false;
     }
     double rates[4] = {};

@@ -73,6 +73,8 @@ private:
     QStringList Shown() const;
     // Whether Edit still shows what it was filled with from the header.
     bool AsFilled(const QLineEdit *Edit) const;
+    // The label of a number edit, in the program's language.
+    QString FieldLabel(const QLineEdit *Edit) const;
 
     std::uint8_t rememberedInterval_ = 0, rememberedMonth_ = 0;
     QStringList filled_;

@@ -468,8 +468,8 @@ void TInSaleForm::Button6Click()
                             " %1 lines overwrote an earlier line for the same batch."}
                      .Of(result.Overwritten)
                : QString()));
-    if (!result.SharedBatches.isEmpty())
-        TellSharedBatches(result.SharedBatches);
+    if (!result.SharedBatches.isEmpty() || !result.RepeatedBatches.isEmpty())
+        TellSharedBatches(result.SharedBatches, result.RepeatedBatches);
     if (!result.OffAxis.isEmpty())
         TellOffAxisLines(result.OffAxis);
 }
@@ -503,30 +503,44 @@ void TInSaleForm::TellOffAxisLines(const QStringList &Lines)
                        .arg(QString::fromUtf8(kYearUnsureStatus)));
 }
 
-void TInSaleForm::TellSharedBatches(const QStringList &Shared)
+void TInSaleForm::TellSharedBatches(const QStringList &Shared, const QStringList &Repeated)
 {
     // A long list is cut: the grid shows every such batch with its status.
-    const QStringList lines = ShownLines(Shared);
     const bool lanes = Gnd.Linjeproduktion;
-    ShowInfoText(
-        (lanes ? ProgramText("Försäljningsfilen anger ingen bana, och dessa omgångar finns i "
-                             "flera banor. Raderna gick i första hand till den aktuella banan, "
-                             "sedan i banornas ordning:",
-                             "The sales file names no lane, and these batches are in several "
-                             "lanes. The lines went to the current lane first, then in the "
-                             "order of the lanes:")
-               : ProgramText("Försäljningsfilen anger ingen husgrupp, och dessa omgångar finns "
-                             "i flera husgrupper. Raderna gick i första hand till den aktuella "
-                             "husgruppen, sedan i husgruppernas ordning:",
-                             "The sales file names no house group, and these batches are in "
-                             "several house groups. The lines went to the current house group "
-                             "first, then in the order of the groups:"))
-        + QStringLiteral("\n\n") + lines.join(QLatin1Char('\n')) + QStringLiteral("\n\n")
-        + ProgramText("En omgång som inte fick någon rad har status \"%1\": den behåller sitt "
-                      "antal och sätts inte till 0.",
-                      "A batch that took no line has the status \"%1\": it keeps its number "
-                      "and is not set to 0.")
-              .arg(QString::fromLatin1(kSharedBatchStatus)));
+    QStringList paragraphs;
+    const auto list = [&paragraphs](const QString &Heading, const QStringList &Lines) {
+        paragraphs << Heading + QStringLiteral("\n\n") + ShownLines(Lines).join(QLatin1Char('\n'));
+    };
+    if (!Shared.isEmpty())
+        list(lanes ? ProgramText("Försäljningsfilen anger ingen bana, och dessa omgångar finns i "
+                                 "flera banor. Raderna gick i första hand till den aktuella banan, "
+                                 "sedan i banornas ordning:",
+                                 "The sales file names no lane, and these batches are in several "
+                                 "lanes. The lines went to the current lane first, then in the "
+                                 "order of the lanes:")
+                   : ProgramText("Försäljningsfilen anger ingen husgrupp, och dessa omgångar "
+                                 "finns i flera husgrupper. Raderna gick i första hand till den "
+                                 "aktuella husgruppen, sedan i husgruppernas ordning:",
+                                 "The sales file names no house group, and these batches are in "
+                                 "several house groups. The lines went to the current house "
+                                 "group first, then in the order of the groups:"),
+             Shared);
+    if (!Repeated.isEmpty())
+        list(lanes ? ProgramText("Dessa omgångar har samma ID två gånger eller fler i en bana. "
+                                 "Raderna gick till dem i planens ordning:",
+                                 "These batches have the same ID twice or more in one lane. The "
+                                 "lines went to them in the order of the plan:")
+                   : ProgramText("Dessa omgångar har samma ID två gånger eller fler i en "
+                                 "husgrupp. Raderna gick till dem i planens ordning:",
+                                 "These batches have the same ID twice or more in one house "
+                                 "group. The lines went to them in the order of the plan:"),
+             Repeated);
+    paragraphs << ProgramText("En omgång som inte fick någon rad har status \"%1\": den behåller "
+                              "sitt antal och sätts inte till 0.",
+                              "A batch that took no line has the status \"%1\": it keeps its "
+                              "number and is not set to 0.")
+                      .arg(QString::fromLatin1(kSharedBatchStatus));
+    ShowInfoText(paragraphs.join(QStringLiteral("\n\n")));
 }
 
 void TInSaleForm::Button3Click()

@@ -90,8 +90,9 @@ private:
     std::optional<std::vector<SalesLine>> ChooseSalesFile();
     void ReopenView();
     // Tells which house group took the lines of batches one crop code and
-    // identifier names in several groups (SalesImportResult::SharedBatches).
-    void TellSharedBatches(const QStringList &Shared);
+    // identifier names in several groups (SalesImportResult::SharedBatches),
+    // and which batches of one group share an identifier (RepeatedBatches).
+    void TellSharedBatches(const QStringList &Shared, const QStringList &Repeated);
     // Tells the lines whose batch lies off the time axis.
     void TellOffAxisLines(const QStringList &Lines);
 

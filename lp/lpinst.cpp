@@ -1,6 +1,7 @@
 #include "lp/lpinst.h"
 
 #include "core/db/maindatamodule.h"
+#include "core/planfile/headerfieldrules.h"
 #include "core/planfile/planheader.h"
 #include "lp/model/lpsettingsinput.h"
 #include "platform/text/numformat.h"
@@ -27,7 +28,7 @@ FormInstance<TLPinst> LPinst;
 
 namespace {
 
-constexpr double kMaxPenalty = 99.99;
+constexpr double kMaxPenalty = kLargestPenaltyPrice;
 
 // The rows of the area types: their labels as the grower knows them.
 const char16_t *const kAreaRowLabels[] = {

@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/planfile/planheader.h"
+#include "core/time/periodmessages.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "platform/text/language.h"
@@ -115,13 +116,12 @@ bool ConfirmListedPeriod(QComboBox &Box, const QString &Question)
     const QString period = Box.currentText().trimmed();
     if (Box.findText(period) < 0) {
         // The message names the periods the list offers.
-        QString text = QStringLiteral("Ogiltig tidsangivelse. Försök igen.");
-        if (Box.count() > 0)
-            text += QLatin1Char('\n')
-                    + TextInLanguage("Välj en tidpunkt från %1 till %2.",
-                                     "Choose a period from %1 to %2.")
-                          .arg(Box.itemText(0), Box.itemText(Box.count() - 1));
-        SystemMessageBox(text, QStringLiteral("Ogiltig tidsangivelse"));
+        const QString periods = Box.count() > 0
+                                    ? TextInLanguage("Välj en tidpunkt från %1 till %2.",
+                                                     "Choose a period from %1 to %2.")
+                                          .arg(Box.itemText(0), Box.itemText(Box.count() - 1))
+                                    : QString();
+        SystemMessageBox(InvalidPeriodMessage(periods), InvalidPeriodCaption());
         // The correction typed next goes into the period, never to the OK
         // that the refused Return pressed.
         if (QLineEdit *edit = Box.lineEdit())

@@ -65,7 +65,7 @@ bool CalcSista(const QString &StartText, const QString &LengthText, QString &Las
 
 void ShowInvalidPeriodText()
 {
-    SystemMessageBox(InvalidPeriodMessage(), QStringLiteral("Ogiltig tidsangivelse"));
+    SystemMessageBox(InvalidPeriodMessage(), InvalidPeriodCaption());
 }
 
 } // namespace brumeo

@@ -2,6 +2,7 @@
 
 #include "core/dosimport/dosfolder.h"
 #include "core/dosimport/doslinereader.h"
+#include "core/planfile/headerfieldrules.h"
 #include "platform/db/connection.h"
 #include "platform/notify/usernotices.h"
 #include "platform/text/language.h"
@@ -125,8 +126,15 @@ void ReadDosGndNy(DosLineReader &R, GndType &G)
         ReadText(R, G.ResStr[i]);
     ReadText(R, G.Temperaturfil);
     ReadText(R, G.LastHusGrupp);
-    for (int i = 0; i <= 5; ++i)
+    // The penalty prices as the LP settings hold them.
+    for (int i = 0; i <= 5; ++i) {
         G.Straffpris[i] = R.Real();
+        if (G.Straffpris[i] < 0 || G.Straffpris[i] > kLargestPenaltyPrice)
+            R.Fail(TextInLanguage("Straffpris för yttyp %1: %2 ryms inte (0..99,99)",
+                                  "Straffpris of area type %1: %2 does not fit (0..99.99)")
+                       .arg(i)
+                       .arg(R.Current().trimmed()));
+    }
     for (int i = 0; i <= 7; ++i)
         G.LPVal[i] = R.Flag();
     R.Skip(1);

@@ -7,8 +7,10 @@
 #include "core/dosimport/dosrowfiles.h"
 #include "core/messages.h"
 #include "core/model/houserow.h"
+#include "core/rules/workingtime.h"
 #include "platform/db/dberror.h"
 #include "platform/text/language.h"
+#include "platform/text/textexcerpt.h"
 
 #include <limits>
 
@@ -60,8 +62,20 @@ void WriteTidF(Connection &conn, const DosFolder &folder)
         DosRow row(QStringLiteral("TidAxel"));
         row.Set(QStringLiteral("W"), W).Set(QStringLiteral("TmSW"), DosPeriodText(W));
         row.Set(QStringLiteral("M"), M).Set(QStringLiteral("TmSM"), DosPeriodText(M));
-        row.Read(r, {"YtterTemp", "EgetArbete", "FastArbete", "Arbete", "ArbKost", "Bransle",
-                     "TomBransle", "TomCO2", "SlaskYta", "PerLgd"});
+        row.Read(r, {"YtterTemp"});
+        // Working hours as the working-time window holds them.
+        for (const char *hours : {"EgetArbete", "FastArbete"})
+            row.ReadOne(r, QString::fromLatin1(hours),
+                        [hours](const QVariant &value, const QString &text) {
+                            return IsWorkingHours(value.toDouble())
+                                       ? QString()
+                                       : TextInLanguage("%1: arbetstiden %2 timmar per vecka "
+                                                        "ryms inte (0..999)",
+                                                        "%1: the working time %2 hours a week "
+                                                        "does not fit (0..999)")
+                                             .arg(QString::fromLatin1(hours), TextExcerpt(text));
+                        });
+        row.Read(r, {"Arbete", "ArbKost", "Bransle", "TomBransle", "TomCO2", "SlaskYta", "PerLgd"});
         row.Insert(conn, r, first);
     }
 }

@@ -28,6 +28,10 @@ inline constexpr double kLargestHeaderAmount = 1e15;
 inline constexpr double kLargestLatitude = 90;
 inline constexpr double kLargestLongitude = 180;
 
+// The LP penalty price of spill area (Gnd.Straffpris), kr per period and
+// m²: 0 to this, as the LP settings take it and an imported plan brings it.
+inline constexpr double kLargestPenaltyPrice = 99.99;
+
 // Empty when Value lies within Low..High; otherwise "Talet måste vara mellan
 // Low och High" in the program's language.
 QString HeaderNumberProblem(double Value, double Low, double High);

@@ -33,11 +33,15 @@ bool ReadWorkingHours(const QString &Hours, double &Value)
 {
     const QString typed = Hours.trimmed();
     Value = 0;
-    return typed.isEmpty()
-           || (ReadTypedNumber(typed, Value) && Value >= 0 && Value <= kMostHoursAWeek);
+    return typed.isEmpty() || (ReadTypedNumber(typed, Value) && IsWorkingHours(Value));
 }
 
 } // namespace
+
+bool IsWorkingHours(double Hours)
+{
+    return Hours >= 0 && Hours <= kMostHoursAWeek;
+}
 
 QString WorkingHoursProblem(const QString &Hours)
 {

@@ -20,6 +20,10 @@ struct WorkingTimeRangeRefusal {
 };
 WorkingTimeRangeRefusal CheckWorkingTimeRange(const QString &From, const QString &To);
 
+// Whether Hours is a working time per week: 0 to 999 hours. The rule of
+// every write of EgetArbete and FastArbete, typed or read from a file.
+bool IsWorkingHours(double Hours);
+
 // Why Hours, as typed, is no working time per week: a typed number (either
 // decimal sign in Swedish) from 0 to 999, an empty text meaning 0. Empty
 // when it is one.

@@ -42,11 +42,19 @@ TypedPeriod ReadTypedPeriod(QStringView Typed, const QString &Field, PeriodEntry
     if (text.isEmpty() || text == u"-")
         return {};
     const Period period = PeriodOfText(PlanPeriodKind(), text, Form);
-    if (period.IsEmpty())
-        return {{},
-                WithAxisRange(TextInLanguage("%1: \"%2\" är ingen %3 i planen.",
-                                             "%1: \"%2\" is no %3 of the plan.")
-                                  .arg(Field, text.toString(), PeriodWord(Gnd.PeriodsPerYear)))};
+    if (period.IsEmpty()) {
+        // A text of no form the field reads ("2025345" for "2025-345") is
+        // told the forms it does read.
+        const QString forms =
+            Form == PeriodEntryForm::FullOrShort
+                ? TextInLanguage("Skriv ÅÅÅÅ-PPP eller ÅÅPPP.", "Write YYYY-PPP or YYPPP.")
+                : TextInLanguage("Skriv ÅÅÅÅ-PPP.", "Write YYYY-PPP.");
+        return {
+            {},
+            WithAxisRange(TextInLanguage("%1: \"%2\" är ingen %3 i planen. %4",
+                                         "%1: \"%2\" is no %3 of the plan. %4")
+                              .arg(Field, text.toString(), PeriodWord(Gnd.PeriodsPerYear), forms))};
+    }
     const QString stored = period.Text();
     if (PeriodCodeToIndex(period.Code()) == 0) {
         const QString named =

@@ -32,7 +32,19 @@ QString UndefinedPeriodMessage()
 
 QString InvalidPeriodMessage()
 {
-    return WithRange(QStringLiteral("Ogiltig tidsangivelse. Försök igen."));
+    return InvalidPeriodMessage(AxisRangeText());
+}
+
+QString InvalidPeriodMessage(const QString &Periods)
+{
+    const QString message =
+        TextInLanguage("Ogiltig tidsangivelse. Försök igen.", "Invalid period. Try again.");
+    return Periods.isEmpty() ? message : message + QLatin1Char('\n') + Periods;
+}
+
+QString InvalidPeriodCaption()
+{
+    return TextInLanguage("Ogiltig tidsangivelse", "Invalid period");
 }
 
 QString RangeOrderProblem(const QString &From, const QString &To, bool Weeks,

@@ -15,8 +15,13 @@ QString AxisRangeText();
 QString UndefinedPeriodMessage();
 
 // "Ogiltig tidsangivelse. Försök igen." with the axis' range on a second
-// line.
+// line, all of it in the program language.
 QString InvalidPeriodMessage();
+// The same with Periods, the line naming the periods that can be typed, on
+// the second line (none when it is empty).
+QString InvalidPeriodMessage(const QString &Periods);
+// Its caption, "Ogiltig tidsangivelse".
+QString InvalidPeriodCaption();
 
 // Why a range from From to To is refused: To lies before From ("Den sista
 // perioden 2026-052 ligger före den första 2027-003: " and Outcome, what

@@ -4,6 +4,7 @@
 #include "core/planfile/planheader.h"
 #include "core/time/periodorder.h"
 #include "core/time/periods.h"
+#include "core/time/timeaxis.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 
@@ -17,11 +18,22 @@ QString PaymentMonthProblem(QStringView Text)
 {
     const QStringView text = Text.trimmed();
     const int month = text.mid(5, 3).toInt();
-    if (text.isEmpty() || (ParsePeriodText(text) != 0 && month >= 1 && month <= 12))
+    if (text.isEmpty())
         return QString();
-    return ProgramText("Betalningsmånad %1 är ingen månad. Skriv år och månad: 2026-008.",
-                       "Payment month %1 is no month. Write the year and the month: 2026-008.")
-        .arg(text);
+    if (text.size() != 8 || ParsePeriodText(text) == 0 || month < 1 || month > 12)
+        return ProgramText("Betalningsmånad %1 är ingen månad. Skriv år och månad: 2026-008.",
+                           "Payment month %1 is no month. Write the year and the month: 2026-008.")
+            .arg(text);
+    // The budget pays in the months of the time axis only: an amount paid
+    // in another would leave the cash flow budget without a word.
+    const int count = TimeAxisCount();
+    if (count > 0 && MonthTextToIndex(text) == 0)
+        return ProgramText("Betalningsmånad %1 ligger utanför tidsaxeln, som har månaderna %2 "
+                           "till %3.",
+                           "Payment month %1 lies outside the time axis, which has the months %2 "
+                           "to %3.")
+            .arg(text.toString(), TimeAxis[1].TmSM.trimmed(), TimeAxis[count].TmSM.trimmed());
+    return QString();
 }
 
 QString RanteBetManad(QStringView T)

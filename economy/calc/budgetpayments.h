@@ -20,12 +20,15 @@ class Connection;
 // Empty when the time axis ends first.
 QString RanteBetManad(QStringView T);
 
-// Empty when Text names a month as a budget row writes it (year, "-" and
-// the month's number in three digits, as 2026-008) or is empty (the
-// interest of the axis's last months has no payment month); otherwise why
-// not, in the program's language, naming the text. A payment month that is
-// no month is never paid, and its amount would leave the cash flow budget
-// without a word.
+// Empty when Text names a month of the time axis as a budget row writes it
+// (year, "-" and the month's number in three digits, as 2026-008) or is
+// empty (the interest of the axis's last months has no payment month);
+// otherwise why not, in the program's language, naming the text and, of a
+// month off the axis, the axis's months. A payment month that is no month
+// of the axis is never paid, and its amount would leave the cash flow
+// budget without a word. Every payment month the program computes is one
+// of the axis (AddMonthsText); a typed one is held to this where it is
+// typed and again as its row is stored.
 QString PaymentMonthProblem(QStringView Text);
 
 // Every budget row of the interest account (Gnd.KontoRanta) gets the

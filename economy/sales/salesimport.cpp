@@ -228,14 +228,22 @@ SalesImportResult ImportSales(Connection &Conn, const std::vector<SalesLine> &Li
         const std::vector<SalesBatchIndex::Batch> &found = batches.Find(code, id);
         const std::size_t took =
             std::min<std::size_t>(dealt.value(SalesBatchKey(code, id)), found.size());
-        QStringList taking, keeping;
+        QStringList taking, keeping, groups;
         for (std::size_t i = 0; i < found.size(); ++i) {
             (i < took ? taking : keeping) << found[i].HGrupp;
+            if (!groups.contains(found[i].HGrupp))
+                groups << found[i].HGrupp;
             if (i >= took)
                 Conn.execute(QStringLiteral("UPDATE Omg SET ResStr1=? WHERE Recnum=?"),
                              {QString::fromLatin1(kSharedBatchStatus), found[i].Recnum});
         }
-        result.SharedBatches << SharedBatchText(code, id, taking, keeping);
+        // A house group holding the ID twice is told as such, never as
+        // the batch being in several groups.
+        if (groups.size() < taking.size() + keeping.size())
+            result.RepeatedBatches
+                << RepeatedBatchText(code, id, groups, taking.size(), keeping.size());
+        else
+            result.SharedBatches << SharedBatchText(code, id, taking, keeping);
     }
     // A line off the time axis may name a batch of the plan with a year
     // guessed wrong: such batches keep their number.
@@ -297,6 +305,24 @@ void ClearSalesData(Connection &Conn)
     Conn.execute(QStringLiteral("UPDATE Omg SET ResR4 = 0, ResR5 = 0"));
     Conn.execute(
         QStringLiteral("UPDATE Omg SET ResStr1 = NULL WHERE ResStr1 IN %1").arg(KeptStatusList()));
+}
+
+QString RepeatedBatchText(const QString &Code, const QString &ID, const QStringList &Groups,
+                          qsizetype Taking, qsizetype Keeping)
+{
+    QString text = ProgramText("%1 %2: %3 omgångar med samma ID i %4; försäljningsdata till %5 "
+                               "av dem",
+                               "%1 %2: %3 batches with the same ID in %4; sales data to %5 of "
+                               "them")
+                       .arg(Code.trimmed(), ID)
+                       .arg(Taking + Keeping)
+                       .arg(LanesText(Groups, GlobSettings.EngelskText))
+                       .arg(Taking);
+    if (Keeping > 0)
+        text += CountTexts{"; %1 behåller sitt antal", "; %1 keeps its number",
+                           "; %1 behåller sitt antal", "; %1 keep their number"}
+                    .Of(Keeping);
+    return text;
 }
 
 QString SharedBatchText(const QString &Code, const QString &ID, const QStringList &Taking,

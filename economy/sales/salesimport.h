@@ -54,6 +54,9 @@ struct SalesImportResult {
     // Batches of one crop code and identifier in several house groups
     // (lanes), one text each (SharedBatchText): which took the lines.
     QStringList SharedBatches;
+    // Batches of one crop code and identifier of which one house group
+    // (lane) holds two or more, one text each (RepeatedBatchText).
+    QStringList RepeatedBatches;
 };
 
 // The status word of a batch a line of the last import names but whose
@@ -78,6 +81,11 @@ void ClearSalesData(Connection &Conn);
 // language.
 QString SharedBatchText(const QString &Code, const QString &ID, const QStringList &Taking,
                         const QStringList &Keeping);
+// "ROS 26011·27002: 2 omgångar med samma ID i husgrupp 0; försäljningsdata
+// till 1 av dem; 1 behåller sitt antal": Taking of the batches of the code
+// and ID in Groups took lines, Keeping took none.
+QString RepeatedBatchText(const QString &Code, const QString &ID, const QStringList &Groups,
+                          qsizetype Taking, qsizetype Keeping);
 
 // Imports the read lines of a sales file, "today" being Today in the plan's
 // periods (Gnd.PeriodsPerYear): clears the earlier import (ClearSalesData),

@@ -230,8 +230,8 @@ TEST_F(AreaPlanningWindow, ARefusedValueKeepsItsFieldAndWhatIsTypedAfterGoesNowh
          "Omgång K 11010·11020: Flyttpunkten 11025 måste ligga efter 11010 och får inte ligga "
          "efter 11020.",
          "0.2"},
-        {"a move point before the batch, Page Down", false, w.MaskEdit5, "11009",
-         Qt::Key_PageDown, "B",
+        {"a move point before the batch, Page Down", false, w.MaskEdit5, "11009", Qt::Key_PageDown,
+         "B",
          "Omgång K 11010·11020: Flyttpunkten 11009 måste ligga efter 11010 och får inte ligga "
          "efter 11020.",
          "0.2"},
@@ -244,7 +244,8 @@ TEST_F(AreaPlanningWindow, ARefusedValueKeepsItsFieldAndWhatIsTypedAfterGoesNowh
         // One wrong digit: no week of the plan, refused, not read as no move.
         {"a move point that is no week, Tab, a house", false, w.MaskEdit5, "11400", Qt::Key_Tab,
          "B",
-         "Omgång K 11010·11020: Flytt 1: \"11400\" är ingen vecka i planen.\nTidsaxeln går från "
+         "Omgång K 11010·11020: Flytt 1: \"11400\" är ingen vecka i planen. Skriv ÅÅÅÅ-PPP eller "
+         "ÅÅPPP.\nTidsaxeln går från "
          "2011-001 till 2014-044.",
          "0.2"},
         {"in English", true, w.MaskEdit5, "11025", Qt::Key_Tab, "B",

@@ -54,7 +54,7 @@ TEST_F(BatchTimesTest, ATypedPeriodIsAPeriodOfThePlansAxisOrRefusedNamingFieldAn
         {&kWeeks, "27001", PeriodEntryForm::FullOrShort, "2027-001", nullptr},
         {&kWeeks, "26030", PeriodEntryForm::Full, nullptr, "Flytt 1: \"26030\" är ingen vecka"},
         {&kWeeks, "11400", PeriodEntryForm::FullOrShort, nullptr,
-         "Flytt 1: \"11400\" är ingen vecka i planen."},
+         "Flytt 1: \"11400\" är ingen vecka i planen. Skriv ÅÅÅÅ-PPP eller ÅÅPPP."},
         {&kWeeks, "26054", PeriodEntryForm::FullOrShort, nullptr, "Flytt 1: \"26054\" är ingen"},
         {&kWeeks, "2027-053", PeriodEntryForm::Full, nullptr, "Flytt 1: \"2027-053\" är ingen"},
         {&kWeeks, "26013", PeriodEntryForm::FullOrShort, nullptr,
@@ -71,6 +71,11 @@ TEST_F(BatchTimesTest, ATypedPeriodIsAPeriodOfThePlansAxisOrRefusedNamingFieldAn
         {&kDays, "26365", PeriodEntryForm::FullOrShort, "2026-365", nullptr},
         {&kDays, "27001", PeriodEntryForm::FullOrShort, "2027-001", nullptr},
         {&kDays, "26366", PeriodEntryForm::FullOrShort, nullptr, "Flytt 1: \"26366\" är ingen dag"},
+        // A text of no form the field reads is told the forms it reads.
+        {&kDays, "2026345", PeriodEntryForm::Full, nullptr,
+         "Flytt 1: \"2026345\" är ingen dag i planen. Skriv ÅÅÅÅ-PPP.\n"},
+        {&kWeeks, "2026030", PeriodEntryForm::FullOrShort, nullptr,
+         "Flytt 1: \"2026030\" är ingen vecka i planen. Skriv ÅÅÅÅ-PPP eller ÅÅPPP.\n"},
     };
     for (const auto &c : cases) {
         Load(*c.axis);
@@ -87,6 +92,14 @@ TEST_F(BatchTimesTest, ATypedPeriodIsAPeriodOfThePlansAxisOrRefusedNamingFieldAn
             EXPECT_TRUE(read.Problem.endsWith(AxisRangeText())) << "the axis' range follows";
         }
     }
+    // In English, the same words in English alone.
+    GlobSettings.EngelskText = true;
+    Load(kDays);
+    const TypedPeriod english = ReadTypedPeriod(u"2026345", QStringLiteral("Move 1"));
+    GlobSettings.EngelskText = false;
+    EXPECT_EQ(english.Problem, QStringLiteral("Move 1: \"2026345\" is no day of the plan. Write "
+                                              "YYYY-PPP.\nThe time axis runs from 2026-300 to "
+                                              "2027-034."));
 }
 
 TEST_F(BatchTimesTest, MovesLieInTheBatchInTimeOrderWithoutAGapOnTheAxis)

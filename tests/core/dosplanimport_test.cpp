@@ -228,6 +228,27 @@ TEST_F(DosPlanImportTest, BadDosPlanLeavesThePlanAsItWas)
          "ytan -5 m² ryms inte (0..100000000)"},
         {"a gross area of 1e20", house({{"ID", "A"}, {"YtaB", "1e20"}}), "HUSF.TXT", 4,
          "ytan 1e20 m²"},
+        // Working hours and LP penalty prices as their windows hold them.
+        {"1000 own working hours a week",
+         [](DosPlan &d) {
+             d.Tidf = DosFile();
+             d.Tidf.Add(DosRecord(
+                 DosLayout::TimeAxis(),
+                 {{"W", DosPeriod(2011, 1)}, {"M", DosPeriod(2011, 1)}, {"EgetArbete", 1000}}));
+         },
+         "TIDF.TXT", 4, "EgetArbete: arbetstiden 1000 timmar per vecka ryms inte (0..999)"},
+        {"employees' working hours below 0",
+         [](DosPlan &d) {
+             d.Tidf = DosFile();
+             d.Tidf.Add(DosRecord(
+                 DosLayout::TimeAxis(),
+                 {{"W", DosPeriod(2011, 1)}, {"M", DosPeriod(2011, 1)}, {"FastArbete", "-0.5"}}));
+         },
+         "TIDF.TXT", 5, "FastArbete: arbetstiden -0.5 timmar per vecka ryms inte (0..999)"},
+        {"a penalty price of 150", [](DosPlan &d) { d.GndNy[9] = QStringLiteral("150"); },
+         "GNDNY.TXT", 10, "Straffpris för yttyp 2: 150 ryms inte (0..99,99)"},
+        {"a negative penalty price", [](DosPlan &d) { d.GndNy[7] = QStringLiteral("-1"); },
+         "GNDNY.TXT", 8, "Straffpris för yttyp 0: -1 ryms inte"},
         // Lighting rows as the lighting file refuses them.
         {"lighting week 54", lights({light(54)}), "KltF.TXT", kFirstLight,
          "vecka 54 finns inte (1..53)"},

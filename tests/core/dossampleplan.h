@@ -146,6 +146,7 @@ inline QString Period(int number)
 // file has an empty slot among its records.
 struct DosPlan {
     DosFile Husf, Tidf, Kltf, Omgf, OmgRadf, Odlf, ArbRadf, Eacf;
+    QStringList GndNy = LoadableGndNyLines();
     DosProduct Ros{QStringLiteral("ROS"), QStringLiteral("Rosor 'Röda'"), QStringLiteral("st")};
     DosProduct Tul{QStringLiteral("TUL"), QStringLiteral("Tulpaner"), QStringLiteral("st")};
     DosRecord RosBatch{DosLayout::Batch()};
@@ -247,7 +248,7 @@ struct DosPlan {
     {
         // The names in the cases a copied folder may have them.
         test::Save(dir.file(QStringLiteral("gnd.txt")), LoadableGndLines());
-        test::Save(dir.file(QStringLiteral("GNDNY.TXT")), LoadableGndNyLines());
+        test::Save(dir.file(QStringLiteral("GNDNY.TXT")), GndNy);
         test::Save(dir.file(QStringLiteral("GNDR.TXT")), GndRLines());
         Husf.Save(dir.file(QStringLiteral("HUSF.TXT")));
         Tidf.Save(dir.file(QStringLiteral("TIDF.TXT")));

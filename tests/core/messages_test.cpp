@@ -63,14 +63,16 @@ TEST(PeriodMessages, NameTheTimeAxisInTheProgramLanguage)
         {true,
          QStringLiteral(
              "This point of time is not defined!\nThe time axis runs from 2011-001 to 2011-003."),
-         QString::fromUtf8(
-             "Ogiltig tidsangivelse. Försök igen.\nThe time axis runs from 2011-001 to 2011-003.")},
+         QStringLiteral("Invalid period. Try again.\nThe time axis runs from 2011-001 to "
+                        "2011-003.")},
     };
     for (const auto &c : cases) {
         GlobSettings.EngelskText = c.english;
         SetLanguageTexts();
         EXPECT_EQ(UndefinedPeriodMessage(), c.undefined);
         EXPECT_EQ(InvalidPeriodMessage(), c.invalid);
+        EXPECT_EQ(InvalidPeriodCaption(), c.english ? QStringLiteral("Invalid period")
+                                                    : QStringLiteral("Ogiltig tidsangivelse"));
     }
     // Without an axis there is no range to name.
     SetTimeAxisCount(0);

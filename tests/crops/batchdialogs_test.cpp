@@ -173,7 +173,7 @@ TEST_F(BatchDialogTest, NewBatchRefusesATimeOffTheAxisAndANumberThatDoesNotRead)
         const char *typed;
         const char *told; // the first line; the second names the axis' range
     } refused[] = {
-        {"2024-0150", "Slutvecka: \"2024-0150\" är ingen vecka i planen."},
+        {"2024-0150", "Slutvecka: \"2024-0150\" är ingen vecka i planen. Skriv ÅÅÅÅ-PPP."},
         {"2030-001", "Slutvecka: 2030-001 ligger utanför planens tidsaxel."},
         {"", "Denna tidpunkt är ej definierad!"},
     };

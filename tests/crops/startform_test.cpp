@@ -310,7 +310,7 @@ TEST_F(StartFormTest, AMoveWeekOutOfOrderOrOffTheAxisIsRefusedWhereItIsTyped)
          "Omgång ROS 11010·11020: Flytt 2 2011-014 ligger inte efter Flytt 1 2011-016."},
         {2, "11021", "Omgång ROS 11010·11020: Flytt 2 2011-021 ligger efter Slut 2011-020."},
         {1, "11008", "Omgång ROS 11010·11020: Flytt 1 2011-008 ligger före Start 2011-010."},
-        {2, "11400", "Flytt 2: \"11400\" är ingen vecka i planen."},
+        {2, "11400", "Flytt 2: \"11400\" är ingen vecka i planen. Skriv ÅÅÅÅ-PPP eller ÅÅPPP."},
         {2, "99001", "Flytt 2: \"99001\" (1999-001) ligger utanför planens tidsaxel."},
     };
     for (const auto &c : cases) {

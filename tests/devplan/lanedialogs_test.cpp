@@ -247,8 +247,10 @@ TEST_F(LaneDialogTest, TheBatchCopyDialogRefusesARangeWithNothingToCopyAndNamesT
         // An end that is no period of the plan is named, whether as a text
         // it would sort after the other end or before it (the range up to
         // "2011-99" held the batch ending 2011-020, which was copied).
-        {"2011-99", "2011-020", true, "Fr.o.m: \"2011-99\" är ingen vecka i planen.", From},
-        {"2011-013", "2011-99", true, "T.o.m: \"2011-99\" är ingen vecka i planen.", To},
+        {"2011-99", "2011-020", true,
+         "Fr.o.m: \"2011-99\" är ingen vecka i planen. Skriv ÅÅÅÅ-PPP.", From},
+        {"2011-013", "2011-99", true, "T.o.m: \"2011-99\" är ingen vecka i planen. Skriv ÅÅÅÅ-PPP.",
+         To},
     };
     test::ModalScript script;
     script.Then([&](Dialog &) {

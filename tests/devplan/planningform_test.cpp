@@ -2925,7 +2925,7 @@ TEST_F(LaneFormTest, AMoveWeekThatIsNoPeriodOfTheAxisOrBreaksTheOrderIsRefusedWh
         const char *typed;
         std::string told;
     } cases[] = {
-        {1, "11400", "Flytt 1: \"11400\" är ingen dag i planen."},
+        {1, "11400", "Flytt 1: \"11400\" är ingen dag i planen. Skriv ÅÅÅÅ-PPP eller ÅÅPPP."},
         {1, "12099", "Flytt 1: \"12099\" (2012-099) ligger utanför planens tidsaxel."},
         {1, "11025",
          "Omgång ROS (bana 02) 11001·11030: Flytt 2 2011-020 ligger inte efter Flytt 1 2011-025."},

@@ -9,6 +9,7 @@
 #include "economy/budform.h"
 #include "economy/budsetform.h"
 #include "economy/calc/budgetstore.h"
+#include "platform/db/dberror.h"
 #include "platform/db/silentabort.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
@@ -113,45 +114,72 @@ TEST_F(BudgetFormsTest, EditsOfTheMonthRowsMarkTheBudgetOutOfDate)
     EXPECT_EQ(form.DBGrid2->SelectedIndex(), 1);
 }
 
-// A payment month that is no month would never be paid: it is refused
-// naming what was typed, the row kept in edit with its amount; a month, or
-// no month at all (the interest of the axis's last months), is stored.
+// A payment month that is no month of the time axis would never be paid:
+// it is refused naming what was typed, where it is typed and as the row is
+// stored, the row kept in edit with its amount; a month of the axis, or no
+// month at all (the interest of the axis's last months), is stored.
 TEST_F(BudgetFormsTest, APaymentMonthThatIsNoMonthIsRefusedWithTheRowKept)
 {
     form.show();
     ASSERT_TRUE(form.TbKpl.Locate(QStringLiteral("Konto"), QStringLiteral("3010")));
+    const QString noMonth =
+        QStringLiteral("Betalningsmånad %1 är ingen månad. Skriv år och månad: 2026-008.");
+    const QString offAxis = QStringLiteral(
+        "Betalningsmånad %1 ligger utanför tidsaxeln, som har månaderna 2012-001 till 2013-012.");
     struct Case {
         const char *typed;
-        bool stored;
+        const QString *refusal; // null: stored
     };
     const Case cases[] = {
-        {"2012-13", false}, {"2012-013", false},  {"2012-000", false}, {"maj", false},
-        {"2012-005", true}, {"2012-012", true}, {"", true},
+        {"2012-13", &noMonth},  {"2012-013", &noMonth},  {"2012-000", &noMonth},
+        {"maj", &noMonth},      {"2012-0050", &noMonth}, {"2099-005", &offAxis},
+        {"2011-012", &offAxis}, {"2012-005", nullptr},   {"2013-012", nullptr},
+        {"", nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
+        const QString typed = QString::fromLatin1(c.typed);
+        Field &payment = form.TbBudRad.FieldByName(QStringLiteral("BetManad"));
+        // Typed into the grid's cell.
         messages.Clear();
         form.TbBudRad.Edit();
         form.TbBudRad.FieldByName(QStringLiteral("Fakt")).SetValue(700);
-        form.TbBudRad.FieldByName(QStringLiteral("BetManad"))
-            .SetValue(QString::fromLatin1(c.typed));
-        if (c.stored) {
+        if (c.refusal) {
+            try {
+                payment.SetText(typed);
+                ADD_FAILURE() << "taken where typed";
+            } catch (const DbError &error) {
+                EXPECT_EQ(error.message(), c.refusal->arg(typed));
+            }
+            EXPECT_NE(payment.AsString(), typed);
+        } else {
+            payment.SetText(typed);
             form.TbBudRad.Post();
             EXPECT_EQ(messages.Count(), 0);
+            EXPECT_EQ(
+                plan.Conn()
+                    .queryValue(QStringLiteral("SELECT IFNULL(BetManad, '') FROM LikvBud "
+                                               "WHERE Recnum = ?"),
+                                {form.TbBudRad.FieldByName(QStringLiteral("Recnum")).AsInteger()})
+                    .toString(),
+                typed);
             continue;
         }
-        EXPECT_THROW(form.TbBudRad.Post(), SilentAbort);
-        ASSERT_EQ(messages.Count(), 1);
-        EXPECT_EQ(messages.Last().text,
-                  QStringLiteral("Betalningsmånad %1 är ingen månad. Skriv år och månad: 2026-008.")
-                      .arg(QString::fromLatin1(c.typed)));
-        EXPECT_EQ(form.TbBudRad.State(), DatasetState::Edit);
-        EXPECT_EQ(form.TbBudRad.FieldByName(QStringLiteral("Fakt")).AsFloat(), 700);
+        // Set by code, the row is refused as it is stored.
+        if (typed.size() <= 8) {
+            payment.SetValue(typed);
+            EXPECT_THROW(form.TbBudRad.Post(), SilentAbort);
+            ASSERT_EQ(messages.Count(), 1);
+            EXPECT_EQ(messages.Last().text, c.refusal->arg(typed));
+            EXPECT_EQ(form.TbBudRad.State(), DatasetState::Edit);
+            EXPECT_EQ(form.TbBudRad.FieldByName(QStringLiteral("Fakt")).AsFloat(), 700);
+        }
         form.TbBudRad.Cancel();
     }
     EXPECT_EQ(plan.Conn()
                   .queryValue(QStringLiteral("SELECT COUNT(*) FROM LikvBud WHERE BetManad IN "
-                                             "('2012-13', '2012-013', '2012-000', 'maj')"))
+                                             "('2012-13', '2012-013', '2012-000', 'maj', "
+                                             "'2099-005', '2011-012')"))
                   .toInt(),
               0);
 
@@ -159,11 +187,17 @@ TEST_F(BudgetFormsTest, APaymentMonthThatIsNoMonthIsRefusedWithTheRowKept)
     form.TbBudRad.Edit();
     form.TbBudRad.FieldByName(QStringLiteral("BetManad")).SetValue(QStringLiteral("2012-13"));
     EXPECT_THROW(form.TbBudRad.Post(), SilentAbort);
+    form.TbBudRad.FieldByName(QStringLiteral("BetManad")).SetValue(QStringLiteral("2099-005"));
+    EXPECT_THROW(form.TbBudRad.Post(), SilentAbort);
     GlobSettings.EngelskText = false;
     form.TbBudRad.Cancel();
-    EXPECT_EQ(messages.Last().text,
+    ASSERT_GE(messages.Count(), 2);
+    EXPECT_EQ(messages.Shown()[messages.Shown().size() - 2].text,
               QStringLiteral("Payment month 2012-13 is no month. Write the year and the month: "
                              "2026-008."));
+    EXPECT_EQ(messages.Last().text,
+              QStringLiteral("Payment month 2099-005 lies outside the time axis, which has the "
+                             "months 2012-001 to 2013-012."));
 }
 
 TEST_F(BudgetFormsTest, InsertMakesTheMissingRowsOfTheAccountNeverABlankRow)
@@ -179,6 +213,21 @@ TEST_F(BudgetFormsTest, InsertMakesTheMissingRowsOfTheAccountNeverABlankRow)
     EXPECT_EQ(Rows("3010"), 12);
     EXPECT_EQ(form.TbBudRad.FieldValue(QStringLiteral("TmSMonth")).toString(),
               QStringLiteral("2012-003"));
+
+    // Down on the last row, or the grid's Insert key, begins no blank row
+    // either: a row without its month could never be stored.
+    form.TbBudRad.Last();
+    form.DBGrid2->setFocus();
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Insert}) {
+        QTest::keyClick(form.DBGrid2, key);
+        EXPECT_EQ(form.TbBudRad.State(), DatasetState::Browse) << key;
+        EXPECT_EQ(form.TbBudRad.RecordCount(), 12) << key;
+        EXPECT_EQ(form.TbBudRad.FieldValue(QStringLiteral("TmSMonth")).toString(),
+                  QStringLiteral("2012-012"))
+            << key;
+    }
+    EXPECT_EQ(messages.Count(), 0);
+    EXPECT_EQ(Rows("3010"), 12);
 }
 
 TEST_F(BudgetFormsTest, SettingsCheckTheScheduleAndReTimeTheInterestRowsWhenItChanges)
@@ -298,6 +347,33 @@ TEST_F(BudgetFormsTest, ClosingTheSettingsStoresWhatWasTypedAndRoundsNothingElse
               QStringLiteral("Length of the VAT period must be between 0 and 65535."));
     EXPECT_EQ(ReadPlanHeaderFile(plan.HeaderPath()).MomsPeriod, 0);
     settings.Edit14->setText(QStringLiteral("65535"));
+    // A rate beyond what the header holds is refused naming its field.
+    const struct {
+        QLineEdit *edit;
+        const char *swedish, *english;
+    } rates[] = {
+        {settings.Edit12, "A-skattesats", "Income tax rate"},
+        {settings.Edit13, "Sociala kostnader inkl AMF", "Social costs incl. insurance"},
+        {settings.Edit16, "Ränta på likvida medel", "Interest on liquid funds"},
+    };
+    for (const auto &rate : rates) {
+        const QString before = rate.edit->text();
+        rate.edit->setText(QStringLiteral("2000000000000000"));
+        EXPECT_FALSE(settings.CloseForm());
+        EXPECT_EQ(messages.Last().text,
+                  QString::fromUtf8(rate.swedish)
+                      + QStringLiteral(" måste vara mellan -1000000000000000 och "
+                                       "1000000000000000."));
+        GlobSettings.EngelskText = true;
+        EXPECT_FALSE(settings.CloseForm());
+        GlobSettings.EngelskText = false;
+        EXPECT_EQ(messages.Last().text,
+                  QString::fromUtf8(rate.english)
+                      + QStringLiteral(" must be between -1000000000000000 and "
+                                       "1000000000000000."));
+        rate.edit->setText(before);
+    }
+    EXPECT_EQ(ReadPlanHeaderFile(plan.HeaderPath()).MomsPeriod, 0);
     EXPECT_TRUE(settings.CloseForm());
     const GndType stored = ReadPlanHeaderFile(plan.HeaderPath());
     EXPECT_EQ(stored.MomsPeriod, 65535);

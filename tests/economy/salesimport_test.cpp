@@ -892,6 +892,49 @@ TEST_F(SalesWindowTest, ImportsTheChosenFileAndRefusesABadOneWithItsLine)
     form.close();
 }
 
+// Two batches of one crop with the same ID in one house group: the line
+// goes to the first, and the box says so, in either language, never that
+// the batch is in several house groups.
+TEST_F(SalesWindowTest, ABatchIDTwiceInOneHouseGroupIsToldAsSuch)
+{
+    test::FixedClockGuard clock(kToday);
+    const int twin = plan.AddBatch({.IDK = QStringLiteral("ROS"),
+                                    .TmSStart = QStringLiteral("2024-010"),
+                                    .TmSSlut = QStringLiteral("2024-020"),
+                                    .Antal = 3,
+                                    .RowTimes = {QStringLiteral("2024-010")}});
+    nextFile = Write("twice.txt", SalesFile({"ROS;20;10;5000;4000;0;0;0;0"}));
+    const struct {
+        bool english;
+        const char *told;
+    } cases[] = {
+        {false, "Dessa omgångar har samma ID två gånger eller fler i en husgrupp. Raderna gick "
+                "till dem i planens ordning:\n\nROS 24010·24020: 2 omgångar med samma ID i "
+                "husgrupp 0; försäljningsdata till 1 av dem; 1 behåller sitt antal\n\nEn omgång "
+                "som inte fick någon rad har status \"Delat ID\": den behåller sitt antal och "
+                "sätts inte till 0."},
+        {true, "These batches have the same ID twice or more in one house group. The lines went "
+               "to them in the order of the plan:\n\nROS 24010·24020: 2 batches with the same "
+               "ID in house group 0; sales data to 1 of them; 1 keeps its number\n\nA batch "
+               "that took no line has the status \"Delat ID\": it keeps its number and is not "
+               "set to 0."},
+    };
+    for (const auto &c : cases) {
+        GlobSettings.EngelskText = c.english;
+        TInSaleForm form;
+        form.show();
+        nextFile = folder.file(QStringLiteral("twice.txt"));
+        messages.Clear();
+        form.Button6Click();
+        GlobSettings.EngelskText = false;
+        ASSERT_GE(messages.Count(), 1);
+        EXPECT_EQ(messages.Last().text, QString::fromUtf8(c.told));
+        EXPECT_EQ(Sales(batch), "5.0|4.0|OrderSF|3.0");
+        EXPECT_EQ(Sales(twin), "0.0|0.0|Delat ID|3.0");
+        form.close();
+    }
+}
+
 // The status line counts the file's lines that found no batch, each line
 // once, though the error files list an unknown code once for a run of its
 // lines; a batch named twice counts once, and the line over it is told.

@@ -470,10 +470,12 @@ TEST_F(CropHousesTest, AMoveWeekTypedOutOfOrderIsRefusedAndABlankOneClosesUp)
         QString typed;
         QString told;
     } cases[] = {
-        {1, PeriodTextToShort(At(5)), QStringLiteral("Omgång ROS B1: Flytt 2 %1 ligger inte efter "
-                                                     "Flytt 1 %2.")
-                                          .arg(At(4), At(5))},
-        {1, QStringLiteral("11400"), QStringLiteral("Flytt 1: \"11400\" är ingen vecka i planen.")},
+        {1, PeriodTextToShort(At(5)),
+         QStringLiteral("Omgång ROS B1: Flytt 2 %1 ligger inte efter "
+                        "Flytt 1 %2.")
+             .arg(At(4), At(5))},
+        {1, QStringLiteral("11400"),
+         QStringLiteral("Flytt 1: \"11400\" är ingen vecka i planen. Skriv ÅÅÅÅ-PPP eller ÅÅPPP.")},
         {1, PeriodTextToShort(At(4)),
          QStringLiteral("Omgång ROS B1: Flytt 1 %1 är samma period som Flytt 2").arg(At(4))
              + vanish},
@@ -481,8 +483,7 @@ TEST_F(CropHousesTest, AMoveWeekTypedOutOfOrderIsRefusedAndABlankOneClosesUp)
          QStringLiteral("Omgång ROS B1: Flytt 2 %1 är samma period som Flytt 1").arg(At(3))
              + vanish},
         {1, PeriodTextToShort(At(0)),
-         QStringLiteral("Omgång ROS B1: Flytt 1 %1 är samma period som Start").arg(At(0))
-             + vanish},
+         QStringLiteral("Omgång ROS B1: Flytt 1 %1 är samma period som Start").arg(At(0)) + vanish},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed.toStdString());

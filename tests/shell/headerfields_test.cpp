@@ -244,7 +244,7 @@ TEST_F(HeaderFieldsTest, NumbersOutsideTheHeadersRangesAreRefusedWhereTyped)
         c.type(QString::fromLatin1(c.typed));
         if (std::isnan(c.storedAfter)) {
             ASSERT_EQ(messages.Count(), 1) << Shown();
-            EXPECT_TRUE(messages.Last().text.contains(QStringLiteral("Talet måste vara mellan")))
+            EXPECT_TRUE(messages.Last().text.contains(QStringLiteral("måste vara mellan")))
                 << Shown();
             EXPECT_EQ(c.stored(Written()), before);
         } else {
