@@ -154,6 +154,12 @@ bool entryPending(const QWidget &window, const Dataset &Record)
         if (auto *combo = qobject_cast<DbComboBox *>(w); combo && of(combo->GetField()))
             if (combo->EntryPending())
                 return true;
+        // A grid's cell typed into is a change as it stands: the new
+        // record's own test writes the cell into the record and closes it,
+        // and Cancel to the question would leave the cell closed.
+        if (auto *grid = qobject_cast<DbGrid *>(w); grid && grid->DataSet() == &Record)
+            if (grid->HasOpenCell())
+                return true;
     }
     return false;
 }

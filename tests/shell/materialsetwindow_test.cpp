@@ -44,6 +44,13 @@ protected:
                                  QStringLiteral("SELECT SatsKod||':'||ArtKod||':'||ArtAntal"
                                                 " FROM MaterialRad ORDER BY SatsKod, ArtKod"));
     }
+    // Typed key by key as a grower types: each key goes to the control that
+    // has the focus by then (the first opens the cell).
+    static void TypeIntoCell(const char *text)
+    {
+        for (const char *c = text; *c; ++c)
+            QTest::keyClick(QApplication::focusWidget(), *c);
+    }
     void AddRow(const char *article, double quantity)
     {
         rad().Append();
@@ -137,10 +144,6 @@ TEST_F(MaterialSetWindowTest, ClosingStoresASetBeingTyped)
 // next takes its place, where it was typed on after the refused text.
 TEST_F(MaterialSetWindowTest, ACodeTypedAfterARefusedOneTakesItsPlace)
 {
-    const auto typeIntoCell = [](const char *text) {
-        for (const char *c = text; *c; ++c)
-            QTest::keyClick(QApplication::focusWidget(), *c);
-    };
     DbGrid &grid = *form.DBGrid1;
     grid.setFocus();
     ASSERT_EQ(form.ActiveSource.DataSet(), &rad());
@@ -148,7 +151,7 @@ TEST_F(MaterialSetWindowTest, ACodeTypedAfterARefusedOneTakesItsPlace)
     ASSERT_EQ(rad().State(), DatasetState::Insert);
     rad().FieldByName(QStringLiteral("ArtAntal")).SetValue(3);
     grid.SetSelectedIndex(1);
-    typeIntoCell("XYZ");
+    TypeIntoCell("XYZ");
     ASSERT_TRUE(grid.HasOpenCell());
     form.DBNavigator1->Button(NavigateBtn::Post)->click();
     ASSERT_EQ(messages.Count(), 1);
@@ -157,9 +160,31 @@ TEST_F(MaterialSetWindowTest, ACodeTypedAfterARefusedOneTakesItsPlace)
     EXPECT_EQ(rad().State(), DatasetState::Insert) << "the row is kept for correction";
     EXPECT_FALSE(grid.HasOpenCell());
 
-    typeIntoCell("SKRUV");
+    TypeIntoCell("SKRUV");
     form.DBNavigator1->Button(NavigateBtn::Post)->click();
     EXPECT_EQ(messages.Count(), 1) << messages.Last().text.toStdString();
+    EXPECT_EQ(Rows(), (QStringList{"BAS:BULT:4.0", "BAS:SKRUV:3.0"}));
+}
+
+// Cancel to the close question leaves the new row's cell open as it was:
+// the code typed on after it goes on from what was typed before.
+TEST_F(MaterialSetWindowTest, CancelAtTheCloseLeavesTheNewRowsCellOpen)
+{
+    DbGrid &grid = *form.DBGrid1;
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_Down); // a new row
+    ASSERT_EQ(rad().State(), DatasetState::Insert);
+    rad().FieldByName(QStringLiteral("ArtAntal")).SetValue(3);
+    grid.SetSelectedIndex(1);
+    TypeIntoCell("SKR");
+    ASSERT_TRUE(grid.HasOpenCell());
+    messages.Answer(ModalResult::Cancel);
+    EXPECT_FALSE(form.close());
+    EXPECT_EQ(messages.UnusedAnswers(), 0);
+    EXPECT_TRUE(grid.HasOpenCell());
+
+    TypeIntoCell("UV");
+    form.DBNavigator1->Button(NavigateBtn::Post)->click();
     EXPECT_EQ(Rows(), (QStringList{"BAS:BULT:4.0", "BAS:SKRUV:3.0"}));
 }
 
