@@ -189,6 +189,16 @@ public:
     // What is typed in template house row Row (0..2) and in the move rows
     // goes into the template; false (after the warning) when refused.
     bool TakeTemplateHouseRow(int Row);
+    // House row Row of the batch page (0..2) holds other text than the
+    // houses shown for the batch.
+    bool BatchHouseRowTyped(int Row) const;
+    // The houses of Text, typed into house row Row of the batch page,
+    // become that phase's in the batch's house choice, the batch put in
+    // edit state (not posted). False after a warning when Text names no
+    // house or a phase the batch lacks.
+    bool TakeBatchHouseRow(int Row, const QString &Text);
+    // The house choice of the batch in hand as stored, shown again.
+    void ShowStoredBatchHouses();
     bool TakeTemplateMoves();
     // Escape cancels what is being typed: a control with a pending entry
     // undoes it itself, then the row that control edits is cancelled (a
@@ -203,7 +213,7 @@ public:
     bool RowGridFocused() override;
     bool CropFormActive() override;
     QString StartFieldText() override;
-    void TakeMovePoints(Dataset &Batch) override;
+    void TakeTypedPhaseRows(Dataset &Batch) override;
     void StoreTemplateFields(Dataset &Odl) override;
     void WorkRowText(Dataset &ArbRad) override;
     // Commands on crops and batches (kultformcommands.cpp).

@@ -66,6 +66,8 @@
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <utility>
 
 namespace brumeo {
@@ -497,19 +499,26 @@ void TKultForm::ConnectHandlers()
                          [this, i] { OmgHouses.HouseRowEntry[i] = BatchHouseRow[i]->text(); });
         ExitValidator::Attach(BatchHouseRow[r], [this, &m, r, i] {
             Dataset &omg = m.TbOmg;
-            const QString text = BatchHouseRow[r]->text();
-            if (!omg.Active() || omg.IsEmpty() || text == OmgHouses.HouseRowEntry[i])
+            if (!omg.Active() || omg.IsEmpty()
+                || BatchHouseRow[r]->text() == OmgHouses.HouseRowEntry[i])
                 return true;
-            if (!HouseNamesKnown(text)
-                || !HouseRowHasPhase(r, text, MovePointsOfBatch(omg), HouseRowsPlace::Batch))
+            if (!TakeBatchHouseRow(r, BatchHouseRow[r]->text()))
                 return false;
-            if (!Editing(omg))
-                omg.Edit();
-            TakeHouseRow(OmgHouses, r, text, MovePointsOfBatch(omg));
             OmgHusRad();
             omg.Post();
             OmgHouses.HouseRowEntry[i] = BatchHouseRow[r]->text();
             return true;
+        });
+        // Typing in a house row is a change of the batch in hand: ✓ and
+        // Escape serve it, and leaving the batch or the window stores it
+        // (or asks) as for any other field.
+        connect(BatchHouseRow[r], &QLineEdit::textEdited, this, [&m] {
+            Dataset &omg = m.TbOmg;
+            if (!omg.Active() || omg.IsEmpty() || Editing(omg))
+                return;
+            omg.Edit();
+            omg.FieldByName(QStringLiteral("Changed"))
+                .SetValue(!omg.FieldByName(QStringLiteral("Changed")).AsBoolean());
         });
         AttachEnterEvent(TemplateHouseRow[r],
                          [this, i] { OdlHouses.HouseRowEntry[i] = TemplateHouseRow[i]->text(); });
@@ -572,6 +581,8 @@ void TKultForm::ConnectHandlers()
         bool typed = false;
         for (int r = 1; r < 3; ++r)
             typed = typed || BatchPhaseStart[r]->text().trimmed() != shown.Start[r].trimmed();
+        for (int r = 0; r < 3; ++r)
+            typed = typed || BatchHouseRowTyped(r);
         if (!typed)
             return;
         omg.Edit();
@@ -611,8 +622,12 @@ void TKultForm::ConnectHandlers()
         }
     };
     // The data module's source outlives the form: the call ends with it.
-    m.OmgSrc.OnDataChange = WhileAlive(this, [this](DataSource &, Field *field) {
-        if (!field)
+    // A batch given up (Escape, ✗) shows its houses as stored again, not
+    // the ones typed into its house rows.
+    m.OmgSrc.OnDataChange = WhileAlive(this, [this, &m](DataSource &, Field *field) {
+        if (!field && !Editing(m.TbOmg))
+            ShowStoredBatchHouses();
+        else if (!field)
             SkrivVeckoRad();
         if (!field || field->FieldName().compare(u"IDP", Qt::CaseInsensitive) == 0)
             FollowCropPrices();
@@ -702,12 +717,56 @@ QString TKultForm::StartFieldText()
     return DBEdit16->text().trimmed();
 }
 
-void TKultForm::TakeMovePoints(Dataset &Batch)
+void TKultForm::TakeTypedPhaseRows(Dataset &Batch)
 {
-    // Move points typed into the batch grid are the batch's own.
-    // Move weeks the rule refuses refuse the post (the warning said why).
-    if (&Batch == &MastData->TbOmg && !OmgGridActive && !ValjVecka().Taken)
+    // Move points and house rows typed into the batch grid are the batch's
+    // own. Move weeks or houses the rules refuse refuse the post (the
+    // warning said why).
+    if (&Batch != &MastData->TbOmg || OmgGridActive)
+        return;
+    // The house rows are read first: moves that change the phases show
+    // the rows again.
+    std::array<std::optional<QString>, 3> houses;
+    for (int r = 0; r < 3; ++r)
+        if (BatchHouseRowTyped(r))
+            houses[static_cast<std::size_t>(r)] = BatchHouseRow[r]->text();
+    if (!ValjVecka().Taken)
         throw SilentAbort{};
+    for (int r = 0; r < 3; ++r)
+        if (const auto &text = houses[static_cast<std::size_t>(r)];
+            text && !TakeBatchHouseRow(r, *text))
+            throw SilentAbort{};
+}
+
+bool TKultForm::BatchHouseRowTyped(int Row) const
+{
+    const auto i = static_cast<std::size_t>(Row);
+    const QString shown = Row == 0 || Gnd.MaxFlytt >= Row ? OmgHouses.HR[Row + 1] : QString();
+    return BatchHouseRow[i]->text().trimmed() != shown.trimmed();
+}
+
+bool TKultForm::TakeBatchHouseRow(int Row, const QString &Text)
+{
+    Dataset &omg = MastData->TbOmg;
+    if (!HouseNamesKnown(Text)
+        || !HouseRowHasPhase(Row, Text, MovePointsOfBatch(omg), HouseRowsPlace::Batch))
+        return false;
+    if (!Editing(omg))
+        omg.Edit();
+    TakeHouseRow(OmgHouses, Row, Text, MovePointsOfBatch(omg));
+    return true;
+}
+
+void TKultForm::ShowStoredBatchHouses()
+{
+    Dataset &omg = MastData->TbOmg;
+    if (!omg.Active())
+        return;
+    ReadFormHouses(OmgHouses, omg.IsEmpty() ? QString() : FieldText(omg, "HVal").trimmed(),
+                   MovePointsOfBatch(omg));
+    SkrivVeckoRad();
+    OmgHusRad();
+    OmgHouses.HouseRowEntry = OmgHouses.HouseRowText;
 }
 
 TypedMovesTaken TKultForm::ValjVecka()

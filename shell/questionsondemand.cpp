@@ -58,11 +58,11 @@ QString CropFormOnDemand::StartFieldText()
     return Make().StartFieldText();
 }
 
-void CropFormOnDemand::TakeMovePoints(Dataset &Batch)
+void CropFormOnDemand::TakeTypedPhaseRows(Dataset &Batch)
 {
-    // Move points are typed into a shown window only.
+    // Move points and house rows are typed into a shown window only.
     if (CropFormQuestions *made = Made())
-        made->TakeMovePoints(Batch);
+        made->TakeTypedPhaseRows(Batch);
 }
 
 void CropFormOnDemand::StoreTemplateFields(Dataset &Odl)

@@ -28,7 +28,7 @@ public:
     bool RowGridFocused() override;
     bool CropFormActive() override;
     QString StartFieldText() override;
-    void TakeMovePoints(Dataset &Batch) override;
+    void TakeTypedPhaseRows(Dataset &Batch) override;
     void StoreTemplateFields(Dataset &Odl) override;
     void WorkRowText(Dataset &ArbRad) override;
 

@@ -10,6 +10,7 @@
 #include "crops/rules/batchbuilder.h"
 #include "crops/rules/batchshift.h"
 #include "crops/rules/batchstate.h"
+#include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
 
 #include <vector>
@@ -61,10 +62,14 @@ bool InsertOmg(int OrgRecnum, int NyOmgNr)
     return true;
 }
 
-void PostShiftedBatch(Dataset &Batch)
+namespace {
+
+// Posts a batch moved in time with its house choice as written, its start
+// and end checked against its rows unless Unchecked.
+void PostMovedBatch(Dataset &Batch, bool Unchecked)
 {
     TemplatePost = true;
-    NoStartCheck = true;
+    NoStartCheck = Unchecked;
     try {
         Batch.Post();
     } catch (...) {
@@ -77,10 +82,26 @@ void PostShiftedBatch(Dataset &Batch)
     TemplatePost = false;
 }
 
+} // namespace
+
+void PostShiftedBatch(Dataset &Batch)
+{
+    PostMovedBatch(Batch, true);
+}
+
 bool HamtaVecka(int tch)
 {
     TMastData &mast = *MastData;
-    const bool shifted = ShiftBatchTimes(mast.TbOmg, tch, PostShiftedBatch);
+    // The batch moved whole is posted through the checks of its start and
+    // end against its rows: a refusal stores neither the batch nor its rows
+    // (the post rule said why).
+    bool shifted = false;
+    try {
+        shifted = ShiftBatchTimes(mast.TbOmg, tch,
+                                  [](Dataset &Batch) { PostMovedBatch(Batch, false); });
+    } catch (const SilentAbort &) {
+        return false;
+    }
     if (shifted && mast.TbOmgR.Active())
         mast.TbOmgR.Requery();
     return shifted;

@@ -42,10 +42,11 @@ bool InsertOmg(int OrgRecnum, int NyOmgNr);
 
 // Moves every time point of the current batch of MastData->TbOmg and of its
 // batch rows tch periods along the time axis (ShiftBatchTimes): the batch
-// is posted with TemplatePost and NoStartCheck set (the post rule neither
-// takes the form's house rows nor checks start and end against the rows),
-// then its rows dataset TbOmgR is re-read. False, nothing changed, when a
-// point would leave the axis.
+// is posted with TemplatePost set (the post rule does not take the form's
+// house rows) and its start and end checked against the moved rows, then
+// its rows dataset TbOmgR is re-read. False, nothing stored, when a point
+// would leave the axis or the post rule refuses the batch; the batch in
+// hand then has its points back and keeps its other changes.
 bool HamtaVecka(int tch);
 
 // Posts a batch whose time points were moved by code: with TemplatePost and

@@ -78,14 +78,15 @@ void CheckStartAndEnd(const Dataset &Batch, const std::vector<QString> &Rows)
 }
 
 // The house choice the crop form holds for the batch becomes the batch's:
-// the move points taken first (each phase keeps its houses when their
-// number changes), then the house rows typed into the batch grid.
+// the move points and house rows typed on the batch page taken first (each
+// phase keeps its houses when their number changes), then the house rows
+// typed into the batch grid.
 void TakeFormHouses(Dataset &Batch)
 {
     CropFormHouses *h = CropForm().Houses(Batch);
     if (!h)
         return;
-    CropForm().TakeMovePoints(Batch);
+    CropForm().TakeTypedPhaseRows(Batch);
     const MovePoints del = MovePointsOfBatch(Batch);
     if (const QString leftOut = FollowPhases(*h, del, GlobSettings.EngelskText);
         !leftOut.isEmpty())

@@ -124,6 +124,12 @@ bool ShiftBatchTimes(Dataset &Batch, int Steps, const std::function<void(Dataset
         return false;
     }
 
+    // A batch already in hand keeps its other changes when the post fails:
+    // only the moved points go back.
+    const bool inHand = Batch.State() == DatasetState::Edit;
+    std::vector<std::pair<QString, QVariant>> before;
+    for (const auto &field : fields)
+        before.emplace_back(field.first, Batch.FieldByName(field.first).Value());
     Transaction tx(conn);
     try {
         // The post goes last: whatever fails before it or in it leaves the
@@ -137,7 +143,10 @@ bool ShiftBatchTimes(Dataset &Batch, int Steps, const std::function<void(Dataset
         Post(Batch);
         tx.commit();
     } catch (...) {
-        if (Batch.State() == DatasetState::Edit)
+        if (inHand && Batch.State() == DatasetState::Edit)
+            for (const auto &[name, value] : before)
+                Batch.FieldByName(name).SetValue(value);
+        else if (Batch.State() == DatasetState::Edit)
             Batch.Cancel();
         throw;
     }

@@ -24,7 +24,9 @@ namespace brumeo {
 // the batch is put into edit state, Post(Batch) is called to post it (the
 // caller's flags around its post) and the rows are written, all in one
 // transaction. Returns false when refused; nothing is changed then. An
-// error of the post cancels the edit, rolls back and passes on.
+// error or refusal of the post rolls back and passes on: a batch that was
+// in hand before keeps its other changes and gets its points back, one
+// that was not has its edit cancelled.
 // A shift of 0 posts the batch and its rows unchanged. A refusal's message
 // starts with what RefusalHead gives (a caller moving many batches names the
 // batch there); it is asked for only when the shift is refused.

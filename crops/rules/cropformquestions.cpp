@@ -40,7 +40,7 @@ QString CropFormQuestions::StartFieldText()
 {
     return {};
 }
-void CropFormQuestions::TakeMovePoints(Dataset &)
+void CropFormQuestions::TakeTypedPhaseRows(Dataset &)
 {}
 void CropFormQuestions::StoreTemplateFields(Dataset &)
 {}

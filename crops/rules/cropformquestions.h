@@ -81,11 +81,12 @@ public:
     // The text of the batch start field of the form showing the batch page.
     virtual QString StartFieldText();
 
-    // The move points typed in the form taken into the batch about to be
-    // posted, and the phases of Houses() recomputed from them. Refuses the
-    // post (SilentAbort, after a warning) when the rule of a batch's time
-    // points refuses them.
-    virtual void TakeMovePoints(Dataset &Batch);
+    // The move points and house rows typed in the form and not left yet
+    // taken into the batch about to be posted: the phases and house choice
+    // of Houses() follow them. Refuses the post (SilentAbort, after a
+    // warning) when the rule of a batch's time points refuses the moves or a
+    // house row names no house or a phase the batch does not have.
+    virtual void TakeTypedPhaseRows(Dataset &Batch);
     // The form's template fields (moves, phases, house choice, house-row
     // texts) stored into the template row about to be posted.
     virtual void StoreTemplateFields(Dataset &Odl);

@@ -151,8 +151,10 @@ protected:
 
 TEST_F(BatchShiftTest, MovesTheBatchAndItsOwnRowsAcrossTheYearEnd)
 {
+    // The moved batch keeps its houses as written and has its start and
+    // end checked against its moved rows.
     bool flagsAtPost = false;
-    plan.Mast().TbOmg.BeforePost = [&](Dataset &) { flagsAtPost = NoStartCheck && TemplatePost; };
+    plan.Mast().TbOmg.BeforePost = [&](Dataset &) { flagsAtPost = !NoStartCheck && TemplatePost; };
     ASSERT_TRUE(HamtaVecka(4));
     EXPECT_TRUE(flagsAtPost);
     EXPECT_FALSE(NoStartCheck);

@@ -243,6 +243,81 @@ TEST_F(CropFormTest, BatchFiltersAndRefusedTimePoints)
     omg.Cancel();
 }
 
+// A new batch's start moved on its page moves the batch and its rows in one
+// write, through the checks of the start against the rows: a refused move
+// stores neither (the rows are not moved again after being typed), the
+// page shows the start as it was, and Escape gives the batch up as stored.
+TEST_F(CropFormTest, ARefusedShiftOfANewBatchStoresNothing)
+{
+    MenuNewPlan(QStringLiteral("Ros.teu"));
+    Connection &c = MastData->ADOConn;
+    const int first = PeriodTextToIndex(PeriodCodeToText(Gnd.PlanStart)) + 5;
+    const auto at = [first](int steps) { return TimeAxis[first + steps].TmSW.trimmed(); };
+    c.execute(QStringLiteral("INSERT INTO Klt (Rnum, HGrupp, IDK, Namn, Sista, KulturTyp) VALUES "
+                             "(1, '0', 'ROS', 'Rosor', 3, 1)"));
+    c.execute(QStringLiteral("INSERT INTO Omg (Rnum, HGrupp, IDK, ID, OmgNr, TmSStart, TmSSlut, "
+                             "TmSUtv0, TmSUtv9, Utfall) VALUES (1, '0', 'ROS', 'B1', 1, ?, ?, ?, "
+                             "?, 100)"),
+              {at(0), at(6), at(0), at(6)});
+    for (int r = 1; r <= 3; ++r)
+        c.execute(QStringLiteral("INSERT INTO OmgRad (OmgRnum, HGrupp, IDK, OmgNr, RadNr, TmSTPkt) "
+                                 "VALUES (1, '0', 'ROS', 1, ?, ?)"),
+                  {r, at(2 * r - 2)});
+    const auto stored = [this] {
+        return (ColumnTexts(MastData->ADOConn,
+                            QStringLiteral("SELECT TmSStart||' '||TmSSlut FROM Omg"))
+                + ColumnTexts(MastData->ADOConn,
+                              QStringLiteral("SELECT TmSTPkt FROM OmgRad ORDER BY RadNr")))
+            .join(u'|')
+            .toStdString();
+    };
+    const auto times = [&](int start, int end, int r1, int r2, int r3) {
+        return (QStringList{at(start) + u' ' + at(end), at(r1), at(r2), at(r3)})
+            .join(u'|')
+            .toStdString();
+    };
+    Menu("Kulturdata1");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(KultForm, 2000));
+    KultForm->Pages->SetActivePage(KultForm->TabSheet6);
+    Dataset &omg = M().TbOmg;
+
+    // The first row typed later than the start: the batch is refused on
+    // leaving the rows, the row is stored.
+    Dataset &rows = M().TbOmgR;
+    KultForm->DBGrid4->setFocus();
+    ASSERT_TRUE(rows.Locate(QStringLiteral("RadNr"), 1));
+    rows.Edit();
+    rows.FieldByName(QStringLiteral("TmSTPkt")).SetAsString(at(1));
+    KultForm->DBEdit16->setFocus();
+    ASSERT_EQ(messages_->Count(), 1) << Boxes();
+    EXPECT_EQ(messages_->Last().text,
+              QStringLiteral("Startveckan får ej ligga före första arbetsraden!"));
+    EXPECT_EQ(stored(), times(0, 6, 1, 2, 4));
+
+    // The start typed to meet it moves the whole batch, rows too: refused.
+    TimeAdjustPossible = true; // as the batch's creation leaves it
+    Type(KultForm->DBEdit16, at(1));
+    KultForm->DBEdit19->setFocus();
+    ASSERT_EQ(messages_->Count(), 2) << Boxes();
+    EXPECT_EQ(messages_->Last().text,
+              QStringLiteral("Startveckan får ej ligga före första arbetsraden!"));
+    EXPECT_EQ(stored(), times(0, 6, 1, 2, 4));
+    EXPECT_EQ(omg.FieldByName(QStringLiteral("TmSStart")).AsString().trimmed(), at(0));
+    EXPECT_TRUE(KultForm->DBEdit16->hasFocus());
+    EXPECT_EQ(rows.RecordCount(), 3);
+
+    QTest::keyClick(KultForm->DBEdit16, Qt::Key_Escape);
+    EXPECT_EQ(omg.State(), DatasetState::Browse);
+    EXPECT_EQ(stored(), times(0, 6, 1, 2, 4));
+
+    // Typed again, only the start moves, and the batch is stored.
+    Type(KultForm->DBEdit16, at(1));
+    KultForm->DBEdit19->setFocus();
+    omg.CheckBrowseMode();
+    EXPECT_EQ(messages_->Count(), 2) << Boxes();
+    EXPECT_EQ(stored(), times(1, 6, 1, 2, 4));
+}
+
 } // namespace
 } // namespace brumeo::test
 

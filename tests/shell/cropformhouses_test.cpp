@@ -10,6 +10,7 @@
 #include "crops/omginsform.h"
 #include "crops/startform.h"
 #include "platform/ui/dbnavigator.h"
+#include "platform/ui/form.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/pagecontrol.h"
@@ -379,6 +380,10 @@ TEST_F(CropHousesTest, HousesTypedOnThePageForAPhaseWithoutItsMoveAreRefused)
         EXPECT_TRUE(row2->hasFocus());
         EXPECT_EQ(row2->text(), QStringLiteral("H3"));
         EXPECT_EQ((KultForm->*c.rows)[0]->text().trimmed(), QStringLiteral("H1"));
+        // The refused houses given up: Escape undoes the typing, a second
+        // Escape the batch's or template's change.
+        QTest::keyClick(row2, Qt::Key_Escape);
+        QTest::keyClick(row2, Qt::Key_Escape);
     }
     EXPECT_EQ(HouseChoiceText(KultForm->OmgHouses.HVal), choice);
     EXPECT_EQ(HouseChoiceText(KultForm->OdlHouses.HVal), choice);
@@ -634,6 +639,63 @@ TEST_F(CropHousesTest, AMoveWeekTypedAndNotLeftStaysWhenTheBatchIsShownAsStored)
         window.hide();
     }
     other.hide();
+}
+
+// Houses typed into a house row of the batch page are a change of the
+// batch in hand as soon as they are typed, before the row is left: ✓ serves
+// them, the navigator's step to the next batch stores them, Escape gives
+// them up and shows the houses stored, and closing the window asks.
+TEST_F(CropHousesTest, HousesTypedAndNotLeftAreTheBatchsChange)
+{
+    AddBatch(0, QString(), {});
+    AddBatch(0, QString(), {});
+    ShowCropWindow(&TKultForm::TabSheet6);
+    Dataset &omg = MastData->TbOmg;
+    omg.First();
+    DbNavigator &nav = *KultForm->DBNavigator3;
+    MaskEdit *row = KultForm->BatchHouseRow[0];
+    const auto typeOnly = [row](const char *houses) {
+        row->setFocus();
+        row->selectAll();
+        QTest::keyClicks(row, QString::fromLatin1(houses));
+    };
+    const auto stored = [this](int Rnum) {
+        return Text(QStringLiteral("SELECT TRIM(HusVal0) FROM Omg WHERE Rnum=?"), {Rnum})
+            .toStdString();
+    };
+
+    typeOnly("H2");
+    EXPECT_TRUE(nav.Button(NavigateBtn::Post)->isEnabled());
+    nav.Button(NavigateBtn::Next)->click();
+    ASSERT_EQ(messages_->Count(), 0) << Boxes();
+    EXPECT_EQ(omg.FieldByName(QStringLiteral("Rnum")).AsInteger(), 2);
+    EXPECT_EQ(stored(1), "H2");
+    EXPECT_EQ(Text(QStringLiteral("SELECT TRIM(HVal) FROM Omg WHERE Rnum=1")),
+              Numbers(QStringLiteral("H2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0")));
+    EXPECT_EQ(row->text().trimmed(), QString()) << "the next batch's houses";
+
+    // Escape undoes the typing, a second Escape gives the batch up.
+    typeOnly("H3");
+    QTest::keyClick(row, Qt::Key_Escape);
+    EXPECT_EQ(row->text().trimmed(), QString());
+    QTest::keyClick(row, Qt::Key_Escape);
+    EXPECT_EQ(omg.State(), DatasetState::Browse);
+    EXPECT_EQ(row->text().trimmed(), QString());
+    EXPECT_EQ(stored(2), "");
+
+    // A house no house has is refused by the step as by leaving the row.
+    typeOnly("X9");
+    nav.Button(NavigateBtn::Prior)->click();
+    ASSERT_EQ(messages_->Count(), 1) << Boxes();
+    EXPECT_EQ(omg.FieldByName(QStringLiteral("Rnum")).AsInteger(), 2);
+    EXPECT_EQ(stored(2), "");
+
+    typeOnly("H4");
+    messages_->Answer(ModalResult::Yes);
+    EXPECT_TRUE(KultForm->close());
+    ASSERT_EQ(messages_->Count(), 2) << Boxes();
+    EXPECT_EQ(messages_->Last().text, WindowCloseQuestion());
+    EXPECT_EQ(stored(2), "H4");
 }
 
 // A batch moved into a house added while the program runs: the work list
