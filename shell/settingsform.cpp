@@ -488,7 +488,7 @@ void TSettingsForm::LoadControls()
     FillPeriodCombo(ComboBox2, periods, PeriodCodeToText(Gnd.TomYtaFrom));
     FillPeriodCombo(ComboBox4, periods, Gnd.TidKnapp1.str());
     FillPeriodCombo(ComboBox5, periods, Gnd.TidKnapp2.str());
-    BudBerPeriod();
+    ShowStoredBudgetPeriods();
     Edit10->setText(Gnd.Foretagsnamn.shown());
     CheckBox1->setChecked(Gnd.Linjeproduktion);
     MaskEdit2->SetValue(QString::number(Gnd.ScreenPeriods));
@@ -811,7 +811,7 @@ bool TSettingsForm::CheckPlanStart()
     if (!BudBerPeriod()) {
         Gnd.PlanStart = saved;
         ComboBox1->setEditText(PeriodCodeToText(saved));
-        BudBerPeriod(); // the labels of the plan start that stays
+        ShowStoredBudgetPeriods(); // the lines of the plan start that stays
         ok = false;
     }
     return ok;
@@ -841,14 +841,30 @@ bool TSettingsForm::CalcSista()
 bool TSettingsForm::BudBerPeriod()
 {
     const BudgetPeriodResult result = CalcBudgetPeriods(true);
-    if (result == BudgetPeriodResult::StartNotOnAxis)
-        return true;
     if (result == BudgetPeriodResult::AxisTooShort) {
         SystemMessageBox(
             TextInLanguage("Tidsaxeln måste förlängas.", "The time axis must be extended."),
             InvalidEntryRefusal().Caption);
         return false;
     }
+    if (result == BudgetPeriodResult::Done)
+        ShowBudgetPeriods();
+    return true;
+}
+
+void TSettingsForm::ShowStoredBudgetPeriods()
+{
+    // The plan start the header holds was taken here or in the lanes window,
+    // which takes a start whose budget ends past the time axis and ends the
+    // budget at the axis's last period. Showing the header refuses nothing:
+    // the periods are computed as that window computes them, so that the
+    // lines show what it stored; a start typed here is still refused.
+    if (CalcBudgetPeriods(false) != BudgetPeriodResult::StartNotOnAxis)
+        ShowBudgetPeriods();
+}
+
+void TSettingsForm::ShowBudgetPeriods()
+{
     const int i = PeriodCodeToIndex(Gnd.PlanStart);
     const int last = LastPlanSlot(i, Gnd.PlanLength);
     Label9->setText(PlanStartsInsideMonth()
@@ -887,7 +903,6 @@ bool TSettingsForm::BudBerPeriod()
             blanks
             + QStringLiteral("månad %1          månad %2").arg(m(Gnd.BudStart), m(Gnd.BudEnd)));
     }
-    return true;
 }
 
 // ---- Closing -------------------------------------------------------------

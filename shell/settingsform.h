@@ -89,6 +89,9 @@ public:
     bool CheckTomYtaFrom();
     bool CalcSista();
     bool BudBerPeriod();
+    // The budget periods of the plan start the header holds, and their lines.
+    void ShowStoredBudgetPeriods();
+    void ShowBudgetPeriods();
 
     // Fills every control from Gnd.
     void LoadControls();

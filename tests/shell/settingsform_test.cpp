@@ -3,6 +3,7 @@
 #include "core/planfile/globsettings.h"
 #include "core/planfile/installfile.h"
 #include "core/planfile/planheader.h"
+#include "core/time/budgetperiods.h"
 #include "core/time/periodmessages.h"
 #include "platform/ui/maskedit.h"
 #include "shell/planperiodchecks.h"
@@ -389,6 +390,44 @@ TEST_F(SettingsFormTest, RefusedFieldKeepsTheFocus)
 // header again and the window stays; a second Escape closes it storing
 // nothing of it (the close stored the typed firm name without a word). A
 // field left with Tab was stored as it was left and stays.
+// Coming back to the window after the lanes window moved the plan start:
+// the start, the last planning period and the budget lines show what the
+// header holds, also where that window ended the budget at the axis's end
+// (the window showed the refusal of a start typed here, and kept the lines
+// of the start before).
+TEST_F(SettingsFormTest, ActivationShowsAPlanStartMovedElsewhere)
+{
+    struct Case {
+        int axis;
+        const char *budget;
+    };
+    // Week 42 needs the axis to reach January 2026 (slot 105): an axis of
+    // 104 weeks ends the budget at its last week.
+    const Case cases[] = {
+        {200, "Budgetberäkning fr.o.m vecka 2024-014 t.o.m vecka  2025-052"},
+        {104, "Budgetberäkning fr.o.m vecka 2024-014 t.o.m vecka  2025-052"},
+        {103, "Budgetberäkning fr.o.m vecka 2024-014 t.o.m vecka  2025-051"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.axis);
+        Axis(c.axis);
+        Gnd.PlanStart = Code(2024, 10);
+        form_->LoadControls();
+        messages_.emplace();
+
+        Gnd.PlanStart = Code(2024, 42);
+        CalcBudgetPeriods(false);
+        const GndType stored = Gnd;
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(form_.get(), &activate);
+        EXPECT_EQ(form_->ComboBox1->currentText(), "2024-042");
+        EXPECT_EQ(form_->Edit2->text(), "2025-041");
+        EXPECT_EQ(form_->Label7->text(), QString::fromUtf8(c.budget));
+        EXPECT_EQ(Gnd.BudEnd, stored.BudEnd);
+        EXPECT_EQ(messages_->Count(), 0);
+    }
+}
+
 TEST_F(SettingsFormTest, EscapeGivesUpTheFieldInHandThenClosesStoringNothingOfIt)
 {
     ASSERT_TRUE(ShowActive());
