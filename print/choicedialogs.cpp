@@ -19,6 +19,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -72,6 +73,33 @@ private:
     RangeTexts texts_;
 };
 
+// The arrow keys of an editable box step from the text it shows: a period
+// typed, preselected or taken from a button is found in the list first, so
+// that Down gives the period after it, not the one after the list's first.
+class StepsFromShownText : public QObject {
+public:
+    explicit StepsFromShownText(QComboBox *box) : QObject(box), box_(box) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const bool step = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down ||
+                              key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown;
+            if (step && !(key->modifiers() & Qt::AltModifier)) {
+                const int at = box_->findText(box_->currentText().trimmed(), Qt::MatchExactly);
+                if (at >= 0 && at != box_->currentIndex())
+                    box_->setCurrentIndex(at);
+            }
+        }
+        return false;
+    }
+
+private:
+    QComboBox *box_;
+};
+
 // An editable drop-down of texts: a period can be typed or picked. What is
 // typed stands as typed: no completion from the list, which would read
 // "2027-1" as "2027-10", or replace a proposal shown selected by the list's
@@ -82,6 +110,9 @@ QComboBox *EditableBox(QWidget *parent)
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setCompleter(nullptr);
+    auto *steps = new StepsFromShownText(box);
+    box->installEventFilter(steps);
+    box->lineEdit()->installEventFilter(steps);
     return box;
 }
 

@@ -337,6 +337,35 @@ TEST(ChoiceDialogs, APeriodTypedShortIsNotCompletedFromTheList)
     }
 }
 
+// Down steps from the period the box shows, whether it was preselected or
+// typed, to the next period of the list; not from the list's first period.
+TEST(ChoiceDialogs, DownStepsFromThePeriodShown)
+{
+    PrintFixture f; // a plan of weeks
+    test::FixedClockGuard clock(QDate(2011, 3, 16));
+    QString preselected, afterPreselected, afterTyped;
+    test::ModalScript script;
+    script.Then([&](Dialog &d) {
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d, 2000));
+        auto *from = d.findChildren<QComboBox *>().value(0);
+        ASSERT_NE(from, nullptr);
+        from->setFocus();
+        preselected = from->currentText();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        afterPreselected = from->currentText();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2011-020"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        afterTyped = from->currentText();
+        d.PressButton(ModalResult::Cancel);
+    });
+    TUtskrValForm().Choose(QStringLiteral("Veckoarbetslista"));
+    EXPECT_EQ(preselected.toStdString(), "2011-011");
+    EXPECT_EQ(afterPreselected.toStdString(), "2011-012");
+    EXPECT_EQ(afterTyped.toStdString(), "2011-021");
+}
+
 // The calendar shows days; the box gets the plan's period of the day
 // chosen, so that a plan of weeks or months is not given a day number it
 // would read as its own period.
