@@ -361,10 +361,7 @@ void TSysForm::TakeRadioGroups()
 void TSysForm::SaveClick()
 {
     saveFlag_ = true;
-    // What is typed into the field that has the focus counts, as if it had
-    // been left.
-    if (TakeAllFields())
-        CloseForm();
+    CloseForm();
 }
 
 void TSysForm::CancelClick()
@@ -386,6 +383,11 @@ bool TSysForm::FormCloseQuery()
     // The window's own close button acts as the last button pressed.
     if (!saveFlag_)
         return true;
+    // What is typed into the field that has the focus counts, as if it had
+    // been left, whether "Spara" or the close button closes: the file is
+    // written with what the window shows.
+    if (isVisible() && !TakeAllFields())
+        return false;
     const QString error = TakePlaceForSave(GlobSettings, Latitud->text(), Longitud->text(),
                                            QString::number(TidZon->Value()));
     if (!error.isEmpty()) {

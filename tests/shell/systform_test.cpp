@@ -32,11 +32,16 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(SysForm));
     }
     // Types into a field and leaves it for the next.
-    static void Enter(QLineEdit *field, const QString &text, QWidget *next)
+    // Types over a field, staying in it.
+    static void TypeInHand(QLineEdit *field, const QString &text)
     {
         field->setFocus();
         field->selectAll();
         QTest::keyClicks(field, text);
+    }
+    static void Enter(QLineEdit *field, const QString &text, QWidget *next)
+    {
+        TypeInHand(field, text);
         next->setFocus();
     }
     static QList<QByteArray> Lines(const QByteArray &content)
@@ -102,6 +107,49 @@ TEST_F(SystemSettingsWindowTest, FieldsAreTakenWhenLeftAndOnlySparaWritesTheFile
     Enter(SysForm->Ort, QStringLiteral("Lomma"), SysForm->Valuta);
     QTest::keyClick(SysForm->Valuta, Qt::Key_Escape);
     EXPECT_FALSE(SysForm->isVisible());
+    EXPECT_EQ(FileBytes(GlobIniPath), saved);
+}
+
+// The close button after "Spara" saves what the window shows, the field in
+// hand included, as "Spara" does: a day plan typed and closed gives a new
+// day plan, not the kind the file held before. After "Avbryt" it gives up
+// the field in hand as "Avbryt" does.
+TEST_F(SystemSettingsWindowTest, TheCloseButtonTakesTheFieldInHandAsTheButtonItActsAs)
+{
+    StartProgram();
+    Open();
+    SysForm->SaveButton->click();
+    ASSERT_FALSE(SysForm->isVisible());
+
+    Open();
+    Enter(SysForm->NewPlanLength, QStringLiteral("100"), SysForm->Latitud);
+    TypeInHand(SysForm->PeriodsPerYear, QStringLiteral("366"));
+    SysForm->close();
+    EXPECT_FALSE(SysForm->isVisible());
+    EXPECT_EQ(GlobSettings.PeriodsPerYear, 366);
+    EXPECT_EQ(Lines(FileBytes(GlobIniPath))[44], "366\r");
+    EXPECT_EQ(Lines(FileBytes(GlobIniPath))[28], "100\r");
+    const QString plan = NewPlan(File(QStringLiteral("dag.teu")));
+    EXPECT_EQ(ReadPlanHeaderFile(plan).PeriodsPerYear, 366);
+
+    // A refused text in hand keeps the window open, as at "Spara".
+    Open();
+    const QByteArray saved = FileBytes(GlobIniPath);
+    SysForm->PeriodsPerYear->setFocus();
+    SysForm->PeriodsPerYear->setText(QStringLiteral("52"));
+    messages_->Clear();
+    SysForm->close();
+    EXPECT_EQ(messages_->Count(), 1);
+    EXPECT_TRUE(SysForm->isVisible());
+    EXPECT_EQ(FileBytes(GlobIniPath), saved);
+    SysForm->PeriodsPerYear->setText(QStringLiteral("366"));
+
+    SysForm->CancelButton->click();
+    Open();
+    TypeInHand(SysForm->NewPlanLength, QStringLiteral("30"));
+    SysForm->close();
+    EXPECT_FALSE(SysForm->isVisible());
+    EXPECT_EQ(GlobSettings.NewPlanLength, 100);
     EXPECT_EQ(FileBytes(GlobIniPath), saved);
 }
 
