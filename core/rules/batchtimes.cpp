@@ -7,6 +7,7 @@
 #include "core/time/periods.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+#include "platform/text/keytext.h"
 #include "platform/text/language.h"
 
 namespace brumeo {
@@ -229,11 +230,17 @@ QString BatchNameOf(Connection &Conn, const Dataset &Batch)
 
 bool CropCodeShared(Connection &Conn, const QString &HGrupp, const QString &IDK)
 {
-    return Conn
-        .queryValue(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Klt WHERE TRIM(IDK) = ? "
-                                   "COLLATE NOCASE AND TRIM(HGrupp) <> ? COLLATE NOCASE)"),
-                    {IDK.trimmed(), HGrupp.trimmed()})
-        .toBool();
+    // Compared as the plan compares keys, the Swedish letters folded too,
+    // which the database's NOCASE does not do; the crop table is small and
+    // this is asked only when a batch or a crop's file is named.
+    const QString code = ComparedKeyText(IDK);
+    const QString lane = ComparedKeyText(HGrupp);
+    Statement crops = Conn.prepare(QStringLiteral("SELECT HGrupp, IDK FROM Klt"));
+    while (crops.step())
+        if (ComparedKeyText(crops.columnText(1)) == code
+            && ComparedKeyText(crops.columnText(0)) != lane)
+            return true;
+    return false;
 }
 
 QString BatchNameIn(Connection &Conn, const QString &HGrupp, const QString &IDK, const QString &ID)

@@ -132,8 +132,9 @@ QString BatchNameOf(Connection &Conn, const Dataset &Batch);
 
 // The batch ID of crop IDK in lane HGrupp named as BatchNameOf names it.
 QString BatchNameIn(Connection &Conn, const QString &HGrupp, const QString &IDK, const QString &ID);
-// Whether another lane than HGrupp has a crop of the code IDK: a batch of
-// the crop is then named with its lane.
+// Whether another lane than HGrupp has a crop of the code IDK (compared as
+// the plan compares keys): a batch or file of the crop is then named with
+// its lane.
 bool CropCodeShared(Connection &Conn, const QString &HGrupp, const QString &IDK);
 
 // Why the batch Batch is about to post cannot be stored: its time points,

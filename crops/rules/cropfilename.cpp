@@ -3,30 +3,18 @@
 #include "core/messages.h"
 #include "core/model/cropnames.h"
 #include "core/planfile/globsettings.h"
+#include "core/rules/batchtimes.h"
 #include "platform/db/connection.h"
 #include "platform/files/codefilename.h"
-#include "platform/text/keytext.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace brumeo {
 
-bool CropCodeShared(Connection &Conn, const CropKey &Crop)
-{
-    const QString code = ComparedKeyText(Crop.IDK);
-    const QString lane = ComparedKeyText(Crop.HGrupp);
-    Statement crops = Conn.prepare(QStringLiteral("SELECT HGrupp, IDK FROM Klt"));
-    while (crops.step())
-        if (ComparedKeyText(crops.columnText(1)) == code
-            && ComparedKeyText(crops.columnText(0)) != lane)
-            return true;
-    return false;
-}
-
 QString CropFileName(Connection &Conn, const CropKey &Crop, const QString &Extension)
 {
-    if (!CropCodeShared(Conn, Crop))
+    if (!CropCodeShared(Conn, Crop.HGrupp, Crop.IDK))
         return FileNameOfCode(Crop.IDK, Extension);
     return FileNameOfCode(
         QStringLiteral("%1 (%2)").arg(Crop.IDK.trimmed(), LanesText({Crop.HGrupp}, false)),
@@ -39,7 +27,7 @@ bool MayWriteCropFiles(Connection &Conn, const CropKey &Crop, const QStringList 
     for (const QString &path : Paths)
         if (QFileInfo::exists(path))
             there << QDir::toNativeSeparators(path);
-    if (there.isEmpty() || !CropCodeShared(Conn, Crop))
+    if (there.isEmpty() || !CropCodeShared(Conn, Crop.HGrupp, Crop.IDK))
         return true;
     const QString files = there.join(QLatin1Char('\n'));
     return AskYes(there.size() == 1

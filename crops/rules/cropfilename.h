@@ -17,10 +17,6 @@ namespace brumeo {
 
 class Connection;
 
-// Whether a crop of another lane has the crop's code (compared as the plan
-// compares keys).
-bool CropCodeShared(Connection &Conn, const CropKey &Crop);
-
 // The name of the crop's file with Extension: the code alone where no other
 // lane's crop has it, else the code and its lane ("BAS (bana 2)", the lane
 // named in Swedish whatever the language, so that the name stays the same);

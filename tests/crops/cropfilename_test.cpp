@@ -7,6 +7,7 @@
 #include "crops/rules/cropfilename.h"
 
 #include "core/planfile/planheader.h"
+#include "core/rules/batchtimes.h"
 #include "tests/support/fixtureplan.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/tempdir.h"
@@ -63,6 +64,26 @@ TEST_F(CropFileNameTest, AFileNamesTheLaneWhereLanesShareTheCode)
         SCOPED_TRACE(c.name);
         plan.Header().Linjeproduktion = c.lines;
         EXPECT_EQ(Name(c.lane, c.code, c.extension), QString::fromUtf8(c.name));
+    }
+}
+
+// A batch names its lane where the crop's file does: the code compared as
+// the plan compares keys, "RÖD" and "röd" one code.
+TEST_F(CropFileNameTest, ABatchNamesItsLaneWhereTheCropsFileDoes)
+{
+    plan.Header().Linjeproduktion = true;
+    const struct {
+        const char *lane, *code, *name;
+    } cases[] = {
+        {"1", "ROS", "ROS 26001·26010"},
+        {"2", "bas", "bas (bana 2) 26001·26010"},
+        {"2", "röd", "röd (bana 2) 26001·26010"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(BatchNameIn(plan.Conn(), QString::fromUtf8(c.lane), QString::fromUtf8(c.code),
+                              QString::fromUtf8("26001·26010")),
+                  QString::fromUtf8(c.name));
     }
 }
 
